@@ -1,0 +1,55 @@
+#pragma once
+// One engine behind an ado::Connection. Engines report failures by adding to the
+// connection's Errors collection and returning false; Connection raises ErrorVB.
+#include "platform/ado/ado.h"
+#include "platform/ado/tabla_datos.h"
+
+#include <QMap>
+
+namespace kv::ado {
+
+// The connection string's items, keys trimmed and upper-cased ("DATABASE =" -> "DATABASE").
+struct ParametrosConexion {
+    QMap<QString, QString> items;
+    QString Valor(const QString& clave) const { return items.value(clave.toUpper()); }
+    static ParametrosConexion Lee(const QString& connectionString);
+};
+
+struct ResultadoMotor {
+    std::shared_ptr<TablaDatos> filas;  // null when the statement returned no rows
+    long registrosAfectados = -1;
+};
+
+class Motor {
+public:
+    virtual ~Motor() = default;
+    virtual QString Proveedor() const = 0;
+    virtual bool Abre(const ParametrosConexion& p, const QString& usuario, const QString& clave,
+                      Errors& errores) = 0;
+    virtual void Cierra() = 0;
+    virtual bool Abierto() const = 0;
+    virtual bool Ejecuta(const QString& sql, ResultadoMotor& resultado, Errors& errores) = 0;
+    virtual bool IniciaTransaccion(Errors& errores) = 0;
+    virtual bool ConfirmaTransaccion(Errors& errores) = 0;
+    virtual bool DeshaceTransaccion(Errors& errores) = 0;
+    virtual bool Esquema(int esquema, const QStringList& criterios, ResultadoMotor& resultado,
+                         Errors& errores) = 0;
+    virtual void FijaTiempoEspera(int segundos) = 0;
+    virtual void FijaAislamiento(int nivel) = 0;
+    virtual QString BaseDefecto() const = 0;
+    virtual bool FijaBaseDefecto(const QString& base, Errors& errores) = 0;
+    // The name that CortaConexiones matches (database file or server/database).
+    virtual QString NombreBase() const = 0;
+};
+
+// Made by each engine's own file.
+std::unique_ptr<Motor> CreaMotorSQLite();
+std::unique_ptr<Motor> CreaMotorODBC();
+
+// Native numbers the code acts on, as SQL Server gives them.
+namespace nativo {
+constexpr qint64 ClaveDuplicada = 2627, Restriccion = 547, NoNulo = 515, Truncado = 8152,
+                 ConexionPerdida = 11;
+}
+
+}  // namespace kv::ado

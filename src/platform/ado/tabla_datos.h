@@ -1,0 +1,40 @@
+#pragma once
+// Materialised rows of a result, stored column by column: numbers in flat arrays, texts
+// in one pooled buffer, a null bitmap. A year of IVA-book rows must fit in memory.
+#include "platform/ado/ado.h"
+
+namespace kv::ado {
+
+class TablaDatos {
+public:
+    explicit TablaDatos(std::vector<Columna> columnas);
+    ~TablaDatos();
+
+    const std::vector<Columna>& columnas() const;
+    int NumColumnas() const;
+    long NumFilas() const;
+    int IndiceDe(const QString& nombre) const;  // ignoring case, -1 when absent
+
+    // Filling, one row at a time: NuevaFila(), then one Pone* per column in order.
+    void NuevaFila();
+    void PoneNulo();
+    void PoneEntero(qint64 v);
+    void PoneDoble(double v);
+    void PoneMoneda(Moneda v);
+    void PoneTexto(const QString& v);
+    void PoneTextoUtf8(const char* datos, int largo);
+    void PoneFecha(const QDateTime& v);
+    void PoneBooleano(bool v);
+    void Pone(const Valor& v);
+    // Widens a column's defined size or fixes its type once the rows are known.
+    Columna& columna(int i);
+
+    Valor Lee(long fila, int columna) const;
+    size_t BytesUsados() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
+
+}  // namespace kv::ado

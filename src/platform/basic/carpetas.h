@@ -1,0 +1,16 @@
+#pragma once
+// Where the program keeps its files. Windows keeps them beside the executable; here the
+// program folder for data files is $KV_DATOS when set, else the executable's folder when
+// writable, else ~/.local/share/kv_Tervaloquindrex/.
+#include <QString>
+
+namespace kv {
+
+// The program folder for data files, without a trailing separator.
+QString CarpetaDatos();
+// The temporary folder: TEMP, then TMP, then the system's; without a trailing separator.
+QString CarpetaTemporal();
+// Joins a folder and a file name with one separator.
+QString Ruta(const QString& carpeta, const QString& nombre);
+
+}  // namespace kv

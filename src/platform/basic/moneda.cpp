@@ -1,0 +1,2 @@
+#include "platform/basic/moneda.h"
+// Placeholder completed by the runtime layer.
