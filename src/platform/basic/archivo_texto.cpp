@@ -1,0 +1,117 @@
+#include "platform/basic/archivo_texto.h"
+
+#include "platform/basic/error_vb.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace kv {
+
+namespace {
+
+// Windows-1252 bytes 0x80 to 0x9F; 0 marks the five bytes the code page leaves unassigned.
+constexpr char16_t kAlto[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80-87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,       // 88-8F
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90-97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,  // 98-9F
+};
+
+char ByteDe(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
+    for (int i = 0; i < 32; ++i) {
+        const char16_t u = kAlto[i];
+        // An unassigned byte stands for the C1 control of the same number.
+        if ((u != 0 && u == c) || (u == 0 && c == static_cast<char32_t>(0x80 + i)))
+            return static_cast<char>(0x80 + i);
+    }
+    return '?';
+}
+
+ErrorVB ErrorApertura(const QString& ruta, const QString& motivo) {
+    const QFileInfo info(ruta);
+    if (!info.absoluteDir().exists())
+        return ErrorVB(errores::RutaNoEncontrada, QStringLiteral("No se ha encontrado la ruta de acceso"), ruta);
+    return ErrorVB(errores::ErrorAccesoRuta, QStringLiteral("Error de acceso a la ruta o el archivo"),
+                   ruta + QStringLiteral(": ") + motivo);
+}
+
+}  // namespace
+
+QByteArray AWindows1252(const QString& texto) {
+    QByteArray bytes;
+    bytes.reserve(texto.size());
+    for (char32_t c : texto.toUcs4()) bytes += ByteDe(c);
+    return bytes;
+}
+
+QString DeWindows1252(const QByteArray& bytes) {
+    QString texto;
+    texto.reserve(bytes.size());
+    for (char b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        if (u >= 0x80 && u <= 0x9F && kAlto[u - 0x80] != 0)
+            texto += QChar(kAlto[u - 0x80]);
+        else
+            texto += QChar(static_cast<char16_t>(u));
+    }
+    return texto;
+}
+
+QStringList LeeLineasAnsi(const QString& ruta) {
+    QFile f(ruta);
+    if (!f.exists())
+        throw ErrorVB(errores::ArchivoNoEncontrado, QStringLiteral("No se ha encontrado el archivo"), ruta);
+    if (!f.open(QIODevice::ReadOnly)) throw ErrorApertura(ruta, f.errorString());
+    const QString texto = DeWindows1252(f.readAll());
+    QStringList lineas;
+    QString actual;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            lineas << actual;
+            actual.clear();
+            if (c == QLatin1Char('\r') && i + 1 < texto.size() && texto[i + 1] == QLatin1Char('\n')) ++i;
+        } else {
+            actual += c;
+        }
+    }
+    if (!actual.isEmpty()) lineas << actual;
+    return lineas;
+}
+
+ArchivoTexto::ArchivoTexto(const QString& ruta, ModoArchivo modo) { Abre(ruta, modo); }
+
+ArchivoTexto::~ArchivoTexto() {
+    // A destructor must not throw; a caller that needs the write error calls Cierra.
+    if (archivo_.isOpen()) archivo_.close();
+}
+
+void ArchivoTexto::Abre(const QString& ruta, ModoArchivo modo) {
+    if (archivo_.isOpen()) archivo_.close();
+    archivo_.setFileName(ruta);
+    const QIODevice::OpenMode m = modo == ModoArchivo::Agrega ? QIODevice::WriteOnly | QIODevice::Append
+                                                              : QIODevice::WriteOnly | QIODevice::Truncate;
+    if (!archivo_.open(m)) throw ErrorApertura(ruta, archivo_.errorString());
+}
+
+void ArchivoTexto::EscribeBytes(const QByteArray& bytes) {
+    if (!archivo_.isOpen())
+        throw ErrorVB(errores::ArchivoIncorrecto, QStringLiteral("Nombre o número de archivo incorrecto"),
+                      archivo_.fileName());
+    if (archivo_.write(bytes) != bytes.size())
+        throw ErrorVB(errores::ErrorES, QStringLiteral("Error de E/S en el dispositivo"), archivo_.fileName());
+}
+
+void ArchivoTexto::Escribe(const QString& linea) { EscribeBytes(AWindows1252(linea) + "\r\n"); }
+
+void ArchivoTexto::EscribeSinFin(const QString& texto) { EscribeBytes(AWindows1252(texto)); }
+
+void ArchivoTexto::Cierra() {
+    if (!archivo_.isOpen()) return;
+    const bool ok = archivo_.flush();
+    archivo_.close();
+    if (!ok) throw ErrorVB(errores::ErrorES, QStringLiteral("Error de E/S en el dispositivo"), archivo_.fileName());
+}
+
+}  // namespace kv

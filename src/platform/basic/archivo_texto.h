@@ -1,0 +1,52 @@
+#pragma once
+// Report and command files as the runtime's text output writes them: one byte per
+// character in Windows-1252 (a character outside it becomes "?"), CR LF after every line.
+// Opening failures raise ErrorVB so that the caller's error dialog can show them.
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+namespace kv {
+
+// Text to Windows-1252 bytes, "?" for what the code page cannot hold.
+QByteArray AWindows1252(const QString& texto);
+// Windows-1252 bytes to text; the five unassigned bytes map to the C1 controls, as
+// Windows does, so that they round-trip.
+QString DeWindows1252(const QByteArray& bytes);
+
+// The lines of a Windows-1252 text file, split at CR LF, LF or a lone CR; a last line
+// without its end is kept. Error 53 when the file does not exist, 75 when it cannot be read.
+QStringList LeeLineasAnsi(const QString& ruta);
+
+enum class ModoArchivo { Reemplaza, Agrega };
+
+class ArchivoTexto {
+public:
+    ArchivoTexto() = default;
+    // Opens at once; see Abre.
+    explicit ArchivoTexto(const QString& ruta, ModoArchivo modo = ModoArchivo::Reemplaza);
+    ~ArchivoTexto();
+    ArchivoTexto(const ArchivoTexto&) = delete;
+    ArchivoTexto& operator=(const ArchivoTexto&) = delete;
+
+    // Creates or replaces the file, or appends to it. Error 76 when its folder does not
+    // exist, 75 when it cannot be opened for writing.
+    void Abre(const QString& ruta, ModoArchivo modo = ModoArchivo::Reemplaza);
+    // The text and CR LF.
+    void Escribe(const QString& linea = {});
+    // The text without a line end (the runtime's Print with a trailing ";").
+    void EscribeSinFin(const QString& texto);
+    // Flushes and closes; error 57 when the data could not be written. Closing a closed
+    // file does nothing.
+    void Cierra();
+
+    bool Abierto() const { return archivo_.isOpen(); }
+    QString Ruta() const { return archivo_.fileName(); }
+
+private:
+    void EscribeBytes(const QByteArray& bytes);
+    QFile archivo_;
+};
+
+}  // namespace kv

@@ -1,0 +1,89 @@
+#include "comun/comun.h"
+#include "platform/basic/archivo_texto.h"
+#include "platform/basic/error_vb.h"
+
+#include <QFile>
+
+namespace kv {
+namespace {
+
+using prueba::ConCarpeta;
+
+class ArchivoTextoTest : public ConCarpeta {};
+
+TEST_F(ArchivoTextoTest, EscribeWindows1252ConCRLFByteAByte) {
+    const QString ruta = carpeta.archivo("informe.xls");
+    ArchivoTexto a(ruta);
+    a.Escribe(QStringLiteral("Año\tcafé"));
+    a.Escribe(QStringLiteral("€ “x” – Ω"));
+    a.EscribeSinFin(QStringLiteral("fin"));
+    a.Escribe();
+    a.Escribe(QStringLiteral("ü\U0001F600"));  // a character outside the BMP is one "?"
+    a.Cierra();
+    const QByteArray esperado("A\xF1o\tcaf\xE9\r\n"
+                              "\x80 \x93x\x94 \x96 ?\r\n"
+                              "fin\r\n"
+                              "\xFC?\r\n");
+    EXPECT_EQ(carpeta.Lee("informe.xls"), esperado);
+}
+
+TEST_F(ArchivoTextoTest, ReemplazaOAgregaSegunSePida) {
+    const QString ruta = carpeta.archivo("UNIR.CMD");
+    {
+        ArchivoTexto a(ruta);
+        a.Escribe("uno");
+        a.Escribe("dos");
+    }  // closed by leaving its scope
+    {
+        ArchivoTexto a(ruta, ModoArchivo::Reemplaza);
+        a.Escribe("tres");
+    }
+    EXPECT_EQ(carpeta.Lee("UNIR.CMD"), QByteArray("tres\r\n"));
+    {
+        ArchivoTexto a(ruta, ModoArchivo::Agrega);
+        a.Escribe("cuatro");
+    }
+    EXPECT_EQ(carpeta.Lee("UNIR.CMD"), QByteArray("tres\r\ncuatro\r\n"));
+}
+
+TEST_F(ArchivoTextoTest, FallasDeAperturaYEscrituraSonErroresDelRuntime) {
+    try {
+        ArchivoTexto a(carpeta.archivo("no/existe/x.xls"));
+        FAIL() << "abrió un archivo en una carpeta inexistente";
+    } catch (const ErrorVB& e) {
+        EXPECT_EQ(e.Number, errores::RutaNoEncontrada);
+    }
+    try {
+        ArchivoTexto a(carpeta.ruta());  // a folder cannot be opened as a file
+        FAIL() << "abrió una carpeta";
+    } catch (const ErrorVB& e) {
+        EXPECT_EQ(e.Number, errores::ErrorAccesoRuta);
+        EXPECT_EQ(e.Description, QStringLiteral("Error de acceso a la ruta o el archivo"));
+    }
+    ArchivoTexto cerrado;
+    EXPECT_THROW(cerrado.Escribe("x"), ErrorVB);
+    EXPECT_NO_THROW(cerrado.Cierra());
+}
+
+TEST_F(ArchivoTextoTest, LeeLineasAnsiConCualquierFinDeLinea) {
+    QFile f(carpeta.archivo("BASES.TXT"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("SRV / EMPRESA,EMPRESA\r\nse\xF1or\x80\nviejo\rvac\xEDo\r\n\r\n\x81\x9F\x81");
+    f.close();
+    const QStringList lineas = LeeLineasAnsi(carpeta.archivo("BASES.TXT"));
+    const QStringList esperado{QStringLiteral("SRV / EMPRESA,EMPRESA"), QStringLiteral("señor€"),
+                               QStringLiteral("viejo"), QStringLiteral("vacío"), QString(),
+                               QString(QChar(0x81)) + QChar(0x178) + QChar(0x81)};
+    EXPECT_EQ(lineas, esperado);
+    // What the writer and the reader share round-trips, unassigned bytes included.
+    EXPECT_EQ(AWindows1252(esperado.last()), QByteArray("\x81\x9F\x81"));
+    try {
+        LeeLineasAnsi(carpeta.archivo("falta.txt"));
+        FAIL();
+    } catch (const ErrorVB& e) {
+        EXPECT_EQ(e.Number, errores::ArchivoNoEncontrado);
+    }
+}
+
+}  // namespace
+}  // namespace kv
