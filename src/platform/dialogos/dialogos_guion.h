@@ -18,11 +18,13 @@ public:
         QString texto;   // message, prompt, or the picker's title
         QString titulo;
         int estilo = 0;  // MsgBox only
-        QString porDefecto;
+        QString porDefecto;  // input box default, picker's start folder or date (dd/MM/yyyy)
+        QString filtro;      // file picker only
     };
 
-    // Answers, consumed in order by the questions of the matching kind. A MsgBox with no
-    // scripted answer fails the test (it raises std::logic_error) unless it is OK-only.
+    // Answers, consumed in order by the questions of the matching kind (texts serve the input
+    // box and both pickers). A MsgBox with no scripted answer fails the test (it raises
+    // std::logic_error) unless it is OK-only; so does any other question left unanswered.
     void Responde(int respuesta) { botones_.push_back(respuesta); }
     void RespondeTexto(std::optional<QString> texto) { textos_.push_back(std::move(texto)); }
     void RespondeFecha(std::optional<QDate> fecha) { fechas_.push_back(fecha); }
