@@ -103,9 +103,12 @@ public:
 
 private:
     friend class Recordset;
-    void FallaDesdeMotor();  // raises the last collected error as ErrorVB
+    [[noreturn]] void FallaDesdeMotor();  // raises the first collected error as ErrorVB
+    // Clears Errors; false when closed; raises the lost connection when cut.
+    bool Utilizable();
     std::unique_ptr<Motor> motor_;
     ado::Errors errors_;
+    bool perdida_ = false;
 };
 
 class Field {
@@ -117,7 +120,7 @@ public:
 
 private:
     friend class Recordset;
-    const TablaDatos* tabla_ = nullptr;
+    std::shared_ptr<const TablaDatos> tabla_;  // kept alive while the field is held
     int columna_ = 0;
     long fila_ = 0;
 };
@@ -154,6 +157,7 @@ public:
     void Adopta(std::shared_ptr<TablaDatos> tabla);
 
 private:
+    const TablaDatos& Tabla() const;  // error 3704 when closed
     std::shared_ptr<TablaDatos> tabla_;
     long pos_ = 0;  // 0-based row; == count is EOF; -1 is BOF
     bool abierto_ = false;

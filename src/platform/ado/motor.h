@@ -46,6 +46,22 @@ public:
 std::unique_ptr<Motor> CreaMotorSQLite();
 std::unique_ptr<Motor> CreaMotorODBC();
 
+// The columns of the tables (20) and columns (4) schema rowsets, the same for every engine.
+inline std::vector<Columna> ColumnasEsquema(bool tablas) {
+    std::vector<Columna> cols = {{QStringLiteral("TABLE_CATALOG"), tipo::TextoUnicode, 128},
+                                 {QStringLiteral("TABLE_SCHEMA"), tipo::TextoUnicode, 128},
+                                 {QStringLiteral("TABLE_NAME"), tipo::TextoUnicode, 128}};
+    if (tablas) cols.push_back({QStringLiteral("TABLE_TYPE"), tipo::TextoUnicode, 128});
+    else
+        cols.insert(cols.end(), {{QStringLiteral("COLUMN_NAME"), tipo::TextoUnicode, 128},
+                                 {QStringLiteral("ORDINAL_POSITION"), tipo::Entero, 4},
+                                 {QStringLiteral("IS_NULLABLE"), tipo::Booleano, 2},
+                                 {QStringLiteral("DATA_TYPE"), tipo::Entero, 4},
+                                 {QStringLiteral("CHARACTER_MAXIMUM_LENGTH"), tipo::Entero, 4},
+                                 {QStringLiteral("NUMERIC_SCALE"), tipo::Entero, 4}});
+    return cols;
+}
+
 // Native numbers the code acts on, as SQL Server gives them.
 namespace nativo {
 constexpr qint64 ClaveDuplicada = 2627, Restriccion = 547, NoNulo = 515, Truncado = 8152,

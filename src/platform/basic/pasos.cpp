@@ -22,7 +22,9 @@ Decision Intenta(const std::function<void()>& paso, const Respondedor& responded
     } catch (const Abandono& a) {
         resultado = a.resultado;
         return Decision::Sale;
-    } catch (...) {
+    } catch (const std::exception&) {
+        // Only errors are handled here: anything else (the end of the program raised by the
+        // dialog seam) unwinds through every step list.
         const ErrorVB error = ErrorActual();
         const int respuesta = respondedor(error);
         if (respuesta == respuestas::Reintentar) return Decision::Repite;

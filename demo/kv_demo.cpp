@@ -1,0 +1,75 @@
+// kv_demo --dir DIR [--vouchers N] [--seed S]: writes the demo companies DEMO and DEMO2 and
+// the statistics database into DIR, and tells how many faults of each kind it planted.
+#include "demo/generador.h"
+#include "platform/basic/error_vb.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QTextStream>
+#include <algorithm>
+
+namespace {
+
+void Informa(QTextStream& out, const QString& archivo, const kv::demo::ResumenGeneracion& r) {
+    out << archivo << ": " << r.comprobantes << " comprobantes, " << r.lineasAsiento
+        << " lineas de asiento, " << r.lineasStock << " lineas de stock, "
+        << QString::number(r.segundos, 'f', 2) << " s\n";
+    out << "  fallas plantadas:\n";
+    for (int i = 0; i < kv::demo::falla::Cantidad; ++i)
+        out << "    " << kv::demo::falla::Nombre(i) << '\t' << r.fallas[static_cast<size_t>(i)] << '\n';
+    out.flush();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("Genera la empresa de demostracion."));
+    p.addHelpOption();
+    p.addOption({QStringLiteral("dir"), QStringLiteral("Carpeta de datos."), QStringLiteral("DIR")});
+    p.addOption({QStringLiteral("vouchers"), QStringLiteral("Comprobantes del año (3000)."), QStringLiteral("N")});
+    p.addOption({QStringLiteral("seed"), QStringLiteral("Semilla (1)."), QStringLiteral("S")});
+    p.process(app);
+    QTextStream out(stdout), err(stderr);
+    if (!p.isSet(QStringLiteral("dir"))) {
+        err << "Falta --dir DIR\n";
+        return 2;
+    }
+    bool ok = true, ok2 = true;
+    kv::demo::OpcionesGenerador op;
+    if (p.isSet(QStringLiteral("vouchers"))) op.comprobantes = p.value(QStringLiteral("vouchers")).toInt(&ok);
+    if (p.isSet(QStringLiteral("seed"))) op.semilla = p.value(QStringLiteral("seed")).toULongLong(&ok2);
+    if (!ok || !ok2 || op.comprobantes < 1) {
+        err << "--vouchers y --seed deben ser numeros positivos\n";
+        return 2;
+    }
+    const QDir dir(p.value(QStringLiteral("dir")));
+    if (!dir.exists() && !QDir().mkpath(dir.path())) {
+        err << "No se pudo crear " << dir.path() << '\n';
+        return 1;
+    }
+    try {
+        const QString demo = dir.filePath(QStringLiteral("DEMO.sqlite"));
+        Informa(out, demo, kv::demo::GeneraEmpresa(demo, op));
+
+        // A second, smaller company with a shorter chart, to compare companies with.
+        kv::demo::OpcionesGenerador op2 = op;
+        op2.comprobantes = std::max(100, op.comprobantes / 10);
+        op2.semilla = op.semilla + 1000;
+        op2.razonSocial = QStringLiteral("SEGUNDA EMPRESA S.R.L.");
+        op2.cuit = QStringLiteral("30709876543");
+        op2.cuentasReducidas = true;
+        const QString demo2 = dir.filePath(QStringLiteral("DEMO2.sqlite"));
+        Informa(out, demo2, kv::demo::GeneraEmpresa(demo2, op2));
+
+        const QString est = dir.filePath(QStringLiteral("VQ_ESTADISTICAS.sqlite"));
+        kv::demo::GeneraEstadisticas(est);
+        out << est << '\n';
+    } catch (const kv::ErrorVB& e) {
+        err << "Error " << e.Number << ": " << e.Description << '\n';
+        return 1;
+    }
+    return 0;
+}

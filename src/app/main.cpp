@@ -1,0 +1,27 @@
+// kv_Tervaloquindrex: the main window's load connects, configures and checks the user; the
+// window is shown only once that is done.
+#include "platform/dialogos/dialogos.h"
+#include "startup/modglobal_inicio.h"
+#include "ui/frmacceso.h"
+#include "ui/frmcontrol.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QStringList>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    // The suite starts its programs with one line of text; here it comes split in arguments.
+    kv::ModGlobal::gComando = app.arguments().mid(1).join(QLatin1Char(' '));
+    kv::InstalaDialogoAcceso();
+    kv::FrmControl principal;
+    try {
+        principal.Form_Load();
+    } catch (const kv::ProgramaTerminado& fin) {
+        return fin.codigo;
+    }
+    if (const QScreen* pantalla = QGuiApplication::primaryScreen())
+        principal.move(pantalla->availableGeometry().center() - principal.rect().center());
+    principal.show();
+    return app.exec();
+}

@@ -1,0 +1,92 @@
+#include "data/sinonimos.h"
+
+#include <array>
+
+namespace kv {
+
+namespace {
+
+const QString kMarca = QStringLiteral("@Admin_");
+
+struct Sinonimo {
+    const char* objeto;
+    const char* sinonimo;
+};
+
+// In the order in which they are processed.
+constexpr std::array<Sinonimo, 7> kSinonimos{{
+    {"MA_CUENTAS", "SS_MA_CUENTAS"},
+    {"V_TA_DEPOSITO", "SS_V_TA_DEPOSITO"},
+    {"MV_ASIENTOS", "SS_MV_ASIENTOS"},
+    {"V_TA_FAMILIAS", "SS_V_TA_FAMILIAS"},
+    {"V_TA_CAJAS", "SS_V_TA_CAJAS"},
+    {"AC_CUENTASDIARIO", "SS_AC_CUENTASDIARIO"},
+    {"AC_CUENTASDIARIO_CCOSTO", "SS_AC_CUENTAS_DIARIO_CCOSTO"},
+}};
+
+bool EsLetraDeNombre(QChar c) { return c.isLetterOrNumber() || c == '_' || c == '@' || c == '#' || c == '$'; }
+
+// Maps every whole identifier outside string literals through the table. A name written
+// behind the marker is one identifier with it ("@Admin_MA_CUENTAS"), so it is never mapped.
+QString MapeaIdentificadores(const QString& s) {
+    QString r;
+    r.reserve(s.size() + 16);
+    qsizetype i = 0;
+    while (i < s.size()) {
+        const QChar c = s[i];
+        if (c == '\'') {
+            const qsizetype inicio = i++;
+            while (i < s.size()) {
+                if (s[i] == '\'') {
+                    if (i + 1 < s.size() && s[i + 1] == '\'') { i += 2; continue; }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            r += QStringView(s).mid(inicio, i - inicio);
+            continue;
+        }
+        if (EsLetraDeNombre(c)) {
+            const qsizetype inicio = i;
+            while (i < s.size() && EsLetraDeNombre(s[i])) ++i;
+            const QStringView nombre = QStringView(s).mid(inicio, i - inicio);
+            bool mapeado = false;
+            for (const Sinonimo& m : kSinonimos) {
+                if (nombre.compare(QLatin1String(m.objeto), Qt::CaseInsensitive) == 0) {
+                    r += QLatin1String(m.sinonimo);
+                    mapeado = true;
+                    break;
+                }
+            }
+            if (!mapeado) r += nombre;
+            continue;
+        }
+        r += c;
+        ++i;
+    }
+    return r;
+}
+
+}  // namespace
+
+QString QuitaMarcaAdmin(const QString& sentencia) {
+    QString r = sentencia;
+    r.remove(kMarca, Qt::CaseInsensitive);
+    return r;
+}
+
+QString SinonimosConfidenciales(const QString& sentencia, bool esAdmin, bool ssConfidencialidad) {
+    if (esAdmin) return QuitaMarcaAdmin(sentencia);
+    if (sentencia.contains(QLatin1String("MV_ASIENTOS"), Qt::CaseInsensitive) && !ssConfidencialidad)
+        return QuitaMarcaAdmin(sentencia);
+    QString r = MapeaIdentificadores(sentencia);
+    // A statement that asks for any real object reads the real accounts table everywhere.
+    if (r.contains(kMarca, Qt::CaseInsensitive)) {
+        r.replace(QStringLiteral("@Admin_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"), Qt::CaseInsensitive);
+        r.replace(QStringLiteral("SS_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"), Qt::CaseInsensitive);
+    }
+    return QuitaMarcaAdmin(r);
+}
+
+}  // namespace kv

@@ -1,0 +1,252 @@
+#include "entries/casientos.h"
+
+#include "data/db_dll.h"
+#include "platform/basic/carpetas.h"
+#include "platform/basic/regional.h"
+#include "platform/dialogos/dialogos.h"
+#include "platform/utilidades/ayuda_carga.h"
+#include "platform/utilidades/util_windows.h"
+#include "platform/utilidades/utilidades.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace kv {
+
+namespace {
+
+EntornoAsientos& Entorno() {
+    static EntornoAsientos e;
+    return e;
+}
+
+QDateTime Ahora() { return Entorno().reloj ? Entorno().reloj() : QDateTime::currentDateTime(); }
+const Regional& RegionalVentana() { return Entorno().regional ? *Entorno().regional : Regional::Sistema(); }
+
+// The shared window set-up: layout through the utility library, then pending events.
+void ConfiguraFormulario(QWidget* ventana) {
+    UtilWin().AjustaMDI(ventana);
+    QCoreApplication::processEvents();
+}
+
+constexpr quint32 ColorFoco = 0xFFFF00;    // &HFFFF00, cyan
+constexpr quint32 ColorSinFoco = 0xFFFFFF;  // white
+constexpr quint32 ColorProgreso = 255;      // red
+
+void PintaFondo(QLineEdit* campo, quint32 colorVB) {
+    QPalette p = campo->palette();
+    p.setColor(QPalette::Base, ColorVB(colorVB));
+    campo->setPalette(p);
+}
+
+}  // namespace
+
+// The window as the check sees it. A run of many records would spend its time painting and
+// dispatching events; the bar is repainted and the event loop entered at most every few
+// milliseconds, which keeps the window alive without slowing the run.
+class CAsientos::Avance : public AvanceControl {
+public:
+    explicit Avance(CAsientos& v) : v_(v) {}
+    void Reinicia() {
+        pintado_.invalidate();
+        cedido_.invalidate();
+    }
+    void Mensaje(const QString& texto) override { v_.LblMensaje->setText(texto); }
+    void Progreso(double porcentaje, const QString& texto) override {
+        if (pintado_.isValid() && pintado_.elapsed() < 40 && porcentaje < 100.0) return;
+        MuestraProgreso(*v_.PicMsg, porcentaje, ColorProgreso, texto);
+        v_.PicMsg->update();
+        pintado_.start();
+    }
+    void Cede() override {
+        if (cedido_.isValid() && cedido_.elapsed() < 8) return;
+        QCoreApplication::processEvents();
+        cedido_.start();
+    }
+
+private:
+    CAsientos& v_;
+    QElapsedTimer pintado_, cedido_;
+};
+
+void CAsientos::EstableceEntorno(EntornoAsientos entorno) { Entorno() = std::move(entorno); }
+
+CAsientos::CAsientos(QWidget* padre) : QDialog(padre), avance_(std::make_unique<Avance>(*this)) {
+    setObjectName(QStringLiteral("CAsientos"));
+    setWindowTitle(QStringLiteral("Anulacion de Asientos de Cierre y Apertura"));
+    const char* campos[] = {"Periodo", "Mes", "Anio", "Dif"};
+    for (int i = 0; i < 4; ++i) {
+        txtfields[i] = new QLineEdit(this);
+        txtfields[i]->setObjectName(QStringLiteral("txtFields_%1").arg(i));
+        txtfields[i]->setProperty(PropiedadCampo, QString::fromLatin1(campos[i]));
+        txtfields[i]->installEventFilter(this);
+        Carga().Atiende(txtfields[i]);
+    }
+    txtfields[1]->setProperty(PropiedadTipo, QString::fromLatin1(tipo_campo::Numero));
+    txtfields[2]->setProperty(PropiedadTipo, QString::fromLatin1(tipo_campo::Numero));
+    txtfields[3]->setProperty(PropiedadTipo, QString::fromLatin1(tipo_campo::Importe));
+
+    auto* etiquetaPeriodo = new QLabel(QStringLiteral("Ejercicio "), this);
+    etiquetaPeriodo->hide();
+    txtfields[0]->hide();
+    auto* grilla = new QGridLayout;
+    grilla->addWidget(etiquetaPeriodo, 0, 0);
+    grilla->addWidget(txtfields[0], 0, 1);
+    grilla->addWidget(new QLabel(QStringLiteral("Año"), this), 1, 0);
+    grilla->addWidget(txtfields[2], 1, 1);
+    grilla->addWidget(new QLabel(QStringLiteral("Mes"), this), 2, 0);
+    grilla->addWidget(txtfields[1], 2, 1);
+    grilla->addWidget(new QLabel(QStringLiteral("Omitir Dif < a:"), this), 3, 0);
+    grilla->addWidget(txtfields[3], 3, 1);
+
+    auto* instruccion = new QLabel(
+        QStringLiteral("Ingrese el Año a Controlar, si desea ver un mes en particular, complete el campo Mes."), this);
+    instruccion->setWordWrap(true);
+    LblMensaje = new QLabel(this);
+    LblMensaje->setObjectName(QStringLiteral("LblMensaje"));
+    PicMsg = new CuadroImagen(this);
+    PicMsg->setObjectName(QStringLiteral("PicMsg"));
+    CmdEjecutar = new QPushButton(QStringLiteral("&Ejecutar"), this);
+    CmdEjecutar->setObjectName(QStringLiteral("CmdEjecutar"));
+    CmdEjecutar->setAutoDefault(false);
+    CmdSalir = new QPushButton(QStringLiteral("Salir"), this);
+    CmdSalir->setObjectName(QStringLiteral("CmdSalir"));
+    CmdSalir->setAutoDefault(false);
+
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(CmdEjecutar);
+    botones->addWidget(CmdSalir);
+    auto* capa = new QVBoxLayout(this);
+    capa->addWidget(instruccion);
+    capa->addLayout(grilla);
+    capa->addWidget(LblMensaje);
+    capa->addWidget(PicMsg);
+    capa->addLayout(botones);
+    setTabOrder(txtfields[2], txtfields[1]);
+    setTabOrder(txtfields[1], txtfields[3]);
+    setTabOrder(txtfields[3], CmdEjecutar);
+    setTabOrder(CmdEjecutar, CmdSalir);
+    resize(440, 260);
+
+    connect(CmdEjecutar, &QPushButton::clicked, this, &CAsientos::CmdEjecutar_Click);
+    connect(CmdSalir, &QPushButton::clicked, this, &CAsientos::CmdSalir_Click);
+}
+
+CAsientos::~CAsientos() = default;
+
+QLineEdit* CAsientos::Campo(const QString& nombre) const {
+    const int i = Carga().IndiceCampo(nombre, txtfields);
+    return i >= 0 ? txtfields[size_t(i)] : nullptr;
+}
+
+void CAsientos::Form_Load() {
+    Util().PreparaFormulario(this, 0);
+    ConfiguraFormulario(this);
+    if (ControlarFechas) setWindowTitle(QStringLiteral("Control Fecha de Asientos"));
+    const QDate hoy = Ahora().date();
+    // The fiscal-year box (Periodo) is left empty: nothing fills it.
+    if (auto* c = Campo(QStringLiteral("ANIO"))) c->setText(QString::number(hoy.year()));
+    if (auto* c = Campo(QStringLiteral("MES"))) c->setText(QString::number(hoy.month()));
+    if (auto* c = Campo(QStringLiteral("Dif"))) c->setText(QStringLiteral("1"));
+}
+
+void CAsientos::CmdEjecutar_Click() { Corre(ControlarFechas); }
+
+void CAsientos::ControlFechas() { Corre(true); }
+
+void CAsientos::CmdSalir_Click() { close(); }
+
+void CAsientos::Registra(const QString& Mensaje) {
+    if (control_) control_->Registra(Mensaje);
+}
+
+void CAsientos::Corre(bool fechas) {
+    if (corriendo_) return;
+    auto texto = [this](const char* campo) {
+        const QLineEdit* c = Campo(QLatin1String(campo));
+        return c ? c->text() : QString();
+    };
+    EntradasBalanceo entradas{texto("Anio"), texto("Mes"), texto("Dif"), texto("Periodo"), fechas};
+
+    corriendo_ = true;
+    CmdEjecutar->setEnabled(false);
+    CmdSalir->setEnabled(false);
+    // Whatever way the run ends (the end of the program included), the window is usable
+    // again and a close asked for meanwhile goes ahead.
+    struct Fin {
+        CAsientos& v;
+        ~Fin() {
+            v.corriendo_ = false;
+            v.CmdEjecutar->setEnabled(true);
+            v.CmdSalir->setEnabled(true);
+            if (v.cierrePendiente_) {
+                v.cierrePendiente_ = false;
+                v.close();
+            }
+        }
+    } fin{*this};
+
+    control_.reset();  // the last run's result set goes before the next one opens
+    avance_->Reinicia();
+    control_ = std::make_unique<ControlBalanceo>(
+        std::move(entradas), ServiciosControl{gDB(), RegionalVentana(), Dlg(), *avance_, CarpetaDatos(),
+                                              [](const ErrorVB& e) { return Util().DialogoError(e); },
+                                              [] { return Ahora(); }});
+    rutaInforme_ = control_->RutaInforme();
+    if (!control_->Ejecuta()) return;
+    Dlg().MsgBox(QStringLiteral("Proceso Finalizado, consulte el archivo ") + rutaInforme_, estilo::OK, {});
+    UtilWin().EjecutaShell(0, QStringLiteral("open"), rutaInforme_, {}, {}, 6);
+}
+
+void CAsientos::txtfields_GotFocus(int Index) { PintaFondo(txtfields[size_t(Index)], ColorFoco); }
+
+void CAsientos::txtfields_LostFocus(int Index) { PintaFondo(txtfields[size_t(Index)], ColorSinFoco); }
+
+bool CAsientos::eventFilter(QObject* objeto, QEvent* evento) {
+    for (int i = 0; i < int(txtfields.size()); ++i) {
+        if (objeto != txtfields[size_t(i)]) continue;
+        if (evento->type() == QEvent::FocusIn) txtfields_GotFocus(i);
+        else if (evento->type() == QEvent::FocusOut) txtfields_LostFocus(i);
+        else if (evento->type() == QEvent::ContextMenu) return true;  // the right button is the look-up hook
+        else if (evento->type() == QEvent::MouseButtonPress &&
+                 static_cast<QMouseEvent*>(evento)->button() == Qt::RightButton)
+            cmdConsultar();
+        break;
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void CAsientos::closeEvent(QCloseEvent* evento) {
+    if (corriendo_) {
+        cierrePendiente_ = true;
+        evento->ignore();
+        return;
+    }
+    QDialog::closeEvent(evento);
+}
+
+void CAsientos::reject() {
+    if (corriendo_) {
+        cierrePendiente_ = true;
+        return;
+    }
+    QDialog::reject();
+}
+
+// Esc closes no entry window: it belongs to the field that has the focus.
+void CAsientos::keyPressEvent(QKeyEvent* evento) {
+    if (evento->key() == Qt::Key_Escape) {
+        evento->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}
+
+}  // namespace kv

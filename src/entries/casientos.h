@@ -1,0 +1,84 @@
+#pragma once
+// The balance control's window: year, month and threshold in, the check run by "&Ejecutar",
+// its progress on the picture box, and at the end the report opened. With ControlarFechas set
+// before it loads it runs the date-consistency mode instead.
+//
+// While a run is active the buttons are disabled and closing the window waits for the run, so
+// nothing re-enters it.
+#include "entries/avance_control.h"
+#include "entries/control_balanceo.h"
+#include "startup/progreso.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <array>
+#include <functional>
+#include <memory>
+
+namespace kv {
+
+class Regional;
+
+// What the window takes from its surroundings; tests replace it.
+struct EntornoAsientos {
+    std::function<QDateTime()> reloj;   // empty: the workstation's clock
+    const Regional* regional = nullptr;  // null: the workstation's settings
+};
+
+class CAsientos : public QDialog {
+    Q_OBJECT
+public:
+    explicit CAsientos(QWidget* padre = nullptr);
+    ~CAsientos() override;
+
+    // Selects the date-consistency mode; read by the load (caption) and by every run.
+    bool ControlarFechas = false;
+
+    // Does nothing: the field look-up hook of the entry windows.
+    void cmdConsultar() {}
+    // One line to the open report of the current run; nothing without one.
+    void Registra(const QString& Mensaje);
+    // The date-consistency report.
+    void ControlFechas();
+
+    void Form_Load();
+    void CmdEjecutar_Click();
+    void CmdSalir_Click();
+    void txtfields_GotFocus(int Index);
+    void txtfields_LostFocus(int Index);
+
+    // Controls. txtfields is bound by field: Periodo (hidden), Mes, Anio, Dif.
+    std::array<QLineEdit*, 4> txtfields{};
+    QLabel* LblMensaje = nullptr;
+    CuadroImagen* PicMsg = nullptr;
+    QPushButton* CmdEjecutar = nullptr;
+    QPushButton* CmdSalir = nullptr;
+
+    bool Corriendo() const { return corriendo_; }
+    // The path of the last run's report.
+    QString RutaInforme() const { return rutaInforme_; }
+
+    static void EstableceEntorno(EntornoAsientos entorno);
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+    void reject() override;
+
+private:
+    class Avance;
+    void Corre(bool fechas);
+    QLineEdit* Campo(const QString& nombre) const;
+
+    std::unique_ptr<Avance> avance_;
+    std::unique_ptr<ControlBalanceo> control_;  // the last run, with its result set
+    QString rutaInforme_;
+    bool corriendo_ = false;
+    bool cierrePendiente_ = false;
+};
+
+}  // namespace kv

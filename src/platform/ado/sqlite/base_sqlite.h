@@ -1,0 +1,55 @@
+#pragma once
+// Pieces of the embedded engine shared by its files: the error mapping to SQL Server's
+// native numbers, the reading of result rows with ADO column types, the catalogue.
+#include "platform/ado/motor.h"
+
+#include <QHash>
+#include <sqlite3.h>
+
+namespace kv::ado::sqlite {
+
+// ADO's numbers for the classes of provider error, as SQLOLEDB reports them.
+namespace numero {
+constexpr qint64 Proveedor = -2147467259;      // &H80004005: connection, general
+constexpr qint64 Sintaxis = -2147217900;       // &H80040E14: syntax, unknown column
+constexpr qint64 ObjetoInvalido = -2147217865; // &H80040E37: unknown table or view
+constexpr qint64 Integridad = -2147217873;     // &H80040E2F: constraint violated
+constexpr qint64 Truncado = -2147217833;       // &H80040E57: value too long
+constexpr qint64 TiempoAgotado = -2147217871;  // &H80040E31: command time-out
+}  // namespace numero
+
+inline constexpr const char* kFuenteSQLite = "Microsoft OLE DB Provider for SQL Server";
+// The message a length trigger raises; mapped to 8152.
+inline constexpr const char* kMarcaTruncado = "KV_TRUNCADO";
+
+// Adds the SQL Server error that the last failure of the handle stands for.
+void AgregaErrorSQLite(sqlite3* db, int rc, const QString& sentencia, Errors& errores);
+void AgregaError(Errors& errores, qint64 numero, const char* estado, qint64 nativo,
+                 const QString& texto);
+
+// The declared type of a column, as ADO reports it.
+struct TipoDeclarado {
+    int tipo = 0;          // 0: not declared (an expression), decided by its values
+    qint64 tamano = 0;
+    int escala = 0;        // decimals of DECIMAL/NUMERIC
+};
+TipoDeclarado LeeTipoDeclarado(const char* declarado);
+
+// Steps a prepared statement to its end, materialising its rows.
+// Returns the SQLite code of the last step (SQLITE_DONE when all went well).
+int LeeFilas(sqlite3_stmt* st, std::shared_ptr<TablaDatos>& tabla);
+
+// adSchemaTables (20) and adSchemaColumns (4) over the open database.
+bool EsquemaSQLite(sqlite3* db, const QString& catalogo, int esquema, const QStringList& criterios,
+                   ResultadoMotor& resultado, Errors& errores);
+
+// Column name (upper case) -> class of its declared type (ClaseColumna of dialecto.h), per
+// table (upper case), of a schema.
+using TiposColumnas = QHash<QString, QHash<QString, int>>;
+void LeeTiposColumnas(sqlite3* db, const QString& esquema, TiposColumnas& tipos);
+
+// Temporary triggers that refuse a text longer than its declared VARCHAR(n), as SQL
+// Server does; SQLite would store it whole.
+int CreaControlLongitudes(sqlite3* db, const QString& esquema);
+
+}  // namespace kv::ado::sqlite

@@ -1,0 +1,147 @@
+// The embedded engine's catalogue: ADO's schema rowsets, the declared text columns that
+// the dialect needs for "+", and the length checks SQL Server makes on VARCHAR(n).
+#include "platform/ado/sqlite/base_sqlite.h"
+#include "platform/ado/sqlite/dialecto.h"
+
+namespace kv::ado::sqlite {
+
+namespace {
+
+QString Comillas(const QString& nombre) {
+    return QLatin1Char('"') + QString(nombre).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+struct ColumnaCatalogo {
+    QString tabla, tipoTabla, columna;
+    TipoDeclarado tipo;
+    bool nula = true;
+    int posicion = 0;
+};
+
+// Every column of every table and view of a schema, in the order of the tables' names.
+bool LeeCatalogo(sqlite3* db, const QString& esquema, std::vector<ColumnaCatalogo>& filas) {
+    const QString sql = QStringLiteral(
+        "SELECT m.name, m.type, p.name, p.type, p.\"notnull\", p.cid FROM %1.sqlite_schema m "
+        "JOIN pragma_table_info(m.name, '%2') p WHERE m.type IN ('table','view') "
+        "AND m.name NOT LIKE 'sqlite~_%' ESCAPE '~' ORDER BY m.name COLLATE NOCASE, p.cid")
+                            .arg(Comillas(esquema), esquema);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) return false;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        ColumnaCatalogo c;
+        c.tabla = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        c.tipoTabla = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+        c.columna = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
+        c.tipo = LeeTipoDeclarado(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+        c.nula = sqlite3_column_int(st, 4) == 0;
+        c.posicion = sqlite3_column_int(st, 5) + 1;
+        filas.push_back(std::move(c));
+    }
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE;
+}
+
+bool EsTexto(int t) { return t == tipo::Texto || t == tipo::TextoUnicode || t == tipo::TextoLargo; }
+
+// OLE DB's type codes in the columns rowset: VARCHAR is DBTYPE_STR, NVARCHAR DBTYPE_WSTR.
+int TipoEsquema(int t) {
+    if (t == tipo::Texto || t == tipo::TextoLargo) return 129;
+    if (t == tipo::TextoUnicode) return 130;
+    return t == 0 ? 129 : t;
+}
+
+bool Cumple(const QStringList& criterios, int i, const QString& valor) {
+    return criterios.size() <= i || criterios.at(i).isEmpty() ||
+           criterios.at(i).trimmed().compare(valor.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+bool EsquemaSQLite(sqlite3* db, const QString& catalogo, int esquema, const QStringList& criterios,
+                   ResultadoMotor& resultado, Errors& errores) {
+    if (esquema != adSchemaTables && esquema != adSchemaColumns) {
+        AgregaError(errores, numero::Proveedor, "HYC00", 0,
+                    QStringLiteral("El proveedor no admite el esquema %1.").arg(esquema));
+        return false;
+    }
+    std::vector<ColumnaCatalogo> filas;
+    if (!Cumple(criterios, 0, catalogo)) filas.clear();
+    else if (!LeeCatalogo(db, QStringLiteral("main"), filas)) {
+        AgregaErrorSQLite(db, sqlite3_errcode(db), {}, errores);
+        return false;
+    }
+    const bool tablas = esquema == adSchemaTables;
+    auto t = std::make_shared<TablaDatos>(ColumnasEsquema(tablas));
+    QString anterior;
+    for (const ColumnaCatalogo& c : filas) {
+        if (!Cumple(criterios, 1, QStringLiteral("dbo")) || !Cumple(criterios, 2, c.tabla)) continue;
+        const QString tipoTabla = c.tipoTabla == QLatin1String("view") ? QStringLiteral("VIEW") : QStringLiteral("TABLE");
+        if (tablas) {
+            if (c.tabla == anterior || !Cumple(criterios, 3, tipoTabla)) continue;
+            anterior = c.tabla;
+        } else if (!Cumple(criterios, 3, c.columna)) {
+            continue;
+        }
+        t->NuevaFila();
+        t->PoneTexto(catalogo);
+        t->PoneTexto(QStringLiteral("dbo"));
+        t->PoneTexto(c.tabla);
+        if (tablas) {
+            t->PoneTexto(tipoTabla);
+            continue;
+        }
+        t->PoneTexto(c.columna);
+        t->PoneEntero(c.posicion);
+        t->PoneBooleano(c.nula);
+        t->PoneEntero(TipoEsquema(c.tipo.tipo));
+        if (EsTexto(c.tipo.tipo)) t->PoneEntero(c.tipo.tamano);
+        else t->PoneNulo();
+        if (c.tipo.tipo == tipo::Moneda || c.tipo.tipo == tipo::Numerico) t->PoneEntero(c.tipo.escala);
+        else t->PoneNulo();
+    }
+    resultado.filas = std::move(t);
+    return true;
+}
+
+void LeeTiposColumnas(sqlite3* db, const QString& esquema, TiposColumnas& tipos) {
+    std::vector<ColumnaCatalogo> filas;
+    if (!LeeCatalogo(db, esquema, filas)) return;
+    for (const ColumnaCatalogo& c : filas)
+        tipos[c.tabla.toUpper()].insert(c.columna.toUpper(),
+                                        EsTexto(c.tipo.tipo) ? clase::Texto
+                                        : c.tipo.tipo == tipo::Entero || c.tipo.tipo == tipo::EnteroLargo ||
+                                                  c.tipo.tipo == tipo::Booleano
+                                            ? clase::Entero
+                                            : clase::Numero);
+}
+
+int CreaControlLongitudes(sqlite3* db, const QString& esquema) {
+    std::vector<ColumnaCatalogo> filas;
+    if (!LeeCatalogo(db, esquema, filas)) return sqlite3_errcode(db);
+    QHash<QString, QStringList> condiciones;  // table -> tests of its columns
+    QStringList orden;
+    for (const ColumnaCatalogo& c : filas) {
+        if (c.tipoTabla != QLatin1String("table") || !EsTexto(c.tipo.tipo) || c.tipo.tamano >= 1073741823) continue;
+        // Trailing blanks beyond the size are cut without complaint, as SQL Server does.
+        const QString v = QStringLiteral("NEW.") + Comillas(c.columna);
+        if (!condiciones.contains(c.tabla)) orden << c.tabla;
+        condiciones[c.tabla] << QStringLiteral("length(rtrim(CAST(%1 AS TEXT))) > %2").arg(v).arg(c.tipo.tamano);
+    }
+    // Made again after every change of the schema, so a column added later is checked too.
+    QString sql;
+    for (const QString& tabla : orden) {
+        const QString cuando = condiciones[tabla].join(QLatin1String(" OR "));
+        for (const char* evento : {"INSERT", "UPDATE"}) {
+            const QString nombre = Comillas(QStringLiteral("kv_largo_%1_%2_%3").arg(esquema, tabla, QLatin1String(evento)));
+            sql += QStringLiteral("DROP TRIGGER IF EXISTS temp.%1;\n").arg(nombre);
+            sql += QStringLiteral("CREATE TEMP TRIGGER %1 BEFORE %2 ON %3.%4 WHEN %5 BEGIN "
+                                  "SELECT RAISE(ABORT, '%6'); END;\n")
+                       .arg(nombre, QLatin1String(evento), Comillas(esquema), Comillas(tabla), cuando,
+                            QLatin1String(kMarcaTruncado));
+        }
+    }
+    return sql.isEmpty() ? SQLITE_OK : sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+}
+
+}  // namespace kv::ado::sqlite

@@ -1,0 +1,116 @@
+// SQLite's failures told as SQL Server tells them: the native numbers and texts that the
+// data layer acts on (2627 duplicate key, 547 constraint, 515 null, 8152 too long, 11 lost).
+#include "platform/ado/sqlite/base_sqlite.h"
+
+#include <QRegularExpression>
+
+namespace kv::ado::sqlite {
+
+namespace {
+
+QString Verbo(const QString& sentencia) {
+    const QString s = sentencia.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+    if (s == QLatin1String("UPDATE") || s == QLatin1String("DELETE")) return s;
+    return QStringLiteral("INSERT");
+}
+
+// "UNIQUE constraint failed: T.A, T.B" -> "T"; "NOT NULL constraint failed: T.C" -> T, C.
+QString Parte(const QString& mensaje, int cual) {
+    const qsizetype dos = mensaje.indexOf(QLatin1String(": "));
+    if (dos < 0) return {};
+    const QString objeto = mensaje.mid(dos + 2).section(QLatin1Char(','), 0, 0).trimmed();
+    return objeto.section(QLatin1Char('.'), cual, cual);
+}
+
+void AgregaTerminada(Errors& errores) {
+    AgregaError(errores, numero::Integridad, "01000", 3621,
+                QStringLiteral("The statement has been terminated."));
+}
+
+// The native number, SQLSTATE, ADO number and text of an error the message names.
+bool Objeto(const QString& msg, Errors& errores) {
+    static const QRegularExpression tabla(QStringLiteral("^no such table: (.+)$"));
+    static const QRegularExpression columna(QStringLiteral("^no such column: (.+)$"));
+    static const QRegularExpression cerca(QStringLiteral("near \"(.*)\": syntax error"));
+    if (auto m = tabla.match(msg); m.hasMatch()) {
+        AgregaError(errores, numero::ObjetoInvalido, "42S02", 208,
+                    QStringLiteral("Invalid object name '%1'.").arg(m.captured(1)));
+        return true;
+    }
+    if (auto m = columna.match(msg); m.hasMatch()) {
+        AgregaError(errores, numero::Sintaxis, "42S22", 207,
+                    QStringLiteral("Invalid column name '%1'.").arg(m.captured(1).section('.', -1)));
+        return true;
+    }
+    if (auto m = cerca.match(msg); m.hasMatch()) {
+        AgregaError(errores, numero::Sintaxis, "42000", 102,
+                    QStringLiteral("Incorrect syntax near '%1'.").arg(m.captured(1)));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void AgregaError(Errors& errores, qint64 numero, const char* estado, qint64 nativo,
+                 const QString& texto) {
+    errores.Add({numero, QString::fromLatin1(estado), texto, nativo, QString::fromLatin1(kFuenteSQLite)});
+}
+
+void AgregaErrorSQLite(sqlite3* db, int rc, const QString& sentencia, Errors& errores) {
+    const int extendido = db ? sqlite3_extended_errcode(db) : rc;
+    const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    const QString verbo = Verbo(sentencia);
+    if (msg.contains(QLatin1String(kMarcaTruncado))) {
+        AgregaError(errores, numero::Truncado, "22001", 8152,
+                    QStringLiteral("String or binary data would be truncated."));
+        return AgregaTerminada(errores);
+    }
+    switch (extendido) {
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+    case SQLITE_CONSTRAINT_UNIQUE:
+        AgregaError(errores, numero::Integridad, "23000", 2627,
+                    QStringLiteral("Violation of %1 constraint 'PK_%2'. Cannot insert duplicate key in object 'dbo.%2'.")
+                        .arg(extendido == SQLITE_CONSTRAINT_UNIQUE ? QStringLiteral("UNIQUE KEY")
+                                                                   : QStringLiteral("PRIMARY KEY"),
+                             Parte(msg, 0)));
+        return AgregaTerminada(errores);
+    case SQLITE_CONSTRAINT_NOTNULL:
+        AgregaError(errores, numero::Integridad, "23000", 515,
+                    QStringLiteral("Cannot insert the value NULL into column '%1', table '%2'; column "
+                                   "does not allow nulls. %3 fails.")
+                        .arg(Parte(msg, 1), Parte(msg, 0), verbo));
+        return AgregaTerminada(errores);
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
+        AgregaError(errores, numero::Integridad, "23000", 547,
+                    QStringLiteral("The %1 statement conflicted with the FOREIGN KEY constraint.").arg(verbo));
+        return AgregaTerminada(errores);
+    case SQLITE_CONSTRAINT_CHECK:
+        AgregaError(errores, numero::Integridad, "23000", 547,
+                    QStringLiteral("The %1 statement conflicted with the CHECK constraint \"%2\".")
+                        .arg(verbo, msg.section(QLatin1String(": "), 1)));
+        return AgregaTerminada(errores);
+    default: break;
+    }
+    switch (rc & 0xff) {
+    case SQLITE_INTERRUPT:
+        return AgregaError(errores, numero::TiempoAgotado, "HYT00", 0, QStringLiteral("Query timeout expired"));
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return AgregaError(errores, numero::TiempoAgotado, "HYT00", 1222,
+                           QStringLiteral("Lock request time out period exceeded."));
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        // The file went away or broke under the open connection: for the code that is a
+        // lost link to the server.
+        return AgregaError(errores, numero::Proveedor, "08S01", nativo::ConexionPerdida,
+                           QStringLiteral("[DBNETLIB][ConnectionRead (recv()).]General network error. ") + msg);
+    default: break;
+    }
+    if (Objeto(msg, errores)) return;
+    AgregaError(errores, numero::Sintaxis, "42000", 0, msg);
+}
+
+}  // namespace kv::ado::sqlite

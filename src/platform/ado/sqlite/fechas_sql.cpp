@@ -1,0 +1,63 @@
+#include "platform/ado/sqlite/fechas_sql.h"
+
+#include <QRegularExpression>
+
+namespace kv::ado::sqlite {
+
+namespace {
+
+QDateTime Arma(int a, int m, int d, int h, int mi, int s, int ms) {
+    const QDate fecha(a, m, d);
+    const QTime hora(h, mi, s, ms);
+    if (!fecha.isValid() || !hora.isValid()) return {};
+    return QDateTime(fecha, hora);
+}
+
+int Grupo(const QRegularExpressionMatch& m, int i) {
+    return m.captured(i).isEmpty() ? 0 : m.captured(i).toInt();
+}
+
+}  // namespace
+
+QDateTime LeeFechaDiaPrimero(const QString& texto) {
+    static const QRegularExpression re(
+        R"(^\s*(\d{1,2})/(\d{1,2})/(\d{4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*$)");
+    const auto m = re.match(texto);
+    if (!m.hasMatch()) return {};
+    return Arma(Grupo(m, 3), Grupo(m, 2), Grupo(m, 1), Grupo(m, 4), Grupo(m, 5), Grupo(m, 6), 0);
+}
+
+QDateTime LeeFechaSQL(const QString& texto) {
+    static const QRegularExpression re(
+        R"(^\s*(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,3})\d*)?)?)?\s*$)");
+    const auto m = re.match(texto);
+    if (!m.hasMatch()) return LeeFechaDiaPrimero(texto);
+    int ms = 0;
+    if (!m.captured(7).isEmpty()) ms = m.captured(7).leftJustified(3, '0').toInt();
+    return Arma(Grupo(m, 1), Grupo(m, 2), Grupo(m, 3), Grupo(m, 4), Grupo(m, 5), Grupo(m, 6), ms);
+}
+
+QString TextoFechaISO(const QDateTime& f) {
+    return f.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString TextoFechaEstilo(const QDateTime& f, int estilo) {
+    const char* formato = "dd/MM/yyyy";
+    switch (estilo) {
+    case 1: formato = "MM/dd/yy"; break;
+    case 3: formato = "dd/MM/yy"; break;
+    case 8: case 108: formato = "HH:mm:ss"; break;
+    case 12: formato = "yyMMdd"; break;
+    case 23: formato = "yyyy-MM-dd"; break;
+    case 101: formato = "MM/dd/yyyy"; break;
+    case 102: formato = "yyyy.MM.dd"; break;
+    case 105: formato = "dd-MM-yyyy"; break;
+    case 112: formato = "yyyyMMdd"; break;
+    case 20: case 120: formato = "yyyy-MM-dd HH:mm:ss"; break;
+    case 21: case 121: formato = "yyyy-MM-dd HH:mm:ss.zzz"; break;
+    default: break;
+    }
+    return f.toString(QString::fromLatin1(formato));
+}
+
+}  // namespace kv::ado::sqlite

@@ -1,0 +1,19 @@
+#pragma once
+// Dates as the embedded engine stores them: ISO text 'yyyy-mm-dd hh:mm:ss'. SQL Server's
+// texts of dates (day-first, styled by CONVERT) are read and written here.
+#include <QDateTime>
+#include <QString>
+
+namespace kv::ado::sqlite {
+
+// ISO 'yyyy-mm-dd[ hh:mm[:ss[.fff]]]' (also with a 'T'), or day-first
+// 'dd/mm/yyyy[ hh:mm[:ss]]'; an invalid QDateTime for anything else.
+QDateTime LeeFechaSQL(const QString& texto);
+// Day-first 'dd/mm/yyyy[ hh:mm[:ss]]' only (what SET DATEFORMAT dmy reads).
+QDateTime LeeFechaDiaPrimero(const QString& texto);
+// 'yyyy-mm-dd hh:mm:ss', the one stored form.
+QString TextoFechaISO(const QDateTime& f);
+// CONVERT(varchar, date, style) for the styles SQL Server defines (103 = dd/mm/yyyy, ...).
+QString TextoFechaEstilo(const QDateTime& f, int estilo);
+
+}  // namespace kv::ado::sqlite

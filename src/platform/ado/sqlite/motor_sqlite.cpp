@@ -1,0 +1,283 @@
+// The embedded engine: one SQLite file per database in the data folder, other databases of
+// the folder attached on demand, every statement translated from SQL Server's dialect.
+#include "platform/ado/sqlite/base_sqlite.h"
+#include "platform/ado/sqlite/dialecto.h"
+#include "platform/ado/sqlite/extensiones.h"
+#include "platform/basic/carpetas.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+namespace kv::ado::sqlite {
+
+namespace {
+
+class MotorSQLite final : public Motor {
+public:
+    ~MotorSQLite() override { Cierra(); }
+    QString Proveedor() const override { return QStringLiteral("SQLOLEDB"); }
+    bool Abre(const ParametrosConexion& p, const QString&, const QString&, Errors& errores) override;
+    void Cierra() override;
+    bool Abierto() const override { return db_ != nullptr; }
+    bool Ejecuta(const QString& sql, ResultadoMotor& resultado, Errors& errores) override;
+    bool IniciaTransaccion(Errors& errores) override;
+    bool ConfirmaTransaccion(Errors& errores) override;
+    bool DeshaceTransaccion(Errors& errores) override;
+    bool Esquema(int esquema, const QStringList& criterios, ResultadoMotor& resultado,
+                 Errors& errores) override {
+        return EsquemaSQLite(db_, base_, esquema, criterios, resultado, errores);
+    }
+    void FijaTiempoEspera(int segundos) override { segundos_ = segundos; }
+    void FijaAislamiento(int) override {}  // SQLite readers never block on a writer's rows
+    QString BaseDefecto() const override { return base_; }
+    bool FijaBaseDefecto(const QString& base, Errors& errores) override;
+    QString NombreBase() const override { return base_; }
+
+private:
+    static QString Archivo(const QString& base) {
+        return Ruta(CarpetaDatos(), base.trimmed() + QStringLiteral(".sqlite"));
+    }
+    bool AbreArchivo(const QString& base, Errors& errores);
+    QString EsquemaDeBase(const QString& base);
+    int ClaseColumna(const QStringList& tablas, const QString& columna) const;
+    void LeeCatalogoTipos();
+    bool EjecutaUna(const Sentencia& s, ResultadoMotor& resultado, Errors& errores);
+    bool EjecutaTexto(const QString& sql, const QString& original, ResultadoMotor& resultado,
+                      Errors& errores, bool* existe = nullptr);
+    bool Simple(const char* sql, Errors& errores);
+    // Brings the nesting level in line with the engine; without a transaction, reports
+    // SQL Server's error for the verb (when given one) and answers false.
+    bool HayTransaccion(qint64 nativoSinElla, const char* verbo, Errors& errores);
+    static int Progreso(void* yo);
+
+    sqlite3* db_ = nullptr;
+    QString base_;
+    QHash<QString, QString> adjuntas_;  // upper-case database name -> schema name
+    TiposColumnas tipos_;
+    int nivel_ = 0;  // SQL Server's @@TRANCOUNT
+    int segundos_ = 30;
+    QElapsedTimer reloj_;
+};
+
+bool MotorSQLite::Abre(const ParametrosConexion& p, const QString&, const QString&, Errors& errores) {
+    QString base = p.Valor(QStringLiteral("DATABASE"));
+    if (base.isEmpty()) base = p.Valor(QStringLiteral("INITIAL CATALOG"));
+    return AbreArchivo(base.trimmed(), errores);
+}
+
+bool MotorSQLite::AbreArchivo(const QString& base, Errors& errores) {
+    // Never created by opening: a missing file is a database the server does not have.
+    if (base.isEmpty() || !QFileInfo(Archivo(base)).isFile()) {
+        AgregaError(errores, numero::Proveedor, "42000", 4060,
+                    QStringLiteral("Cannot open database \"%1\" requested by the login. The login failed.").arg(base));
+        return false;
+    }
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(Archivo(base).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) rc = RegistraExtensiones(db);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = CreaControlLongitudes(db, QStringLiteral("main"));
+    if (rc != SQLITE_OK) {
+        AgregaError(errores, numero::Proveedor, "08001", 4060,
+                    QStringLiteral("Cannot open database \"%1\" requested by the login. %2")
+                        .arg(base, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))));
+        sqlite3_close_v2(db);
+        return false;
+    }
+    sqlite3_progress_handler(db, 10000, &MotorSQLite::Progreso, this);
+    db_ = db;
+    base_ = base;
+    nivel_ = 0;
+    adjuntas_.clear();
+    LeeCatalogoTipos();
+    return true;
+}
+
+void MotorSQLite::Cierra() {
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+    nivel_ = 0;
+}
+
+bool MotorSQLite::FijaBaseDefecto(const QString& base, Errors& errores) {
+    if (base.trimmed().compare(base_, Qt::CaseInsensitive) == 0) return true;
+    if (!QFileInfo(Archivo(base)).isFile()) {
+        AgregaError(errores, numero::Proveedor, "42000", 911,
+                    QStringLiteral("Database '%1' does not exist. Make sure that the name is entered correctly.").arg(base));
+        return false;
+    }
+    Cierra();
+    return AbreArchivo(base.trimmed(), errores);
+}
+
+int MotorSQLite::Progreso(void* yo) {
+    auto* m = static_cast<MotorSQLite*>(yo);
+    return m->segundos_ > 0 && m->reloj_.isValid() && m->reloj_.elapsed() > qint64{m->segundos_} * 1000;
+}
+
+void MotorSQLite::LeeCatalogoTipos() {
+    tipos_.clear();
+    LeeTiposColumnas(db_, QStringLiteral("main"), tipos_);
+    for (const QString& e : adjuntas_) LeeTiposColumnas(db_, e, tipos_);
+}
+
+QString MotorSQLite::EsquemaDeBase(const QString& base) {
+    const QString clave = base.trimmed().toUpper();
+    if (clave == base_.toUpper()) return QStringLiteral("");
+    if (adjuntas_.contains(clave)) return adjuntas_.value(clave);
+    if (!QFileInfo(Archivo(base)).isFile()) return {};
+    const QString nombre = base.trimmed();
+    const QString sql = QStringLiteral("ATTACH DATABASE '%1' AS \"%2\"")
+                            .arg(QString(Archivo(base)).replace('\'', QLatin1String("''")), nombre);
+    if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) return {};
+    adjuntas_.insert(clave, nombre);
+    CreaControlLongitudes(db_, nombre);
+    LeeTiposColumnas(db_, nombre, tipos_);
+    return nombre;
+}
+
+int MotorSQLite::ClaseColumna(const QStringList& tablas, const QString& columna) const {
+    const QString col = columna.toUpper();
+    for (const QString& t : tablas) {
+        const auto it = tipos_.constFind(t.section(QLatin1Char('.'), -1).toUpper());
+        if (it != tipos_.constEnd() && it->contains(col)) return it->value(col);
+    }
+    // Not in the statement's tables: decided only when every table agrees.
+    int visto = clase::Desconocida;
+    for (const auto& t : tipos_) {
+        const auto c = t.constFind(col);
+        if (c == t.constEnd()) continue;
+        if (visto != clase::Desconocida && visto != *c) return clase::Desconocida;
+        visto = *c;
+    }
+    return visto;
+}
+
+bool MotorSQLite::Simple(const char* sql, Errors& errores) {
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) AgregaErrorSQLite(db_, rc, QString::fromLatin1(sql), errores);
+    return rc == SQLITE_OK;
+}
+
+bool MotorSQLite::HayTransaccion(qint64 nativoSinElla, const char* verbo, Errors& errores) {
+    if (nivel_ > 0 && sqlite3_get_autocommit(db_)) nivel_ = 0;  // rolled back by the engine
+    if (nivel_ > 0 || nativoSinElla == 0) return true;
+    AgregaError(errores, numero::Sintaxis, "25000", nativoSinElla,
+                QStringLiteral("The %1 TRANSACTION request has no corresponding BEGIN TRANSACTION.")
+                    .arg(QLatin1String(verbo)));
+    return false;
+}
+
+bool MotorSQLite::IniciaTransaccion(Errors& errores) {
+    HayTransaccion(0, "", errores);
+    if (nivel_ == 0 && !Simple("BEGIN", errores)) return false;
+    ++nivel_;
+    return true;
+}
+
+bool MotorSQLite::ConfirmaTransaccion(Errors& errores) {
+    if (!HayTransaccion(3902, "COMMIT", errores)) return false;
+    if (nivel_ == 1 && !Simple("COMMIT", errores)) return false;
+    --nivel_;
+    return true;
+}
+
+bool MotorSQLite::DeshaceTransaccion(Errors& errores) {
+    if (!HayTransaccion(3903, "ROLLBACK", errores)) return false;
+    nivel_ = 0;  // SQL Server's ROLLBACK undoes every nested level
+    return Simple("ROLLBACK", errores);
+}
+
+bool MotorSQLite::Ejecuta(const QString& sql, ResultadoMotor& resultado, Errors& errores) {
+    ContextoDialecto contexto;
+    contexto.esquemaDeBase = [this](const QString& b) { return EsquemaDeBase(b); };
+    contexto.claseColumna = [this](const QStringList& t, const QString& c) { return ClaseColumna(t, c); };
+    const std::vector<Sentencia> sentencias = TraduceScript(sql, contexto);
+    reloj_.start();
+    // A script stops at its first failing statement; a transaction it opened stays open
+    // for the caller to roll back, as the caller of a SQL Server batch expects.
+    for (const Sentencia& s : sentencias)
+        if (!EjecutaUna(s, resultado, errores)) {
+            reloj_.invalidate();
+            return false;
+        }
+    reloj_.invalidate();
+    return true;
+}
+
+bool MotorSQLite::EjecutaUna(const Sentencia& s, ResultadoMotor& resultado, Errors& errores) {
+    switch (s.clase) {
+    case Sentencia::Clase::Omitida: return true;
+    case Sentencia::Clase::Inicia: return IniciaTransaccion(errores);
+    case Sentencia::Clase::Confirma: return ConfirmaTransaccion(errores);
+    case Sentencia::Clase::Deshace: return DeshaceTransaccion(errores);
+    case Sentencia::Clase::Procedimiento:
+        AgregaError(errores, numero::Sintaxis, "42000", 2812,
+                    QStringLiteral("Could not find stored procedure '%1'.").arg(s.sql));
+        return false;
+    case Sentencia::Clase::Si: {
+        bool existe = false;
+        ResultadoMotor nada;
+        if (!EjecutaTexto(s.sql, s.original, nada, errores, &existe)) return false;
+        if (existe == s.negada) return true;
+        for (const Sentencia& c : s.cuerpo)
+            if (!EjecutaUna(c, resultado, errores)) return false;
+        return true;
+    }
+    case Sentencia::Clase::Normal: break;
+    }
+    return EjecutaTexto(s.sql, s.original, resultado, errores);
+}
+
+bool MotorSQLite::EjecutaTexto(const QString& sql, const QString& original, ResultadoMotor& resultado,
+                               Errors& errores, bool* existe) {
+    const QByteArray texto = sql.toUtf8();
+    const char* resto = texto.constData();
+    while (resto && *resto) {
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(db_, resto, -1, &st, &resto);
+        if (rc != SQLITE_OK) {
+            AgregaErrorSQLite(db_, rc, original, errores);
+            return false;
+        }
+        if (!st) continue;  // only blanks or comments
+        const bool filas = sqlite3_column_count(st) > 0;
+        const bool escribe = !sqlite3_stmt_readonly(st);
+        if (existe) {
+            rc = sqlite3_step(st);
+            *existe = rc == SQLITE_ROW && sqlite3_column_int(st, 0) != 0;
+            if (rc == SQLITE_ROW) rc = SQLITE_DONE;
+        } else if (filas) {
+            std::shared_ptr<TablaDatos> tabla;
+            rc = LeeFilas(st, tabla);
+            // ADO hands back the first result of a batch.
+            if (rc == SQLITE_DONE && !resultado.filas) resultado.filas = std::move(tabla);
+        } else {
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
+        }
+        if (rc != SQLITE_DONE) {
+            AgregaErrorSQLite(db_, rc, original, errores);
+            sqlite3_finalize(st);
+            return false;
+        }
+        sqlite3_finalize(st);
+        if (escribe && !filas) {
+            const QString verbo = original.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+            if (verbo == QLatin1String("CREATE") || verbo == QLatin1String("ALTER") || verbo == QLatin1String("DROP")) {
+                CreaControlLongitudes(db_, QStringLiteral("main"));
+                LeeCatalogoTipos();
+            } else {
+                resultado.registrosAfectados = std::max(0L, resultado.registrosAfectados) + sqlite3_changes(db_);
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+}  // namespace kv::ado::sqlite
+
+namespace kv::ado {
+std::unique_ptr<Motor> CreaMotorSQLite() { return std::make_unique<sqlite::MotorSQLite>(); }
+}  // namespace kv::ado

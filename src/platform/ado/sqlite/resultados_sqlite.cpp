@@ -1,0 +1,149 @@
+// Result rows of the embedded engine with the column types ADO would report for the same
+// columns on SQL Server: taken from the declared types, or from the values of expressions.
+#include "platform/ado/sqlite/base_sqlite.h"
+
+#include "platform/ado/sqlite/fechas_sql.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace kv::ado::sqlite {
+
+namespace {
+
+// Money stored as REAL with four decimals: rounded to the ten-thousandth, half to even.
+Moneda MonedaDesdeDoble(double v) {
+    return Moneda::DesdeDiezmilesimos(static_cast<int64_t>(std::nearbyint(v * Moneda::Escala)));
+}
+
+Moneda MonedaDesdeTexto(const QString& t) {
+    bool ok = false;
+    const double v = t.trimmed().toDouble(&ok);
+    return MonedaDesdeDoble(ok ? v : 0.0);
+}
+
+bool NombreSimple(const QString& n) {
+    static const QRegularExpression re(QStringLiteral(R"(^[A-Za-z_@#][A-Za-z0-9_@#$ \-]*$)"));
+    return re.match(n).hasMatch();
+}
+
+QString TextoColumna(sqlite3_stmt* st, int i) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                             sqlite3_column_bytes(st, i));
+}
+
+void PoneValor(sqlite3_stmt* st, int i, const TipoDeclarado& t, TablaDatos& tabla) {
+    const int clase = sqlite3_column_type(st, i);
+    if (clase == SQLITE_NULL) return tabla.PoneNulo();
+    switch (t.tipo) {
+    case tipo::Moneda:
+    case tipo::Numerico:
+        if (t.escala <= 4) {
+            if (clase == SQLITE_INTEGER)
+                return tabla.PoneMoneda(Moneda::DesdeDiezmilesimos(sqlite3_column_int64(st, i) * Moneda::Escala));
+            if (clase == SQLITE_FLOAT) return tabla.PoneMoneda(MonedaDesdeDoble(sqlite3_column_double(st, i)));
+            return tabla.PoneMoneda(MonedaDesdeTexto(TextoColumna(st, i)));
+        }
+        return tabla.PoneDoble(sqlite3_column_double(st, i));
+    case tipo::FechaHora:
+        if (clase == SQLITE_TEXT) {
+            const QDateTime f = LeeFechaSQL(TextoColumna(st, i));
+            if (f.isValid()) return tabla.PoneFecha(f);
+        }
+        break;  // whatever else the file holds is given back as it is, never lost
+    case tipo::Booleano:
+        if (clase == SQLITE_INTEGER || clase == SQLITE_FLOAT)
+            return tabla.PoneBooleano(sqlite3_column_double(st, i) != 0);
+        break;
+    case tipo::Doble:
+        if (clase != SQLITE_TEXT) return tabla.PoneDoble(sqlite3_column_double(st, i));
+        break;
+    default: break;
+    }
+    switch (clase) {
+    case SQLITE_INTEGER: return tabla.PoneEntero(sqlite3_column_int64(st, i));
+    case SQLITE_FLOAT: return tabla.PoneDoble(sqlite3_column_double(st, i));
+    default:
+        return tabla.PoneTextoUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                   sqlite3_column_bytes(st, i));
+    }
+}
+
+// An expression's column: its type from the first value that is not Null. Dates are
+// stored only as ISO texts, so a text of exactly that form is a date (GETDATE(), MAX(FECHA)).
+void DecideTipoExpresion(sqlite3_stmt* st, int i, Columna& c, TipoDeclarado& t) {
+    static const QRegularExpression iso(QStringLiteral(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}$)"));
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER: c.Type = tipo::Entero; c.DefinedSize = 4; break;
+    case SQLITE_FLOAT: c.Type = tipo::Doble; c.DefinedSize = 8; break;
+    default:
+        c.Type = tipo::Texto;
+        if (iso.match(TextoColumna(st, i)).hasMatch()) t = {c.Type = tipo::FechaHora, c.DefinedSize = 16, 0};
+        break;
+    }
+}
+
+}  // namespace
+
+TipoDeclarado LeeTipoDeclarado(const char* declarado) {
+    TipoDeclarado t;
+    if (!declarado || !*declarado) return t;
+    static const QRegularExpression re(QStringLiteral(R"(^\s*([A-Za-z ]+?)\s*(?:\(\s*(\w+)\s*(?:,\s*(\d+)\s*)?\))?\s*$)"));
+    const auto m = re.match(QString::fromUtf8(declarado));
+    const QString base = m.hasMatch() ? m.captured(1).toUpper() : QString::fromUtf8(declarado).toUpper();
+    const qint64 largo = m.captured(2).compare(QLatin1String("MAX"), Qt::CaseInsensitive) == 0
+                             ? 2147483647 : m.captured(2).toLongLong();
+    const int escala = m.captured(3).toInt();
+    if (base.contains(QLatin1String("MONEY"))) return {tipo::Moneda, 8, 4};
+    if (base == QLatin1String("DECIMAL") || base == QLatin1String("NUMERIC")) {
+        if (escala == 4 && largo == 19) return {tipo::Moneda, 8, 4};
+        return {tipo::Numerico, 19, escala};
+    }
+    if (base.contains(QLatin1String("DATE")) || base.contains(QLatin1String("TIME"))) return {tipo::FechaHora, 16, 0};
+    if (base == QLatin1String("BIT") || base == QLatin1String("BOOLEAN")) return {tipo::Booleano, 2, 0};
+    if (base == QLatin1String("BIGINT")) return {tipo::EnteroLargo, 8, 0};
+    if (base.contains(QLatin1String("INT"))) return {tipo::Entero, 4, 0};
+    if (base == QLatin1String("FLOAT") || base == QLatin1String("REAL") || base.startsWith(QLatin1String("DOUBLE")))
+        return {tipo::Doble, 8, 0};
+    if (base.startsWith(QLatin1Char('N')) && (base.contains(QLatin1String("CHAR")) || base == QLatin1String("NTEXT")))
+        return {tipo::TextoUnicode, largo > 0 ? largo : 1073741823, 0};
+    if (base.contains(QLatin1String("CHAR"))) return {tipo::Texto, largo > 0 ? largo : 1, 0};
+    if (base.contains(QLatin1String("TEXT")) || base.contains(QLatin1String("CLOB")))
+        return {tipo::TextoLargo, 2147483647, 0};
+    return t;
+}
+
+int LeeFilas(sqlite3_stmt* st, std::shared_ptr<TablaDatos>& tabla) {
+    const int n = sqlite3_column_count(st);
+    std::vector<Columna> columnas(static_cast<size_t>(n));
+    std::vector<TipoDeclarado> tipos(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        Columna& c = columnas[static_cast<size_t>(i)];
+        const QString nombre = QString::fromUtf8(sqlite3_column_name(st, i));
+        tipos[static_cast<size_t>(i)] = LeeTipoDeclarado(sqlite3_column_decltype(st, i));
+        // SQL Server gives an expression without an alias no name.
+        c.Name = tipos[static_cast<size_t>(i)].tipo != 0 || NombreSimple(nombre) ? nombre : QString();
+        c.Type = tipos[static_cast<size_t>(i)].tipo;
+        c.DefinedSize = tipos[static_cast<size_t>(i)].tamano;
+    }
+    tabla = std::make_shared<TablaDatos>(std::move(columnas));
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        tabla->NuevaFila();
+        for (int i = 0; i < n; ++i) {
+            TipoDeclarado& t = tipos[static_cast<size_t>(i)];
+            Columna& c = tabla->columna(i);
+            if (t.tipo == 0 && c.Type == 0 && sqlite3_column_type(st, i) != SQLITE_NULL)
+                DecideTipoExpresion(st, i, c, t);
+            if (t.tipo == 0 && c.Type == tipo::Texto)
+                c.DefinedSize = std::max<qint64>(c.DefinedSize, sqlite3_column_bytes(st, i));
+            PoneValor(st, i, t, *tabla);
+        }
+    }
+    for (int i = 0; i < n; ++i)
+        if (tabla->columna(i).Type == 0) tabla->columna(i).Type = tipo::Texto;
+    return rc;
+}
+
+}  // namespace kv::ado::sqlite

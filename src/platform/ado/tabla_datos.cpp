@@ -1,0 +1,187 @@
+#include "platform/ado/tabla_datos.h"
+
+#include <QHash>
+
+#include <array>
+#include <cstring>
+
+namespace kv::ado {
+
+namespace {
+
+// Rows are kept in fixed blocks so that growing a large result never copies it and the
+// peak stays close to the final size (a doubling vector would need up to three times).
+constexpr size_t kFilasBloque = 4096;
+constexpr size_t kBytesBloqueTexto = size_t{1} << 20;
+
+using Tipo = Valor::Tipo;
+
+// One column: a tag per row (what the cell holds, Null included) and an 8-byte slot per
+// row with the number, the packed date or the place of the text in the pool.
+struct ColumnaDatos {
+    struct Bloque {
+        std::array<quint8, kFilasBloque> tipos;
+        std::array<qint64, kFilasBloque> datos;
+    };
+    std::vector<std::unique_ptr<Bloque>> bloques;
+};
+
+// Dates as Julian day and milliseconds of the day: no time-zone arithmetic on the way in
+// or out, the wall-clock value the database holds comes back unchanged.
+qint64 EmpacaFecha(const QDateTime& f) {
+    return f.date().toJulianDay() * 86400000LL + f.time().msecsSinceStartOfDay();
+}
+
+QDateTime DesempacaFecha(qint64 v) {
+    qint64 dia = v / 86400000LL, ms = v % 86400000LL;
+    if (ms < 0) { ms += 86400000LL; --dia; }
+    return QDateTime(QDate::fromJulianDay(dia), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+}
+
+}  // namespace
+
+struct TablaDatos::Impl {
+    std::vector<Columna> columnas;
+    std::vector<ColumnaDatos> datos;
+    QHash<QString, int> indices;  // upper-case name -> first column of that name
+    long filas = 0;
+    int siguiente = 0;  // column the next Pone* fills
+    // Texts: UTF-8 bytes after a 4-byte length, in blocks of about a megabyte.
+    std::vector<std::vector<char>> textos;
+
+    void Guarda(Tipo t, qint64 v) {
+        if (filas == 0 || siguiente >= static_cast<int>(columnas.size()))
+            throw ErrorVB(errores::FueraDeRango, QStringLiteral("Columna fuera de rango al llenar filas"));
+        const size_t f = static_cast<size_t>(filas - 1);
+        auto& b = *datos[static_cast<size_t>(siguiente)].bloques[f / kFilasBloque];
+        b.tipos[f % kFilasBloque] = static_cast<quint8>(t);
+        b.datos[f % kFilasBloque] = v;
+        ++siguiente;
+    }
+
+    qint64 GuardaTexto(const char* p, int n) {
+        const size_t hace_falta = sizeof(quint32) + static_cast<size_t>(n);
+        if (textos.empty() || textos.back().capacity() - textos.back().size() < hace_falta) {
+            textos.emplace_back();
+            textos.back().reserve(std::max(kBytesBloqueTexto, hace_falta));
+        }
+        auto& b = textos.back();
+        const size_t pos = b.size();
+        const quint32 largo = static_cast<quint32>(n);
+        b.insert(b.end(), reinterpret_cast<const char*>(&largo),
+                 reinterpret_cast<const char*>(&largo) + sizeof largo);
+        b.insert(b.end(), p, p + n);
+        return static_cast<qint64>((textos.size() - 1) << 32 | pos);
+    }
+
+    QString LeeTexto(qint64 v) const {
+        const auto& b = textos[static_cast<size_t>(v >> 32)];
+        const size_t pos = static_cast<size_t>(v & 0xffffffffLL);
+        quint32 largo = 0;
+        std::memcpy(&largo, b.data() + pos, sizeof largo);
+        return QString::fromUtf8(b.data() + pos + sizeof largo, static_cast<qsizetype>(largo));
+    }
+};
+
+TablaDatos::TablaDatos(std::vector<Columna> columnas) : d_(std::make_unique<Impl>()) {
+    d_->columnas = std::move(columnas);
+    d_->datos.resize(d_->columnas.size());
+    for (int i = static_cast<int>(d_->columnas.size()) - 1; i >= 0; --i)
+        d_->indices.insert(d_->columnas[static_cast<size_t>(i)].Name.toUpper(), i);
+}
+
+TablaDatos::~TablaDatos() = default;
+
+const std::vector<Columna>& TablaDatos::columnas() const { return d_->columnas; }
+int TablaDatos::NumColumnas() const { return static_cast<int>(d_->columnas.size()); }
+long TablaDatos::NumFilas() const { return d_->filas; }
+
+int TablaDatos::IndiceDe(const QString& nombre) const {
+    return d_->indices.value(nombre.trimmed().toUpper(), -1);
+}
+
+Columna& TablaDatos::columna(int i) { return d_->columnas.at(static_cast<size_t>(i)); }
+
+void TablaDatos::NuevaFila() {
+    // A row left short by its filler is completed with Nulls rather than left undefined.
+    while (d_->filas > 0 && d_->siguiente < NumColumnas()) PoneNulo();
+    if (static_cast<size_t>(d_->filas) % kFilasBloque == 0)
+        for (auto& c : d_->datos) {
+            c.bloques.push_back(std::make_unique<ColumnaDatos::Bloque>());
+            c.bloques.back()->tipos.fill(static_cast<quint8>(Tipo::Nulo));
+        }
+    ++d_->filas;
+    d_->siguiente = 0;
+}
+
+void TablaDatos::PoneNulo() { d_->Guarda(Tipo::Nulo, 0); }
+void TablaDatos::PoneEntero(qint64 v) { d_->Guarda(Tipo::Entero, v); }
+
+void TablaDatos::PoneDoble(double v) {
+    qint64 bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    d_->Guarda(Tipo::Doble, bits);
+}
+
+void TablaDatos::PoneMoneda(Moneda v) { d_->Guarda(Tipo::Moneda, v.Diezmilesimos()); }
+
+void TablaDatos::PoneTexto(const QString& v) {
+    const QByteArray u = v.toUtf8();
+    PoneTextoUtf8(u.constData(), static_cast<int>(u.size()));
+}
+
+void TablaDatos::PoneTextoUtf8(const char* datos, int largo) {
+    d_->Guarda(Tipo::Texto, d_->GuardaTexto(datos, largo));
+}
+
+void TablaDatos::PoneFecha(const QDateTime& v) {
+    if (!v.isValid()) return PoneNulo();
+    d_->Guarda(Tipo::Fecha, EmpacaFecha(v));
+}
+
+void TablaDatos::PoneBooleano(bool v) { d_->Guarda(Tipo::Booleano, v ? 1 : 0); }
+
+void TablaDatos::Pone(const Valor& v) {
+    std::visit(
+        [this](const auto& x) {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, Vacio> || std::is_same_v<T, Nulo>) PoneNulo();
+            else if constexpr (std::is_same_v<T, qint64>) PoneEntero(x);
+            else if constexpr (std::is_same_v<T, double>) PoneDoble(x);
+            else if constexpr (std::is_same_v<T, Moneda>) PoneMoneda(x);
+            else if constexpr (std::is_same_v<T, QString>) PoneTexto(x);
+            else if constexpr (std::is_same_v<T, QDateTime>) PoneFecha(x);
+            else PoneBooleano(x);
+        },
+        v.dato());
+}
+
+Valor TablaDatos::Lee(long fila, int columna) const {
+    if (fila < 0 || fila >= d_->filas || columna < 0 || columna >= NumColumnas())
+        throw ErrorVB(errores::FueraDeRango, QStringLiteral("Fila o columna fuera de rango"));
+    const size_t f = static_cast<size_t>(fila);
+    const auto& b = *d_->datos[static_cast<size_t>(columna)].bloques[f / kFilasBloque];
+    const qint64 v = b.datos[f % kFilasBloque];
+    switch (static_cast<Tipo>(b.tipos[f % kFilasBloque])) {
+    case Tipo::Entero: return Valor(v);
+    case Tipo::Doble: {
+        double x;
+        std::memcpy(&x, &v, sizeof x);
+        return Valor(x);
+    }
+    case Tipo::Moneda: return Valor(Moneda::DesdeDiezmilesimos(v));
+    case Tipo::Texto: return Valor(d_->LeeTexto(v));
+    case Tipo::Fecha: return Valor(DesempacaFecha(v));
+    case Tipo::Booleano: return Valor(v != 0);
+    default: return Valor::Null();
+    }
+}
+
+size_t TablaDatos::BytesUsados() const {
+    size_t n = sizeof(Impl) + d_->columnas.size() * (sizeof(Columna) + sizeof(ColumnaDatos));
+    for (const auto& c : d_->datos) n += c.bloques.size() * sizeof(ColumnaDatos::Bloque);
+    for (const auto& t : d_->textos) n += t.capacity();
+    return n;
+}
+
+}  // namespace kv::ado

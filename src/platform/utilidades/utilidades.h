@@ -1,0 +1,60 @@
+#pragma once
+// The general helpers of the maker's utility library: text cutting and counting, amounts,
+// SQL literals, the error dialog, the stored-password encoding.
+#include "platform/basic/error_vb.h"
+#include "platform/basic/moneda.h"
+#include "platform/basic/valor.h"
+#include "platform/dialogos/dialogos.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace kv {
+
+class Utilidades {
+public:
+    // The format of TextoSQL that gives a code to be put between apostrophes.
+    static constexpr int FormatoCodigo = 4;
+    static constexpr int FormatoNumero = -1;
+
+    // The text cut to at most `largo` characters (nothing for a negative length).
+    QString Recorta(const QString& texto, int largo) const;
+    // The amount written at the start of a text ("," or "." as decimal sign; 0 for no number).
+    Moneda TextoAMoneda(const QString& texto) const;
+    // A value as one canonical text per type; the empty text for Null and Empty.
+    QString NzTexto(const Valor& valor) const;
+    // The number of blank-separated words.
+    int CuentaPalabras(const QString& texto) const;
+    // The text without any occurrence of `caracter`.
+    QString QuitaCaracter(const QString& texto, const QString& caracter) const;
+    // The text with every occurrence of `viejo` replaced by `nuevo`.
+    QString Reemplaza(const QString& texto, const QString& viejo, const QString& nuevo) const;
+    // A date chosen in the modal picker, as "dd/MM/yyyy"; the empty text when cancelled.
+    QString PideFecha() const;
+    // Sets a window up in its load handler: centred over its parent or on its screen.
+    void PreparaFormulario(QWidget* formulario, int modo = 0) const;
+    // The SQL form of a value: with FormatoCodigo the text with its apostrophes doubled, for the
+    // caller to put between apostrophes; otherwise the amount it holds as a numeric literal.
+    QString TextoSQL(const QString& texto, int formato = FormatoNumero) const;
+    // A quoted date literal, day first ('dd/MM/yyyy', with the time when it is not midnight),
+    // which SQL Server (SET DATEFORMAT dmy) and our SQLite engine read as that day.
+    // A text that is no date raises the type-mismatch error.
+    QString FechaSQL(const QString& fecha) const;
+    // Shows the error (Abort/Retry/Ignore unless `botones` says otherwise) and gives the
+    // answer: 4 retry, 5 go on, anything else leave.
+    int DialogoError(const ErrorVB& error, int botones = estilo::AbortRetryIgnore,
+                     const QString& rutina = {}) const;
+    // A storable encoding of a text: never holds "," nor a quote nor a blank, so it survives
+    // comma-separated files, trimming and SQL quoting. Desencripta gives the text back.
+    QString Encripta(const QString& texto) const;
+    QString Desencripta(const QString& texto) const;
+    // The folder ending in the native separator (a folder already ending in "/" or "\" is
+    // left as it is; the empty text stays empty).
+    QString AgregaBarra(const QString& carpeta) const;
+};
+
+// The process-wide object, created on first use.
+Utilidades& Util();
+
+}  // namespace kv

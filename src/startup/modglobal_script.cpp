@@ -1,0 +1,136 @@
+#include "startup/modglobal_script.h"
+
+#include "data/db_dll.h"
+#include "data/log_errores.h"
+#include "data/sesion.h"
+#include "platform/basic/pasos.h"
+#include "platform/dialogos/dialogos.h"
+#include "platform/utilidades/util_windows.h"
+#include "platform/utilidades/utilidades.h"
+#include "startup/modglobal_errores.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <vector>
+
+namespace kv::ModGlobal {
+
+namespace {
+
+const QString kCR = QStringLiteral("\r");
+const QString kCRLF = QStringLiteral("\r\n");
+
+QString Literal(const QString& texto) {
+    return QLatin1Char('\'') + QString(texto).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+}
+
+// SQL Server reports PRINT output, a changed database context or "The statement has been
+// terminated." in the same collection as its errors, in SQLSTATE class 01; none of them
+// means the statement failed.
+bool EsInformativo(const ado::Error& e) { return e.SQLState.startsWith(QLatin1String("01")); }
+
+QString LineaError(const ado::Error& e) {
+    return QString::number(e.NativeError) + QStringLiteral(" : ") + e.Description + kCRLF;
+}
+
+}  // namespace
+
+QString AppEXEName() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
+
+void GActualizarDatoScript(const QStringList& lineas, bool& hayError, long& nroError, bool ignora2627,
+                           bool ignora547, QString& sqlEjecutado, QString& mensaje, bool mostrar) {
+    QString script;
+    QString texto;
+    long numero = 0;
+    bool vacio = false;
+    const auto respondedor = [](const ErrorVB& e) {
+        return MuestraError(e, std::nullopt, QStringLiteral("GActualizarDatoScript"));
+    };
+    const auto resultado = EjecutaPasos(
+        {
+            [&] {
+                hayError = false;
+                for (const QString& linea : lineas)
+                    if (!linea.trimmed().isEmpty()) script += kCR + linea;
+                vacio = script.isEmpty();
+            },
+            [&] {
+                if (vacio) return;
+                script = QStringLiteral("BEGIN TRANSACTION ") + kCR + kCR + script + kCR;
+                sqlEjecutado = script;
+            },
+            [&] {
+                if (vacio) return;
+                try {
+                    gDB().EjecutaConsultaSQL(script);
+                } catch (const ErrorVB&) {
+                    // The statements' own failures are read from the error collection below.
+                }
+            },
+            [&] {
+                if (vacio) return;
+                ado::Errors& coleccion = gDB().gCnn.Errors();
+                std::vector<ado::Error> errores;
+                for (int i = 0; i < coleccion.Count(); ++i)
+                    if (!EsInformativo(coleccion.Item(i))) errores.push_back(coleccion.Item(i));
+                coleccion.Clear();
+                if (errores.empty()) return;
+                numero = static_cast<long>(errores.front().NativeError);
+                hayError = true;
+                if (errores.size() == 1) {
+                    texto = LineaError(errores.front());
+                    mensaje = texto;
+                } else {
+                    // The last error listed by the server only repeats that the batch stopped.
+                    for (size_t i = 0; i + 1 < errores.size(); ++i) {
+                        texto += LineaError(errores[i]);
+                        mensaje = texto;
+                    }
+                }
+                if ((ignora2627 && numero == 2627) || (ignora547 && numero == 547)) {
+                    mensaje = errores.front().Description;
+                    texto.clear();
+                }
+            },
+            [&] {
+                if (vacio) return;
+                if (!hayError) {
+                    gDB().EjecutaConsultaSQL(QStringLiteral("COMMIT TRANSACTION"));
+                    return;
+                }
+                try {
+                    gDB().EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION"));
+                } catch (const ErrorVB&) {
+                }
+                GrabaErrorAuxErr(script, AppEXEName(), numero, texto);
+                if (!texto.trimmed().isEmpty() && mostrar)
+                    Dlg().MsgBox(texto, estilo::Critical | estilo::OK, QStringLiteral("Aviso al Operador!"));
+            },
+            [&] {
+                if (!vacio) nroError = numero;
+            },
+        },
+        respondedor);
+    (void)resultado;
+}
+
+void GrabaErrorAuxErr(const QString& sentencia, const QString& proceso, long nroError,
+                      const QString& descripcion) {
+    const QString nombre = proceso.isEmpty() ? AppEXEName() : proceso;
+    // A four-digit year, so that every engine reads the same day.
+    const QString fecha = AhoraLog().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    EjecutaPasos(
+        {[&] {
+            gDB().EjecutaConsultaSQL(
+                QStringLiteral("INSERT INTO AUX_ERR (Proceso, fecha, Error, Descripcion, SQL, PC, Usuario) VALUES (") +
+                Literal(nombre) + QLatin1Char(',') + Literal(fecha) + QLatin1Char(',') + QString::number(nroError) +
+                QLatin1Char(',') + Literal(Util().Recorta(descripcion, 250)) + QLatin1Char(',') + Literal(sentencia) +
+                QLatin1Char(',') + Literal(UtilWin().NombreEquipo()) + QLatin1Char(',') +
+                Literal(SesionGlobal().gUsuarioLogeado) + QLatin1Char(')'));
+            // The trace is best effort: its own failure must not look like the caller's.
+            gDB().gCnn.Errors().Clear();
+        }},
+        [](const ErrorVB&) { return respuestas::Omitir; });
+}
+
+}  // namespace kv::ModGlobal

@@ -1,0 +1,115 @@
+#pragma once
+// The connection dialog: the application user, the password, the database and the server,
+// and the list of connections registered on this installation (BASES.TXT), from which one
+// is loaded with a click, and to which a typed connection is added once it opens.
+#include "data/bases_txt.h"
+#include "data/dialogo_conexion.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <optional>
+
+namespace kv {
+
+class frmAcceso : public QDialog {
+    Q_OBJECT
+public:
+    // Building the window is loading it: it is centred and its list filled.
+    explicit frmAcceso(QWidget* parent = nullptr);
+
+    QLineEdit* TxtUserId = nullptr;
+    QLineEdit* TxtUserPassword = nullptr;
+    QLineEdit* TxtDbName = nullptr;
+    QLineEdit* TxtServidor = nullptr;
+    QComboBox* CboPlataformaDB = nullptr;  // set and read by the callers only
+    QLineEdit* TxtPuerto = nullptr;        // shown; the server box carries the port that is used
+    QListWidget* lstBases = nullptr;
+    QPushButton* bcAceptar = nullptr;
+    QPushButton* bcCancelar = nullptr;
+    QPushButton* CmdRegistrar = nullptr;
+    QPushButton* CmdLineaComando = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+
+    // True after Conectar, false after Cancelar.
+    bool Aceptar() const { return aceptar_; }
+    void setAceptar(bool valor) { aceptar_ = valor; }
+
+    // Registers the typed connection when BASES.TXT does not exist yet.
+    void RegistrarBases();
+    // Runs a program minimized and waits for it; false with ErrDevuelto when it cannot start.
+    bool EjecutarCmdRegDB(const QString& Archivo, QString& ErrDevuelto);
+    // Refills the list from BASES.TXT and picks its first entry.
+    void llenarlist();
+    // Leaves the server and database of the first line named `Nombre` in the look-up results.
+    void DatosBase(const QString& Nombre);
+    // Whether the database opens with this login, tried on a connection of its own.
+    bool ExisteBaseDeDatos(const QString& Servidor, const QString& Dbname, const QString& Usuario,
+                           const QString& Password, const QString& Proveedor);
+    // Loads the list's current entry into the boxes.
+    void AsignarDatosBase();
+    // Gives a box its hint, shown while the box is empty and never handed on as a value.
+    void MensajeInicial(QLineEdit* ObjTxt);
+
+    // Event handlers.
+    void Form_Load();
+    void bcAceptar_Click();
+    void bcCancelar_Click();
+    void CmdRegistrar_Click();
+    void CmdLineaComando_Click();
+    void Label8_Click();
+    void lstBases_Click();
+    void lstBases_DblClick();
+    void lstBases_KeyDown();
+
+    // The look-up results and the port value, as the pick uses them.
+    QString ServidorEncontrado() const { return servidorEncontrado_; }
+    QString BaseEncontrada() const { return baseEncontrada_; }
+    std::optional<QString> Puerto() const { return puerto_; }
+
+    // The maker's web address that Label8 opens.
+    static QString DireccionWeb();
+
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+
+private:
+    void ArmaControles();
+    QString rutaBases_;
+    RegistroConexion leido_;  // the record last read from the file
+    QString servidorEncontrado_;
+    QString baseEncontrada_;
+    std::optional<QString> puerto_;
+    bool aceptar_ = false;
+};
+
+// The connection dialog as the data layer asks for it: each Mostrar shows frmAcceso modal
+// with the values of the boxes and writes back what was typed.
+class DialogoAcceso : public DialogoConexion {
+public:
+    ~DialogoAcceso() override;
+    void Mostrar() override;
+    void Ocultar() override;
+    void Descarga() override;
+    // The window while it is loaded.
+    frmAcceso* ventana() const { return ventana_; }
+
+private:
+    QPointer<frmAcceso> ventana_;
+};
+
+// Installs DialogoAcceso as the data layer's connection dialog.
+void InstalaDialogoAcceso();
+
+// The .desktop entry that starts the program on this server and database.
+QString EntradaEscritorio(const QString& programa, const QString& servidor, const QString& base);
+
+}  // namespace kv

@@ -1,0 +1,117 @@
+#include "comun/base_demo.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+#ifdef KV_CON_DEMO
+#include "demo/base_vacia.h"
+#include "platform/basic/error_vb.h"
+
+#include <sqlite3.h>
+#endif
+
+namespace kv::prueba {
+
+#ifdef KV_CON_DEMO
+
+namespace {
+struct Base {
+    sqlite3* db = nullptr;
+    ~Base() { sqlite3_close(db); }
+};
+
+// A literal for SQLite: quoted text with its apostrophes doubled, numbers with a point.
+QString Lit(const QString& s) { return QLatin1Char('\'') + QString(s).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); }
+QString Lit(double v) { return QString::number(v, 'f', 4); }
+QString Lit(int v) { return QString::number(v); }
+}  // namespace
+
+QString CreaBaseVacia(const QString& carpeta, const QString& nombre) {
+    const QString archivo = QDir(carpeta).filePath(nombre + QStringLiteral(".sqlite"));
+    const auto cual = nombre.compare(QStringLiteral("VQ_ESTADISTICAS"), Qt::CaseInsensitive) == 0
+                          ? demo::EsquemaDemo::Estadisticas
+                          : demo::EsquemaDemo::Empresa;
+    try {
+        demo::CreaBaseVacia(archivo, cual);
+    } catch (const ErrorVB& e) {
+        ADD_FAILURE() << "CreaBaseVacia: " << e.Description.toStdString();
+    }
+    return archivo;
+}
+
+bool EjecutaEnBase(const QString& archivo, const QString& sql) {
+    try {
+        Base b{demo::AbreBase(archivo)};
+        char* mensaje = nullptr;
+        if (sqlite3_exec(b.db, sql.toUtf8().constData(), nullptr, nullptr, &mensaje) != SQLITE_OK) {
+            ADD_FAILURE() << sql.toStdString() << ": " << (mensaje ? mensaje : "");
+            sqlite3_free(mensaje);
+            return false;
+        }
+        return true;
+    } catch (const ErrorVB& e) {
+        ADD_FAILURE() << e.Description.toStdString();
+        return false;
+    }
+}
+
+QStringList ConsultaEnBase(const QString& archivo, const QString& sql) {
+    QStringList r;
+    try {
+        Base b{demo::AbreBase(archivo)};
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(b.db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+            ADD_FAILURE() << sql.toStdString() << ": " << sqlite3_errmsg(b.db);
+            return r;
+        }
+        while (sqlite3_step(st) == SQLITE_ROW)
+            r << (sqlite3_column_type(st, 0) == SQLITE_NULL
+                      ? QStringLiteral("NULL")
+                      : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
+        sqlite3_finalize(st);
+    } catch (const ErrorVB& e) {
+        ADD_FAILURE() << e.Description.toStdString();
+    }
+    return r;
+}
+
+bool InsertaLineaAsiento(const QString& archivo, const LineaAsiento& l) {
+    QString columnas = QStringLiteral(
+        "FECHA, FECHASUBDIARIO, PERIODO, TIPO_REG, MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA,"
+        " CUENTA, IMPORTE, [DEBE-HABER], TC, SUCURSAL, NUMERO, LETRA, DETALLE, UNEGOCIO, MONEDA,"
+        " COTIZACION, IDCAJAS");
+    QStringList valores{Lit(l.fecha), Lit(l.fecha), Lit(l.periodo), Lit(l.tipoReg), Lit(l.mes),
+                        Lit(l.asiento), Lit(l.secuencia), Lit(l.cuenta), Lit(l.importe),
+                        Lit(l.debeHaber), Lit(l.tc), Lit(l.sucursal), Lit(l.numero), Lit(l.letra),
+                        Lit(l.detalle), Lit(QStringLiteral("1")), Lit(QStringLiteral("1")), Lit(1.0),
+                        Lit(QStringLiteral("1"))};
+    if (!l.livaTipo.isEmpty()) {
+        columnas += QStringLiteral(
+            ", LIVA_TIPO, LIVA_TC, LIVA_SUC, LIVA_NRO, LIVA_LET, LIVA_IMPNETOGRAV,"
+            " LIVA_IMPNETONGRAV, LIVA_EXENTO, LIVA_IMPIVA, LIVA_ALICIVA, LIVA_IMPIVAREC,"
+            " LIVA_IMPIVA2, LIVA_ALICIVA2, LIVA_IMPIVA3, LIVA_ALICIVA3, LIVA_IMPIVA4, LIVA_ALICIVA4,"
+            " LIVA_RET_PERC, LIVA_RET_IBTOS, LIVA_RET_GANANCIAS, LIVA_TOTAL");
+        valores << Lit(l.livaTipo) << Lit(l.tc) << Lit(l.sucursal) << Lit(l.numero) << Lit(l.letra)
+                << Lit(l.netoGravado) << Lit(l.netoNoGravado) << Lit(l.exento) << Lit(l.iva)
+                << Lit(l.alicuota) << Lit(l.ivaRec) << Lit(l.iva2) << Lit(l.alicuota2) << Lit(l.iva3)
+                << Lit(l.alicuota3) << Lit(l.iva4) << Lit(l.alicuota4) << Lit(l.retPerc)
+                << Lit(l.retIBtos) << Lit(l.retGanancias) << Lit(l.total);
+    }
+    return EjecutaEnBase(archivo, QStringLiteral("INSERT INTO MV_ASIENTOS (") + columnas +
+                                      QStringLiteral(") VALUES (") + valores.join(QStringLiteral(", ")) +
+                                      QLatin1Char(')'));
+}
+
+#else
+
+QString CreaBaseVacia(const QString&, const QString&) {
+    ADD_FAILURE() << "kv_demo_lib no está en la compilación";
+    return {};
+}
+bool EjecutaEnBase(const QString&, const QString&) { return false; }
+QStringList ConsultaEnBase(const QString&, const QString&) { return {}; }
+bool InsertaLineaAsiento(const QString&, const LineaAsiento&) { return false; }
+
+#endif
+
+}  // namespace kv::prueba

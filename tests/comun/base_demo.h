@@ -1,0 +1,44 @@
+#pragma once
+// Databases for the data tests: empty files built from the demo schema, and a few helpers that
+// put the rows a case needs straight into the file (no dialect translation in between).
+#include <QString>
+#include <QStringList>
+
+namespace kv::prueba {
+
+// Creates <carpeta>/<nombre>.sqlite from the demo schema (the statistics schema for
+// VQ_ESTADISTICAS) and gives its path. A file of that name is replaced.
+QString CreaBaseVacia(const QString& carpeta, const QString& nombre = QStringLiteral("DEMO"));
+
+// Runs SQLite statements on the file, with the engine's collation and functions registered.
+// Fails the current test (and returns false) when SQLite refuses them.
+bool EjecutaEnBase(const QString& archivo, const QString& sql);
+
+// The first column of every row of a query, as text ("NULL" for a null value).
+QStringList ConsultaEnBase(const QString& archivo, const QString& sql);
+
+// One line of an entry in MV_ASIENTOS. The book fields are written only when livaTipo is
+// not empty ("VENTAS" or "COMPRAS"); then every book amount goes in (0 by default).
+struct LineaAsiento {
+    QString fecha = QStringLiteral("2024-03-15 00:00:00");
+    int periodo = 2;
+    QString tipoReg = QStringLiteral("V");
+    int mes = 3;
+    int asiento = 1;
+    int secuencia = 1;
+    QString cuenta = QStringLiteral("4101");
+    double importe = 100;
+    QString debeHaber = QStringLiteral("D");
+    QString tc = QStringLiteral("FC");
+    QString sucursal = QStringLiteral("0001");
+    QString numero = QStringLiteral("00000001");
+    QString letra = QStringLiteral("A");
+    QString detalle = QStringLiteral("FC A 0001-00000001");
+    QString livaTipo;
+    double netoGravado = 0, netoNoGravado = 0, exento = 0, iva = 0, alicuota = 0, ivaRec = 0,
+           iva2 = 0, alicuota2 = 0, iva3 = 0, alicuota3 = 0, iva4 = 0, alicuota4 = 0,
+           retPerc = 0, retIBtos = 0, retGanancias = 0, total = 0;
+};
+bool InsertaLineaAsiento(const QString& archivo, const LineaAsiento& linea);
+
+}  // namespace kv::prueba

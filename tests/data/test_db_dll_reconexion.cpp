@@ -1,0 +1,199 @@
+// Recovery of a lost connection on a connection cut by the engine's test hook: how many
+// reconnections are tried before the operator is asked, and what "No" does.
+#include "data/fixture_db_dll.h"
+#include "platform/basic/conversiones.h"
+
+namespace kv::prueba {
+
+namespace {
+
+// Counts the reconnections; can restore the database before a given attempt, or cut it
+// again right after every successful one.
+class DB_DllContado : public DB_Dll {
+public:
+    int intentos = 0;
+    int restauraEn = 0;          // restore before this attempt (0: never)
+    bool vuelveACortar = false;  // the link drops again after every reconnection
+    void ReintentaConectar() override {
+        ++intentos;
+        if (restauraEn && intentos >= restauraEn) ado::Connection::RestauraConexiones();
+        DB_Dll::ReintentaConectar();
+        if (vuelveACortar) ado::Connection::CortaConexiones(QStringLiteral("DEMO"));
+    }
+};
+
+const QString kPregunta = QStringLiteral(
+    "\r\n\r\n\r\nSe perdio la conexion con la base de datos DEMO\r\n Servidor SQLITE\r\n\r\n"
+    "Elija SI para reintentar conectarse\r\nElija NO para cerrar la aplicacion\r\n\r\n\r\n");
+
+class Reconexion : public ConBaseDemo {
+protected:
+    void SetUp() override {
+        ConBaseDemo::SetUp();
+        // The question names the global object's database and server.
+        gDB().gServidor = QStringLiteral("SQLITE");
+        gDB().gDBName = QStringLiteral("DEMO");
+        Conecta(db);
+        db.gCnn.CommandTimeout = 45;
+        ado::Connection::CortaConexiones(QStringLiteral("DEMO"));
+    }
+    long Cajas() {
+        ado::Connection::RestauraConexiones();
+        DB_Dll otra;
+        Conecta(otra);
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("SELECT COUNT(*) FROM V_TA_Cajas"), &otra.gCnn);
+        return static_cast<long>(ValorNumerico(rs.Fields(0).Value()));
+    }
+    int Preguntas() const {
+        int n = 0;
+        for (const auto& p : guion->preguntas()) {
+            if (p.titulo != QStringLiteral("AVISO AL OPERADOR")) continue;
+            EXPECT_EQ(p.texto, kPregunta);
+            EXPECT_EQ(p.estilo, 20);
+            ++n;
+        }
+        return n;
+    }
+    DB_DllContado db;
+    const QString alta = QStringLiteral("INSERT INTO V_TA_Cajas (IDCAJAS) VALUES ('1')");
+};
+
+}  // namespace
+
+TEST_F(Reconexion, AccionPreguntaTrasCuatroIntentosYNoTerminaElPrograma) {
+    guion->Responde(respuesta::No);
+    EXPECT_THROW(db.EjecutaConsultaSQL(alta), ProgramaTerminado);
+    EXPECT_EQ(db.intentos, 4);
+    EXPECT_EQ(Preguntas(), 1);
+    EXPECT_TRUE(guion->terminado());
+}
+
+TEST_F(Reconexion, AccionSiSigueIntentandoHastaReconectar) {
+    db.restauraEn = 6;  // two questions answered Yes, then the server is back
+    guion->Responde(respuesta::Yes);
+    guion->Responde(respuesta::Yes);
+    long n = 0;
+    QString s = alta;
+    db.EjecutaConsultaSQL(s, n);
+    EXPECT_EQ(db.intentos, 6);
+    EXPECT_EQ(Preguntas(), 2);
+    EXPECT_TRUE(db.gOpenFlag);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(db.gCnn.CommandTimeout, 45);  // the connection keeps its time-out
+    EXPECT_EQ(Cajas(), 1);
+}
+
+TEST_F(Reconexion, AccionReconectadaEnElPrimerIntentoSeRepite) {
+    db.restauraEn = 1;
+    db.EjecutaConsultaSQL(alta);
+    EXPECT_EQ(db.intentos, 1);
+    EXPECT_EQ(Preguntas(), 0);
+    EXPECT_EQ(db.gCnn.Errors().Count(), 0);
+    EXPECT_EQ(Cajas(), 1);
+}
+
+// A link that drops again after every reconnection: three reconnections, then the statement
+// is given up and the loss stays in the collection.
+TEST_F(Reconexion, AccionAbandonadaDejaElErrorEnLaColeccion) {
+    db.restauraEn = 1;
+    db.vuelveACortar = true;
+    db.EjecutaConsultaSQL(alta);
+    EXPECT_EQ(db.intentos, 3);
+    ASSERT_GT(db.gCnn.Errors().Count(), 0);
+    EXPECT_EQ(db.gCnn.Errors().Item(0).NativeError, 11);
+    EXPECT_EQ(Preguntas(), 0);
+    EXPECT_EQ(Cajas(), 0);
+}
+
+TEST_F(Reconexion, TransaccionNuncaSeReintenta) {
+    for (const char* sql : {"BEGIN TRANSACTION INSERT INTO V_TA_Cajas (IDCAJAS) VALUES ('1') COMMIT TRANSACTION",
+                            "begin trans"}) {
+        db.EjecutaConsultaSQL(QString::fromUtf8(sql));
+        EXPECT_EQ(db.intentos, 0) << sql;
+        ASSERT_GT(db.gCnn.Errors().Count(), 0);
+        EXPECT_EQ(db.gCnn.Errors().Item(0).NativeError, 11);
+    }
+    EXPECT_EQ(Preguntas(), 0);
+}
+
+TEST_F(Reconexion, RecordsetPreguntaTrasDosIntentos) {
+    guion->Responde(respuesta::No);
+    ado::Recordset rs;
+    EXPECT_THROW(db.AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_Cajas"), rs), ProgramaTerminado);
+    EXPECT_EQ(db.intentos, 2);
+    EXPECT_EQ(Preguntas(), 1);
+}
+
+// The look-up opens through AbrirRecordset: its recovery asks, and the end of the program
+// passes through the look-up's own error handling.
+TEST_F(Reconexion, DatosTablaNoTerminaElPrograma) {
+    guion->Responde(respuesta::No);
+    EXPECT_THROW(db.DatosTabla(QStringLiteral("V_TA_Cajas"), QStringLiteral("1"), QStringLiteral("DESCRIPCION"),
+                               QStringLiteral("IDCAJAS")),
+                 ProgramaTerminado);
+    EXPECT_EQ(db.intentos, 2);
+    EXPECT_EQ(Preguntas(), 1);
+    EXPECT_EQ(guion->preguntas().size(), 1u);
+}
+
+TEST_F(Reconexion, RecordsetReconectadoMuestraElErrorYReintentaAbre) {
+    db.restauraEn = 1;
+    guion->Responde(respuesta::Retry);
+    ado::Recordset rs;
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_Cajas"), rs);
+    EXPECT_EQ(db.intentos, 1);
+    ASSERT_EQ(guion->preguntas().size(), 1u);
+    EXPECT_TRUE(guion->preguntas()[0].titulo.endsWith(QStringLiteral(" - AbrirRecordset Aviso al operador!!! - 5 ")));
+    EXPECT_EQ(rs.State(), ado::adStateOpen);
+    EXPECT_EQ(Preguntas(), 0);
+}
+
+TEST_F(Reconexion, RecordsetSegundoIntentoExitosoReabreSinPreguntar) {
+    db.restauraEn = 2;
+    ado::Recordset rs;
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_Cajas"), rs);
+    EXPECT_EQ(db.intentos, 2);
+    EXPECT_TRUE(guion->preguntas().empty());
+    EXPECT_EQ(rs.State(), ado::adStateOpen);
+}
+
+// The look-ups ask after the second failed reconnection and after every later one.
+TEST_F(Reconexion, BusquedaPreguntaTrasDosIntentos) {
+    db.restauraEn = 4;
+    guion->Responde(respuesta::Yes);
+    guion->Responde(respuesta::Yes);
+    EXPECT_FALSE(db.ExisteEnTabla(QStringLiteral("V_TA_Cajas"), QStringLiteral("1"), QStringLiteral("IDCAJAS")));
+    EXPECT_EQ(db.intentos, 4);
+    EXPECT_EQ(Preguntas(), 2);
+    EXPECT_TRUE(db.gOpenFlag);
+
+    ado::Connection::CortaConexiones(QStringLiteral("DEMO"));
+    db.intentos = 0;
+    db.restauraEn = 0;
+    guion->Olvida();
+    guion->Responde(respuesta::No);
+    EXPECT_THROW(db.ExisteEnTablaST(QStringLiteral("V_TA_Cajas"), QStringLiteral("1"), QStringLiteral("IDCAJAS")),
+                 ProgramaTerminado);
+    EXPECT_EQ(db.intentos, 2);
+}
+
+// Reconnecting keeps the object's own login, and with it its own database.
+TEST_F(Reconexion, CadaObjetoReconectaConSuPropioLogin) {
+    demo::CreaBaseVacia(carpeta.archivo(QStringLiteral("VQ_ESTADISTICAS.sqlite")), demo::EsquemaDemo::Estadisticas);
+    ado::Connection::RestauraConexiones();
+    DB_Dll& est = gDBEstadisticas();
+    est.gServidor = QStringLiteral("SQLITE");
+    est.gDBName = est.gUsuario = est.gUserPassWord = QStringLiteral("VQ_ESTADISTICAS");
+    est.OpenServerADODB(false, ado::adUseClient, QString(), false, false);
+    ASSERT_TRUE(est.gOpenFlag);
+    est.gCnn.IsolationLevel = ado::adXactReadUncommitted;
+    est.gCnn.CommandTimeout = 120;
+    est.ReintentaConectar();
+    EXPECT_TRUE(est.gOpenFlag);
+    EXPECT_EQ(est.gCnn.DefaultDatabase().toUpper(), QStringLiteral("VQ_ESTADISTICAS"));
+    EXPECT_EQ(est.gCnn.CommandTimeout, 120);
+    EXPECT_EQ(est.gCnn.IsolationLevel, ado::adXactReadUncommitted);
+}
+
+}  // namespace kv::prueba

@@ -1,0 +1,145 @@
+// The balance control's window, offscreen: its load, its fields, a run and its end, and the
+// guard that keeps a run from being re-entered or cut by closing the window.
+#include "entries/base_asientos.h"
+#include "entries/casientos.h"
+#include "platform/basic/regional.h"
+#include "platform/utilidades/ayuda_carga.h"
+#include "platform/utilidades/util_windows.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+namespace kv::prueba {
+namespace {
+
+const Regional kComa(QLatin1Char(','));
+
+class CAsientosTest : public ConAsientos {
+protected:
+    void SetUp() override {
+        ConAsientos::SetUp();
+        ConectaGlobal();
+        CAsientos::EstableceEntorno({[] { return QDateTime(QDate(2026, 3, 5), QTime(9, 30)); }, &kComa});
+        abridorAnterior = UtilWin().EstableceAbridor([this](const QString& archivo, const QString&) {
+            abiertos << archivo;
+            return true;
+        });
+    }
+    void TearDown() override {
+        UtilWin().EstableceAbridor(abridorAnterior);
+        CAsientos::EstableceEntorno({});
+        ConAsientos::TearDown();
+    }
+    static QLineEdit* Campo(CAsientos& w, const char* nombre) {
+        const int i = Carga().IndiceCampo(QLatin1String(nombre), w.txtfields);
+        return i < 0 ? nullptr : w.txtfields[size_t(i)];
+    }
+    QStringList Finales() const {
+        QStringList r;
+        for (const auto& p : guion->preguntas())
+            if (p.texto.startsWith(QStringLiteral("Proceso Finalizado"))) r << p.texto;
+        return r;
+    }
+
+    UtilWindows::Abridor abridorAnterior;
+    QStringList abiertos;
+};
+
+TEST_F(CAsientosTest, CargaConValoresDelDiaYTituloSegunModo) {
+    struct Caso { bool fechas; const char* titulo; } casos[] = {
+        {false, "Anulacion de Asientos de Cierre y Apertura"}, {true, "Control Fecha de Asientos"}};
+    for (const Caso& c : casos) {
+        CAsientos w;
+        w.ControlarFechas = c.fechas;
+        w.Form_Load();
+        EXPECT_EQ(w.windowTitle(), QString::fromUtf8(c.titulo));
+        EXPECT_EQ(Campo(w, "anio")->text(), QStringLiteral("2026"));
+        EXPECT_EQ(Campo(w, "MES")->text(), QStringLiteral("3"));
+        EXPECT_EQ(Campo(w, "dif")->text(), QStringLiteral("1"));
+        EXPECT_EQ(Campo(w, "Periodo")->text(), QString());
+        EXPECT_TRUE(Campo(w, "Periodo")->isHidden());
+    }
+}
+
+TEST_F(CAsientosTest, CampoConFocoEnCianYSinFocoEnBlanco) {
+    CAsientos w;
+    w.Form_Load();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QLineEdit* anio = Campo(w, "Anio");
+    QLineEdit* mes = Campo(w, "Mes");
+    anio->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(anio->palette().color(QPalette::Base), QColor(0, 255, 255));
+    // Enter moves to the next field, which takes the colour from it.
+    QTest::keyClick(anio, Qt::Key_Return);
+    EXPECT_TRUE(mes->hasFocus());
+    EXPECT_EQ(mes->palette().color(QPalette::Base), QColor(0, 255, 255));
+    EXPECT_EQ(anio->palette().color(QPalette::Base), QColor(255, 255, 255));
+    // Esc belongs to the field: the window stays open.
+    QTest::keyClick(mes, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(CAsientosTest, EjecutarTerminaConMensajeYAbreElInforme) {
+    Comprobante("2024-03-01", "00000001", 5);
+    CAsientos w;
+    w.Form_Load();
+    Campo(w, "Anio")->setText("2024");
+    QTest::mouseClick(w.CmdEjecutar, Qt::LeftButton);
+    const QString ruta = carpeta.archivo(QStringLiteral("Tervaloquindrex.XLS"));
+    EXPECT_EQ(w.RutaInforme(), ruta);
+    EXPECT_EQ(Finales(), QStringList{"Proceso Finalizado, consulte el archivo " + ruta});
+    EXPECT_EQ(abiertos, QStringList{ruta});
+    EXPECT_EQ(LineasInforme("Tervaloquindrex.XLS").size(), 8);
+    EXPECT_EQ(w.LblMensaje->text(), QString());
+    EXPECT_TRUE(w.CmdEjecutar->isEnabled());
+}
+
+TEST_F(CAsientosTest, ModoFechasConAnioInvalidoSoloAvisa) {
+    CAsientos w;
+    w.ControlarFechas = true;
+    w.Form_Load();
+    Campo(w, "Anio")->setText("x");
+    w.CmdEjecutar_Click();
+    ASSERT_EQ(guion->preguntas().size(), 1u);
+    EXPECT_EQ(guion->preguntas()[0].texto, QStringLiteral("Debe informar correctamente el año!!!"));
+    EXPECT_TRUE(abiertos.isEmpty());
+
+    Campo(w, "Anio")->setText("2024");
+    w.CmdEjecutar_Click();
+    EXPECT_EQ(abiertos, QStringList{carpeta.archivo(QStringLiteral("TervaloquindrexFH.xls"))});
+}
+
+// During a run the buttons are off, a second click runs nothing, and closing waits for the
+// run to end (its end message included) before the window goes.
+TEST_F(CAsientosTest, DuranteLaCorridaNadaEntraNiCierra) {
+    for (int i = 1; i <= 3; ++i) Comprobante("2024-03-01", QStringLiteral("0000000%1").arg(i), 5);
+    CAsientos w;
+    w.Form_Load();
+    Campo(w, "Anio")->setText("2024");
+    w.show();
+    bool ejecutarActivo = true, salirActivo = true, visible = false, atendido = false;
+    QTimer::singleShot(0, &w, [&] {
+        atendido = true;
+        ejecutarActivo = w.CmdEjecutar->isEnabled();
+        salirActivo = w.CmdSalir->isEnabled();
+        w.CmdEjecutar_Click();
+        w.close();
+        visible = w.isVisible();
+    });
+    w.CmdEjecutar_Click();
+    ASSERT_TRUE(atendido);
+    EXPECT_FALSE(ejecutarActivo);
+    EXPECT_FALSE(salirActivo);
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(Finales().size(), 1);
+    EXPECT_EQ(LineasInforme("Tervaloquindrex.XLS").size(), 10);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(w.CmdEjecutar->isEnabled());
+}
+
+}  // namespace
+}  // namespace kv::prueba
