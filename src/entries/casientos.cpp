@@ -7,6 +7,7 @@
 #include "platform/utilidades/ayuda_carga.h"
 #include "platform/utilidades/util_windows.h"
 #include "platform/utilidades/utilidades.h"
+#include "startup/modglobal_ventanas.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -28,12 +29,6 @@ EntornoAsientos& Entorno() {
 
 QDateTime Ahora() { return Entorno().reloj ? Entorno().reloj() : QDateTime::currentDateTime(); }
 const Regional& RegionalVentana() { return Entorno().regional ? *Entorno().regional : Regional::Sistema(); }
-
-// The shared window set-up: layout through the utility library, then pending events.
-void ConfiguraFormulario(QWidget* ventana) {
-    UtilWin().AjustaMDI(ventana);
-    QCoreApplication::processEvents();
-}
 
 constexpr quint32 ColorFoco = 0xFFFF00;    // &HFFFF00, cyan
 constexpr quint32 ColorSinFoco = 0xFFFFFF;  // white
@@ -148,7 +143,7 @@ QLineEdit* CAsientos::Campo(const QString& nombre) const {
 
 void CAsientos::Form_Load() {
     Util().PreparaFormulario(this, 0);
-    ConfiguraFormulario(this);
+    ModGlobal::ConfiguraFormulario(this);
     if (ControlarFechas) setWindowTitle(QStringLiteral("Control Fecha de Asientos"));
     const QDate hoy = Ahora().date();
     // The fiscal-year box (Periodo) is left empty: nothing fills it.

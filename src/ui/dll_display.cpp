@@ -115,8 +115,10 @@ void Dll_Display::Siempre_Visible(bool valor) {
 }
 
 Dll_Display& gDisplay() {
-    static Dll_Display display;
-    return display;
+    // Never destroyed: the program may end (std::exit) with the sign on screen, and a widget
+    // must not be deleted during static destruction.
+    static Dll_Display* display = new Dll_Display;
+    return *display;
 }
 
 }  // namespace kv

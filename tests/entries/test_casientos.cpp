@@ -88,7 +88,9 @@ TEST_F(CAsientosTest, EjecutarTerminaConMensajeYAbreElInforme) {
     CAsientos w;
     w.Form_Load();
     Campo(w, "Anio")->setText("2024");
+    w.Registra(QStringLiteral("sin informe abierto"));  // no run yet: nothing, no error
     QTest::mouseClick(w.CmdEjecutar, Qt::LeftButton);
+    w.Registra(QStringLiteral("despues de la corrida"));  // the report is closed
     const QString ruta = carpeta.archivo(QStringLiteral("Tervaloquindrex.XLS"));
     EXPECT_EQ(w.RutaInforme(), ruta);
     EXPECT_EQ(Finales(), QStringList{"Proceso Finalizado, consulte el archivo " + ruta});
