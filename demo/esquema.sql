@@ -69,6 +69,7 @@ CREATE TABLE MV_ASIENTOS (
   LIVA_RET_IBTOS MONEY,
   LIVA_RET_GANANCIAS MONEY,
   LIVA_TOTAL MONEY,
+  CONCEPTO VARCHAR(60) COLLATE NOCASE,
   PRIMARY KEY (PERIODO, TIPO_REG, MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA)
 );
 CREATE INDEX IX_MV_ASIENTOS_CPTE ON MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, FECHA);
@@ -454,8 +455,8 @@ SELECT CAST(STRFTIME('%Y', c.FECHA) AS INT) AS [Año], CAST(STRFTIME('%m', c.FEC
        r.DESCRIPCION AS DESCRIPCION, c.UNEGOCIO AS UNEGOCIO, u.Descripcion AS DescRubro,
        r.IDRUBRO AS IDRUBRO, ROUND(-s.Cantidad * IFNULL(r.COSTO, 0), 4) AS COSTO,
        ROUND(-s.Cantidad * s.IMPORTE_S_IVA, 4) AS ValorVenta, s.AlicIva AS AlicIVA,
-       ROUND(-s.Cantidad * s.IMPORTE_S_IVA * (1 + IFNULL(s.AlicIva, 0) / 100), 4) AS ValorVtaCIVA,
-       ROUND(-s.Cantidad * s.IMPORTE_S_IVA * (1 + IFNULL(s.AlicIva, 0) / 100), 2) AS ValorVtaCIVA_Calculado,
+       ROUND(-s.Cantidad * s.IMPORTE_S_IVA * (1 + IFNULL(s.AlicIva, 0) / 100.0), 4) AS ValorVtaCIVA,
+       ROUND(-s.Cantidad * s.IMPORTE_S_IVA * (1 + IFNULL(s.AlicIva, 0) / 100.0), 2) AS ValorVtaCIVA_Calculado,
        ROUND(-s.Cantidad * s.IMPORTE_S_IVA + IFNULL(s.IVARI, 0), 4) AS ValorVtaCIVA_Registrado,
        -s.CantidadUD AS Consumo
 FROM V_MV_Stock s

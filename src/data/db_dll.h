@@ -165,10 +165,12 @@ public:
 
 private:
     QString DescartaSentenciaNoOracle(QString& Sentencia) const;
-    QString EjecutaScriptOracle(QString& SentenciaSQL, long& RecordsAffected);
+    // Virtual, with EsOracle, so that tests can run the script runner on a recording
+    // connection: no Oracle server is at hand.
+    virtual QString EjecutaScriptOracle(QString& SentenciaSQL, long& RecordsAffected);
 
     // The connection is Oracle, judged from the provider of the open connection.
-    bool EsOracle() const;
+    virtual bool EsOracle() const;
     // The server dropped the connection (a network failure, native 11).
     static bool ConexionPerdidaEn(const ado::Connection& cnn);
     // The lost-connection question; "No" ends the program.

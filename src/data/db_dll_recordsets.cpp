@@ -165,14 +165,17 @@ void DB_Dll::EjecutaConsultaSQL(const QString& SentenciaSQL, long* RecordsAffect
 void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, long& RecordsAffected,
                                 std::shared_ptr<ado::Recordset>* LRCS) {
     int contador = 0;
+    // The Oracle script runner consumes the statement variable and rewrites its transaction
+    // commands, so the tests of the text look at the statement as it was sent.
+    QString enviada;
     EjecutaPasos(
         {
-            [&] { SentenciaSQL = ReglaMarca(*this, SentenciaSQL); },
+            [&] { enviada = SentenciaSQL = ReglaMarca(*this, SentenciaSQL); },
             [&] { EjecutaEnConexion(SentenciaSQL, RecordsAffected, LRCS); },
         },
         [&](const ErrorVB&) -> int {
             // A transaction script is never run twice: part of it may already be committed.
-            if (!ConexionPerdidaEn(gCnn) || Contiene(SentenciaSQL, "TRANS")) return respuestas::Anular;
+            if (!ConexionPerdidaEn(gCnn) || Contiene(enviada, "TRANS")) return respuestas::Anular;
             const ado::Errors perdida = gCnn.Errors();
             ReintentaConectar();
             if (gOpenFlag) {
@@ -191,9 +194,10 @@ void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, long& RecordsAffected,
 
 void DB_Dll::EjecutaConsultaRSQL(QString& SentenciaSQL, long& RecordsAffected,
                                  std::shared_ptr<ado::Recordset>* LRCS) {
+    QString enviada;
     EjecutaPasos(
         {
-            [&] { SentenciaSQL = ReglaMarca(*this, SentenciaSQL); },
+            [&] { enviada = SentenciaSQL = ReglaMarca(*this, SentenciaSQL); },
             [&] { EjecutaEnConexion(SentenciaSQL, RecordsAffected, LRCS); },
         },
         [&](const ErrorVB& e) -> int {
@@ -203,7 +207,7 @@ void DB_Dll::EjecutaConsultaRSQL(QString& SentenciaSQL, long& RecordsAffected,
                                   lista.Item(0).NativeError == ado::nativo::Truncado;
             const bool esperado = e.Number == errores::ErrorProveedor || e.Number == errores::ErrorSintaxis ||
                                   e.Number == errores::ErrorParametros || e.Number == errores::ErrorConversion;
-            if (!truncado && !esperado && !Contiene(SentenciaSQL, "TRANS"))
+            if (!truncado && !esperado && !Contiene(enviada, "TRANS"))
                 Dlg().MsgBox(e.Description, estilo::Critical, QStringLiteral("Aviso al operador!!!"));
             return respuestas::Anular;
         });

@@ -1,6 +1,7 @@
 #include "data/log_errores.h"
 
 #include "platform/basic/archivo_texto.h"
+#include "platform/basic/conversiones.h"
 #include "platform/basic/error_vb.h"
 
 #include <QFile>
@@ -40,7 +41,7 @@ QString LineaLogErrores(const QDateTime& cuando, const std::optional<QString>& r
         textoRutina = QStringLiteral("- ") + rutina->left(fin);
     }
     // Numeric patterns only, so the line is the same under any regional setting.
-    return cuando.toString(QStringLiteral("MM-dd-yyyy HH:mm:ss")) + QStringLiteral(" Rutina: ") +
+    return TextoFechaHoraMesPrimero(cuando) + QStringLiteral(" Rutina: ") +
            textoRutina + QStringLiteral(" Mensaje ") + mensaje.trimmed() +
            QStringLiteral(" Respondió : ") + PalabraRespuesta(respuesta);
 }

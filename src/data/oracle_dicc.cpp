@@ -1,6 +1,7 @@
 #include "data/oracle_dicc.h"
 
 #include "data/texto_sql.h"
+#include "platform/basic/conversiones.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -127,11 +128,10 @@ std::optional<QString> FechaOracle(const QString& literal) {
     const QDate dia(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
     if (!dia.isValid()) return std::nullopt;
     if (!m.hasCaptured(4))
-        return QStringLiteral("TO_DATE('%1','DD/MM/YYYY')").arg(dia.toString(QStringLiteral("dd/MM/yyyy")));
+        return QStringLiteral("TO_DATE('%1','DD/MM/YYYY')").arg(TextoFecha(QDateTime(dia, QTime(0, 0))));
     const QTime hora(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
     if (!hora.isValid()) return std::nullopt;
-    return QStringLiteral("TO_DATE('%1 %2','DD/MM/YYYY HH24:MI:SS')")
-        .arg(dia.toString(QStringLiteral("dd/MM/yyyy")), hora.toString(QStringLiteral("HH:mm:ss")));
+    return QStringLiteral("TO_DATE('%1','DD/MM/YYYY HH24:MI:SS')").arg(TextoFechaHora(QDateTime(dia, hora)));
 }
 
 // Whether `texto` ends in "TO_DATE(" and blanks: the literal that follows is its argument.

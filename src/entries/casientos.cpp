@@ -102,6 +102,7 @@ CAsientos::CAsientos(QWidget* padre) : QDialog(padre), avance_(std::make_unique<
 
     auto* instruccion = new QLabel(
         QStringLiteral("Ingrese el Año a Controlar, si desea ver un mes en particular, complete el campo Mes."), this);
+    instruccion->setObjectName(QStringLiteral("LblInstruccion"));
     instruccion->setWordWrap(true);
     LblMensaje = new QLabel(this);
     LblMensaje->setObjectName(QStringLiteral("LblMensaje"));
@@ -128,6 +129,9 @@ CAsientos::CAsientos(QWidget* padre) : QDialog(padre), avance_(std::make_unique<
     setTabOrder(txtfields[1], txtfields[3]);
     setTabOrder(txtfields[3], CmdEjecutar);
     setTabOrder(CmdEjecutar, CmdSalir);
+    // The load fits the window to its contents; the wrapped instruction alone would let it
+    // shrink to a narrow column.
+    setMinimumWidth(440);
     resize(440, 260);
 
     connect(CmdEjecutar, &QPushButton::clicked, this, &CAsientos::CmdEjecutar_Click);

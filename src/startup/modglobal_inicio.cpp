@@ -41,6 +41,8 @@ void Termina(int codigo = 0) {
     Dlg().TerminaPrograma(codigo);
 }
 
+}  // namespace
+
 // The start-up's error trap: the progress sign goes; error 5 passes over the failing step;
 // any other error is shown and logged, and the program ends.
 int TrampaInicio(const ErrorVB& e) {
@@ -50,6 +52,8 @@ int TrampaInicio(const ErrorVB& e) {
     Termina(1);
     return respuestas::Anular;
 }
+
+namespace {
 
 // One step of the start-up under its trap.
 void Paso(const std::function<void()>& paso) { EjecutaPasos({paso}, TrampaInicio); }
@@ -247,9 +251,15 @@ void IniciaAplicacion(bool usarIni, const QString& lineaComando, QString& cadena
                 Buscador().Habilitado = true;
                 Buscador().ArchivoDefiniciones = definiciones;
             });
-            Paso([&] {
-                if (!QFileInfo(definiciones).isFile()) CreaConsultasDefault(definiciones);
-            });
+            // A definition file that cannot be written costs only the code look-up: it is
+            // reported, and the start-up goes on.
+            EjecutaPasos({[&] {
+                             if (!QFileInfo(definiciones).isFile()) CreaConsultasDefault(definiciones);
+                         }},
+                         [](const ErrorVB& e) {
+                             const int r = MuestraError(e, std::nullopt, QStringLiteral("IniciaAplicacion"));
+                             return r == respuestas::Reintentar ? r : int(respuestas::Omitir);
+                         });
             Paso([] { gDB().gCnn.SetDefaultDatabase(gDB().gDBName); });
             Paso([&] { CargaConfiguracion(carpeta); });
         }

@@ -1,6 +1,8 @@
 #pragma once
 // The start-up: from nothing to a connected, configured process with a checked user. The
 // main window's load runs it; the accounting-firm export window runs it again when it opens.
+#include "platform/basic/error_vb.h"
+
 #include <QString>
 
 namespace kv::ModGlobal {
@@ -27,6 +29,10 @@ void IniciaAplicacion(bool usarIni, const QString& lineaComando, QString& cadena
 // The statistics connection on the main connection's server, and gTimeOut from its
 // configuration key "TimeOut" (90 when it reads 0 or cannot be read). Never fails.
 void ConectaEstadisticas();
+
+// The start-up's error trap: error 5 passes over the failing step; any other error is shown,
+// logged, and ends the program.
+int TrampaInicio(const ErrorVB& e);
 
 // True when `usuario` may use the program with `clave`: a user named like the database
 // without a look-up, else a row of TA_USUARIOS of this program's family whose stored password

@@ -3,6 +3,7 @@
 #include "data/db_dll.h"
 #include "data/log_errores.h"
 #include "data/sesion.h"
+#include "platform/basic/conversiones.h"
 #include "platform/basic/pasos.h"
 #include "platform/utilidades/util_windows.h"
 #include "platform/utilidades/utilidades.h"
@@ -50,7 +51,7 @@ void RegistraAccion(const QString& tc, const QString& idComprobante, QString& id
                 // One fixed day-first text, which the server reads the same under any
                 // regional settings of the workstation.
                 gCampos[4] = {QStringLiteral("FECHAHORA"),
-                              Literal(FechaServidor().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")))};
+                              Literal(TextoFechaHora(FechaServidor()))};
             },
             [&] { gCampos[5] = {QStringLiteral("Usuario"), Literal(SesionGlobal().gUsuarioLogeado)}; },
             [&] { gCampos[6] = {QStringLiteral("PC"), Literal(UtilWin().NombreEquipo())}; },
@@ -109,7 +110,7 @@ void ControlAcceso(const QString& proceso) {
                 AgregaCampo(QStringLiteral("Formulario"), programa.trimmed().toUpper(), QStringLiteral("'"), false);
                 AgregaCampo(QStringLiteral("Tarea"), tarea.trimmed().toUpper(), QStringLiteral("'"), false);
                 // A four-digit year, so that every engine reads the same day.
-                AgregaCampo(QStringLiteral("Ingreso"), AhoraLog().toString(QStringLiteral("dd/MM/yyyy HH:mm")),
+                AgregaCampo(QStringLiteral("Ingreso"), TextoFechaHora(AhoraLog(), false),
                             QStringLiteral("'"), false);
                 AgregaCampo(QStringLiteral("NombreUsuario"), sesion.gUsuarioLogeado, QStringLiteral("'"), false);
                 ArmaSentencia(gCampos, sentencias, QStringLiteral("Control_Acceso"), false, condicion, false);

@@ -3,6 +3,7 @@
 #include "data/db_dll.h"
 #include "data/log_errores.h"
 #include "data/sesion.h"
+#include "platform/basic/conversiones.h"
 #include "platform/basic/pasos.h"
 #include "platform/dialogos/dialogos.h"
 #include "platform/utilidades/util_windows.h"
@@ -118,7 +119,7 @@ void GrabaErrorAuxErr(const QString& sentencia, const QString& proceso, long nro
                       const QString& descripcion) {
     const QString nombre = proceso.isEmpty() ? AppEXEName() : proceso;
     // A four-digit year, so that every engine reads the same day.
-    const QString fecha = AhoraLog().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    const QString fecha = TextoFechaHora(AhoraLog(), false);
     EjecutaPasos(
         {[&] {
             gDB().EjecutaConsultaSQL(

@@ -34,6 +34,10 @@ QPushButton* Boton(const QString& nombre, const QString& texto, QWidget* padre) 
     return b;
 }
 
+const QString AyudaUsuario = QStringLiteral("Ingrese el usuario");
+const QString AyudaBase = QStringLiteral("ingrese el nombre de la base de datos");
+const QString AyudaServidor = QStringLiteral("ingrese el nombre del servidor e instancia");
+
 QLineEdit* Caja(const QString& nombre, const QString& ayuda, QWidget* padre) {
     auto* c = new QLineEdit(padre);
     c->setObjectName(nombre);
@@ -92,7 +96,9 @@ void frmAcceso::ArmaControles() {
     campos->addWidget(CboPlataformaDB, fila, 1);
     campos->addWidget(TxtPuerto, fila, 2);
     campos->setColumnStretch(1, 1);
-    campos->setColumnMinimumWidth(1, 170);
+    // Every hint is read whole: the boxes are at least as wide as the longest one.
+    const int anchoAyuda = TxtServidor->fontMetrics().horizontalAdvance(AyudaServidor) + 16;
+    for (QLineEdit* c : {TxtUserId, TxtUserPassword, TxtDbName, TxtServidor}) c->setMinimumWidth(anchoAyuda);
     campos->setRowStretch(fila + 1, 1);
 
     lstBases = new QListWidget(this);
@@ -175,9 +181,9 @@ void frmAcceso::MensajeInicial(QLineEdit* ObjTxt) {
     if (!ObjTxt) return;
     const QString nombre = ObjTxt->objectName();
     QString hint;
-    if (nombre == QLatin1String("TxtUserId")) hint = QStringLiteral("Ingrese el usuario");
-    else if (nombre == QLatin1String("TxtDbName")) hint = QStringLiteral("ingrese el nombre de la base de datos");
-    else if (nombre == QLatin1String("TxtServidor")) hint = QStringLiteral("ingrese el nombre del servidor e instancia");
+    if (nombre == QLatin1String("TxtUserId")) hint = AyudaUsuario;
+    else if (nombre == QLatin1String("TxtDbName")) hint = AyudaBase;
+    else if (nombre == QLatin1String("TxtServidor")) hint = AyudaServidor;
     ObjTxt->setPlaceholderText(hint);
 }
 

@@ -1,7 +1,11 @@
 // Recovery of a lost connection on a connection cut by the engine's test hook: how many
 // reconnections are tried before the operator is asked, and what "No" does.
 #include "data/fixture_db_dll.h"
+#include "data/oracle_script.h"
+#include "platform/ado/motor.h"
 #include "platform/basic/conversiones.h"
+
+#include <QStringList>
 
 namespace kv::prueba {
 
@@ -19,6 +23,48 @@ public:
         if (restauraEn && intentos >= restauraEn) ado::Connection::RestauraConexiones();
         DB_Dll::ReintentaConectar();
         if (vuelveACortar) ado::Connection::CortaConexiones(QStringLiteral("DEMO"));
+    }
+};
+
+// An Oracle connection, which no test can open: the script runner talks to a connection that
+// records its calls and loses the link once, at the statement holding `cortaEn`, leaving the
+// loss in the object's own error collection as the provider would.
+class DB_DllOracle : public DB_DllContado {
+public:
+    QString cortaEn;
+    QStringList llamadas;
+
+private:
+    class Grabadora : public oracle::ConexionScript {
+    public:
+        explicit Grabadora(DB_DllOracle& db) : db_(db) {}
+        void BeginTrans() override { Llamada(QStringLiteral("BeginTrans")); }
+        void Execute(const QString& sentencia, long& afectados) override {
+            Llamada(QStringLiteral("Execute ") + sentencia);
+            if (!db_.cortaEn.isEmpty() && sentencia.contains(db_.cortaEn)) {
+                db_.cortaEn.clear();
+                Errors().Add({errores::ErrorProveedor, QStringLiteral("08S01"), QStringLiteral("enlace caido"),
+                              ado::nativo::ConexionPerdida, {}});
+                throw ErrorVB(errores::ErrorProveedor, QStringLiteral("enlace caido"));
+            }
+            afectados = 1;
+        }
+        void CommitTrans() override { Llamada(QStringLiteral("CommitTrans")); }
+        void RollbackTrans() override { Llamada(QStringLiteral("RollbackTrans")); }
+        bool DevuelveFilas(const QString&) override { return false; }
+        ado::Errors& Errors() override { return db_.gCnn.Errors(); }
+
+    private:
+        void Llamada(const QString& llamada) {
+            Errors().Clear();
+            db_.llamadas << llamada;
+        }
+        DB_DllOracle& db_;
+    };
+    bool EsOracle() const override { return true; }
+    QString EjecutaScriptOracle(QString& SentenciaSQL, long& RecordsAffected) override {
+        Grabadora cnn(*this);
+        return oracle::EjecutaScriptOracle(cnn, SentenciaSQL, RecordsAffected);
     }
 };
 
@@ -113,6 +159,47 @@ TEST_F(Reconexion, TransaccionNuncaSeReintenta) {
         EXPECT_EQ(db.intentos, 0) << sql;
         ASSERT_GT(db.gCnn.Errors().Count(), 0);
         EXPECT_EQ(db.gCnn.Errors().Item(0).NativeError, 11);
+    }
+    EXPECT_EQ(Preguntas(), 0);
+}
+
+// On Oracle the runner rewrites BEGIN TRANSACTION and leaves in the statement only the part
+// from the failing statement on; the script is still recognised as a transaction and never run
+// again, while a script without one resumes at the statement that failed.
+TEST_F(Reconexion, OracleTransaccionNuncaSeReintenta) {
+    ado::Connection::RestauraConexiones();
+    DB_DllOracle ora;
+    Conecta(ora);
+    ora.restauraEn = 1;
+    struct Caso {
+        const char* script;
+        int intentos;
+        std::initializer_list<const char*> llamadas;
+    };
+    const Caso casos[] = {
+        {"BEGIN TRANSACTION\r\nINSERT INTO T (A) VALUES (1)\r\nINSERT INTO T (A) VALUES (2)\r\nCOMMIT TRANSACTION",
+         0,
+         {"BeginTrans", "Execute INSERT INTO T (A) VALUES (1)", "Execute INSERT INTO T (A) VALUES (2)",
+          "RollbackTrans"}},
+        {"INSERT INTO T (A) VALUES (1)\r\nINSERT INTO T (A) VALUES (2)", 1,
+         {"Execute INSERT INTO T (A) VALUES (1)", "Execute INSERT INTO T (A) VALUES (2)",
+          "Execute INSERT INTO T (A) VALUES (2)"}},
+    };
+    for (const Caso& c : casos) {
+        ora.intentos = 0;
+        ora.llamadas.clear();
+        ora.cortaEn = QStringLiteral("(2)");
+        ora.EjecutaConsultaSQL(QString::fromUtf8(c.script));
+        QStringList esperadas;
+        for (const char* l : c.llamadas) esperadas << QString::fromUtf8(l);
+        EXPECT_EQ(ora.llamadas, esperadas) << c.script;
+        EXPECT_EQ(ora.intentos, c.intentos) << c.script;
+        if (c.intentos == 0) {
+            ASSERT_GT(ora.gCnn.Errors().Count(), 0);
+            EXPECT_EQ(ora.gCnn.Errors().Item(0).NativeError, 11);
+        } else {
+            EXPECT_EQ(ora.gCnn.Errors().Count(), 0);
+        }
     }
     EXPECT_EQ(Preguntas(), 0);
 }

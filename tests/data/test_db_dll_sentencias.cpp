@@ -44,6 +44,53 @@ TEST_F(ConBaseDemo, ReglaDeLaMarcaEnSentenciasDeAccion) {
     EXPECT_EQ(Cuenta(db, QStringLiteral("SELECT COUNT(*) FROM V_TA_Cajas")), 0);
 }
 
+// For a user who is not an administrator only a work-table script (CREATE and DROP, no
+// DELETE, no marker) reads the confidential tables through their synonym views; every other
+// action statement, an UPDATE of a confidential table among them, runs on the real table.
+TEST_F(ConBaseDemo, ReglaDeLaMarcaParaQuienNoEsAdministrador) {
+    DB_Dll& db = ConectaGlobal();
+    Ejecuta(db, QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, CONFIDENCIAL) VALUES "
+                               "('1', 'Caja', 0), ('2', 'Sueldos directorio', 1)"));
+    Ejecuta(db, QStringLiteral("INSERT INTO V_TA_Cajas (IDCAJAS, DESCRIPCION) VALUES ('1', 'Caja')"));
+    struct Caso {
+        bool admin;
+        const char* entrada;
+        const char* enviada;
+        long vistas;  // rows the script copied into the work table
+    };
+    const Caso casos[] = {
+        {false, "DROP TABLE VIEJA CREATE TABLE VISTAS (CODIGO VARCHAR(15)) INSERT INTO VISTAS SELECT CODIGO FROM MA_CUENTAS",
+         "DROP TABLE VIEJA CREATE TABLE VISTAS (CODIGO VARCHAR(15)) INSERT INTO VISTAS SELECT CODIGO FROM SS_MA_CUENTAS", 1},
+        {false, "DROP TABLE VIEJA CREATE TABLE VISTAS (CODIGO VARCHAR(15)) INSERT INTO VISTAS SELECT CODIGO FROM @Admin_MA_CUENTAS",
+         "DROP TABLE VIEJA CREATE TABLE VISTAS (CODIGO VARCHAR(15)) INSERT INTO VISTAS SELECT CODIGO FROM MA_CUENTAS", 2},
+        {false, "DROP TABLE VIEJA CREATE TABLE VISTAS (CODIGO VARCHAR(15)) INSERT INTO VISTAS SELECT CODIGO FROM MA_CUENTAS "
+                "DELETE FROM VISTAS WHERE 1 = 0",
+         "DROP TABLE VIEJA CREATE TABLE VISTAS (CODIGO VARCHAR(15)) INSERT INTO VISTAS SELECT CODIGO FROM MA_CUENTAS "
+         "DELETE FROM VISTAS WHERE 1 = 0", 2},
+        {true, "DROP TABLE VIEJA CREATE TABLE VISTAS (CODIGO VARCHAR(15)) INSERT INTO VISTAS SELECT CODIGO FROM MA_CUENTAS",
+         "DROP TABLE VIEJA CREATE TABLE VISTAS (CODIGO VARCHAR(15)) INSERT INTO VISTAS SELECT CODIGO FROM MA_CUENTAS", 2},
+    };
+    for (const Caso& c : casos) {
+        Ejecuta(db, QStringLiteral("CREATE TABLE VIEJA (A INT)"));
+        db.gEsAdmin = c.admin;
+        QString s = QString::fromUtf8(c.entrada);
+        long n = 0;
+        db.EjecutaConsultaSQL(s, n);
+        EXPECT_EQ(s, QString::fromUtf8(c.enviada));
+        EXPECT_EQ(db.gCnn.Errors().Count(), 0) << c.entrada;
+        EXPECT_EQ(Cuenta(db, QStringLiteral("SELECT COUNT(*) FROM VISTAS")), c.vistas) << c.entrada;
+        Ejecuta(db, QStringLiteral("DROP TABLE VISTAS"));
+    }
+
+    db.gEsAdmin = false;
+    QString cambio = QStringLiteral("UPDATE V_TA_Cajas SET DESCRIPCION = 'Otra'");
+    long n = 0;
+    db.EjecutaConsultaSQL(cambio, n);
+    EXPECT_EQ(cambio, QStringLiteral("UPDATE V_TA_Cajas SET DESCRIPCION = 'Otra'"));
+    EXPECT_EQ(db.gCnn.Errors().Count(), 0);
+    EXPECT_EQ(n, 1);
+}
+
 TEST_F(ConBaseDemo, SentenciaFallidaDejaSuErrorYLaSiguienteLoLimpia) {
     DB_Dll& db = ConectaGlobal();
     QString alta = QStringLiteral("INSERT INTO V_TA_Cajas (IDCAJAS, DESCRIPCION) VALUES ('1', 'Caja')");

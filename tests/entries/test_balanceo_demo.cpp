@@ -7,10 +7,7 @@
 #include "platform/basic/regional.h"
 #include "platform/utilidades/ayuda_carga.h"
 #include "platform/utilidades/util_windows.h"
-#if __has_include("ui/frmcontrol.h")
 #include "ui/frmcontrol.h"
-#define KV_CON_MENU 1
-#endif
 
 #include <QSet>
 #include <QTest>
@@ -86,7 +83,6 @@ TEST_F(BalanceoDemoTest, ModoFechasListaLosComprobantesConDosFechas) {
     EXPECT_EQ(informados, Plantados("'FechasDistintas'"));
 }
 
-#ifdef KV_CON_MENU
 // Acts on the balance window once the menu has shown it (its load lets events run before).
 void AlMostrarse(FrmControl& principal, std::function<void(CAsientos*)> accion) {
     auto* reloj = new QTimer(&principal);
@@ -137,7 +133,6 @@ TEST_F(BalanceoDemoTest, CorridaDesdeElMenu) {
     UtilWin().EstableceAbridor(anterior);
     CAsientos::EstableceEntorno({});
 }
-#endif
 
 }  // namespace
 }  // namespace kv::prueba

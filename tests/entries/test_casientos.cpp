@@ -59,6 +59,11 @@ TEST_F(CAsientosTest, CargaConValoresDelDiaYTituloSegunModo) {
         EXPECT_EQ(Campo(w, "dif")->text(), QStringLiteral("1"));
         EXPECT_EQ(Campo(w, "Periodo")->text(), QString());
         EXPECT_TRUE(Campo(w, "Periodo")->isHidden());
+        // Fitted to its contents, the window still reads the instruction in two lines.
+        w.show();
+        const QLabel* instruccion = w.findChild<QLabel*>(QStringLiteral("LblInstruccion"));
+        ASSERT_NE(instruccion, nullptr);
+        EXPECT_LE(instruccion->heightForWidth(instruccion->width()), 2 * instruccion->fontMetrics().lineSpacing() + 2);
     }
 }
 

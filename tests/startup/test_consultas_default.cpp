@@ -9,11 +9,40 @@ namespace kv {
 using prueba::ConCarpeta;
 using ConsultasDefault = ConCarpeta;
 
+namespace {
+
+// The file the look-up dialog of every program of the suite expects, written out by hand.
+QByteArray ArchivoEsperado() {
+    // title ; table ; columns
+    const char* const filas =
+        "ARTICULOS;V_MA_ARTICULOS;|DESCRIPCION|IDARTICULO|\n"
+        "CLIENTES;VT_CLIENTES;|RAZON_SOCIAL|CODIGO|CONTACTO|\n"
+        "PROVEEDORES;VT_PROVEEDORES;|RAZON_SOCIAL|CODIGO|\n"
+        "CONTACTOS;MA_CONTACTOS;|Nombre_y_Apellido|Domicilio|Localidad|Telefono|\n"
+        "VENDEDORES;V_TA_VENDEDORES;|NOMBRE|IDVENDEDOR|\n"
+        "TECNICOS;V_TA_TECNICOS;|NOMBRE|IDTECNICO|\n"
+        "MANTENIMIENTOS;V_MA_MANTENIMIENTOS;|DESCRIPCION|CODIGO|\n"
+        "CUENTAS;MA_CUENTAS;|DESCRIPCION|CODIGO|\n"
+        "TAREAS;V_TA_Tareas;|Descripcion|IdTarea|\n"
+        "UnidadNegocio;V_TA_UnidadNegocio;|Descripcion|Codigo|\n"
+        "DEPOSITO;V_TA_DEPOSITO;|Descripcion|IdDeposito|";
+    QByteArray r;
+    for (const QByteArray& fila : QByteArray(filas).split('\n')) {
+        const QList<QByteArray> f = fila.split(';');
+        r += f[0].leftJustified(100, ' ') + f[1].leftJustified(100, ' ') + f[2].leftJustified(500, ' ') +
+             QByteArray(500, ' ') + "\r\n";
+    }
+    return r;
+}
+
+}  // namespace
+
 TEST_F(ConsultasDefault, ArchivoNuevoTieneOnceRegistrosFijos) {
     const QString ruta = carpeta.archivo("consultas.vqx");
     CreaConsultasDefault(ruta);
     const QByteArray datos = carpeta.Lee("consultas.vqx");
     ASSERT_EQ(datos.size(), 13222);
+    EXPECT_EQ(datos, ArchivoEsperado());
     for (int n = 0; n < 11; ++n) {
         const QByteArray reg = datos.mid(n * 1202, 1202);
         EXPECT_EQ(reg.at(1200), '\r') << n;

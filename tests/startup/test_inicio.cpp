@@ -172,16 +172,28 @@ TEST_F(Inicio, UnaSegundaCorridaConLaConexionAbiertaNoReleeNiReconecta) {
     EXPECT_EQ(dialogo->mostrado, 0);
 }
 
-TEST_F(Inicio, UnErrorQueTerminaElInicioSeMuestraYSeAnota) {
+TEST_F(Inicio, DefinicionesQueNoSePuedenEscribirSeInformanYElInicioSigue) {
     // consultas.vqx cannot be written where a folder of that name stands.
     ASSERT_TRUE(QDir(carpeta.ruta()).mkpath(QStringLiteral("consultas.vqx/x")));
-    QFile::remove(carpeta.archivo(QStringLiteral("consultas.vqx")));
-    EXPECT_THROW(Inicia(kDemo), ProgramaTerminado);
-    ASSERT_FALSE(Cajas().isEmpty());
+    guion->Responde(respuesta::Ignore);
+    Inicia(kDemo);
+    ASSERT_EQ(Cajas().size(), 1) << Cajas().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(Cajas().front().startsWith(QStringLiteral("Ha ocurrido el Siguiente Error ("))) << Cajas().front().toStdString();
     EXPECT_TRUE(guion->preguntas().front().titulo.contains(QStringLiteral("IniciaAplicacion")));
     EXPECT_TRUE(QFile(ModGlobal::ArchivoLogErrores()).size() > 0);
-    EXPECT_EQ(Cuenta(QStringLiteral("Control_Acceso")), 0);
+    EXPECT_EQ(Cuenta(QStringLiteral("Control_Acceso")), 1);
+}
+
+// Error 5 passes over the failing step silently; any other error is shown, logged and ends
+// the program.
+TEST_F(Inicio, LaTrampaDelInicioOmiteElCincoYTerminaConLosDemas) {
+    EXPECT_EQ(ModGlobal::TrampaInicio(ErrorVB(5, QStringLiteral("x"))), 5);
+    EXPECT_TRUE(Cajas().isEmpty());
+    EXPECT_THROW(ModGlobal::TrampaInicio(ErrorVB(13, QStringLiteral("No coinciden los tipos"))), ProgramaTerminado);
+    ASSERT_EQ(Cajas().size(), 1);
+    EXPECT_TRUE(Cajas().front().startsWith(QStringLiteral("Ha ocurrido el Siguiente Error (13) No coinciden los tipos")))
+        << Cajas().front().toStdString();
+    EXPECT_TRUE(QFile(ModGlobal::ArchivoLogErrores()).size() > 0);
 }
 
 // ---- statistics time-out -------------------------------------------------------------------

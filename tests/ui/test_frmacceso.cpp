@@ -88,6 +88,12 @@ TEST_F(FrmAccesoPrueba, LasAyudasNoSonValores) {
     EXPECT_EQ(f.TxtDbName->placeholderText(), "ingrese el nombre de la base de datos");
     EXPECT_EQ(f.TxtServidor->placeholderText(), "ingrese el nombre del servidor e instancia");
     EXPECT_EQ(f.TxtUserPassword->placeholderText(), "");
+    // Shown, each hint is read whole (the box's text area is wider than the hint).
+    f.show();
+    for (QLineEdit* c : {f.TxtUserId, f.TxtDbName, f.TxtServidor})
+        EXPECT_LT(c->fontMetrics().horizontalAdvance(c->placeholderText()), c->contentsRect().width() - 8)
+            << c->objectName().toStdString();
+    f.hide();
     Registrada("DEMO / SQLITE", "DEMO", "SQLITE");
     f.bcAceptar_Click();
     EXPECT_EQ(SesionGlobal().gUsuarioLogeado, "");

@@ -8,6 +8,7 @@
 #include "ui/dll_display.h"
 #include "ui/frmcontrol.h"
 
+#include <QApplication>
 #include <QMenuBar>
 #include <QPushButton>
 #include <functional>
@@ -171,6 +172,25 @@ TEST_F(Principal, LaCargaHaceElInicioYLaExportacionLoRepite) {
     f.mnu_EstudiosContables->trigger();
     EXPECT_EQ(f.findChildren<FrmEstudioContable*>(), abiertas);
     EXPECT_EQ(Accesos(), 2);
+}
+
+// The line-total check runs inside the main window: no window of its own opens, the status
+// line is left clear and the main window stays as it was.
+TEST_F(Principal, ElControlLinealCorreEnLaVentanaPrincipal) {
+    FrmControl f;
+    f.Form_Load();
+    f.show();
+    const qsizetype hijos = f.findChildren<QWidget*>().size();
+    f.mnu_CtrolLineal->trigger();
+    EXPECT_EQ(f.findChildren<QWidget*>().size(), hijos);
+    EXPECT_EQ(f.txtStatus->text(), QString());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(guion->terminado());
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != &f) {
+            EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+        }
+    }
 }
 
 TEST_F(Principal, SalirTerminaElPrograma) {

@@ -22,6 +22,12 @@ namespace {
 template <class... F> struct Visitante : F... { using F::operator()...; };
 template <class... F> Visitante(F...) -> Visitante<F...>;
 
+// The runtime's dates carry no time zone, but QDateTime keeps local time: where a
+// daylight-saving change skips midnight (Argentina on 30/12/2007 and 19/10/2008), the local
+// date-time is "invalid" although its day and time are right. So a runtime date is judged and
+// written by its day and time, never by QDateTime::isValid or its own toString.
+bool FechaValida(const QDateTime& f) { return f.date().isValid() && f.time().isValid(); }
+
 const QDate& DiaCero() {
     static const QDate dia(1899, 12, 30);
     return dia;
@@ -217,7 +223,7 @@ std::optional<QDateTime> LeeFecha(const QString& texto) {
 bool IsDate(const QString& texto) { return LeeFecha(texto).has_value(); }
 
 bool IsDate(const Valor& valor) {
-    if (const auto* f = std::get_if<QDateTime>(&valor.dato())) return f->isValid();
+    if (const auto* f = std::get_if<QDateTime>(&valor.dato())) return FechaValida(*f);
     if (const auto* t = std::get_if<QString>(&valor.dato())) return IsDate(*t);
     return false;
 }
@@ -252,22 +258,39 @@ double SerialFecha(const QDateTime& fecha) {
 QDateTime FechaDeSerial(double serial) {
     if (!std::isfinite(serial) || serial < -657434.0 || serial >= 2958466.0) Desborda();
     const double dias = std::trunc(serial);
-    // Whole seconds: the runtime keeps a date to the second.
-    const qint64 segundos = std::llround(std::fabs(serial - dias) * 86400.0);
-    QDateTime f(DiaCero().addDays(static_cast<qint64>(dias)), QTime(0, 0));
-    return f.addSecs(segundos);
+    // Whole seconds: the runtime keeps a date to the second. The day and the time are put
+    // together as they are: stepping through local time would cross daylight-saving changes.
+    qint64 segundos = std::llround(std::fabs(serial - dias) * 86400.0);
+    QDate dia = DiaCero().addDays(static_cast<qint64>(dias));
+    if (segundos >= 86400) {
+        dia = dia.addDays(1);
+        segundos -= 86400;
+    }
+    return QDateTime(dia, QTime(0, 0).addSecs(static_cast<int>(segundos)));
 }
 
 // ---- default texts ---------------------------------------------------------------------
 
 QString TextoFecha(const QDateTime& fecha) {
-    if (!fecha.isValid()) return {};
+    if (!FechaValida(fecha)) return {};
     const QTime t = fecha.time();
     const bool medianoche = t.hour() == 0 && t.minute() == 0 && t.second() == 0;
     const QString hora = t.toString(QStringLiteral("HH:mm:ss"));
     if (fecha.date() == DiaCero() && !medianoche) return hora;
     const QString dia = fecha.date().toString(Regional::FormatoFechaCorta());
     return medianoche ? dia : dia + QLatin1Char(' ') + hora;
+}
+
+QString TextoFechaHora(const QDateTime& fecha, bool conSegundos) {
+    if (!FechaValida(fecha)) return {};
+    return fecha.date().toString(Regional::FormatoFechaCorta()) + QLatin1Char(' ') +
+           fecha.time().toString(conSegundos ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm"));
+}
+
+QString TextoFechaHoraMesPrimero(const QDateTime& fecha) {
+    if (!FechaValida(fecha)) return {};
+    return fecha.date().toString(QStringLiteral("MM-dd-yyyy")) + QLatin1Char(' ') +
+           fecha.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
 QString TextoBooleano(bool valor) { return valor ? QStringLiteral("Verdadero") : QStringLiteral("Falso"); }

@@ -66,6 +66,14 @@ QDateTime FechaDeSerial(double serial);
 // "dd/MM/yyyy", then " HH:mm:ss" when the time is not midnight; a time on day zero alone
 // gives "HH:mm:ss". An invalid date gives the empty text.
 QString TextoFecha(const QDateTime& fecha);
+// A date always with its time, day first with a four-digit year: "dd/MM/yyyy HH:mm:ss", or
+// "dd/MM/yyyy HH:mm" without seconds for columns that keep the minute. The date-time texts
+// pasted into SQL take this form, which SQL Server under SET DATEFORMAT dmy, Oracle's TO_DATE
+// and the embedded engine all read as that moment. An invalid date gives the empty text.
+QString TextoFechaHora(const QDateTime& fecha, bool conSegundos = true);
+// The runtime's Date$ and Time$ joined by a blank: "MM-dd-yyyy HH:mm:ss", month first and
+// numeric only whatever the regional settings, as the error log's lines carry them.
+QString TextoFechaHoraMesPrimero(const QDateTime& fecha);
 // "Verdadero" or "Falso", as the Spanish runtime writes a Boolean.
 QString TextoBooleano(bool valor);
 // Up to 15 significant digits, the regional decimal sign, no grouping; exponent form

@@ -1,6 +1,8 @@
 #include "platform/dialogos/dialogos_desatendido.h"
 #include "platform/dialogos/dialogos_qt.h"
 
+#include "platform/basic/conversiones.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <cstdio>
@@ -12,7 +14,7 @@ DialogosDesatendido::DialogosDesatendido(int respuesta, QString archivoLog)
 
 void DialogosDesatendido::Anota(const QString& linea) {
     const QString completa =
-        QDateTime::currentDateTime().toString("dd/MM/yyyy HH:mm:ss") + " " + linea + "\n";
+        TextoFechaHora(QDateTime::currentDateTime()) + " " + linea + "\n";
     if (archivoLog_.isEmpty()) {
         std::fputs(completa.toLocal8Bit().constData(), stderr);
         std::fflush(stderr);
@@ -50,7 +52,7 @@ std::optional<QString> DialogosDesatendido::ElegirCarpeta(const QString& titulo,
 }
 
 std::optional<QDate> DialogosDesatendido::ElegirFecha(const QDate& inicial) {
-    Anota(QStringLiteral("ElegirFecha %1 -> cancelado").arg(inicial.toString("dd/MM/yyyy")));
+    Anota(QStringLiteral("ElegirFecha %1 -> cancelado").arg(TextoFecha(QDateTime(inicial, QTime(0, 0)))));
     return std::nullopt;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/dialogos/dialogos_guion.h"
 
+#include "platform/basic/conversiones.h"
+
 #include <stdexcept>
 
 namespace kv {
@@ -43,7 +45,7 @@ std::optional<QString> DialogosGuion::ElegirCarpeta(const QString& titulo, const
 
 std::optional<QDate> DialogosGuion::ElegirFecha(const QDate& inicial) {
     preguntas_.push_back(
-        {Clase::Fecha, {}, {}, 0, inicial.isValid() ? inicial.toString("dd/MM/yyyy") : QString(), {}});
+        {Clase::Fecha, {}, {}, 0, TextoFecha(QDateTime(inicial, QTime(0, 0))), {}});
     return Siguiente(fechas_, "ElegirFecha", QStringLiteral("fecha"));
 }
 

@@ -113,7 +113,9 @@ TEST_F(Ado, RecordsetMaterializadoConPosicionesYTipos) {
     EXPECT_EQ(m->Fields(QStringLiteral("TASA")).Value(), Valor(Moneda::DesdeDiezmilesimos(210000)));
     EXPECT_EQ(m->Fields(QStringLiteral("FACTOR")).Type(), tipo::Doble);
     EXPECT_EQ(m->Fields(1).Name(), QString());  // an expression without alias has no name
-    EXPECT_EQ(m->Fields(1).Type(), tipo::Doble);
+    // MONEY times a whole number is money on SQL Server, exact to the ten-thousandth.
+    EXPECT_EQ(m->Fields(1).Type(), tipo::Moneda);
+    EXPECT_EQ(m->Fields(1).Value(), Valor(Moneda::DesdeDiezmilesimos(24690)));
     EXPECT_EQ(m->Fields(QStringLiteral("n")).Type(), tipo::Entero);
 
     auto vacio = cn.Execute(QStringLiteral("SELECT * FROM MA_CUENTAS WHERE 1 = 0"));

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 #include <cmath>
+#include <ctime>
 #include <limits>
 
 namespace kv {
@@ -184,6 +185,73 @@ TEST(Conversiones, TextosPorDefectoSegunTipoYRegional) {
     EXPECT_EQ(NumeroDeError([] { CStr(Valor::Null(), kComa); }), errores::UsoNoValidoDeNull);
     EXPECT_EQ(TextoConcatena(Valor::Null(), kComa), QString());
     EXPECT_EQ(TextoCanonico(Valor::Null()), QString());
+}
+
+TEST(Conversiones, FechaHoraParaSQLYParaElLogSiempreLlevanLaHora) {
+    struct Caso { QDateTime fecha; const char* conSegundos; const char* sinSegundos; const char* mesPrimero; };
+    const Caso casos[] = {
+        {F(2024, 3, 7), "07/03/2024 00:00:00", "07/03/2024 00:00", "03-07-2024 00:00:00"},  // midnight too
+        {F(2029, 12, 31, 23, 59, 59), "31/12/2029 23:59:59", "31/12/2029 23:59", "12-31-2029 23:59:59"},
+        {F(1930, 1, 2, 9, 5, 7), "02/01/1930 09:05:07", "02/01/1930 09:05", "01-02-1930 09:05:07"},
+        {QDateTime(), "", "", ""},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(TextoFechaHora(c.fecha), QString::fromUtf8(c.conSegundos));
+        EXPECT_EQ(TextoFechaHora(c.fecha, false), QString::fromUtf8(c.sinSegundos));
+        EXPECT_EQ(TextoFechaHoraMesPrimero(c.fecha), QString::fromUtf8(c.mesPrimero));
+        // What goes into SQL reads back as the same moment.
+        if (c.fecha.isValid()) {
+            EXPECT_EQ(LeeFecha(TextoFechaHora(c.fecha)), c.fecha);
+        }
+    }
+    // A workstation locale with other date conventions changes nothing.
+    const QLocale anterior;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(TextoFechaHora(F(2024, 3, 7, 14, 30)), QStringLiteral("07/03/2024 14:30:00"));
+    EXPECT_EQ(TextoFecha(F(2024, 3, 7, 14, 30)), QStringLiteral("07/03/2024 14:30:00"));
+    QLocale::setDefault(anterior);
+}
+
+// Buenos Aires skipped midnight on 30/12/2007 (daylight saving from 00:00 to 01:00): there
+// the local date-time of that midnight does not exist, yet the day is an ordinary date of the
+// books and must read and write like any other.
+class HusoArgentino : public ::testing::Test {
+protected:
+    void SetUp() override {
+        anterior_ = qgetenv("TZ");
+        habia_ = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", "America/Argentina/Buenos_Aires");
+        tzset();
+        if (QDateTime(QDate(2007, 12, 30), QTime(0, 0)).isValid())
+            GTEST_SKIP() << "sin datos del huso horario de Buenos Aires";
+    }
+    void TearDown() override {
+        if (habia_) qputenv("TZ", anterior_);
+        else qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    QByteArray anterior_;
+    bool habia_ = false;
+};
+
+TEST_F(HusoArgentino, UnaMedianocheSaltadaSigueSiendoEseDia) {
+    const QString dia = QStringLiteral("30/12/2007");
+    ASSERT_TRUE(LeeFecha(dia).has_value());
+    EXPECT_TRUE(IsDate(dia));
+    EXPECT_TRUE(IsDate(Valor(*LeeFecha(dia))));
+    EXPECT_EQ(TextoFecha(*LeeFecha(dia)), dia);
+    EXPECT_EQ(CStr(Valor(*LeeFecha(dia)), kComa), dia);
+    EXPECT_EQ(TextoFechaHora(*LeeFecha(dia)), QStringLiteral("30/12/2007 00:00:00"));
+    EXPECT_EQ(TextoFechaHoraMesPrimero(*LeeFecha("30/12/2007 00:30:05")), QStringLiteral("12-30-2007 00:30:05"));
+    EXPECT_EQ(TextoFecha(*LeeFecha("19/10/2008 00:15")), QStringLiteral("19/10/2008 00:15:00"));
+    // From a serial number too, without drifting to 01:00.
+    const double serial = SerialFecha(*LeeFecha(dia));
+    EXPECT_DOUBLE_EQ(serial, 39446);
+    EXPECT_EQ(TextoFecha(FechaDeSerial(serial)), dia);
+    EXPECT_EQ(TextoFecha(FechaDeSerial(serial + 0.25)), QStringLiteral("30/12/2007 06:00:00"));
+    EXPECT_EQ(TextoFecha(CDate(Valor(qint64{39446}))), dia);
 }
 
 TEST(Conversiones, RegionalTomaElSignoDelSistemaYSePuedeCambiar) {

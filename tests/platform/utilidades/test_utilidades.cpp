@@ -3,7 +3,9 @@
 #include "platform/utilidades/utilidades.h"
 
 #include "platform/basic/archivo_texto.h"
+#include "platform/basic/pasos.h"
 #include "platform/dialogos/dialogos_guion.h"
+#include "comun/comun.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -121,7 +123,7 @@ TEST(Utilidades, EncriptaRoundTripsEveryWindows1252Character) {
             const QString e = Util().Encripta(t);
             EXPECT_EQ(Util().Desencripta(e), t) << int(c.unicode());
             EXPECT_FALSE(e.contains(',')) << int(c.unicode());
-            EXPECT_FALSE(e.startsWith('"')) << int(c.unicode());
+            EXPECT_FALSE(e.startsWith('"') || e.startsWith('\'')) << int(c.unicode());
             EXPECT_EQ(e, e.trimmed()) << int(c.unicode());
             EXPECT_EQ(AWindows1252(e), e.toLatin1());  // plain ASCII: storable anywhere
         }
@@ -147,6 +149,41 @@ TEST_F(ConGuion, DialogoErrorAsksAbortRetryIgnoreAndGivesTheAnswer) {
     EXPECT_EQ(p[0].titulo, "");
     EXPECT_EQ(p[2].texto, QStringLiteral("Ha ocurrido el Siguiente Error (3021) No hay registro actual"
                                          "\r\nRutina: ValidaTCRegistraciones"));
+}
+
+// The step runner with the utility's error dialog, answered by the scripted seam: the way every
+// procedure with "On Error" handling runs.
+TEST_F(ConGuion, StepsFollowTheErrorDialogsAnswerAndNoLogIsWritten) {
+    prueba::CarpetaPrueba carpeta;  // data and temporary folder: where a log would land
+    guion->Responde(respuesta::Retry);
+    guion->Responde(respuesta::Ignore);
+    guion->Responde(respuesta::Abort);
+    QStringList hecho;
+    int intentos = 0;
+    const auto r = EjecutaPasos(
+        {[&] { hecho << "a"; },
+         [&] {
+             if (++intentos == 1) throw ErrorVB(3021, QStringLiteral("No hay registro actual"));
+             hecho << "b";
+         },
+         [&] { throw ErrorVB(13, QStringLiteral("No coinciden los tipos")); },
+         [&] { hecho << "d"; },
+         [&] { throw ErrorVB(6, QStringLiteral("Desbordamiento")); },
+         [&] { hecho << "f"; }},
+        [](const ErrorVB& e) { return Util().DialogoError(e, estilo::AbortRetryIgnore, QStringLiteral("Corrige")); });
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.Respuesta, respuesta::Abort);
+    ASSERT_TRUE(r.Error.has_value());
+    EXPECT_EQ(r.Error->Number, 6);
+    EXPECT_EQ(hecho, (QStringList{"a", "b", "d"}));  // b again after Retry, c passed over, f never
+    EXPECT_EQ(intentos, 2);
+    const auto& p = guion->preguntas();
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_TRUE(p[0].texto.startsWith(QStringLiteral("Ha ocurrido el Siguiente Error (3021) ")));
+    EXPECT_TRUE(p[1].texto.startsWith(QStringLiteral("Ha ocurrido el Siguiente Error (13) ")));
+    EXPECT_TRUE(p[2].texto.startsWith(QStringLiteral("Ha ocurrido el Siguiente Error (6) ")));
+    for (const auto& q : p) EXPECT_EQ(q.estilo, estilo::AbortRetryIgnore | estilo::Critical);
+    EXPECT_TRUE(QDir(carpeta.ruta()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(ConGuion, PideFechaAndTheFileDialogAskThroughTheSeam) {

@@ -4,6 +4,7 @@
 #include "platform/ado/motor.h"
 
 #include <QHash>
+#include <functional>
 #include <sqlite3.h>
 
 namespace kv::ado::sqlite {
@@ -32,21 +33,27 @@ struct TipoDeclarado {
     int tipo = 0;          // 0: not declared (an expression), decided by its values
     qint64 tamano = 0;
     int escala = 0;        // decimals of DECIMAL/NUMERIC
+    bool dinero = false;   // MONEY or SMALLMONEY (DECIMAL(19,4) is reported as money too)
 };
 TipoDeclarado LeeTipoDeclarado(const char* declarado);
 
-// Steps a prepared statement to its end, materialising its rows.
-// Returns the SQLite code of the last step (SQLITE_DONE when all went well).
-int LeeFilas(sqlite3_stmt* st, std::shared_ptr<TablaDatos>& tabla);
+// Steps a prepared statement to its end, materialising its rows. A column without a
+// declared type (an expression) takes the ADO type `sugerido` gives for it (0: none, then
+// its values decide). Returns the SQLite code of the last step (SQLITE_DONE when all went well).
+using TipoSugerido = std::function<int(int columna, const QString& nombre)>;
+int LeeFilas(sqlite3_stmt* st, std::shared_ptr<TablaDatos>& tabla, const TipoSugerido& sugerido = {});
 
 // adSchemaTables (20) and adSchemaColumns (4) over the open database.
 bool EsquemaSQLite(sqlite3* db, const QString& catalogo, int esquema, const QStringList& criterios,
                    ResultadoMotor& resultado, Errors& errores);
 
-// Column name (upper case) -> class of its declared type (ClaseColumna of dialecto.h), per
-// table (upper case), of a schema.
+// Column name (upper case) -> class (dialecto.h) of its declared type, per table (upper
+// case), of a schema. A view's computed column takes the class of its expression.
 using TiposColumnas = QHash<QString, QHash<QString, int>>;
 void LeeTiposColumnas(sqlite3* db, const QString& esquema, TiposColumnas& tipos);
+// The class of a column: in the first of the tables that has it; in none of them, the class
+// every table with such a column agrees on (else unknown).
+int ClaseEnTipos(const TiposColumnas& tipos, const QStringList& tablas, const QString& columna);
 
 // Temporary triggers that refuse a text longer than its declared VARCHAR(n), as SQL
 // Server does; SQLite would store it whole.

@@ -104,16 +104,74 @@ bool EsquemaSQLite(sqlite3* db, const QString& catalogo, int esquema, const QStr
     return true;
 }
 
+namespace {
+
+int ClaseDeclarada(const TipoDeclarado& t) {
+    if (EsTexto(t.tipo)) return clase::Texto;
+    if (t.tipo == tipo::Entero || t.tipo == tipo::EnteroLargo || t.tipo == tipo::Booleano) return clase::Entero;
+    if (t.tipo == tipo::FechaHora) return clase::Fecha;
+    if (t.dinero) return clase::Moneda;
+    return t.tipo == 0 ? clase::Desconocida : clase::Numero;
+}
+
+// The class of a column of one of the tables, looked for in those tables only.
+int ClaseEnTabla(const TiposColumnas& tipos, const QStringList& tablas, const QString& columna) {
+    for (const QString& t : tablas) {
+        const auto it = tipos.constFind(t.section(QLatin1Char('.'), -1).toUpper());
+        if (it != tipos.constEnd() && it->contains(columna.toUpper())) return it->value(columna.toUpper());
+    }
+    return clase::Desconocida;
+}
+
+// The computed columns of the schema's views, from their SELECTs, in the order the views
+// were made (a view reads the ones made before it).
+void ClasesDeVistas(sqlite3* db, const QString& esquema, TiposColumnas& tipos) {
+    const QString sql = QStringLiteral("SELECT name, sql FROM %1.sqlite_schema WHERE type = 'view' ORDER BY rowid")
+                            .arg(Comillas(esquema));
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) return;
+    ContextoDialecto cx;
+    cx.claseColumna = [&tipos](const QStringList& t, const QString& c) { return ClaseEnTipos(tipos, t, c); };
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        auto& columnas = tipos[QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toUpper()];
+        const std::vector<ColumnaSelect> select =
+            ColumnasDeSelect(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))), cx);
+        for (auto it = columnas.begin(); it != columnas.end(); ++it) {
+            if (*it != clase::Desconocida) continue;
+            for (const ColumnaSelect& c : select) {
+                if (!c.esEstrella && c.nombre.compare(it.key(), Qt::CaseInsensitive) == 0) *it = c.clase;
+                else if (c.esEstrella) *it = ClaseEnTabla(tipos, c.tablas, it.key());
+                if (*it != clase::Desconocida) break;
+            }
+        }
+    }
+    sqlite3_finalize(st);
+}
+
+}  // namespace
+
 void LeeTiposColumnas(sqlite3* db, const QString& esquema, TiposColumnas& tipos) {
     std::vector<ColumnaCatalogo> filas;
     if (!LeeCatalogo(db, esquema, filas)) return;
-    for (const ColumnaCatalogo& c : filas)
-        tipos[c.tabla.toUpper()].insert(c.columna.toUpper(),
-                                        EsTexto(c.tipo.tipo) ? clase::Texto
-                                        : c.tipo.tipo == tipo::Entero || c.tipo.tipo == tipo::EnteroLargo ||
-                                                  c.tipo.tipo == tipo::Booleano
-                                            ? clase::Entero
-                                            : clase::Numero);
+    for (const ColumnaCatalogo& c : filas) tipos[c.tabla.toUpper()].insert(c.columna.toUpper(), ClaseDeclarada(c.tipo));
+    ClasesDeVistas(db, esquema, tipos);
+}
+
+int ClaseEnTipos(const TiposColumnas& tipos, const QStringList& tablas, const QString& columna) {
+    const QString col = columna.toUpper();
+    for (const QString& t : tablas) {
+        const auto it = tipos.constFind(t.section(QLatin1Char('.'), -1).toUpper());
+        if (it != tipos.constEnd() && it->contains(col)) return it->value(col);
+    }
+    // Not in the statement's tables: decided only when every table agrees.
+    int visto = clase::Desconocida;
+    for (const auto& t : tipos) {
+        const auto c = t.constFind(col);
+        if (c == t.constEnd()) continue;
+        if (visto != clase::Desconocida && visto != *c) return clase::Desconocida;
+        visto = *c;
+    }
+    return visto;
 }
 
 int CreaControlLongitudes(sqlite3* db, const QString& esquema) {

@@ -130,7 +130,7 @@ Sentencia Clasifica(const Tokens& t, const ContextoDialecto& contexto) {
         s.clase = Sentencia::Clase::Procedimiento;
         s.sql = b;
     } else {
-        s.sql = TraduceSentencia(Une(t), contexto);
+        s.sql = TraduceSentencia(Une(t), contexto, &s.clases);
     }
     return s;
 }

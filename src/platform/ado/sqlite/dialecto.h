@@ -1,6 +1,7 @@
 #pragma once
 // SQL Server's dialect turned into SQLite's, on tokens, never inside string literals. Every
 // statement the embedded engine runs passes through TraduceScript first.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -22,9 +23,11 @@ struct Token {
 std::vector<Token> Tokeniza(const QString& sql);
 QString Une(const std::vector<Token>& tokens);
 
-// Classes of operands that decide "+" (text or number) and "/" (whole or exact division).
+// Classes of operands that decide "+" (text or number), "/" (whole or exact division), a
+// quoted day-first date (a date, or a text kept as written) and the type of a computed
+// column (SQL Server's MONEY survives sums; SQLite only has REAL).
 namespace clase {
-constexpr int Desconocida = -1, Numero = 0, Texto = 1, Entero = 2;
+constexpr int Desconocida = -1, Numero = 0, Texto = 1, Entero = 2, Moneda = 3, Fecha = 4;
 }
 
 // What the engine needs to know about the database while translating.
@@ -37,6 +40,18 @@ struct ContextoDialecto {
     std::function<int(const QStringList& tablas, const QString& columna)> claseColumna;
 };
 
+// What the translation tells about the columns a statement returns, for the columns that
+// SQLite gives without a declared type (expressions): their class, by position up to the
+// first "*" and by name, and the tables whose columns a "*" brings.
+struct ClasesResultado {
+    std::vector<int> porPosicion;
+    QHash<QString, int> porNombre;  // upper-case name
+    QStringList estrellas;
+    // The class of column i named `nombre`; `deTabla` gives the class of a table's column.
+    int Clase(int i, const QString& nombre,
+              const std::function<int(const QString& tabla, const QString& columna)>& deTabla) const;
+};
+
 struct Sentencia {
     enum class Clase { Normal, Inicia, Confirma, Deshace, Omitida, Si, Procedimiento };
     Clase clase = Clase::Normal;
@@ -44,11 +59,24 @@ struct Sentencia {
     QString original;      // the statement as written, for error texts
     bool negada = false;   // IF NOT EXISTS
     std::vector<Sentencia> cuerpo;  // the statement an IF runs
+    ClasesResultado clases;         // Normal: of the rows it returns
 };
 
 // Splits a script (statements without ';', GO lines) and translates each statement.
 std::vector<Sentencia> TraduceScript(const QString& sql, const ContextoDialecto& contexto);
-// Translates one statement's tokens in place (exposed for the tests of single rules).
-QString TraduceSentencia(const QString& sql, const ContextoDialecto& contexto);
+// Translates one statement's tokens in place (exposed for the tests of single rules); the
+// classes of its computed columns go into `clases` when given.
+QString TraduceSentencia(const QString& sql, const ContextoDialecto& contexto,
+                         ClasesResultado* clases = nullptr);
+
+// The columns of a SELECT (in either dialect; a CREATE VIEW's text is read from its SELECT)
+// with the class of each: how the catalogue learns the types of a view's computed columns.
+struct ColumnaSelect {
+    QString nombre;   // empty for an expression without alias
+    int clase = clase::Desconocida;
+    bool esEstrella = false;
+    QStringList tablas;  // "*": the tables whose columns it brings
+};
+std::vector<ColumnaSelect> ColumnasDeSelect(const QString& sql, const ContextoDialecto& contexto);
 
 }  // namespace kv::ado::sqlite

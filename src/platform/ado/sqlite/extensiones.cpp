@@ -211,6 +211,57 @@ void FechaTexto(sqlite3_context* c, int, sqlite3_value** argv) {
     DevuelveTexto(c, TextoFechaEstilo(f, sqlite3_value_int(argv[1])));
 }
 
+// LEFT(text, n) and RIGHT(text, n), registered as KV_IZQUIERDA and KV_DERECHA.
+template <bool DesdeLaIzquierda>
+void Extremo(sqlite3_context* c, int argc, sqlite3_value** argv) {
+    if (AlgunNulo(argc, argv)) return sqlite3_result_null(c);
+    const qint64 n = sqlite3_value_int64(argv[1]);
+    if (n < 0) return sqlite3_result_error(c, "Invalid length parameter passed to the LEFT or RIGHT function.", -1);
+    const QString s = Texto(argv[0]);
+    DevuelveTexto(c, DesdeLaIzquierda ? s.left(n) : s.right(n));
+}
+
+// STUFF(text, start, length, insert): Null when start is outside the text, as SQL Server.
+void Stuff(sqlite3_context* c, int argc, sqlite3_value** argv) {
+    if (AlgunNulo(argc, argv)) return sqlite3_result_null(c);
+    const QString s = Texto(argv[0]);
+    const qint64 desde = sqlite3_value_int64(argv[1]), largo = sqlite3_value_int64(argv[2]);
+    if (desde < 1 || desde > s.size() || largo < 0) return sqlite3_result_null(c);
+    DevuelveTexto(c, QString(s).replace(desde - 1, largo, Texto(argv[3])));
+}
+
+// ISDATE(x): 1 for a text that reads as a date (ISO, or day-first as under DATEFORMAT dmy).
+void IsDate(sqlite3_context* c, int, sqlite3_value** argv) {
+    QDateTime f;
+    sqlite3_result_int(c, sqlite3_value_type(argv[0]) == SQLITE_TEXT && LeeFecha(argv[0], f) ? 1 : 0);
+}
+
+// SUM of money, exact: every value counted in ten-thousandths (as MONEY holds it), so a
+// year of amounts adds up to the cent without the drift of a chain of doubles. Null when
+// there is no value, as SUM.
+struct SumaMoneda {
+    qint64 diezmilesimos = 0;
+    bool hay = false;
+};
+
+void SumaMonedaPaso(sqlite3_context* c, int, sqlite3_value** argv) {
+    auto* s = static_cast<SumaMoneda*>(sqlite3_aggregate_context(c, sizeof(SumaMoneda)));
+    if (!s) return sqlite3_result_error_nomem(c);
+    switch (sqlite3_value_numeric_type(argv[0])) {
+    case SQLITE_NULL: return;
+    case SQLITE_INTEGER: s->diezmilesimos += sqlite3_value_int64(argv[0]) * 10000; break;
+    default: s->diezmilesimos += std::llround(sqlite3_value_double(argv[0]) * 10000.0); break;
+    }
+    s->hay = true;
+}
+
+void SumaMonedaFinal(sqlite3_context* c) {
+    auto* s = static_cast<SumaMoneda*>(sqlite3_aggregate_context(c, 0));
+    if (!s || !s->hay) return sqlite3_result_null(c);
+    // The nearest double to the exact sum: reading it back to ten-thousandths gives it again.
+    sqlite3_result_double(c, static_cast<double>(s->diezmilesimos) / 10000.0);
+}
+
 struct Funcion {
     const char* nombre;
     int argumentos;
@@ -238,6 +289,10 @@ const Funcion kFunciones[] = {
     {"DATEDIFF", 3, DateDiff},
     {"DATEPART", 2, DatePart},
     {"KV_FECHATEXTO", 2, FechaTexto},
+    {"KV_IZQUIERDA", 2, Extremo<true>},
+    {"KV_DERECHA", 2, Extremo<false>},
+    {"STUFF", 4, Stuff},
+    {"ISDATE", 1, IsDate},
 };
 
 }  // namespace
@@ -251,7 +306,8 @@ int RegistraExtensiones(sqlite3* db) {
                                      nullptr);
         if (rc != SQLITE_OK) return rc;
     }
-    return SQLITE_OK;
+    return sqlite3_create_function(db, "KV_SUMAMONEDA", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
+                                   SumaMonedaPaso, SumaMonedaFinal);
 }
 
 }  // namespace kv::ado::sqlite

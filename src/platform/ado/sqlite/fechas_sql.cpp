@@ -20,11 +20,17 @@ int Grupo(const QRegularExpressionMatch& m, int i) {
 }  // namespace
 
 QDateTime LeeFechaDiaPrimero(const QString& texto) {
+    // Day and month of one or two digits, the same separator twice, a year of two or four
+    // digits (two-digit years up to 49 are of this century, as SQL Server reads them), and an
+    // optional time with or without seconds and thousandths.
     static const QRegularExpression re(
-        R"(^\s*(\d{1,2})/(\d{1,2})/(\d{4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*$)");
+        R"(^\s*(\d{1,2})([/.-])(\d{1,2})\2(\d{4}|\d{2})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,3}))?)?)?\s*$)");
     const auto m = re.match(texto);
     if (!m.hasMatch()) return {};
-    return Arma(Grupo(m, 3), Grupo(m, 2), Grupo(m, 1), Grupo(m, 4), Grupo(m, 5), Grupo(m, 6), 0);
+    int anio = Grupo(m, 4);
+    if (m.captured(4).size() == 2) anio += anio < 50 ? 2000 : 1900;
+    const int ms = m.captured(8).isEmpty() ? 0 : m.captured(8).leftJustified(3, '0').toInt();
+    return Arma(anio, Grupo(m, 3), Grupo(m, 1), Grupo(m, 5), Grupo(m, 6), Grupo(m, 7), ms);
 }
 
 QDateTime LeeFechaSQL(const QString& texto) {

@@ -9,7 +9,8 @@ namespace kv::ado::sqlite {
 // ISO 'yyyy-mm-dd[ hh:mm[:ss[.fff]]]' (also with a 'T'), or day-first
 // 'dd/mm/yyyy[ hh:mm[:ss]]'; an invalid QDateTime for anything else.
 QDateTime LeeFechaSQL(const QString& texto);
-// Day-first 'dd/mm/yyyy[ hh:mm[:ss]]' only (what SET DATEFORMAT dmy reads).
+// Day-first 'd/m/yy[yy][ hh:mm[:ss[.fff]]]', also with '-' or '.' between the parts (what
+// SQL Server reads under SET DATEFORMAT dmy).
 QDateTime LeeFechaDiaPrimero(const QString& texto);
 // 'yyyy-mm-dd hh:mm:ss', the one stored form.
 QString TextoFechaISO(const QDateTime& f);

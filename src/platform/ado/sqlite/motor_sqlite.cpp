@@ -43,7 +43,9 @@ private:
     void LeeCatalogoTipos();
     bool EjecutaUna(const Sentencia& s, ResultadoMotor& resultado, Errors& errores);
     bool EjecutaTexto(const QString& sql, const QString& original, ResultadoMotor& resultado,
-                      Errors& errores, bool* existe = nullptr);
+                      Errors& errores, bool* existe = nullptr, const ClasesResultado* clases = nullptr);
+    // The ADO type of a computed column that the translation could tell (money), else 0.
+    int TipoSugerido(const ClasesResultado& clases, int columna, const QString& nombre) const;
     bool Simple(const char* sql, Errors& errores);
     // Brings the nesting level in line with the engine; without a transaction, reports
     // SQL Server's error for the verb (when given one) and answers false.
@@ -137,20 +139,7 @@ QString MotorSQLite::EsquemaDeBase(const QString& base) {
 }
 
 int MotorSQLite::ClaseColumna(const QStringList& tablas, const QString& columna) const {
-    const QString col = columna.toUpper();
-    for (const QString& t : tablas) {
-        const auto it = tipos_.constFind(t.section(QLatin1Char('.'), -1).toUpper());
-        if (it != tipos_.constEnd() && it->contains(col)) return it->value(col);
-    }
-    // Not in the statement's tables: decided only when every table agrees.
-    int visto = clase::Desconocida;
-    for (const auto& t : tipos_) {
-        const auto c = t.constFind(col);
-        if (c == t.constEnd()) continue;
-        if (visto != clase::Desconocida && visto != *c) return clase::Desconocida;
-        visto = *c;
-    }
-    return visto;
+    return ClaseEnTipos(tipos_, tablas, columna);
 }
 
 bool MotorSQLite::Simple(const char* sql, Errors& errores) {
@@ -226,11 +215,19 @@ bool MotorSQLite::EjecutaUna(const Sentencia& s, ResultadoMotor& resultado, Erro
     }
     case Sentencia::Clase::Normal: break;
     }
-    return EjecutaTexto(s.sql, s.original, resultado, errores);
+    return EjecutaTexto(s.sql, s.original, resultado, errores, nullptr, &s.clases);
+}
+
+int MotorSQLite::TipoSugerido(const ClasesResultado& clases, int columna, const QString& nombre) const {
+    const int c = clases.Clase(columna, nombre, [this](const QString& tabla, const QString& col) {
+        const auto t = tipos_.constFind(tabla.section(QLatin1Char('.'), -1).toUpper());
+        return t == tipos_.constEnd() ? clase::Desconocida : t->value(col.toUpper(), clase::Desconocida);
+    });
+    return c == clase::Moneda ? tipo::Moneda : 0;
 }
 
 bool MotorSQLite::EjecutaTexto(const QString& sql, const QString& original, ResultadoMotor& resultado,
-                               Errors& errores, bool* existe) {
+                               Errors& errores, bool* existe, const ClasesResultado* clases) {
     const QByteArray texto = sql.toUtf8();
     const char* resto = texto.constData();
     while (resto && *resto) {
@@ -249,7 +246,8 @@ bool MotorSQLite::EjecutaTexto(const QString& sql, const QString& original, Resu
             if (rc == SQLITE_ROW) rc = SQLITE_DONE;
         } else if (filas) {
             std::shared_ptr<TablaDatos> tabla;
-            rc = LeeFilas(st, tabla);
+            rc = clases ? LeeFilas(st, tabla, [&](int i, const QString& n) { return TipoSugerido(*clases, i, n); })
+                        : LeeFilas(st, tabla);
             // ADO hands back the first result of a batch.
             if (rc == SQLITE_DONE && !resultado.filas) resultado.filas = std::move(tabla);
         } else {

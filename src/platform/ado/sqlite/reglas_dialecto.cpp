@@ -5,62 +5,13 @@
 #include "platform/ado/sqlite/dialecto.h"
 
 #include "platform/ado/sqlite/fechas_sql.h"
-
-#include <QHash>
+#include "platform/ado/sqlite/piezas_dialecto.h"
 
 namespace kv::ado::sqlite {
 
 namespace {
 
-using Tokens = std::vector<Token>;
-using C = Token::Clase;
-
-Token Tk(C c, const QString& s) { return {c, s}; }
-const Token kBlanco{C::Espacio, QStringLiteral(" ")};
-
-size_t Sig(const Tokens& t, size_t i) {
-    while (i < t.size() && !t[i].Significativo()) ++i;
-    return i;
-}
-long Ant(const Tokens& t, long i) {
-    while (i >= 0 && !t[static_cast<size_t>(i)].Significativo()) --i;
-    return i;
-}
-
-// The index of the parenthesis that closes the one at i (t.size() when none does).
-size_t Cierre(const Tokens& t, size_t i) {
-    int nivel = 0;
-    for (size_t j = i; j < t.size(); ++j) {
-        if (t[j].EsSimbolo("(")) ++nivel;
-        else if (t[j].EsSimbolo(")") && --nivel == 0) return j;
-    }
-    return t.size();
-}
-long Apertura(const Tokens& t, long i) {
-    int nivel = 0;
-    for (long j = i; j >= 0; --j) {
-        if (t[static_cast<size_t>(j)].EsSimbolo(")")) ++nivel;
-        else if (t[static_cast<size_t>(j)].EsSimbolo("(") && --nivel == 0) return j;
-    }
-    return -1;
-}
-
-Tokens Tramo(const Tokens& t, size_t desde, size_t hasta) {
-    return Tokens(t.begin() + static_cast<long>(desde), t.begin() + static_cast<long>(std::min(hasta, t.size())));
-}
-
-// Arguments of a call whose "(" is at i, split at the commas of its own level.
-std::vector<Tokens> Argumentos(const Tokens& t, size_t i, size_t fin) {
-    std::vector<Tokens> r(1);
-    int nivel = 0;
-    for (size_t j = i + 1; j < fin; ++j) {
-        if (t[j].EsSimbolo("(")) ++nivel;
-        if (t[j].EsSimbolo(")")) --nivel;
-        if (nivel == 0 && t[j].EsSimbolo(",")) { r.emplace_back(); continue; }
-        r.back().push_back(t[j]);
-    }
-    return r;
-}
+using namespace piezas;
 
 // with(nolock), WITH (NOLOCK, ROWLOCK): locking hints mean nothing to SQLite.
 Tokens QuitaSugerencias(const Tokens& t) {
@@ -130,13 +81,16 @@ Tokens Nombres(const Tokens& t, const ContextoDialecto& cx) {
     return r;
 }
 
-// ISNULL( is IFNULL( (ISNULL is an operator in SQLite); the date part of DATEADD and its
-// kind becomes a quoted name for the registered functions.
+// ISNULL( is IFNULL( (ISNULL is an operator in SQLite); LEFT( and RIGHT( are registered
+// under names of their own (both are keywords of joins in SQLite); the date part of DATEADD
+// and its kind becomes a quoted name for the registered functions.
 Tokens Funciones(Tokens t) {
     for (size_t i = 0; i < t.size(); ++i) {
         const size_t p = Sig(t, i + 1);
         if (t[i].clase != C::Identificador || p >= t.size() || !t[p].EsSimbolo("(")) continue;
         if (t[i].Es("ISNULL")) t[i].texto = QStringLiteral("IFNULL");
+        if (t[i].Es("LEFT")) t[i].texto = QStringLiteral("KV_IZQUIERDA");
+        if (t[i].Es("RIGHT")) t[i].texto = QStringLiteral("KV_DERECHA");
         if (t[i].Es("DATEADD") || t[i].Es("DATEDIFF") || t[i].Es("DATEPART")) {
             const size_t a = Sig(t, p + 1);
             if (a < t.size() && t[a].clase == C::Identificador) t[a] = Tk(C::Texto, "'" + t[a].texto + "'");
@@ -200,25 +154,81 @@ Tokens TraduceConversiones(const Tokens& t) {
     return r;
 }
 
-// '31/12/2024 10:30' -> '2024-12-31 10:30:00', the one stored form.
-Tokens Fechas(Tokens t) {
-    for (Token& k : t) {
-        if (k.clase != C::Texto || k.texto.size() < 10 || k.texto.size() > 24) continue;
-        const QDateTime f = LeeFechaDiaPrimero(k.texto.mid(1, k.texto.size() - 2));
-        if (f.isValid()) k.texto = "'" + TextoFechaISO(f) + "'";
-    }
-    return t;
+bool EsComparacion(const Token& k) {
+    for (const char* op : {"=", "<>", "!=", "<", ">", "<=", ">="})
+        if (k.EsSimbolo(op)) return true;
+    return false;
 }
 
-std::vector<int> Niveles(const Tokens& t) {
-    std::vector<int> n(t.size());
-    int nivel = 0;
-    for (size_t i = 0; i < t.size(); ++i) {
-        if (t[i].EsSimbolo(")")) --nivel;
-        n[i] = nivel;
-        if (t[i].EsSimbolo("(")) ++nivel;
+// The columns an INSERT's VALUES give each of their items to: token index -> class.
+QHash<size_t, int> ClasesDeValores(const Tokens& t, const ContextoDialecto& cx) {
+    QHash<size_t, int> r;
+    size_t i = Sig(t, 0);
+    if (i >= t.size() || !t[i].Es("INSERT") || !cx.claseColumna) return r;
+    i = Sig(t, i + 1);
+    if (i < t.size() && t[i].Es("INTO")) i = Sig(t, i + 1);
+    while (i + 2 < t.size() && t[i + 1].EsSimbolo(".")) i += 2;
+    if (i >= t.size()) return r;
+    const QString tabla = t[i].Nombre();
+    const size_t lista = Sig(t, i + 1);
+    if (lista >= t.size() || !t[lista].EsSimbolo("(")) return r;
+    QStringList columnas;
+    for (const Tokens& c : Argumentos(t, lista, Cierre(t, lista))) {
+        const long u = Ant(c, static_cast<long>(c.size()) - 1);
+        columnas << (u >= 0 ? c[static_cast<size_t>(u)].Nombre() : QString());
     }
-    return n;
+    size_t v = Sig(t, Cierre(t, lista) + 1);
+    if (v >= t.size() || !t[v].Es("VALUES")) return r;
+    for (size_t fila = Sig(t, v + 1); fila < t.size() && t[fila].EsSimbolo("(");) {
+        const size_t fin = Cierre(t, fila);
+        int k = 0, nivel = 0;
+        for (size_t j = fila + 1; j < fin; ++j) {
+            if (t[j].EsSimbolo("(")) ++nivel;
+            if (t[j].EsSimbolo(")")) --nivel;
+            if (nivel == 0 && t[j].EsSimbolo(",")) ++k;
+            else if (nivel == 0 && t[j].clase == C::Texto && k < columnas.size())
+                r.insert(j, cx.claseColumna({tabla}, columnas.at(k)));
+        }
+        fila = Sig(t, fin + 1);
+        if (fila < t.size() && t[fila].EsSimbolo(",")) fila = Sig(t, fila + 1);
+    }
+    return r;
+}
+
+// The class of what the quoted text at i is compared with or stored into: the other side
+// of a comparison or of SET's "=", the operand before BETWEEN, the column of an INSERT.
+int ClaseContraparte(const Tokens& t, size_t i, const Tablas& tb, const ContextoDialecto& cx,
+                     const QHash<size_t, int>& valores) {
+    if (valores.contains(i)) return valores.value(i);
+    long a = Ant(t, static_cast<long>(i) - 1);
+    const size_t d = Sig(t, i + 1);
+    if (a >= 0 && t[static_cast<size_t>(a)].Es("AND")) {  // BETWEEN x AND 'text'
+        const long x = Ant(t, a - 1);
+        const long b = x >= 0 ? Ant(t, InicioOperando(t, x) - 1) : -1;
+        if (b >= 0 && t[static_cast<size_t>(b)].Es("BETWEEN")) a = b;
+    }
+    if (a >= 0 && (EsComparacion(t[static_cast<size_t>(a)]) || t[static_cast<size_t>(a)].Es("BETWEEN"))) {
+        const long e = Ant(t, a - 1);
+        if (e >= 0) return TipoDesde(t, static_cast<size_t>(InicioOperando(t, e)), tb, cx);
+    }
+    if (d < t.size() && EsComparacion(t[d])) return TipoDesde(t, d + 1, tb, cx);
+    return clase::Desconocida;
+}
+
+// '31/12/2024 10:30' -> '2024-12-31 10:30:00', the one stored form of a date, unless the
+// text goes to or is compared with a text (a VARCHAR column, CONVERT(VARCHAR, ..., 103)):
+// there SQL Server keeps the text as written, and so does this rule.
+Tokens Fechas(Tokens t, const ContextoDialecto& cx) {
+    const Tablas tb = LeeTablas(t);
+    const QHash<size_t, int> valores = ClasesDeValores(t, cx);
+    for (size_t i = 0; i < t.size(); ++i) {
+        Token& k = t[i];
+        if (k.clase != C::Texto || k.texto.size() < 8 || k.texto.size() > 27) continue;
+        const QDateTime f = LeeFechaDiaPrimero(k.texto.mid(1, k.texto.size() - 2));
+        if (!f.isValid() || ClaseContraparte(t, i, tb, cx, valores) == clase::Texto) continue;
+        k.texto = "'" + TextoFechaISO(f) + "'";
+    }
+    return t;
 }
 
 // Where the SELECT at s ends: the parenthesis that closes its level, a UNION, or the end.
@@ -283,111 +293,6 @@ Tokens Selects(Tokens t) {
 
 
 // ---- "+" between texts -> "||"
-
-struct Tablas {
-    QStringList todas;
-    QHash<QString, QString> alias;  // upper-case alias or name -> table
-};
-
-bool EsClave(const Token& k) {
-    static const char* const kClaves[] = {"WHERE", "INNER", "LEFT", "RIGHT", "FULL", "CROSS", "JOIN", "ON",
-                                          "GROUP", "ORDER", "HAVING", "SET", "UNION", "VALUES", "SELECT",
-                                          "OUTER", "LIMIT", "AND", "OR", "FROM", "WITH", "DEFAULT"};
-    for (const char* c : kClaves) if (k.Es(c)) return true;
-    return false;
-}
-
-Tablas LeeTablas(const Tokens& t) {
-    Tablas r;
-    for (size_t i = 0; i < t.size(); ++i) {
-        if (!(t[i].Es("FROM") || t[i].Es("JOIN") || t[i].Es("UPDATE") || t[i].Es("INTO"))) continue;
-        size_t j = Sig(t, i + 1);
-        while (j < t.size() && t[j].clase == C::Identificador && !EsClave(t[j])) {
-            QString nombre = t[j].Nombre();
-            while (j + 2 < t.size() && t[j + 1].EsSimbolo(".") && t[j + 2].clase == C::Identificador) {
-                j += 2;
-                nombre = t[j].Nombre();
-            }
-            r.todas << nombre;
-            r.alias.insert(nombre.toUpper(), nombre);
-            j = Sig(t, j + 1);
-            if (j < t.size() && t[j].Es("AS")) j = Sig(t, j + 1);
-            if (j < t.size() && t[j].clase == C::Identificador && !EsClave(t[j])) {
-                r.alias.insert(t[j].Nombre().toUpper(), nombre);
-                j = Sig(t, j + 1);
-            }
-            if (j >= t.size() || !t[j].EsSimbolo(",") || !t[i].Es("FROM")) break;
-            j = Sig(t, j + 1);
-        }
-    }
-    return r;
-}
-
-int TipoFuncion(const Tokens& t, size_t nombre, const Tablas& tb, const ContextoDialecto& cx);
-
-// The class of the operand starting at i (reading rightwards).
-int TipoDesde(const Tokens& t, size_t i, const Tablas& tb, const ContextoDialecto& cx) {
-    i = Sig(t, i);
-    if (i >= t.size()) return clase::Desconocida;
-    const Token& k = t[i];
-    if (k.clase == C::Texto) return clase::Texto;
-    if (k.clase == C::Numero)
-        return k.texto.contains(QLatin1Char('.')) || k.texto.contains(QLatin1Char('e'), Qt::CaseInsensitive)
-                   ? clase::Numero : clase::Entero;
-    if (k.EsSimbolo("(")) return t[Sig(t, i + 1)].Es("SELECT") ? TipoDesde(t, Sig(t, Sig(t, i + 1) + 1), tb, cx)
-                                                               : TipoDesde(t, i + 1, tb, cx);
-    if (k.clase != C::Identificador) return clase::Desconocida;
-    const size_t p = Sig(t, i + 1);
-    if (p < t.size() && t[p].EsSimbolo("(")) return TipoFuncion(t, i, tb, cx);
-    if (p + 1 < t.size() && t[p].EsSimbolo(".") && t[p + 1].clase == C::Identificador) {
-        const QString tabla = tb.alias.value(k.Nombre().toUpper(), k.Nombre());
-        return cx.claseColumna ? cx.claseColumna({tabla}, t[p + 1].Nombre()) : clase::Desconocida;
-    }
-    return cx.claseColumna ? cx.claseColumna(tb.todas, k.Nombre()) : clase::Desconocida;
-}
-
-int TipoFuncion(const Tokens& t, size_t nombre, const Tablas& tb, const ContextoDialecto& cx) {
-    static const char* const kTexto[] = {"LTRIM", "RTRIM", "TRIM", "SUBSTRING", "SUBSTR", "UPPER", "LOWER",
-                                         "REPLICATE", "SPACE", "STR", "REPLACE", "KV_FECHATEXTO", "CHAR"};
-    static const char* const kComoPrimero[] = {"IFNULL", "COALESCE", "MAX", "MIN", "NULLIF"};
-    static const char* const kEnteros[] = {"COUNT", "LEN", "CHARINDEX", "YEAR", "MONTH", "DAY",
-                                           "DATEDIFF", "DATEPART"};
-    for (const char* f : kTexto) if (t[nombre].Es(f)) return clase::Texto;
-    for (const char* f : kEnteros) if (t[nombre].Es(f)) return clase::Entero;
-    const size_t p = Sig(t, nombre + 1);
-    for (const char* f : kComoPrimero) if (t[nombre].Es(f)) return TipoDesde(t, p + 1, tb, cx);
-    if (t[nombre].Es("CAST")) {
-        const long tipo = Ant(t, static_cast<long>(Cierre(t, p)) - 1);
-        if (tipo < 0) return clase::Desconocida;
-        return t[static_cast<size_t>(tipo)].Es("TEXT") ? clase::Texto
-               : t[static_cast<size_t>(tipo)].Es("INTEGER") ? clase::Entero : clase::Numero;
-    }
-    return clase::Desconocida;
-}
-
-// Where the operand that ends at e (reading leftwards) starts.
-long InicioOperando(const Tokens& t, long e) {
-    if (t[static_cast<size_t>(e)].EsSimbolo(")")) {
-        const long a = Apertura(t, e);
-        const long f = Ant(t, a - 1);
-        return f >= 0 && t[static_cast<size_t>(f)].clase == C::Identificador && !EsClave(t[static_cast<size_t>(f)]) ? f : a;
-    }
-    long i = e;
-    while (i >= 2 && t[static_cast<size_t>(i - 1)].EsSimbolo(".") && t[static_cast<size_t>(i - 2)].clase == C::Identificador) i -= 2;
-    return i;
-}
-
-// Where the operand that starts at i (reading rightwards) ends.
-size_t FinOperando(const Tokens& t, size_t i) {
-    i = Sig(t, i);
-    if (i >= t.size()) return i;
-    if (t[i].EsSimbolo("(")) return Cierre(t, i);
-    const size_t p = Sig(t, i + 1);
-    if (t[i].clase == C::Identificador && p < t.size() && t[p].EsSimbolo("(")) return Cierre(t, p);
-    while (i + 2 < t.size() && t[i + 1].EsSimbolo(".") && t[i + 2].clase == C::Identificador) i += 2;
-    return i;
-}
-
 // SQL Server adds numbers and joins texts with the same "+"; SQLite would add texts as
 // numbers. A "+" with a text on either side joins, and so does the rest of its chain.
 Tokens ConcatenaTextos(Tokens t, const ContextoDialecto& cx) {
@@ -462,15 +367,19 @@ Tokens Divisiones(Tokens t, const ContextoDialecto& cx) {
 
 }  // namespace
 
-QString TraduceSentencia(const QString& sql, const ContextoDialecto& contexto) {
+QString TraduceSentencia(const QString& sql, const ContextoDialecto& contexto, ClasesResultado* clases) {
     Tokens t = Tokeniza(sql);
     t = QuitaSugerencias(t);
     t = Nombres(t, contexto);
+    t = FormasDeSentencia(t);
     t = Funciones(std::move(t));
     t = TraduceConversiones(t);
-    t = Fechas(std::move(t));
+    t = Fechas(std::move(t), contexto);
     t = Selects(std::move(t));
     t = ConcatenaTextos(std::move(t), contexto);
+    // Typed before "/" gets its "* 1.0", which would make every quotient a number.
+    t = SumasDeDinero(std::move(t), contexto);
+    if (clases) *clases = ClasesDelResultado(t, contexto);
     t = Divisiones(std::move(t), contexto);
     return Une(Colaciones(t));
 }

@@ -24,7 +24,7 @@ Moneda MonedaDesdeTexto(const QString& t) {
 }
 
 bool NombreSimple(const QString& n) {
-    static const QRegularExpression re(QStringLiteral(R"(^[A-Za-z_@#][A-Za-z0-9_@#$ \-]*$)"));
+    static const QRegularExpression re(QStringLiteral(R"(^[\p{L}_@#][\p{L}\p{N}_@#$ \-]*$)"));
     return re.match(n).hasMatch();
 }
 
@@ -95,7 +95,7 @@ TipoDeclarado LeeTipoDeclarado(const char* declarado) {
     const qint64 largo = m.captured(2).compare(QLatin1String("MAX"), Qt::CaseInsensitive) == 0
                              ? 2147483647 : m.captured(2).toLongLong();
     const int escala = m.captured(3).toInt();
-    if (base.contains(QLatin1String("MONEY"))) return {tipo::Moneda, 8, 4};
+    if (base.contains(QLatin1String("MONEY"))) return {tipo::Moneda, 8, 4, true};
     if (base == QLatin1String("DECIMAL") || base == QLatin1String("NUMERIC")) {
         if (escala == 4 && largo == 19) return {tipo::Moneda, 8, 4};
         return {tipo::Numerico, 19, escala};
@@ -114,7 +114,7 @@ TipoDeclarado LeeTipoDeclarado(const char* declarado) {
     return t;
 }
 
-int LeeFilas(sqlite3_stmt* st, std::shared_ptr<TablaDatos>& tabla) {
+int LeeFilas(sqlite3_stmt* st, std::shared_ptr<TablaDatos>& tabla, const TipoSugerido& sugerido) {
     const int n = sqlite3_column_count(st);
     std::vector<Columna> columnas(static_cast<size_t>(n));
     std::vector<TipoDeclarado> tipos(static_cast<size_t>(n));
@@ -124,6 +124,8 @@ int LeeFilas(sqlite3_stmt* st, std::shared_ptr<TablaDatos>& tabla) {
         tipos[static_cast<size_t>(i)] = LeeTipoDeclarado(sqlite3_column_decltype(st, i));
         // SQL Server gives an expression without an alias no name.
         c.Name = tipos[static_cast<size_t>(i)].tipo != 0 || NombreSimple(nombre) ? nombre : QString();
+        if (tipos[static_cast<size_t>(i)].tipo == 0 && sugerido && sugerido(i, c.Name) == tipo::Moneda)
+            tipos[static_cast<size_t>(i)] = {tipo::Moneda, 8, 4, true};  // SUM(money) and the like
         c.Type = tipos[static_cast<size_t>(i)].tipo;
         c.DefinedSize = tipos[static_cast<size_t>(i)].tamano;
     }

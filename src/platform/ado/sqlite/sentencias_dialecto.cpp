@@ -1,0 +1,200 @@
+// Statements that SQL Server shapes differently from SQLite:
+// - UPDATE x SET ... FROM t x JOIN u ON ...: SQLite's UPDATE ... FROM cannot name the target
+//   among its joins, so each value becomes a subquery over the joins tied to the row being
+//   updated by rowid (a LEFT JOIN keeps its meaning; SET's columns lose their qualifier);
+// - DELETE x FROM t x JOIN u ON ... (and DELETE FROM t FROM ...): the rows to delete are
+//   the rowids the joined SELECT finds; DELETE t WHERE ... gets its FROM;
+// - SELECT ... INTO t FROM ...: CREATE TABLE t AS SELECT ... (a #name is a TEMP table);
+// - #name and ##name, temporary tables, quoted so that SQLite takes them as names.
+#include "platform/ado/sqlite/piezas_dialecto.h"
+
+namespace kv::ado::sqlite::piezas {
+
+namespace {
+
+const QString kDestino = QStringLiteral("kv_destino");
+
+// The first `palabra` at the level of token `desde` - 1, from `desde` on (t.size() if none),
+// stopping where that level closes.
+size_t Busca(const Tokens& t, const std::vector<int>& n, size_t desde, const char* palabra, int nivel) {
+    for (size_t i = desde; i < t.size(); ++i) {
+        if (n[i] < nivel) return t.size();
+        if (n[i] == nivel && t[i].Es(palabra)) return i;
+    }
+    return t.size();
+}
+
+// The last token of a name of several parts that starts at i ("DB.T", "a.b.c").
+size_t FinNombre(const Tokens& t, size_t i) {
+    while (i + 2 < t.size() && t[i + 1].EsSimbolo(".") && t[i + 2].clase == C::Identificador) i += 2;
+    return i;
+}
+
+// A table of a FROM clause: its name's tokens, the table and the name the statement
+// knows it by (its alias, or the table's own name).
+struct Referencia {
+    size_t desde = 0, hasta = 0;
+    Token expuesto;
+    QString tabla;
+};
+
+// The tables of the FROM clause that runs from the FROM at `from` to `hasta`.
+std::vector<Referencia> Referencias(const Tokens& t, const std::vector<int>& n, size_t from, size_t hasta) {
+    std::vector<Referencia> r;
+    bool espera = true;  // a table name comes after FROM, a comma and JOIN
+    for (size_t i = from + 1; i < hasta; ++i) {
+        if (!t[i].Significativo() || n[i] != n[from]) continue;
+        if (t[i].EsSimbolo(",") || t[i].Es("JOIN")) { espera = true; continue; }
+        if (!espera) continue;
+        espera = false;
+        if (t[i].clase != C::Identificador || EsClave(t[i])) continue;  // a derived table: never the target
+        Referencia ref;
+        const size_t f = FinNombre(t, i);
+        ref.desde = i;
+        ref.hasta = f + 1;
+        ref.tabla = t[f].Nombre();
+        ref.expuesto = t[f];
+        size_t a = Sig(t, f + 1);
+        if (a < hasta && t[a].Es("AS")) a = Sig(t, a + 1);
+        if (a < hasta && t[a].clase == C::Identificador && !EsClave(t[a])) ref.expuesto = t[a];
+        r.push_back(ref);
+        i = f;
+    }
+    return r;
+}
+
+// The table that the target of UPDATE or DELETE names among the FROM clause's tables: by
+// its alias, else by the table's name (SQL Server accepts either when there is one).
+const Referencia* Objetivo(const std::vector<Referencia>& refs, const Tokens& t, size_t x, size_t finX) {
+    const QString nombre = t[finX].Nombre();
+    if (finX == x)
+        for (const Referencia& r : refs)
+            if (r.expuesto.Nombre().compare(nombre, Qt::CaseInsensitive) == 0) return &r;
+    for (const Referencia& r : refs)
+        if (r.tabla.compare(nombre, Qt::CaseInsensitive) == 0) return &r;
+    return nullptr;
+}
+
+void Agrega(Tokens& r, const Tokens& t, size_t desde, size_t hasta) {
+    r.insert(r.end(), t.begin() + static_cast<long>(desde), t.begin() + static_cast<long>(std::min(hasta, t.size())));
+}
+
+void Agrega(Tokens& r, const QString& sql) {
+    for (Token& k : Tokeniza(sql)) r.push_back(std::move(k));
+}
+
+Tokens Update(const Tokens& t, const std::vector<int>& n, size_t u) {
+    const size_t x = Sig(t, u + 1);
+    if (x >= t.size() || t[x].clase != C::Identificador) return t;
+    const size_t finX = FinNombre(t, x);
+    const size_t set = Busca(t, n, finX + 1, "SET", n[u]);
+    const size_t from = set < t.size() ? Busca(t, n, set + 1, "FROM", n[u]) : t.size();
+    if (from >= t.size()) return t;
+    const size_t where = Busca(t, n, from + 1, "WHERE", n[u]);
+    const std::vector<Referencia> refs = Referencias(t, n, from, where);
+    const Referencia* obj = Objetivo(refs, t, x, finX);
+    if (!obj) return t;  // UPDATE t SET ... FROM u WHERE ...: SQLite's own form
+    // SQLite's UPDATE ... FROM reads its FROM as a subquery without rowids, so each value
+    // is a subquery over the joins tied to the row being updated.
+    const QString fila = QStringLiteral("%1.rowid = %2.rowid").arg(kDestino, obj->expuesto.texto);
+    Tokens condicion;
+    Agrega(condicion, QStringLiteral(" WHERE ") + fila);
+    if (where < t.size()) {
+        Agrega(condicion, QStringLiteral(" AND ("));
+        Agrega(condicion, t, where + 1, t.size());
+        Agrega(condicion, QStringLiteral(")"));
+    }
+    Tokens r;
+    Agrega(r, t, 0, u + 1);
+    r.push_back(kBlanco);
+    Agrega(r, t, obj->desde, obj->hasta);
+    Agrega(r, QStringLiteral(" AS ") + kDestino + QStringLiteral(" SET "));
+    size_t desde = set + 1;
+    for (size_t i = set + 1; i <= from; ++i) {
+        if (i < from && !(n[i] == n[u] && t[i].EsSimbolo(","))) continue;
+        size_t igual = desde;
+        while (igual < i && !(n[igual] == n[u] && t[igual].EsSimbolo("="))) ++igual;
+        const long columna = Ant(t, static_cast<long>(igual) - 1);  // SET a.col = ...: col
+        if (igual >= i || columna < static_cast<long>(desde)) return t;
+        if (desde > set + 1) Agrega(r, QStringLiteral(", "));
+        r.push_back(t[static_cast<size_t>(columna)]);
+        Agrega(r, QStringLiteral(" = (SELECT "));
+        Agrega(r, t, igual + 1, i);
+        r.push_back(kBlanco);
+        Agrega(r, t, from, where);
+        r.insert(r.end(), condicion.begin(), condicion.end());
+        Agrega(r, QStringLiteral(")"));
+        desde = i + 1;
+    }
+    Agrega(r, QStringLiteral(" WHERE %1.rowid IN (SELECT %2.rowid ").arg(kDestino, obj->expuesto.texto));
+    Agrega(r, t, from, t.size());
+    Agrega(r, QStringLiteral(")"));
+    return r;
+}
+
+Tokens Delete(const Tokens& t, const std::vector<int>& n, size_t d) {
+    size_t x = Sig(t, d + 1);
+    const bool conFrom = x < t.size() && t[x].Es("FROM");
+    if (conFrom) x = Sig(t, x + 1);
+    if (x >= t.size() || t[x].clase != C::Identificador) return t;
+    const size_t finX = FinNombre(t, x);
+    const size_t from = Sig(t, finX + 1);
+    if (from >= t.size() || !t[from].Es("FROM")) {
+        if (conFrom) return t;
+        Tokens r;
+        Agrega(r, t, 0, d + 1);
+        Agrega(r, QStringLiteral(" FROM"));
+        Agrega(r, t, d + 1, t.size());
+        return r;
+    }
+    const size_t where = Busca(t, n, from + 1, "WHERE", n[d]);
+    const std::vector<Referencia> refs = Referencias(t, n, from, where);
+    const Referencia* obj = Objetivo(refs, t, x, finX);
+    if (!obj) return t;
+    Tokens r;
+    Agrega(r, t, 0, d + 1);
+    Agrega(r, QStringLiteral(" FROM "));
+    Agrega(r, t, obj->desde, obj->hasta);
+    Agrega(r, QStringLiteral(" WHERE rowid IN (SELECT %1.rowid ").arg(obj->expuesto.texto));
+    Agrega(r, t, from, t.size());
+    Agrega(r, QStringLiteral(")"));
+    return r;
+}
+
+Tokens SelectInto(const Tokens& t, const std::vector<int>& n, size_t s) {
+    const size_t from = Busca(t, n, s + 1, "FROM", n[s]);
+    size_t into = Busca(t, n, s + 1, "INTO", n[s]);
+    if (into >= from) return t;
+    const size_t x = Sig(t, into + 1);
+    if (x >= t.size() || t[x].clase != C::Identificador) return t;
+    const size_t finX = FinNombre(t, x);
+    const bool temporal = t[finX].Nombre().startsWith(QLatin1Char('#'));
+    Tokens r;
+    Agrega(r, t, 0, s);
+    Agrega(r, temporal ? QStringLiteral("CREATE TEMP TABLE ") : QStringLiteral("CREATE TABLE "));
+    // A temporary table lives in SQLite's temp schema, whatever database it named.
+    if (temporal) r.push_back(t[finX]);
+    else Agrega(r, t, x, finX + 1);
+    Agrega(r, QStringLiteral(" AS "));
+    Agrega(r, t, s, into);
+    Agrega(r, t, finX + 1, t.size());
+    return r;
+}
+
+}  // namespace
+
+Tokens FormasDeSentencia(const Tokens& entrada) {
+    Tokens t = entrada;
+    for (Token& k : t)
+        if (k.clase == C::Identificador && k.texto.startsWith(QLatin1Char('#')))
+            k.texto = QLatin1Char('"') + k.texto + QLatin1Char('"');
+    const size_t p = Sig(t, 0);
+    if (p >= t.size()) return t;
+    const std::vector<int> n = Niveles(t);
+    if (t[p].Es("UPDATE")) return Update(t, n, p);
+    if (t[p].Es("DELETE")) return Delete(t, n, p);
+    if (t[p].Es("SELECT")) return SelectInto(t, n, p);
+    return t;
+}
+
+}  // namespace kv::ado::sqlite::piezas

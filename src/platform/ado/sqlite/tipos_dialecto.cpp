@@ -1,0 +1,80 @@
+// The types SQL Server gives computed columns, which SQLite does not keep: a SUM of MONEY
+// values is money (and is summed exactly, in ten-thousandths, not as a chain of doubles), so
+// is a difference of money or money times a whole number. The engine reads these classes
+// for the columns that come back without a declared type.
+#include "platform/ado/sqlite/piezas_dialecto.h"
+
+namespace kv::ado::sqlite {
+
+namespace piezas {
+
+// SUM(x) of money becomes KV_SUMAMONEDA(x), the exact sum registered on the connection.
+Tokens SumasDeDinero(Tokens t, const ContextoDialecto& cx) {
+    const Tablas tb = LeeTablas(t);
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!t[i].Es("SUM")) continue;
+        const size_t p = Sig(t, i + 1);
+        if (p >= t.size() || !t[p].EsSimbolo("(")) continue;
+        const size_t c = Cierre(t, p), a = Sig(t, p + 1);
+        if (a < c && (t[a].Es("DISTINCT") || t[a].Es("ALL"))) continue;
+        if (ClaseExpresion(t, p + 1, c, tb, cx) == clase::Moneda) t[i].texto = QStringLiteral("KV_SUMAMONEDA");
+    }
+    return t;
+}
+
+ClasesResultado ClasesDelResultado(const Tokens& t, const ContextoDialecto& cx) {
+    ClasesResultado r;
+    const size_t s = Sig(t, 0);
+    if (s >= t.size() || !t[s].Es("SELECT")) return r;
+    const Tablas tb = LeeTablas(t);
+    bool estrella = false;
+    for (const ItemSelect& it : ItemsSelect(t, s)) {
+        if (it.esEstrella) {
+            estrella = true;
+            if (it.estrella.isEmpty()) r.estrellas << tb.todas;
+            else r.estrellas << tb.alias.value(it.estrella.toUpper(), it.estrella);
+            continue;
+        }
+        const int c = ClaseExpresion(t, it.desde, it.hasta, tb, cx);
+        if (!estrella) r.porPosicion.push_back(c);
+        if (!it.nombre.isEmpty() && !r.porNombre.contains(it.nombre.toUpper())) r.porNombre.insert(it.nombre.toUpper(), c);
+    }
+    return r;
+}
+
+}  // namespace piezas
+
+int ClasesResultado::Clase(int i, const QString& nombre,
+                           const std::function<int(const QString&, const QString&)>& deTabla) const {
+    if (i >= 0 && i < static_cast<int>(porPosicion.size()) && porPosicion[static_cast<size_t>(i)] != clase::Desconocida)
+        return porPosicion[static_cast<size_t>(i)];
+    const auto n = porNombre.constFind(nombre.toUpper());
+    if (n != porNombre.constEnd()) return *n;
+    if (deTabla)
+        for (const QString& tabla : estrellas)
+            if (const int c = deTabla(tabla, nombre); c != clase::Desconocida) return c;
+    return clase::Desconocida;
+}
+
+std::vector<ColumnaSelect> ColumnasDeSelect(const QString& sql, const ContextoDialecto& contexto) {
+    using namespace piezas;
+    const Tokens t = Tokeniza(sql);
+    const std::vector<int> n = Niveles(t);
+    size_t s = 0;
+    while (s < t.size() && !(t[s].Es("SELECT") && n[s] == 0)) ++s;
+    std::vector<ColumnaSelect> r;
+    if (s >= t.size()) return r;
+    const Tablas tb = LeeTablas(t);
+    for (const ItemSelect& it : ItemsSelect(t, s)) {
+        ColumnaSelect c;
+        c.nombre = it.nombre;
+        c.esEstrella = it.esEstrella;
+        if (it.esEstrella) c.tablas = it.estrella.isEmpty() ? tb.todas
+                                                            : QStringList{tb.alias.value(it.estrella.toUpper(), it.estrella)};
+        else c.clase = ClaseExpresion(t, it.desde, it.hasta, tb, contexto);
+        r.push_back(std::move(c));
+    }
+    return r;
+}
+
+}  // namespace kv::ado::sqlite
