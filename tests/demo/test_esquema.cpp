@@ -44,6 +44,45 @@ TEST_F(Esquema, TieneCadaTablaYVistaQueElProgramaNombra) {
     }
 }
 
+// The columns that the program's statements and reads name, table by table: a
+// missing one makes SQLite refuse the statement.
+TEST_F(Esquema, TieneLasColumnasQueLasSentenciasNombran) {
+    const QString db = CreaBaseVacia(carpeta.ruta());
+    const std::pair<const char*, const char*> casos[] = {
+        {"MV_ASIENTOS", "FECHA, FECHASUBDIARIO, PERIODO, TIPO_REG, MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA, CUENTA, IMPORTE,"
+                        " [DEBE-HABER], CABIMPORTE, TC, SUCURSAL, NUMERO, LETRA, DETALLE, CONCEPTO, UNEGOCIO, MONEDA, COTIZACION,"
+                        " IDCAJAS, USUARIO_LOGEADO, FECHAHORA_GRABACION, LIVA_TIPO, LIVA_IMPNETOGRAV, LIVA_IMPNETONGRAV, LIVA_EXENTO,"
+                        " LIVA_IMPIVA, LIVA_ALICIVA, LIVA_IMPIVAREC, LIVA_IMPIVA2, LIVA_ALICIVA2, LIVA_IMPIVA3, LIVA_ALICIVA3,"
+                        " LIVA_IMPIVA4, LIVA_ALICIVA4, LIVA_RET_PERC, LIVA_RET_IBTOS, LIVA_RET_GANANCIAS, LIVA_TOTAL"},
+        {"VT_ASIENTOS_SALDO", "fecha, TC, Sucursal, Numero, letra, Tipo_Reg, Mes_Operativo, [numero asiento], Periodo, Saldo,"
+                              " DEBE, Haber"},
+        {"LIBROIVAVENTAS", "fecha, TC, Sucursal, Numero, letra, TC_real, Sucursal_real, Numero_real, Letra_real, DETALLE, CUENTA,"
+                           " [numero asiento], Secuencia, IMPORTE, LIVA_TIPO, LIVA_TOTAL"},
+        {"V_MV_CPTE", "TC, IDCOMPROBANTE, FECHA, CUENTA, NOMBRE, IDVENDEDOR, MONEDA, IMPORTE, IMPORTE_S_IVA, ImporteIVA, USUARIO,"
+                      " ANULADA, PorcDescuento1, PorcDescuento2, PorcDescuento3, PorcDescuento4, Complementario, EnComodato"},
+        {"V_MV_CpteInsumos", "IDARTICULO, DESCRIPCION, IDUNIDAD, CANTIDAD, COSTO, IMPORTE, TOTAL, AlicIva"},
+        {"V_MV_Stock", "IDArticulo, CantidadUD, Cantidad, IMPORTE_S_IVA, IMPUESTOS, DtoItem, IVARI, Anulado, FECHA"},
+        {"C_MV_CPTE", "TC, IDCOMPROBANTE, CUENTA, IDPROVINCIA"},
+        {"Vt_Proveedores", "CODIGO, PROVINCIA"},
+        {"LibroIvaCompras_Contadores", "FECHA, CUENTA, CodProvincia, IMPORTE_TOTAL, NETO_NO_GRAVADO, NETO_GRAVADO, EXENTO,"
+                                       " IVA_RESP_INSC, IVA_MONOTRIBUTO, IVA_CONS_FINAL, PERC_IIBB, PERC_IVA, IVA_21, IVA_105, IVA_27,"
+                                       " NETO_21, NETO_105, NETO_27, NETO_1735, IVA_1735, UNEGOCIO"},
+        {"TA_CUENTASIVA", "CFI_IVARI, CFI_IVARI1, CFI_IVARI2, CFI_IVARI3, C_CFI_PERCIVA, C_CFI_PERCIB, C_CFI_PERCGAN, C_CFI_IMPINT,"
+                          " C_CFI_DESCUENTO, DFI_IVARI, DFI_IVARNI, DFI_IVACF, DFI_IVARM, DFI_IVAREC, DFI_RETPERC, DFI_RETIBTOS,"
+                          " V_DFI_PERCIVA, V_DFI_PERCIB, V_DFI_IMPINT, V_DFI_IMPITC, V_DFI_DESCUENTO"},
+        {"TA_USUARIOS", "NOMBRE, SISTEMA, Password, UNegocio, UsaFacturaProforma, verproforma, clasepusa"},
+        {"V_TA_UnidadNegocio", "codigo, razon_social, Cuit, PDV"},
+        {"MV_EJERCICIOS", "PERIODO, [Fecha Desde], [fecha hasta], Cerrado, Cancelacion"},
+        {"V_MA_ARTICULOS", "IDARTICULO, DESCRIPCION, IDRUBRO, FhUltimoCosto"},
+    };
+    for (const auto& [tabla, columnas] : casos) {
+        SCOPED_TRACE(tabla);
+        EXPECT_EQ(ConsultaEnBase(db, QStringLiteral("SELECT COUNT(*) FROM (SELECT %1 FROM [%2])").arg(QLatin1String(columnas),
+                                                                                                  QLatin1String(tabla))),
+                  QStringList{QStringLiteral("0")});
+    }
+}
+
 TEST_F(Esquema, EstadisticasTieneSuPropiaConfiguracion) {
     const QString db = CreaBaseVacia(carpeta.ruta(), QStringLiteral("VQ_ESTADISTICAS"));
     EXPECT_TRUE(db.endsWith(QStringLiteral("VQ_ESTADISTICAS.sqlite")));

@@ -17,7 +17,7 @@ QString Texto(const Valor& v);
 QStringList Filas(Recordset& rs, const QStringList& campos, int cuantos);
 
 struct Caso {
-    const char* parte;        // where the specification quotes the form
+    const char* parte;        // which routine of the program sends the form
     QStringList sentencias;   // as the program sends them, one Execute call each
     const char* lectura;      // read back afterwards (null: the last statement's own rows)
     QStringList esperado;     // rows, fields separated by tabs

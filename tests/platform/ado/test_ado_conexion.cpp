@@ -173,8 +173,21 @@ TEST_F(Ado, ErroresConNumerosDeSQLServer) {
     EXPECT_EQ(cn.Errors().Item(0).Number, errores::ErrorSintaxis);
     Falla(QStringLiteral("EXEC sp_nada 1"));
     EXPECT_EQ(cn.Errors().Item(0).NativeError, 2812);
-    // The collection is cleared at the start of the next call.
+    // The collection is cleared at the start of the next call: Execute, a recordset's Open,
+    // OpenSchema, and the connection's Open.
     cn.Execute(QStringLiteral("SELECT 1"));
+    EXPECT_EQ(cn.Errors().Count(), 0);
+    Falla(QStringLiteral("SELECT * FROM NO_EXISTE"));
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT 1"), &cn);
+    EXPECT_EQ(cn.Errors().Count(), 0);
+    Falla(QStringLiteral("SELECT * FROM NO_EXISTE"));
+    cn.OpenSchema(adSchemaTables);
+    EXPECT_EQ(cn.Errors().Count(), 0);
+    Falla(QStringLiteral("SELECT * FROM NO_EXISTE"));
+    cn.Close();
+    ASSERT_EQ(cn.Errors().Count(), 1);
+    cn.Open(kCadena);
     EXPECT_EQ(cn.Errors().Count(), 0);
 }
 

@@ -1,6 +1,9 @@
 // The SQL Server dialect on the embedded engine: each case is a form of statement the
 // program sends, run on the demo schema, with the rows SQL Server would give. Statements
-// that change data are checked by reading the rows back.
+// that change data are checked by reading the rows back. The other forms of the
+// program are in test_ado_dialecto_programa.cpp, further rules of the dialect
+// (functions, UPDATE and DELETE over joins, SELECT INTO, typed sums) in test_ado_dialecto_reglas.cpp.
+#include "casos_dialecto.h"
 #include "comun/base_demo.h"
 #include "comun/comun.h"
 #include "platform/ado/ado.h"
@@ -8,34 +11,7 @@
 namespace kv::ado {
 namespace {
 
-// A value as the expected lines write it: numbers with a point and no trailing zeros,
-// dates ISO, Null as NULL.
-QString Texto(const Valor& v) {
-    return std::visit(
-        [](const auto& x) -> QString {
-            using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, Vacio> || std::is_same_v<T, Nulo>) return QStringLiteral("NULL");
-            else if constexpr (std::is_same_v<T, qint64>) return QString::number(x);
-            else if constexpr (std::is_same_v<T, double>) return QString::number(x, 'g', 15);
-            else if constexpr (std::is_same_v<T, Moneda>) return QString::number(x.ADoble(), 'g', 15);
-            else if constexpr (std::is_same_v<T, QString>) return x;
-            else if constexpr (std::is_same_v<T, QDateTime>) return x.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            else return x ? QStringLiteral("1") : QStringLiteral("0");
-        },
-        v.dato());
-}
-
-// The rows of a recordset, each cut to as many fields as the expected line has.
-QStringList Filas(Recordset& rs, int campos) {
-    QStringList r;
-    if (rs.State() != adStateOpen) return r;
-    for (; !rs.EOF_(); rs.MoveNext()) {
-        QStringList f;
-        for (int i = 0; i < std::min(campos, rs.FieldCount()); ++i) f << Texto(rs.Fields(i).Value());
-        r << f.join(QLatin1Char('\t'));
-    }
-    return r;
-}
+using casos::Texto;
 
 class Dialecto : public prueba::ConCarpeta {
 protected:
@@ -202,7 +178,7 @@ TEST_F(Dialecto, LasFormasQueElProgramaEnvia) {
         try {
             auto rs = cn.Execute(sql);
             if (c.lectura) rs = cn.Execute(QString::fromUtf8(c.lectura));
-            QStringList filas = Filas(*rs, campos), esperado = c.esperado;
+            QStringList filas = casos::Filas(*rs, {}, campos), esperado = c.esperado;
             if (!sql.contains(QLatin1String("ORDER BY"), Qt::CaseInsensitive) || c.lectura) {
                 filas.sort();  // no order asked for: SQL Server promises none either
                 esperado.sort();

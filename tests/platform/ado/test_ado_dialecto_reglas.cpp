@@ -1,4 +1,4 @@
-// Rules of the SQL Server dialect beyond the forms the specification quotes, which the later
+// Rules of the SQL Server dialect beyond the forms the program sends today, which the later
 // checks and any statement typed into kv_sql may send: LEFT/RIGHT and the string functions,
 // STR, ROUND, CAST and CONVERT, ISDATE, IIF and CASE, dates as users type them, UPDATE and
 // DELETE over joins, SELECT ... INTO, and the types of computed columns (SUM of money).
@@ -44,7 +44,8 @@ TEST_F(ReglasDelDialecto, FuncionesYFormasDeSentencia) {
         {"date parts", {"SELECT DATEADD(day, 1, FECHA), DATEDIFF(month, '15/01/2024', FECHA), DATEPART(month, FECHA), DAY(FECHA) "
                         "FROM MV_ASIENTOS WHERE TC = 'TK' AND SECUENCIA = 1"}, nullptr, {"2024-03-21 00:00:00\t2\t3\t20"}},
         {"text column", {"INSERT INTO TA_CONFIGURACION (CLAVE, VALOR, Grupo) VALUES ('FECHA1', '01/02/2024', 'DATOS')"},
-         "SELECT CLAVE, VALOR FROM TA_CONFIGURACION WHERE VALOR = '01/02/2024' AND Grupo = 'datos'", {"FECHA1\t01/02/2024"}},
+         "SELECT CLAVE, VALOR FROM TA_CONFIGURACION WHERE VALOR = '01/02/2024' AND VALOR LIKE '01/02/2024' AND Grupo = 'datos'",
+         {"FECHA1\t01/02/2024"}},
         // UPDATE over a join: by the target's alias, with the LEFT JOIN's rows kept.
         {"UPDATE alias FROM", {"UPDATE V SET V.IMPORTE_S_IVA = V.IMPORTE - A.LIVA_IMPIVA FROM V_MV_CPTE V INNER JOIN MV_ASIENTOS A "
                                "ON A.TC = V.TC AND A.SUCURSAL + A.NUMERO + A.LETRA = V.IDCOMPROBANTE AND A.SECUENCIA = 1 "
@@ -90,7 +91,7 @@ TEST_F(ReglasDelDialecto, ColumnasCalculadasConElTipoDeSQLServer) {
     EXPECT_EQ(rs->Fields(QStringLiteral("C")).Type(), tipo::Moneda);
 
     // Ten thousand cents add up to exactly one hundred.
-    cn.Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 3 UNION ALL SELECT i + 1 FROM n WHERE i < 10002) "
+    cn.Execute(QStringLiteral("WITH n(i) AS (SELECT 3 UNION ALL SELECT i + 1 FROM n WHERE i < 10002) "
                               "INSERT INTO V_MV_CpteInsumos (TC, IDCOMPROBANTE, SECUENCIA, IDARTICULO, CANTIDAD, COSTO) "
                               "SELECT 'Y', '1', i, 'A', 1, 0.01 FROM n"));
     rs = cn.Execute(QStringLiteral("SELECT SUM(COSTO) AS TOTAL FROM V_MV_CpteInsumos WHERE TC = 'Y'"));

@@ -168,6 +168,9 @@ TEST_F(OdbcSQLite, RegistrosAfectadosDeCadaSentencia) {
 
 TEST_F(OdbcSQLite, LosErroresTraenEstadoTextoYNumeroNativo) {
     cn.Execute(QStringLiteral("INSERT INTO MV (id, nombre) VALUES (1, 'a')"));
+    // SQLite stores a text of any length: the file refuses a long one as SQL Server would.
+    cn.Execute(QStringLiteral("CREATE TRIGGER largo BEFORE INSERT ON MV WHEN length(NEW.nota) > 10 BEGIN "
+                              "SELECT RAISE(ABORT, 'String or binary data would be truncated.'); END"));
     struct Caso {
         const char* sql;
         const char* estado;
@@ -179,6 +182,8 @@ TEST_F(OdbcSQLite, LosErroresTraenEstadoTextoYNumeroNativo) {
         {"INSERT INTO MV (id, nombre) VALUES (1, 'b')", "23000", 2627, -2147217873, "UNIQUE constraint failed"},
         {"INSERT INTO MV (id) VALUES (2)", "23000", 515, -2147217873, "NOT NULL constraint failed"},
         {"UPDATE MV SET c = -1", "23000", 547, -2147217873, "CHECK constraint failed"},
+        {"INSERT INTO MV (id, nombre, nota) VALUES (3, 'c', 'mas de diez letras')", "22001", 8152, -2147217833,
+         "would be truncated"},
         {"SELEC 1", "42000", 1, errores::ErrorSintaxis, "syntax error"},
         {"SELECT * FROM NO_EXISTE", "42S02", 1, -2147217865, "no such table"},
     };
@@ -193,6 +198,12 @@ TEST_F(OdbcSQLite, LosErroresTraenEstadoTextoYNumeroNativo) {
     }
     // Nothing of a failed statement stays behind, and the next one starts with no errors.
     EXPECT_EQ(Cuenta(cn), 1);
+    EXPECT_EQ(cn.Errors().Count(), 0);
+    // Opening again starts with no errors too.
+    Falla(QStringLiteral("SELECT * FROM NO_EXISTE"));
+    cn.Close();
+    ASSERT_GT(cn.Errors().Count(), 0);
+    cn.Open(Cadena());
     EXPECT_EQ(cn.Errors().Count(), 0);
 }
 

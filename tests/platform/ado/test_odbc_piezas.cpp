@@ -139,6 +139,8 @@ TEST(ErroresODBC, NumerosQueElCodigoAtiende) {
         {Sistema::SQLite, true, "HY000", 1, "[SQLite]near \"SELEC\": syntax error (1)", "42000", 1, sintaxis},
         {Sistema::SQLite, true, "HY000", 1, "[SQLite]no such table: X (1)", "42S02", 1, objeto},
         {Sistema::SQLite, true, "HY000", 5, "[SQLite]database is locked (5)", "HY000", 5, proveedor},
+        {Sistema::SQLite, true, "HY000", 19, "[SQLite]String or binary data would be truncated. (19)", "22001", 8152, truncado},
+        {Sistema::SQLite, true, "HY000", 19, "[SQLite]KV_TRUNCADO (19)", "22001", 8152, truncado},
         // SQL Server's own numbers pass as they are.
         {Sistema::SQLServer, true, "23000", 2627, "Violation of PRIMARY KEY constraint", "23000", 2627, integridad},
         {Sistema::SQLServer, true, "22001", 8152, "String or binary data would be truncated.", "22001", 8152, truncado},

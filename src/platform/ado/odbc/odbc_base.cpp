@@ -67,9 +67,15 @@ void TraduceSQLite(const QString& texto, QString& estado, qint64& numero) {
         numero = nativo::NoNulo;
     else if (tiene("FOREIGN KEY CONSTRAINT") || tiene("CHECK CONSTRAINT"))
         numero = nativo::Restriccion;
+    // SQLite keeps a text of any length; a file that refuses one does so from a trigger
+    // with SQL Server's text (or the embedded engine's mark).
+    else if (tiene("WOULD BE TRUNCATED") || tiene("KV_TRUNCADO"))
+        numero = nativo::Truncado;
     if (estado != QLatin1String("HY000")) return;
     if (numero == nativo::ClaveDuplicada || numero == nativo::NoNulo || numero == nativo::Restriccion)
         estado = QStringLiteral("23000");
+    else if (numero == nativo::Truncado)
+        estado = QStringLiteral("22001");
     else if (tiene("SYNTAX ERROR"))
         estado = QStringLiteral("42000");
     else if (tiene("NO SUCH TABLE"))

@@ -42,7 +42,8 @@ bool EmpiezaCon(const Tokens& t, const char* palabra) {
 bool AbreSentencia(const Token& k, const Tokens& actual, const Token* previo, bool vioSelect, bool vioSet) {
     if (!previo) return false;
     const bool trasOn = previo->Es("ON") || previo->Es("FOR") || previo->Es("AFTER") || previo->Es("OF");
-    if (k.Es("INSERT") || k.Es("DELETE") || k.Es("UPDATE")) return !trasOn;
+    // WITH name AS (...) INSERT ...: the statement the common table expressions serve.
+    if (k.Es("INSERT") || k.Es("DELETE") || k.Es("UPDATE")) return !trasOn && !(EmpiezaCon(actual, "WITH") && !vioSelect);
     if (k.Es("SELECT")) {
         if (previo->Es("UNION") || previo->Es("ALL") || previo->Es("EXCEPT") || previo->Es("INTERSECT") ||
             previo->Es("AS"))

@@ -157,7 +157,7 @@ Tokens TraduceConversiones(const Tokens& t) {
 bool EsComparacion(const Token& k) {
     for (const char* op : {"=", "<>", "!=", "<", ">", "<=", ">="})
         if (k.EsSimbolo(op)) return true;
-    return false;
+    return k.Es("LIKE");
 }
 
 // The columns an INSERT's VALUES give each of their items to: token index -> class.

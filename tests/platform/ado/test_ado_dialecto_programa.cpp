@@ -1,4 +1,4 @@
-// Every distinct form of statement that the specification quotes (both pieces), sent as the
+// Every distinct form of statement that the program sends, sent as the
 // program sends it to the embedded engine, on a small company of the demo schema, with the
 // rows SQL Server gives; a statement that changes data is checked by reading the rows back.
 // The forms of test_ado_dialecto.cpp (look-ups, the stock value, the voucher listing, the
@@ -11,12 +11,12 @@ namespace {
 
 using casos::Caso;
 
-class DialectoEspecificacion : public EmpresaDialecto {};
+class DialectoPrograma : public EmpresaDialecto {};
 
 const QString kF1 = QStringLiteral("2024-03-15 00:00:00"), kF2 = QStringLiteral("2024-03-18 00:00:00"),
               kF3 = QStringLiteral("2024-03-20 00:00:00");
 
-// Part 4.108: TotalSegunStock's statement, piece by piece as quoted.
+// TotalSegunStock's statement of the header-against-detail check, as the check builds it.
 QString ValorSegunStock(const char* tc, const char* id) {
     const QString b22(22, QLatin1Char(' '));
     return QStringLiteral("SELECT FECHA,TC, IDCOMPROBANTE, SUM(VALORVENTA) AS VALORVENTA FROM ( ") +
@@ -42,7 +42,7 @@ QString ValorSegunStock(const char* tc, const char* id) {
            b22 + "dbo.V_MA_ARTICULOS.Descripcion , dbo.V_MA_ARTICULOS.IDRUBRO" + ") A GROUP BY FECHA,TC, IDCOMPROBANTE ";
 }
 
-// Part 5.110: the voucher listing with detail, with every condition of its filter.
+// The HTML voucher listing with detail, with every condition of its filter.
 const QString kListadoConDetalle = QStringLiteral(
     "Select fecha,V_MV_CPTE.TC,V_MV_CPTE.IDCOMPROBANTE,cuenta,nombre, idvendedor,moneda, importe = CASE V_MV_CPTE.TC when  'NC' "
     "THEN V_MV_CPTE.importe * -1 ELSE V_MV_CPTE.IMPORTE END  , USUARIO , CONVERT(INT,V_MV_CPTE.ANULADA) AS ANULADA, "
@@ -59,79 +59,79 @@ const QString kListadoConDetalle = QStringLiteral(
     "V_MV_CpteInsumos.IDUNIDAD, V_MV_CpteInsumos.CANTIDAD, V_MV_CpteInsumos.COSTO,V_MV_CpteInsumos.IMPORTE, V_MV_CpteInsumos.TOTAL, "
     "V_MV_CpteInsumos.AlicIva order by FECHA,V_MV_CPTE.tc,V_MV_CPTE.idcomprobante,cuenta,nombre,USUARIO desc");
 
-TEST_F(DialectoEspecificacion, CadaFormaDeLaEspecificacion) {
+TEST_F(DialectoPrograma, CadaFormaDeLosDatosYElArranque) {
     const QStringList kSinFilas;
     const std::vector<Caso> casos = {
-        // ---- piece 01
-        {"1.110 code 7", {"SELECT TOP 1 * FROM MV_ASIENTOS with(nolock)  WHERE FECHA = 15/03/2024 "}, nullptr, kSinFilas},  // arithmetic: 0
-        {"1.110 codes 3-5", {"SELECT TOP 1 * FROM MV_EJERCICIOS with(nolock)  WHERE PERIODO = 2"}, nullptr, {"2\t2024-01-01 00:00:00"}},
-        {"1.110 condition", {"SELECT TOP 1 * FROM V_MV_CPTE with(nolock)  WHERE   TC = 'FC' AND IDCOMPROBANTE = '000100000003A' "
+        // ---- data layer, start-up and entry checks
+        {"ExisteEnTabla code 7", {"SELECT TOP 1 * FROM MV_ASIENTOS with(nolock)  WHERE FECHA = 15/03/2024 "}, nullptr, kSinFilas},  // arithmetic: 0
+        {"ExisteEnTabla codes 3-5", {"SELECT TOP 1 * FROM MV_EJERCICIOS with(nolock)  WHERE PERIODO = 2"}, nullptr, {"2\t2024-01-01 00:00:00"}},
+        {"ExisteEnTabla condition", {"SELECT TOP 1 * FROM V_MV_CPTE with(nolock)  WHERE   TC = 'FC' AND IDCOMPROBANTE = '000100000003A' "
                              "AND FECHA = '18/03/2024' "}, nullptr, {"FC\t000100000003A"}},
-        {"1.113", {"SELECT MAX(IDARTICULO) AS MAYOR FROM V_MA_ARTICULOS WHERE substring(ltrim(idarticulo),1,1)<>'0'"}, nullptr, {"A1"}},
-        {"1.104", {"SELECT * FROM SS_MA_CUENTAS WHERE CODIGO LIKE '5%' ORDER BY CODIGO"}, nullptr, {"5101"}},
-        {"2.103", {"SELECT * FROM TA_USUARIOS WHERE NOMBRE = 'admin' AND SISTEMA IN ('kd000vz', 'ZAVO')"}, nullptr, {"ADMIN\tKD000VZ"}},
-        {"2.104 task", {"SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, TA_MENU.Clave , TA_MENU.Nombre  FROM TA_TAREAS  with(nolock) "
+        {"BuscaMaximo", {"SELECT MAX(IDARTICULO) AS MAYOR FROM V_MA_ARTICULOS WHERE substring(ltrim(idarticulo),1,1)<>'0'"}, nullptr, {"A1"}},
+        {"SS_TSinonimos", {"SELECT * FROM SS_MA_CUENTAS WHERE CODIGO LIKE '5%' ORDER BY CODIGO"}, nullptr, {"5101"}},
+        {"ValidaUsuario", {"SELECT * FROM TA_USUARIOS WHERE NOMBRE = 'admin' AND SISTEMA IN ('kd000vz', 'ZAVO')"}, nullptr, {"ADMIN\tKD000VZ"}},
+        {"ControlAcceso task", {"SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, TA_MENU.Clave , TA_MENU.Nombre  FROM TA_TAREAS  with(nolock) "
                         "INNER JOIN TA_MENU ON TA_TAREAS.TAREA = TA_MENU.Clave  WHERE (TA_TAREAS.USUARIO = 'DEMO ') AND "
                         "(TA_MENU.Proceso LIKE '%kv_tervaloquindrex%')"}, nullptr,
          {"DEMO\tKV_TERVALOQUINDREX.EXE\tCONT01\tControl de datos contables"}},
         // 2.104 through 2.112: the row in a transaction written in the text, committed by a second call.
-        {"2.104/2.112", {"BEGIN TRANSACTION \r\r\rINSERT INTO Control_Acceso (Maquina,Usuario,Formulario,Tarea,Ingreso,NombreUsuario) "
+        {"ControlAcceso", {"BEGIN TRANSACTION \r\r\rINSERT INTO Control_Acceso (Maquina,Usuario,Formulario,Tarea,Ingreso,NombreUsuario) "
                          "VALUES ('PC1','DEMO','kv_tervaloquindrex','Control de datos contables','15/03/2024 10:30:05','DEMO')\r",
                          "COMMIT TRANSACTION"},
          "SELECT Maquina, Tarea, Ingreso FROM Control_Acceso", {"PC1\tControl de datos contables\t2024-03-15 10:30:05"}},
-        {"2.110", {"SELECT * FROM ta_configuracion with(nolock)  WHERE CLAVE = 'ivadfconsf'"}, nullptr, {"IVADFCONSF\t210301"}},
-        {"2.112 read", {"select  top 1 * from AUX_ERR  with(nolock) "}, nullptr, kSinFilas},
-        {"2.112 row", {"INSERT INTO AUX_ERR (Proceso,fecha,Error,Descripcion,SQL,PC,Usuario) VALUES "
+        {"Cfg", {"SELECT * FROM ta_configuracion with(nolock)  WHERE CLAVE = 'ivadfconsf'"}, nullptr, {"IVADFCONSF\t210301"}},
+        {"GActualizarDatoScript read", {"select  top 1 * from AUX_ERR  with(nolock) "}, nullptr, kSinFilas},
+        {"GActualizarDatoScript row", {"INSERT INTO AUX_ERR (Proceso,fecha,Error,Descripcion,SQL,PC,Usuario) VALUES "
                        "('kv_tervaloquindrex','15/03/24 10:30',2627,'2627 : duplicada','BEGIN TRANSACTION','PC1','DEMO')"},
          "SELECT Proceso, fecha, Error FROM AUX_ERR", {"kv_tervaloquindrex\t2024-03-15 10:30:00\t2627"}},
-        {"2.113", {" INSERT INTO V_MV_CPTEACCIONES (TC,IdComprobante,IdComplemento,Tipo_accion,FECHAHORA,Usuario,PC,SYSTEMUSER,"
+        {"RegistraAccion", {" INSERT INTO V_MV_CPTEACCIONES (TC,IdComprobante,IdComplemento,Tipo_accion,FECHAHORA,Usuario,PC,SYSTEMUSER,"
                    "Proceso,ProcesoLote,Cuenta) VALUES ('','',0,'A','15/03/2024 10:30:00','DEMO','PC1',"
                    "'Intento de inicio de sesion fallido','kv_tervaloquindrex ','','')"},
          "SELECT Tipo_accion, FECHAHORA, SYSTEMUSER FROM V_MV_CPTEACCIONES WHERE PC = 'pc1'",
          {"A\t2024-03-15 10:30:00\tIntento de inicio de sesion fallido"}},
         // A day-first date going into a text column stays the text it is, as on SQL Server.
-        {"2.114", {"UPDATE TA_CONFIGURACION SET VALOR = '15/03/2024',Grupo = 'DATOS'  WHERE CLAVE = 'IVADFCONSF'"},
+        {"ArmaSentencia", {"UPDATE TA_CONFIGURACION SET VALOR = '15/03/2024',Grupo = 'DATOS'  WHERE CLAVE = 'IVADFCONSF'"},
          "SELECT VALOR, Grupo FROM TA_CONFIGURACION WHERE CLAVE = 'IVADFCONSF'", {"15/03/2024\tDATOS"}},
-        {"2.121", {"INSERT INTO V_TA_Cajas (IDCAJAS,DESCRIPCION) VALUES('0002','CAJA 2')"},
+        {"ConfiguraBarraEstado", {"INSERT INTO V_TA_Cajas (IDCAJAS,DESCRIPCION) VALUES('0002','CAJA 2')"},
          "SELECT IDCAJAS, DESCRIPCION FROM V_TA_Cajas", {"0001\tCAJA 1", "0002\tCAJA 2"}},
         // "+" of texts orders by the joined key (TK 0002 1 B would come first as a sum of numbers).
-        {"3.102", {"SELECT * FROM VT_ASIENTOS_SALDO WHERE YEAR(FECHA) =  2024 AND ABS(SALDO) >=0.5 ORDER BY TC + SUCURSAL + NUMERO + LETRA"},
+        {"CAsientos", {"SELECT * FROM VT_ASIENTOS_SALDO WHERE YEAR(FECHA) =  2024 AND ABS(SALDO) >=0.5 ORDER BY TC + SUCURSAL + NUMERO + LETRA"},
          nullptr, {kF2 + "\tFC\t0001\t00000003\tA\t2\tV\t3\t2\t60.5\t58.5\t2", kF3 + "\tTK\t0002\t00000001\tB\t2\tV\t3\t3\t10\t9.5\t0.5"}},
-        {"3.102 month", {"SELECT * FROM VT_ASIENTOS_SALDO WHERE MES_OPERATIVO = 3 AND YEAR(FECHA) =  2024 AND ABS(SALDO) >=1 "
+        {"CAsientos month", {"SELECT * FROM VT_ASIENTOS_SALDO WHERE MES_OPERATIVO = 3 AND YEAR(FECHA) =  2024 AND ABS(SALDO) >=1 "
                          "ORDER BY TC + SUCURSAL + NUMERO + LETRA"}, nullptr, {kF2 + "\tFC\t0001\t00000003"}},
-        {"3.103", {"SELECT FECHA, TC, SUCURSAL, Numero , Letra , SUM(SALDO) AS SALDO From dbo.VT_ASIENTOS_SALDO WHERE YEAR(FECHA) =  2024 "
+        {"ControlFechas", {"SELECT FECHA, TC, SUCURSAL, Numero , Letra , SUM(SALDO) AS SALDO From dbo.VT_ASIENTOS_SALDO WHERE YEAR(FECHA) =  2024 "
                    "AND ABS(SALDO) >=0.5 GROUP BY Fecha, TC, SUCURSAL, NUMERO, LETRA"}, nullptr,
          {kF2 + "\tFC\t0001\t00000003\tA\t2", kF3 + "\tTK\t0002\t00000001\tB\t0.5"}},
-        {"3.103 month", {"SELECT FECHA, TC, SUCURSAL, Numero , Letra , SUM(SALDO) AS SALDO From dbo.VT_ASIENTOS_SALDO WHERE  YEAR(FECHA) =  2024 "
+        {"ControlFechas month", {"SELECT FECHA, TC, SUCURSAL, Numero , Letra , SUM(SALDO) AS SALDO From dbo.VT_ASIENTOS_SALDO WHERE  YEAR(FECHA) =  2024 "
                          "AND MONTH(FECHA) =  3 AND  ABS(SALDO) >=1 GROUP BY Fecha, TC, SUCURSAL, NUMERO, LETRA"}, nullptr,
          {kF2 + "\tFC\t0001\t00000003\tA\t2"}},
-        {"3.110", {"SELECT * FROM MV_EJERCICIOS ORDER BY PERIODO"}, nullptr,
+        {"CEmpresas", {"SELECT * FROM MV_EJERCICIOS ORDER BY PERIODO"}, nullptr,
          {"1\t2023-01-01 00:00:00\t2023-12-31 00:00:00\t1\t1", "2\t2024-01-01 00:00:00\t2024-12-31 00:00:00\t0\t0"}},
         // Inside the subquery MA_CUENTAS.CODIGO names the inner table (SRV01.DEMO2.dbo.MA_CUENTAS is
         // exposed as MA_CUENTAS), as SQL Server binds it: with any account in DEMO2 nothing is listed.
-        {"3.111 comparison", {"SELECT  * FROM MA_CUENTAS  WHERE not exists(Select * from SRV01.DEMO2.dbo.MA_CUENTAS  where "
+        {"CEmpresas cuentas comparison", {"SELECT  * FROM MA_CUENTAS  WHERE not exists(Select * from SRV01.DEMO2.dbo.MA_CUENTAS  where "
                               "CODIGO = MA_CUENTAS.CODIGO )"}, nullptr, kSinFilas},
-        {"3.111 account", {"Select * FROM MA_CUENTAS WHERE CODIGO = '4101' ORDER BY CODIGO"}, nullptr, {"4101\tVentas"}},
-        {"3.111 copy", {"INSERT INTO SRV01.DEMO2.dbo.MA_CUENTAS SELECT * FROM MA_CUENTAS WHERE CODIGO = '4101'"},
+        {"CEmpresas cuentas account", {"Select * FROM MA_CUENTAS WHERE CODIGO = '4101' ORDER BY CODIGO"}, nullptr, {"4101\tVentas"}},
+        {"CEmpresas cuentas copy", {"INSERT INTO SRV01.DEMO2.dbo.MA_CUENTAS SELECT * FROM MA_CUENTAS WHERE CODIGO = '4101'"},
          "SELECT CODIGO, DESCRIPCION FROM DEMO2.dbo.MA_CUENTAS", {"1101\tCaja", "4101\tVentas"}},
-        {"3.111 additional", {"Select * FROM MA_CUENTASADIC WHERE CODIGO = '4101'"}, nullptr, {"4101\tVENTAS"}},
-        {"3.111 copy additional", {"INSERT INTO SRV01.DEMO2.dbo.MA_CUENTASADIC SELECT * FROM MA_CUENTASADIC WHERE CODIGO = '4101'"},
+        {"CEmpresas cuentas additional", {"Select * FROM MA_CUENTASADIC WHERE CODIGO = '4101'"}, nullptr, {"4101\tVENTAS"}},
+        {"CEmpresas cuentas copy additional", {"INSERT INTO SRV01.DEMO2.dbo.MA_CUENTASADIC SELECT * FROM MA_CUENTASADIC WHERE CODIGO = '4101'"},
          "SELECT CODIGO, RUBROBALANCE FROM DEMO2..MA_CUENTASADIC", {"4101\tVENTAS"}},
-        {"3.112 settings", {"update SRV01.DEMO2.dbo.ta_configuracion set valor = '01/01/2024' where clave = 'FECHAOPERDESDE' ",
+        {"CEmpresas asientos settings", {"update SRV01.DEMO2.dbo.ta_configuracion set valor = '01/01/2024' where clave = 'FECHAOPERDESDE' ",
                             "update SRV01.DEMO2.dbo.ta_configuracion set valor = '31/12/2024' where clave = 'FECHAOPERHASTA' "},
          "SELECT CLAVE, VALOR FROM DEMO2.dbo.TA_CONFIGURACION", {"FECHAOPERDESDE\t01/01/2024", "FECHAOPERHASTA\t31/12/2024"}},
         // The same binding as in 3.111: the correlated names are the inner view's.
-        {"3.112 comparison", {"SELECT  * FROM VT_ASIENTOS_SALDO WHERE (MES_OPERATIVO = 3) AND PERIODO =  2 and not exists(Select * from "
+        {"CEmpresas asientos comparison", {"SELECT  * FROM VT_ASIENTOS_SALDO WHERE (MES_OPERATIVO = 3) AND PERIODO =  2 and not exists(Select * from "
                               "SRV01.DEMO2.dbo.vt_asientos_saldo  where Tipo_Reg = VT_ASIENTOS_SALDO.Tipo_Reg and Periodo = "
                               "VT_ASIENTOS_SALDO.periodo and  Mes_Operativo = VT_ASIENTOS_SALDO.Mes_Operativo and [numero asiento] = "
                               "VT_ASIENTOS_SALDO.[numero asiento]) "}, nullptr, kSinFilas},
-        {"3.112 lines", {"Select *, MA_CUENTAS.DESCRIPCION AS cuenta from MV_ASIENTOS INNER JOIN MA_CUENTAS ON MV_ASIENTOS.CUENTA = "
+        {"CEmpresas asientos lines", {"Select *, MA_CUENTAS.DESCRIPCION AS cuenta from MV_ASIENTOS INNER JOIN MA_CUENTAS ON MV_ASIENTOS.CUENTA = "
                          "MA_CUENTAS.CODIGO WHERE mes_operativo = 3 and [numero asiento] = 2 and periodo = 2 and tipo_reg = 'V' "
                          "order by secuencia"}, nullptr,
          {"1\t1103010001\t60.5\tD\tFC A 0001-00000003", "2\t4101\t50\tH\tFC A 0001-00000003",
           "3\t210301\t8.5\tH\tFC A 0001-00000003"},
          {"SECUENCIA", "CUENTA", "IMPORTE", "DEBE-HABER", "DETALLE"}},
-        {"3.112 copy", {"INSERT INTO SRV01.DEMO2.dbo.MV_ASIENTOS SELECT * FROM MV_ASIENTOS WHERE mes_operativo = 3 and "
+        {"CEmpresas asientos copy", {"INSERT INTO SRV01.DEMO2.dbo.MV_ASIENTOS SELECT * FROM MV_ASIENTOS WHERE mes_operativo = 3 and "
                         "[numero asiento] = 2 and periodo = 2 and tipo_reg = 'V'"},
          "SELECT NUMERO, SECUENCIA, IMPORTE FROM DEMO2.dbo.MV_ASIENTOS",
          {"00000001\t1\t121", "00000001\t2\t100", "00000001\t3\t21", "00000003\t1\t60.5", "00000003\t2\t50", "00000003\t3\t8.5"}},
@@ -139,13 +139,13 @@ TEST_F(DialectoEspecificacion, CadaFormaDeLaEspecificacion) {
     casos::CorreCasos(cn, casos);
 }
 
-TEST_F(DialectoEspecificacion, CadaFormaDeLaSegundaPieza) {
+TEST_F(DialectoPrograma, CadaFormaDeLosControlesYExportaciones) {
     const QStringList kSinFilas;
     const QString kVentasMarzo = kF1 + "\tFC\t0001\t00000001";
     const std::vector<Caso> casos = {
         // 3.202: the adjustment line as ArmaSentencia builds it (a Null value written as such,
         // the fiscal year as a text, the dates day-first), then the lines read back.
-        {"3.202 insert", {"INSERT INTO MV_ASIENTOS (Fecha,FechaSubDiario,UNegocio,MES_OPERATIVO,[numero asiento],Cuenta,Secuencia,"
+        {"KV_AjusteDifBalanceo insert", {"INSERT INTO MV_ASIENTOS (Fecha,FechaSubDiario,UNegocio,MES_OPERATIVO,[numero asiento],Cuenta,Secuencia,"
                           "CabImporte,[DEBE-HABER],Importe,Periodo,TC,Sucursal,Numero,Letra,Tipo_Reg,Detalle,Moneda,Cotizacion,IdCajas,"
                           "USUARIO_LOGEADO,Fechahora_Grabacion) VALUES ('18/03/2024','18/03/2024','1',3,2,'4101',4,60.5,'H',2,'2','FC',"
                           "'0001','00000003','A','V','FC A 0001-00000003','1',1,Null,'Ajuste automático por desbalanceo',"
@@ -154,41 +154,41 @@ TEST_F(DialectoEspecificacion, CadaFormaDeLaSegundaPieza) {
          "VT_ASIENTOS_SALDO S WHERE A.NUMERO = '00000003' AND A.SECUENCIA = 4 AND S.NUMERO = A.NUMERO",
          {kF2 + "\t4\t2\t2\tNULL\t2024-03-20 14:35:12\t0"}, {"FECHA", "SECUENCIA", "IMPORTE", "PERIODO", "IDCAJAS",
                                                                   "FECHAHORA_GRABACION", "SALDO"}},
-        {"4.101", {"SELECT * FROM LibroIvaVentas  WHERE FECHA>='01/03/2024'  AND FECHA<='31/03/2024'  AND LIVA_TIPO = 'VENTAS'  "
+        {"frmKVLIVADIF", {"SELECT * FROM LibroIvaVentas  WHERE FECHA>='01/03/2024'  AND FECHA<='31/03/2024'  AND LIVA_TIPO = 'VENTAS'  "
                    "ORDER BY SUCURSAL, FECHA, NUMERO,LETRA"}, nullptr,
          {kVentasMarzo, kF2 + "\tFC\t0001\t00000003", kF3 + "\tTK\t0002\t00000001"}},
-        {"4.104 book", {"SELECT * From LIBROIVACOMPRAS WHERE fecha >= '22/03/2024' and fecha <= '25/03/2024'"}, nullptr,
+        {"frmKVLIVADIF2 book", {"SELECT * From LIBROIVACOMPRAS WHERE fecha >= '22/03/2024' and fecha <= '25/03/2024'"}, nullptr,
          {"2024-03-22 00:00:00\tFCC", "2024-03-25 00:00:00\tFCC"}},
-        {"4.104 first", {"SELECT * From MV_ASIENTOS WHERE CUENTA = '210301' AND TC = 'FC' AND SUCURSAL = '0001' AND "
+        {"frmKVLIVADIF2 first", {"SELECT * From MV_ASIENTOS WHERE CUENTA = '210301' AND TC = 'FC' AND SUCURSAL = '0001' AND "
                          "NUMERO = '00000001' AND  LETRA = 'A'"}, nullptr, {"3\t21"}, {"SECUENCIA", "IMPORTE"}},
-        {"4.104 second", {"SELECT * From MV_ASIENTOS WHERE CUENTA = '210301' AND TC = 'FC' AND SUCURSAL = '0001' AND "
+        {"frmKVLIVADIF2 second", {"SELECT * From MV_ASIENTOS WHERE CUENTA = '210301' AND TC = 'FC' AND SUCURSAL = '0001' AND "
                           "NUMERO = '00000003' AND  LETRA = 'A' AND IMPORTE = 8.5"}, nullptr, {"3\t8.5"}, {"SECUENCIA", "IMPORTE"}},
-        {"4.105 purchases", {"SELECT * FROM V_TA_INPUT_COMPRAS  with(nolock)  WHERE IDMOTIVOCPRA = '01' AND CONDIVA = '1'"}, nullptr,
+        {"cuenta de IVA purchases", {"SELECT * FROM V_TA_INPUT_COMPRAS  with(nolock)  WHERE IDMOTIVOCPRA = '01' AND CONDIVA = '1'"}, nullptr,
          {"01\t1\tMercaderias\t110501"}},
-        {"4.105 sales", {"SELECT * FROM V_TA_INPUT_VENTAS  with(nolock)  WHERE IDMOTIVOVTA = '01' AND CONDIVA = '1'"}, nullptr,
+        {"cuenta de IVA sales", {"SELECT * FROM V_TA_INPUT_VENTAS  with(nolock)  WHERE IDMOTIVOVTA = '01' AND CONDIVA = '1'"}, nullptr,
          {"01\t1\tVentas\t210301"}},
-        {"4.105 table", {"SELECT * FROM TA_CUENTASIVA with(nolock)  "}, nullptr, {"110501"}},
+        {"cuenta de IVA table", {"SELECT * FROM TA_CUENTASIVA with(nolock)  "}, nullptr, {"110501"}},
         // Dates as typed: one-digit day and month, a two-digit year, dashes.
-        {"4.107 groups", {"SELECT SUCURSAL,LETRA FROM LIBROIVAVENTAS WHERE TC='FC'   AND FECHA >= '1/3/24'  AND FECHA <= '31-03-2024'  "
+        {"FrmHuecos groups", {"SELECT SUCURSAL,LETRA FROM LIBROIVAVENTAS WHERE TC='FC'   AND FECHA >= '1/3/24'  AND FECHA <= '31-03-2024'  "
                           "GROUP BY SUCURSAL,LETRA ORDER BY SUCURSAL,LETRA"}, nullptr, {"0001\tA"}},
-        {"4.107 TK groups", {"SELECT SUCURSAL FROM (SELECT SUCURSAL FROM LIBROIVAVENTAS WHERE SUCURSAL <> '' AND FECHA >= '01/03/2024'  "
+        {"FrmHuecos TK groups", {"SELECT SUCURSAL FROM (SELECT SUCURSAL FROM LIBROIVAVENTAS WHERE SUCURSAL <> '' AND FECHA >= '01/03/2024'  "
                              "AND (TC = 'TK' OR (TC= 'TKFC' AND LETRA = 'B'))   GROUP BY SUCURSAL,LETRA) AS A GROUP BY SUCURSAL "
                              "ORDER BY SUCURSAL"}, nullptr, {"0002"}},
-        {"4.107 numbers", {"SELECT FECHA,NUMERO,IMPORTE FROM LIBROIVAVENTAS WHERE TC='FC' AND SUCURSAL='0001' AND LETRA='A'  AND "
+        {"FrmHuecos numbers", {"SELECT FECHA,NUMERO,IMPORTE FROM LIBROIVAVENTAS WHERE TC='FC' AND SUCURSAL='0001' AND LETRA='A'  AND "
                            "FECHA >= '01/03/2024'  ORDER BY CONVERT(FLOAT,NUMERO) ASC"}, nullptr,
          {kF1 + "\t00000001\t121", kF2 + "\t00000003\t60.5"}},
-        {"4.107 look-up", {"SELECT * FROM V_mv_stock with(nolock)   WHERE  tc = 'FC' and idcomprobante = '000100000002A'"}, nullptr, kSinFilas},
-        {"4.107 look-up", {"SELECT * FROM V_mv_cpteacciones with(nolock)   WHERE  tc = 'FC' and idcomprobante = '000100000003a'"},
+        {"FrmHuecos look-up", {"SELECT * FROM V_mv_stock with(nolock)   WHERE  tc = 'FC' and idcomprobante = '000100000002A'"}, nullptr, kSinFilas},
+        {"FrmHuecos look-up", {"SELECT * FROM V_mv_cpteacciones with(nolock)   WHERE  tc = 'FC' and idcomprobante = '000100000003a'"},
          nullptr, {"FC\t000100000003A"}},
-        {"4.108 book", {"SELECT * FROM LIBROIVAVENTAS WHERE (TC = 'TK' or TC = 'TKFC' or TC = 'FC' or TC = 'ND' or TC = 'NC')  AND "
+        {"frmKVLIVADIF3 book", {"SELECT * FROM LIBROIVAVENTAS WHERE (TC = 'TK' or TC = 'TKFC' or TC = 'FC' or TC = 'ND' or TC = 'NC')  AND "
                         "FECHA>='01/03/2024'  AND FECHA<='31/03/2024' "}, nullptr,
          {kVentasMarzo, kF2 + "\tFC\t0001\t00000003", kF3 + "\tTK\t0002\t00000001"}},
         // -2 x 50 + 1 - (50 x 10 / 100 x -2) - (50 x 5 / 100 x -2): the value is negated by the caller.
-        {"4.108 stock", {ValorSegunStock("FC", "000100000001A")}, nullptr, {kF1 + "\tFC\t000100000001A\t-84"}},
+        {"frmKVLIVADIF3 stock", {ValorSegunStock("FC", "000100000001A")}, nullptr, {kF1 + "\tFC\t000100000001A\t-84"}},
         // The migrated purchase is left out whatever the case of its detail, and so is a Null one.
-        {"4.110", {"SELECT * FROM LIBROIVACOMPRAS WHERE DETALLE<>'MIGRADO SISTEMA ORACLE'  AND FECHA>='01/03/2024'  AND "
+        {"Control Lineal", {"SELECT * FROM LIBROIVACOMPRAS WHERE DETALLE<>'MIGRADO SISTEMA ORACLE'  AND FECHA>='01/03/2024'  AND "
                    "FECHA<='31/03/2024' "}, nullptr, {"2024-03-25 00:00:00\tFCC\t0005"}},
-        {"5.102 S0", {" SELECT VT_DETALLExLIBROIVA.Año, VT_DETALLExLIBROIVA.mes, VT_DETALLExLIBROIVA.DIA, VT_DETALLExLIBROIVA.FECHA, "
+        {"FrmEstudioContable exporta S0", {" SELECT VT_DETALLExLIBROIVA.Año, VT_DETALLExLIBROIVA.mes, VT_DETALLExLIBROIVA.DIA, VT_DETALLExLIBROIVA.FECHA, "
                       " VT_DETALLExLIBROIVA.TC, VT_DETALLExLIBROIVA.IDCOMPROBANTE, VT_DETALLExLIBROIVA.Nombre, VT_DETALLExLIBROIVA.Articulo, "
                       " VT_DETALLExLIBROIVA.DESCRIPCION, VT_DETALLExLIBROIVA.UNEGOCIO, VT_DETALLExLIBROIVA.DescRubro, VT_DETALLExLIBROIVA.IDRUBRO, "
                       " VT_DETALLExLIBROIVA.COSTO, VT_DETALLExLIBROIVA.ValorVenta, VT_DETALLExLIBROIVA.AlicIVA, VT_DETALLExLIBROIVA.ValorVtaCIVA, "
@@ -197,25 +197,25 @@ TEST_F(DialectoEspecificacion, CadaFormaDeLaSegundaPieza) {
                       "UNEGOCIO = '1' ORDER BY VT_DETALLExLIBROIVA.FECHA, TC, IDCOMPROBANTE"}, nullptr,
          {"2024\t3\t15\t" + kF1 + "\tFC\t000100000001A\tCLIENTE UNO S.A.\tA1\tArticulo uno\t1\tRubro uno\tR1\t60\t100\t21\t121"
           "\t121\t121\t2"}},
-        {"5.102 S3", {" SELECT *  FROM VT_DETALLExLIBROIVA_CPRA  Where FECHA >= '01/03/2024' ORDER BY VT_DETALLExLIBROIVA_CPRA.FECHA, TC, "
+        {"FrmEstudioContable exporta S3", {" SELECT *  FROM VT_DETALLExLIBROIVA_CPRA  Where FECHA >= '01/03/2024' ORDER BY VT_DETALLExLIBROIVA_CPRA.FECHA, TC, "
                       "IDCOMPROBANTE"}, nullptr,
          {"2024\t3\t22\t2024-03-22 00:00:00\tFCC\t000400000002A", "2024\t3\t25\t2024-03-25 00:00:00\tFCC\t000500000001A"}},
-        {"5.102 S2", {" SELECT *  FROM LibroIvaCompras_Contadores   Where FECHA >= '01/03/2024' ORDER BY FECHA"}, nullptr,
+        {"FrmEstudioContable exporta S2", {" SELECT *  FROM LibroIvaCompras_Contadores   Where FECHA >= '01/03/2024' ORDER BY FECHA"}, nullptr,
          {"2024-03-22 00:00:00\tFCC\t0004", "2024-03-25 00:00:00\tFCC\t0005", "2024-03-27 00:00:00\tFCC\t0006"}},
-        {"5.102 S4", {" SELECT *  FROM LibroIvaVentas_Contadores   Where FECHA >= '01/03/2024' AND FECHA <= '31/03/2024' AND "
+        {"FrmEstudioContable exporta S4", {" SELECT *  FROM LibroIvaVentas_Contadores   Where FECHA >= '01/03/2024' AND FECHA <= '31/03/2024' AND "
                       "UNEGOCIO = '1' ORDER BY FECHA"}, nullptr, {kVentasMarzo, kF2 + "\tFC\t0001\t00000003", kF3 + "\tTK\t0002\t00000001"}},
         // (The adjustment line of 3.202 above is the fourth of 18/03.)
-        {"5.102 S5", {" SELECT *  FROM Gb_AsientosCC   Where FECHA >= '18/03/2024' AND FECHA <= '31/03/2024'  AND  ( TC <> 'TK' AND "
+        {"FrmEstudioContable exporta S5", {" SELECT *  FROM Gb_AsientosCC   Where FECHA >= '18/03/2024' AND FECHA <= '31/03/2024'  AND  ( TC <> 'TK' AND "
                       "TC <> 'TKFC' AND TC <> 'FP' and TC <> 'NCFP' AND TC <> 'CB' AND TC <> 'CBFP' AND TC <> 'CBCT') ORDER BY FECHA"},
          nullptr, {kF2, kF2, kF2, kF2, "2024-03-22 00:00:00", "2024-03-22 00:00:00", "2024-03-25 00:00:00", "2024-03-25 00:00:00",
                    "2024-03-27 00:00:00", "2024-03-27 00:00:00"}},
-        {"5.105 book", {" SELECT a.*, b.PROVINCIA FROM LibroIvaCompras_Contadores a   LEFT JOIN Vt_Proveedores b on a.CUENTA = b.CODIGO"
+        {"FrmEstudioContable book", {" SELECT a.*, b.PROVINCIA FROM LibroIvaCompras_Contadores a   LEFT JOIN Vt_Proveedores b on a.CUENTA = b.CODIGO"
                         " Where (a.FECHA >= '01/01/2024' AND a.FECHA <= '31/12/2024') and (a.CodProvincia is null or a.CodProvincia = '')"
                         "  ORDER BY a.FECHA"}, nullptr,
          {"0004\t02", "0005\t02", "0006\t02"}, {"SUCURSAL", "PROVINCIA"}},
-        {"5.105 update", {"UPDATE C_MV_CPTE SET IDPROVINCIA='02' WHERE TC='FCC' AND IDCOMPROBANTE='000400000002A' AND CUENTA='2101010001'"},
+        {"FrmEstudioContable update", {"UPDATE C_MV_CPTE SET IDPROVINCIA='02' WHERE TC='FCC' AND IDCOMPROBANTE='000400000002A' AND CUENTA='2101010001'"},
          "SELECT IDCOMPROBANTE, IDPROVINCIA FROM C_MV_CPTE", {"000400000002A\t02", "000500000001A\tNULL"}},
-        {"5.110 detail", {kListadoConDetalle}, nullptr,
+        {"listado HTML detail", {kListadoConDetalle}, nullptr,
          {kF1 + "\tFC\t000100000001A\t1103010001\tCLIENTE UNO S.A.\t1\t1\t121\tANA\t0\tA1\tArticulo uno\tUN\t2\t30\t50\t100\t21",
           kF2 + "\tFC\t000100000003A\t1103010001\tCLIENTE UNO S.A.\t1\t1\t60.5\tANA\t0\tNULL\tNULL\tNULL\tNULL\tNULL\tNULL\tNULL\tNULL"}},
     };
