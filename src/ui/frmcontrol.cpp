@@ -1,6 +1,12 @@
 #include "ui/frmcontrol.h"
 
+#include "data/db_dll.h"
+#include "ivabooks/control_lineal.h"
+#include "ivabooks/fin_control.h"
+#include "platform/basic/regional.h"
 #include "platform/dialogos/dialogos.h"
+#include "platform/utilidades/util_windows.h"
+#include "platform/utilidades/utilidades.h"
 #include "startup/modglobal_inicio.h"
 #include "startup/skin.h"
 
@@ -143,8 +149,25 @@ void FrmControl::mnu_CtrolNGrav_Click() {
 }
 
 void FrmControl::mnu_CtrolLineal_Click() {
-    // The line-total check runs here, in this window, on txtStatus and Pic; until it is
-    // written the item does nothing.
+    // The check runs here, on txtStatus and Pic. The menu stays disabled meanwhile, so no
+    // command starts inside the run's hand-overs to the event loop.
+    if (!mnu_Ctrol->isEnabled()) return;
+    FiltrosLineal filtros = ControlLineal::PideFiltros(Dlg());
+    mnu_Ctrol->setEnabled(false);
+    struct Fin {
+        FrmControl& f;
+        ~Fin() {
+            f.Pic->Cls();
+            f.Pic->update();
+            f.txtStatus->clear();
+            f.mnu_Ctrol->setEnabled(true);
+        }
+    } fin{*this};
+    AvanceLineal avance(Pic, txtStatus);
+    ControlLineal control(std::move(filtros),
+                          ServiciosControl{gDB(), Regional::Sistema(), Dlg(), avance, UtilWin().CarpetaTemporal(),
+                                           [](const ErrorVB& e) { return Util().DialogoError(e); }});
+    if (control.Ejecuta()) OfreceAbrirInforme(control.RutaInforme(), qintptr(effectiveWinId()));
 }
 
 void FrmControl::mnu_Balanceo_Click() {

@@ -26,27 +26,4 @@ VentanaPendiente::VentanaPendiente(const QString& titulo, QWidget* padre) : QDia
 
 void VentanaPendiente::CmdSalir_Click() { hide(); }
 
-KV_AjusteDifBalanceo::KV_AjusteDifBalanceo(QWidget* padre)
-    : VentanaPendiente(QStringLiteral("Ajustes por diferencia de Balanceo"), padre) {}
-
-FrmHuecos::FrmHuecos(QWidget* padre) : VentanaPendiente(QStringLiteral("Control de Huecos en numeracion"), padre) {}
-
-frmKVLIVADIF::frmKVLIVADIF(QWidget* padre) : VentanaPendiente(QStringLiteral("LIVA -dif "), padre) {}
-
-frmKVLIVADIF2::frmKVLIVADIF2(QWidget* padre) : VentanaPendiente(QStringLiteral("LIVA -dif "), padre) {}
-
-frmKVLIVADIF3::frmKVLIVADIF3(QWidget* padre)
-    : VentanaPendiente(QStringLiteral("CONTROL CABECERA / DETALLE"), padre) {}
-
-FrmEstudioContable::FrmEstudioContable(QWidget* padre)
-    : VentanaPendiente(QStringLiteral("Datos para Contadores"), padre) {}
-
-void FrmEstudioContable::Form_Load() {
-    Util().PreparaFormulario(this, 0);
-    ModGlobal::ConfiguraFormulario(this);
-    QString cadena;
-    ModGlobal::IniciaAplicacion(false, QString(), cadena, 3);
-    ModGlobal::AplicaSkin(this);
-}
-
 }  // namespace kv

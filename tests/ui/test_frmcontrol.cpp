@@ -3,6 +3,7 @@
 #include "comun/base_demo.h"
 #include "comun/espera_caja.h"
 #include "data/fixture_db_dll.h"
+#include "platform/utilidades/util_windows.h"
 #include "startup/modglobal.h"
 #include "startup/modglobal_inicio.h"
 #include "ui/dll_display.h"
@@ -177,20 +178,48 @@ TEST_F(Principal, LaCargaHaceElInicioYLaExportacionLoRepite) {
 // The line-total check runs inside the main window: no window of its own opens, the status
 // line is left clear and the main window stays as it was.
 TEST_F(Principal, ElControlLinealCorreEnLaVentanaPrincipal) {
+    LineaAsiento fila;
+    fila.livaTipo = QStringLiteral("VENTAS");
+    fila.netoGravado = 1000;
+    fila.iva = 10;
+    fila.total = 1000;
+    ASSERT_TRUE(InsertaLineaAsiento(carpeta.archivo(QStringLiteral("DEMO.sqlite")), fila));
+    QStringList abiertos;
+    auto abridor = UtilWin().EstableceAbridor([&](const QString& a, const QString&) {
+        abiertos << a;
+        return true;
+    });
     FrmControl f;
     f.Form_Load();
     f.show();
     const qsizetype hijos = f.findChildren<QWidget*>().size();
+    QStringList estados;
+    QObject::connect(f.txtStatus, &QLineEdit::textChanged, [&](const QString& t) { estados << t; });
+    guion->Olvida();
+    guion->RespondeTexto(QString());                // no lower bound
+    guion->RespondeTexto(std::nullopt);             // Cancel: no upper bound
+    guion->RespondeTexto(QStringLiteral(" Ventas "));
+    guion->Responde(respuesta::Yes);
     f.mnu_CtrolLineal->trigger();
-    EXPECT_EQ(f.findChildren<QWidget*>().size(), hijos);
+    const QString ruta = carpeta.archivo(QStringLiteral("ControlLineal.xls"));
+    ASSERT_EQ(guion->preguntas().size(), 4u);
+    EXPECT_EQ(guion->preguntas()[3].texto, QStringLiteral("Se generó un archivo en \r\n") + ruta +
+                                               QStringLiteral("\r\n¿Desea abrirlo?"));
+    EXPECT_EQ(guion->preguntas()[3].titulo, QStringLiteral("Atención"));
+    EXPECT_EQ(abiertos, QStringList{ruta});
+    EXPECT_EQ(carpeta.Lee(QStringLiteral("ControlLineal.xls")).split('\n').size(), 6);  // four titles, one row
+    // The book's name while it ran, nothing after; no window of its own.
+    EXPECT_EQ(estados, (QStringList{QStringLiteral("Libro de Iva ( Ventas )"), QString()}));
     EXPECT_EQ(f.txtStatus->text(), QString());
+    EXPECT_EQ(f.findChildren<QWidget*>().size(), hijos);
+    EXPECT_TRUE(f.mnu_Ctrol->isEnabled());
     EXPECT_TRUE(f.isVisible());
-    EXPECT_FALSE(guion->terminado());
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w != &f) {
             EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
         }
     }
+    UtilWin().EstableceAbridor(abridor);
 }
 
 TEST_F(Principal, SalirTerminaElPrograma) {

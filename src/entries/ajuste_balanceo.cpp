@@ -1,0 +1,370 @@
+#include "entries/ajuste_balanceo.h"
+
+#include "data/db_dll.h"
+#include "platform/basic/carpetas.h"
+#include "platform/basic/conversiones.h"
+#include "platform/dialogos/dialogos.h"
+#include "platform/utilidades/utilidades.h"
+#include "startup/modglobal.h"
+#include "startup/modglobal_sentencias.h"
+
+namespace kv {
+
+namespace {
+
+const QString Tab = QStringLiteral("\t");
+const QString Asteriscos = QString(69, QLatin1Char('*'));
+const QString Guiones = QString(69, QLatin1Char('-'));
+constexpr qint64 ClaveDuplicada = 2627;
+constexpr int UltimaSecuencia = 10;  // a duplicate key at this number is not tried again
+
+bool Iguales(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool Es(const QString& tc, std::initializer_list<const char*> tipos) {
+    for (const char* t : tipos)
+        if (Iguales(tc, QLatin1String(t))) return true;
+    return false;
+}
+// A value pasted between apostrophes.
+QString Q(const QString& texto) { return Util().TextoSQL(texto, Utilidades::FormatoCodigo); }
+QString LiteralNumero(const QString& texto) { return TextoDoble(Val(texto), QLatin1Char('.')); }
+
+// One voucher's repair as one unit: what it wrote is undone unless it is confirmed. An engine
+// that refuses the transaction (a script runner that opens its own) writes statement by
+// statement, as the suite does.
+class Transaccion {
+public:
+    explicit Transaccion(ado::Connection& c) : c_(c) {
+        try {
+            c_.BeginTrans();
+            activa_ = true;
+        } catch (const ErrorVB&) {
+        }
+    }
+    ~Transaccion() {
+        if (!activa_) return;
+        try {
+            c_.RollbackTrans();
+        } catch (const ErrorVB&) {
+        }
+    }
+    void Confirma() {
+        if (!activa_) return;
+        c_.CommitTrans();
+        activa_ = false;
+    }
+
+private:
+    ado::Connection& c_;
+    bool activa_ = false;
+};
+
+}  // namespace
+
+// The row of VT_ASIENTOS_SALDO being adjusted.
+struct AjusteBalanceo::Comprobante {
+    QDateTime fecha;
+    QString fechaTexto, tc, sucursal, numero, letra, tipoReg, mesOperativo, periodo, asiento;
+    Moneda saldo, debe, haber;
+    QString Identidad() const { return sucursal + numero + letra; }
+};
+
+AjusteBalanceo::AjusteBalanceo(EntradasAjuste entradas, ServiciosControl servicios)
+    : e_(std::move(entradas)), s_(std::move(servicios)) {
+    if (!s_.reloj) s_.reloj = [] { return QDateTime::currentDateTime(); };
+    if (!s_.respondedor) s_.respondedor = [](const ErrorVB& e) { return Util().DialogoError(e); };
+    progreso_ = PasoProgreso([reloj = s_.reloj] { return reloj().time(); });
+}
+
+AjusteBalanceo::~AjusteBalanceo() {
+    try {
+        archivo_.Cierra();
+    } catch (const ErrorVB&) {
+    }
+}
+
+QString AjusteBalanceo::CarpetaInforme() {
+    const QString temp = qEnvironmentVariable("TEMP");
+    return temp.trimmed().isEmpty() ? CarpetaTemporal() : temp;
+}
+
+QString AjusteBalanceo::NombreInforme(const QTime& hora) {
+    return hora.toString(QStringLiteral("HHmmss")) + QStringLiteral(".xls");
+}
+
+QString AjusteBalanceo::SentenciaAjuste(const QString& anio, const QString& mes, const QString& dif,
+                                         const QString& tc) {
+    QString s = QStringLiteral("SELECT * FROM VT_ASIENTOS_SALDO ");
+    if (Val(mes) == 0)
+        s += QStringLiteral(" WHERE YEAR(FECHA) =  ") + LiteralNumero(anio);
+    else
+        s += QStringLiteral(" WHERE MES_OPERATIVO = ") + LiteralNumero(mes) + QStringLiteral(" AND YEAR(FECHA) =  ") +
+             LiteralNumero(anio);
+    s += QStringLiteral(" AND ABS(SALDO)>0 AND ABS(SALDO) <=") + Util().TextoAMoneda(dif).TextoSQL();
+    if (!tc.trimmed().isEmpty()) s += QStringLiteral(" AND TC='") + Q(tc.trimmed()) + QStringLiteral("' ");
+    // After the voucher key the date makes "the first row of each voucher" the same on every
+    // run and every engine.
+    return s + QStringLiteral(" ORDER BY TC + SUCURSAL + NUMERO + LETRA, FECHA");
+}
+
+QString AjusteBalanceo::SentenciaLineas(const QString& fecha, const QString& tc, const QString& sucursal,
+                                        const QString& numero, const QString& letra) {
+    return QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE FECHA = '") + Q(fecha) + QStringLiteral("' AND TC='") +
+           Q(tc) + QStringLiteral("' AND SUCURSAL='") + Q(sucursal) + QStringLiteral("' AND NUMERO='") + Q(numero) +
+           QStringLiteral("' AND LETRA='") + Q(letra) + QStringLiteral("' ORDER BY SECUENCIA ASC");
+}
+
+int AjusteBalanceo::PrimeraLibre(const std::vector<int>& secuencias) {
+    int libre = 1;
+    for (int s : secuencias) {
+        if (s > libre) break;
+        ++libre;
+    }
+    return libre;
+}
+
+void AjusteBalanceo::Registra(const QString& mensaje) {
+    if (!archivo_.Abierto()) return;
+    try {
+        archivo_.Escribe(mensaje);
+    } catch (const ErrorVB&) {
+    }
+}
+
+bool AjusteBalanceo::AceptaEntradas() {
+    // A year that is no year would adjust the year its leading digits happen to name; the
+    // run stops at the warning.
+    if (!ControlBalanceo::AnioValido(e_.anio)) {
+        s_.dialogos.MsgBox(QStringLiteral("Debe informar correctamente el año!!!"), estilo::Information,
+                           QStringLiteral("Aviso al usuario"));
+        return false;
+    }
+    if (!s_.db.ExisteEnTabla(QStringLiteral("MA_CUENTAS"), e_.cuenta.trimmed(), QStringLiteral("CODIGO"), nullptr, 8,
+                             {}, true)) {
+        s_.dialogos.MsgBox(QStringLiteral("La cuenta informada es inexistente!!!"), estilo::Information,
+                           QStringLiteral("Aviso al Usuario"));
+        return false;
+    }
+    return true;
+}
+
+void AjusteBalanceo::Encabezado() {
+    Registra(Asteriscos);
+    Registra(QStringLiteral("Fecha: ") + TextoFecha(s_.reloj()) + QStringLiteral("   Base de Datos: ") +
+             s_.db.gDBName);
+    Registra(Guiones);
+    Registra(QStringLiteral("Control Balanceo de Asientos, para el Periodo: ") + e_.periodo);
+    Registra(QStringLiteral("Diferencias encontradas..."));
+    Registra(Asteriscos);
+}
+
+bool AjusteBalanceo::Ejecuta() {
+    if (!AceptaEntradas()) return false;
+    claveAnterior_.clear();
+    ajustados_ = 0;
+    ruta_ = Util().AgregaBarra(s_.carpeta) + NombreInforme(s_.reloj().time());
+    auto cede = [this] { s_.avance.Cede(); };
+    const ResultadoPasos r = EjecutaPasos(
+        {
+            [this] { archivo_.Abre(ruta_); },
+            [this] { s_.avance.Mensaje(QStringLiteral("Procesando Datos... Por Favor Espere...")); },
+            [this] {
+                Registra(QStringList{QStringLiteral("FECHA"), QStringLiteral("TC"), QStringLiteral("COMPROBANTE"),
+                                     QStringLiteral("SUBDIARIO"), QStringLiteral("ASIENTO"),
+                                     QStringLiteral("DIFERENCIA")}
+                             .join(Tab));
+            },
+            cede,
+            [this] { Encabezado(); },
+            [this] { sentencia_ = SentenciaAjuste(e_.anio, e_.mes, e_.dif, e_.tc); },
+            [this] { s_.db.AbrirRecordset(sentencia_, rs_, nullptr, 0, 1, -1, true); },
+            [this] {
+                if (!rs_.EOF_()) rs_.MoveFirst();
+            },
+            PasoMientras([this] { return !rs_.EOF_(); },
+                         {cede, [this] { progreso_.Avanza(rs_.AbsolutePosition(), rs_.RecordCount(), s_.avance); },
+                          [this] { AjustaFila(); }, cede, [this] { rs_.MoveNext(); }},
+                         s_.respondedor),
+        },
+        s_.respondedor);
+    if (!r.Completo) {
+        // An abandoned run still lets go of its report.
+        try {
+            archivo_.Cierra();
+        } catch (const ErrorVB&) {
+        }
+        return false;
+    }
+    return EjecutaPasos({[this] { s_.avance.Mensaje({}); }, [this] { archivo_.Cierra(); }}, s_.respondedor)
+        .Completo;
+}
+
+// One voucher: its first row in the statement's order is listed and adjusted; the rows of
+// the same voucher that follow it are passed over.
+void AjusteBalanceo::AjustaFila() {
+    auto texto = [this](const char* campo) { return TextoConcatena(rs_.Fields(QLatin1String(campo)).Value(), s_.regional); };
+    Comprobante c;
+    c.tc = texto("TC");
+    c.sucursal = texto("Sucursal");
+    c.numero = texto("Numero");
+    c.letra = texto("letra");
+    const QString clave = c.tc + c.sucursal + c.numero + c.letra;
+    if (Iguales(clave, claveAnterior_)) return;
+    c.mesOperativo = texto("Mes_Operativo");
+    s_.avance.Mensaje(QStringLiteral("Procesando... ") + c.mesOperativo);
+    c.saldo = CCur(rs_["Saldo"], s_.regional);
+    // Below a ten-thousandth there is nothing a currency amount could carry.
+    if (c.saldo == Moneda()) return;
+    c.fecha = CDate(rs_["fecha"]);
+    c.fechaTexto = TextoFecha(c.fecha);
+    c.tipoReg = texto("Tipo_Reg");
+    c.periodo = texto("Periodo");
+    c.asiento = texto("numero asiento");
+    c.debe = CCur(rs_["DEBE"], s_.regional);
+    c.haber = CCur(rs_["Haber"], s_.regional);
+    Registra(texto("fecha") + Tab + c.tc + Tab + c.sucursal + QLatin1Char(' ') + c.numero + QLatin1Char(' ') +
+             c.letra + Tab + c.tipoReg + Tab + c.mesOperativo + QLatin1Char('-') + c.asiento + Tab + texto("Saldo"));
+    claveAnterior_ = clave;
+
+    PrimeraLinea l = LeePrimeraLinea(c);
+    // Without a line of its own on that date the voucher has no business unit, entry number
+    // or currency to give the adjustment line: it stays listed and is left as it is.
+    if (!l.hayLineas) return;
+    const QString cabecera = l.faltaPrimera ? CuentaCabecera(c) : QString();
+
+    // The box waits until the voucher's transaction is over, so no lock is held meanwhile.
+    std::optional<Aviso> aviso;
+    {
+        Transaccion t(s_.db.gCnn);
+        aviso = InsertaLinea(c, l, cabecera);
+        if (!aviso && e_.corregirIva) aviso = CorrigeIva(c);
+        if (!aviso) {
+            t.Confirma();
+            ++ajustados_;
+        }
+    }
+    if (aviso) s_.dialogos.MsgBox(aviso->texto, aviso->estilo, aviso->titulo);
+}
+
+PrimeraLinea AjusteBalanceo::LeePrimeraLinea(const Comprobante& c) {
+    PrimeraLinea l;
+    ado::Recordset lineas;
+    s_.db.AbrirRecordset(SentenciaLineas(c.fechaTexto, c.tc, c.sucursal, c.numero, c.letra), lineas, nullptr, 0, 1,
+                         -1, true);
+    if (lineas.State() == ado::adStateOpen && !lineas.EOF_()) {
+        l.hayLineas = true;
+        l.idCajas = Util().NzTexto(lineas["idcajaS"]);
+        l.detalle = Util().NzTexto(lineas["Detalle"]);
+        l.moneda = Util().NzTexto(lineas["Moneda"]);
+        l.cotizacion = Util().NzTexto(lineas["Cotizacion"]);
+        l.unegocio = Util().NzTexto(lineas["UNegocio"]);
+        l.asiento = static_cast<qint64>(ValorNumerico(lineas["numero asiento"]));
+        std::vector<int> secuencias;
+        for (; !lineas.EOF_(); lineas.MoveNext()) secuencias.push_back(CLng(lineas["Secuencia"], s_.regional));
+        l.faltaPrimera = secuencias.front() > 1;
+        l.secuencia = l.faltaPrimera ? 1 : PrimeraLibre(secuencias);
+    }
+    s_.db.CierraRecordset(lineas);
+    return l;
+}
+
+QString AjusteBalanceo::CuentaCabecera(const Comprobante& c) {
+    const bool compras = Es(c.tc, {"FCC", "NCC", "NDC", "PGFP", "PG", "OPG"});
+    const QString tabla = compras ? QStringLiteral("C_MV_CPTE") : QStringLiteral("V_MV_CPTE");
+    const QString condicion = QStringLiteral("  TC = '") + Q(c.tc) + QStringLiteral("' AND IDCOMPROBANTE = '") +
+                              Q(c.Identidad()) + QStringLiteral("' AND FECHA = '") + Q(c.fechaTexto) +
+                              QStringLiteral("' ");
+    QString cuenta = Util()
+                         .NzTexto(s_.db.DatosTabla(tabla, c.Identidad(), QStringLiteral("cuenta"),
+                                                   QStringLiteral("Idcomprobante"), 8, condicion, true, false))
+                         .trimmed();
+    if (!compras && cuenta.isEmpty() && Es(c.tc, {"CBCT", "TK", "FP"})) cuenta = e_.cuentaCF.trimmed();
+    return cuenta;
+}
+
+QString AjusteBalanceo::CuentaAjuste(const Comprobante& c, int secuencia, const QString& cuentaCabecera) const {
+    if (!cuentaCabecera.isEmpty()) return cuentaCabecera;
+    QString cuenta;
+    if (secuencia == 2) {
+        if (Es(c.tc, {"CBCT", "CB", "CBFP"})) cuenta = e_.cuentaEF.trimmed();
+        else if (Es(c.tc, {"TK", "TKFC", "FC", "NC", "ND", "FP"})) cuenta = ModGlobal::Cfg(QStringLiteral("IVADFCONSF")).trimmed();
+    }
+    return cuenta.isEmpty() ? e_.cuenta.trimmed() : cuenta;
+}
+
+bool AjusteBalanceo::Ejecutada(const QString& sentencia, QString* descripcion, qint64* nativo) {
+    long afectados = 0;
+    s_.db.EjecutaConsultaSQL(sentencia, &afectados);
+    const ado::Errors& errores = s_.db.gCnn.Errors();
+    if (errores.Count() == 0) return true;
+    if (descripcion) *descripcion = errores.Item(0).Description;
+    if (nativo) *nativo = errores.Item(0).NativeError;
+    return false;
+}
+
+std::optional<AjusteBalanceo::Aviso> AjusteBalanceo::InsertaLinea(const Comprobante& c, PrimeraLinea& l,
+                                                                   const QString& cuentaCabecera) {
+    const bool credito = c.saldo > Moneda();
+    for (;;) {
+        const QString texto = QStringLiteral("'"), numero = QStringLiteral("@");
+        ModGlobal::AgregaCampo(QStringLiteral("Fecha"), c.fechaTexto, texto, true);
+        ModGlobal::AgregaCampo(QStringLiteral("FechaSubDiario"), c.fechaTexto, texto, false);
+        ModGlobal::AgregaCampo(QStringLiteral("UNegocio"), l.unegocio, texto, false);
+        ModGlobal::AgregaCampo(QStringLiteral("MES_OPERATIVO"), c.mesOperativo, numero, false);
+        ModGlobal::AgregaCampo(QStringLiteral("[numero asiento]"), QString::number(l.asiento), numero, false);
+        ModGlobal::AgregaCampo(QStringLiteral("Cuenta"), CuentaAjuste(c, l.secuencia, cuentaCabecera), texto, false);
+        ModGlobal::AgregaCampo(QStringLiteral("Secuencia"), QString::number(l.secuencia), numero, false);
+        ModGlobal::AgregaCampo(QStringLiteral("CabImporte"), (credito ? c.debe : c.haber).TextoSQL(), numero, false);
+        ModGlobal::AgregaCampo(QStringLiteral("[DEBE-HABER]"), credito ? QStringLiteral("H") : QStringLiteral("D"),
+                               texto, false);
+        ModGlobal::AgregaCampo(QStringLiteral("Importe"), c.saldo.Abs().TextoSQL(), numero, false);
+        ModGlobal::AgregaCampo(QStringLiteral("Periodo"), c.periodo, texto, false);
+        ModGlobal::AgregaCampo(QStringLiteral("TC"), c.tc, texto, false);
+        ModGlobal::AgregaCampo(QStringLiteral("Sucursal"), c.sucursal, texto, false);
+        ModGlobal::AgregaCampo(QStringLiteral("Numero"), c.numero, texto, false);
+        ModGlobal::AgregaCampo(QStringLiteral("Letra"), c.letra, texto, false);
+        ModGlobal::AgregaCampo(QStringLiteral("Tipo_Reg"), c.tipoReg, texto, false);
+        ModGlobal::AgregaCampo(QStringLiteral("Detalle"), l.detalle, texto, false);
+        ModGlobal::AgregaCampo(QStringLiteral("Moneda"), l.moneda, texto, false);
+        ModGlobal::AgregaCampo(QStringLiteral("Cotizacion"), l.cotizacion, numero, false);
+        ModGlobal::AgregaCampo(QStringLiteral("IdCajas"), l.idCajas, texto, false);
+        ModGlobal::AgregaCampo(QStringLiteral("USUARIO_LOGEADO"), UsuarioAjuste, texto, false);
+        ModGlobal::AgregaCampo(QStringLiteral("Fechahora_Grabacion"), TextoFechaHora(s_.reloj()), texto, false);
+        QStringList sentencias{QString()};
+        QString condicion;
+        ModGlobal::ArmaSentencia(ModGlobal::gCampos, sentencias, QStringLiteral("MV_ASIENTOS"), false, condicion,
+                                 false);
+        QString sentencia;
+        for (const QString& s : sentencias) sentencia += s + QStringLiteral("\r\n");
+
+        QString descripcion;
+        qint64 nativo = 0;
+        if (Ejecutada(sentencia, &descripcion, &nativo)) return std::nullopt;
+        // Another line took the number meanwhile: the next one is tried.
+        if (nativo == ClaveDuplicada && ++l.secuencia < UltimaSecuencia) continue;
+        // The answer changes nothing: the run goes on with the next voucher.
+        return Aviso{descripcion + QStringLiteral("\r\nFecha del Asiento: ") + c.fechaTexto,
+                     QStringLiteral("ATENCIÓN"), estilo::AbortRetryIgnore | estilo::Critical};
+    }
+}
+
+std::optional<AjusteBalanceo::Aviso> AjusteBalanceo::CorrigeIva(const Comprobante& c) {
+    const QString iva = s_.db.SQLValue(Valor(c.saldo), QStringLiteral("@"));
+    // The net taxed amount behind an IVA at 21 per cent.
+    const QString neto = s_.db.SQLValue(Valor(Moneda::DesdeDoble(c.saldo.ADoble() / 0.21)), QStringLiteral("@"));
+    const QString asientos =
+        QStringLiteral("UPDATE MV_ASIENTOS SET LIVA_IMPIVA = ") + iva + QStringLiteral(", LIVA_IMPNETOGRAV = ") + neto +
+        QStringLiteral(" WHERE TC = '") + Q(c.tc) + QStringLiteral("' AND SUCURSAL = '") + Q(c.sucursal) +
+        QStringLiteral("' AND NUMERO = '") + Q(c.numero) + QStringLiteral("' AND LETRA = '") + Q(c.letra) +
+        QStringLiteral("' AND SECUENCIA = 1");
+    const QString comprobante = QStringLiteral("UPDATE V_MV_CPTE SET ImporteIVA = ") + iva +
+                                QStringLiteral(", IMPORTE_S_IVA = ") + neto + QStringLiteral(" WHERE TC = '") +
+                                Q(c.tc) + QStringLiteral("' AND IDCOMPROBANTE = '") + Q(c.Identidad()) +
+                                QStringLiteral("'");
+    for (const QString& s : {asientos, comprobante}) {
+        QString descripcion;
+        if (!Ejecutada(s, &descripcion)) return Aviso{descripcion, {}, estilo::OK};
+    }
+    return std::nullopt;
+}
+
+}  // namespace kv

@@ -1,0 +1,101 @@
+#pragma once
+// The balancing adjustment: every voucher of a year (or of one operating month) whose entry
+// is off by more than nothing and at most the tolerance gets one more line in MV_ASIENTOS
+// that carries the difference, credited when the entry is short of credits and debited when
+// it is short of debits. On request the voucher's IVA and net taxed amounts are rewritten
+// from the difference too. Each adjusted voucher is listed in a report named after the time
+// of day, in the temporary folder.
+//
+// The lines and amounts of one voucher are written in one transaction: a voucher either gets
+// all of its repair or none of it. A failed statement is read from the connection's error
+// collection and shown; the run goes on with the next voucher.
+#include "entries/control_balanceo.h"
+
+#include <QTime>
+#include <optional>
+#include <vector>
+
+namespace kv {
+
+// The window's fields as typed.
+struct EntradasAjuste {
+    QString anio;
+    QString mes;       // empty, "0" or not a number: the whole year
+    QString dif;       // the tolerance: the largest imbalance adjusted
+    QString tc;        // voucher type; blank: every type
+    QString cuenta;    // the adjustment account; it must be in MA_CUENTAS
+    QString cuentaEF;  // cash account
+    QString cuentaCF;  // consumer-final account
+    QString periodo;   // only printed in the title line
+    bool corregirIva = false;
+};
+
+// The values of an entry's first line that the adjustment line copies, and the first free
+// sequence number of the entry.
+struct PrimeraLinea {
+    bool hayLineas = false;
+    bool faltaPrimera = false;  // the lowest line number is above 1
+    int secuencia = 1;          // the first free number
+    QString idCajas, detalle, moneda, cotizacion, unegocio;
+    qint64 asiento = 0;
+};
+
+class AjusteBalanceo {
+public:
+    static inline const QString UsuarioAjuste = QStringLiteral("Ajuste automático por desbalanceo");
+
+    AjusteBalanceo(EntradasAjuste entradas, ServiciosControl servicios);
+    ~AjusteBalanceo();
+    AjusteBalanceo(const AjusteBalanceo&) = delete;
+    AjusteBalanceo& operator=(const AjusteBalanceo&) = delete;
+
+    // True when the run reached its end with the report closed; false when the inputs were
+    // refused (nothing written) or an answer abandoned it.
+    bool Ejecuta();
+
+    // The report of this run: the folder, the time of day "hhmmss" at the start, ".xls".
+    const QString& RutaInforme() const { return ruta_; }
+    const QString& Sentencia() const { return sentencia_; }
+    ado::Recordset& Resultado() { return rs_; }
+    int Ajustados() const { return ajustados_; }
+
+    void Registra(const QString& mensaje);
+
+    // TEMP when it is not blank, else the system's temporary folder.
+    static QString CarpetaInforme();
+    static QString NombreInforme(const QTime& hora);
+    static QString SentenciaAjuste(const QString& anio, const QString& mes, const QString& dif, const QString& tc);
+    // The lines of a voucher's entry on one date, lowest line number first.
+    static QString SentenciaLineas(const QString& fecha, const QString& tc, const QString& sucursal,
+                                   const QString& numero, const QString& letra);
+    // The first free line number after the numbers read in order (the first gap, else
+    // one past the last).
+    static int PrimeraLibre(const std::vector<int>& secuencias);
+
+private:
+    struct Comprobante;
+    struct Aviso {
+        QString texto, titulo;
+        int estilo = 0;
+    };
+    bool AceptaEntradas();
+    void Encabezado();
+    void AjustaFila();
+    PrimeraLinea LeePrimeraLinea(const Comprobante& c);
+    QString CuentaCabecera(const Comprobante& c);
+    QString CuentaAjuste(const Comprobante& c, int secuencia, const QString& cuentaCabecera) const;
+    // Each gives the box of its failure; nothing when the statements went through.
+    std::optional<Aviso> InsertaLinea(const Comprobante& c, PrimeraLinea& l, const QString& cuentaCabecera);
+    std::optional<Aviso> CorrigeIva(const Comprobante& c);
+    bool Ejecutada(const QString& sentencia, QString* descripcion, qint64* nativo = nullptr);
+
+    EntradasAjuste e_;
+    ServiciosControl s_;
+    ArchivoTexto archivo_;
+    ado::Recordset rs_;
+    PasoProgreso progreso_;
+    QString ruta_, sentencia_, claveAnterior_;
+    int ajustados_ = 0;
+};
+
+}  // namespace kv

@@ -1,0 +1,289 @@
+#include "entries/cempresas.h"
+
+#include "data/db_dll.h"
+#include "platform/basic/carpetas.h"
+#include "platform/basic/regional.h"
+#include "platform/dialogos/dialogos.h"
+#include "platform/utilidades/ayuda_carga.h"
+#include "platform/utilidades/utilidades.h"
+#include "startup/modglobal.h"
+#include "startup/modglobal_niveles.h"
+#include "startup/modglobal_ventanas.h"
+#include "startup/progreso.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace kv {
+
+namespace {
+
+const Regional*& RegionalInyectada() {
+    static const Regional* r = nullptr;
+    return r;
+}
+const Regional& RegionalVentana() { return RegionalInyectada() ? *RegionalInyectada() : Regional::Sistema(); }
+
+constexpr quint32 ColorFoco = 0xFFFF00;    // &HFFFF00, cyan
+constexpr quint32 ColorSinFoco = 0xFFFFFF;  // white
+
+void PintaFondo(QLineEdit* campo, quint32 colorVB) {
+    QPalette p = campo->palette();
+    p.setColor(QPalette::Base, ColorVB(colorVB));
+    campo->setPalette(p);
+}
+
+// Bound field, label, frame (0 none, 1 ORIGEN, 2 DESTINO), masked.
+struct DefCampo {
+    const char* campo;
+    const char* etiqueta;
+    int marco;
+    bool oculto;
+};
+constexpr DefCampo kCampos[] = {
+    {"Periodo", "Ejercicio ", 0, false},     {"Mes", "Mes", 0, false},
+    {"Serverori", "Servidor", 1, false},     {"databaseori", "Base de Datos", 1, false},
+    {"usuarioori", "Usuario", 1, false},     {"passwordori", "PassWord", 1, true},
+    {"Server", "Servidor", 2, false},        {"database", "Base de Datos", 2, false},
+    {"usuario", "Usuario", 2, false},        {"password", "PassWord", 2, true},
+};
+
+}  // namespace
+
+// The window as the check sees it: the status line, and the event loop entered at most every
+// few milliseconds so a long run keeps the window alive without being slowed by it.
+class CEmpresas::Avance : public AvanceControl {
+public:
+    explicit Avance(CEmpresas& v) : v_(v) {}
+    void Mensaje(const QString& texto) override { v_.LblMensaje->setText(texto); }
+    void Progreso(double, const QString&) override {}
+    void Cede() override {
+        if (cedido_.isValid() && cedido_.elapsed() < 8) return;
+        QCoreApplication::processEvents();
+        cedido_.start();
+    }
+
+private:
+    CEmpresas& v_;
+    QElapsedTimer cedido_;
+};
+
+void CEmpresas::EstableceRegional(const Regional* regional) { RegionalInyectada() = regional; }
+
+CEmpresas::CEmpresas(QWidget* padre) : QDialog(padre), avance_(std::make_unique<Avance>(*this)) {
+    setObjectName(QStringLiteral("CEmpresas"));
+    setWindowTitle(QStringLiteral("Controlar de Asientos Contables"));
+    FrmSql = new QGroupBox(QStringLiteral("ORIGEN"), this);
+    FrmSql->setObjectName(QStringLiteral("FrmSql"));
+    FrmSqlDest = new QGroupBox(QStringLiteral("DESTINO"), this);
+    FrmSqlDest->setObjectName(QStringLiteral("FrmSqlDest"));
+    auto* grillaPeriodo = new QGridLayout;
+    QGridLayout* grillas[] = {grillaPeriodo, new QGridLayout(FrmSql), new QGridLayout(FrmSqlDest)};
+    int filas[] = {0, 0, 0};
+    for (size_t i = 0; i < txtfields.size(); ++i) {
+        const DefCampo& d = kCampos[i];
+        QWidget* marco = d.marco == 1 ? FrmSql : d.marco == 2 ? FrmSqlDest : static_cast<QWidget*>(this);
+        auto* caja = new QLineEdit(marco);
+        caja->setObjectName(QStringLiteral("txtfields_%1").arg(i));
+        caja->setProperty(PropiedadCampo, QString::fromLatin1(d.campo));
+        if (d.oculto) caja->setEchoMode(QLineEdit::Password);
+        caja->installEventFilter(this);
+        Carga().Atiende(caja);
+        txtfields[i] = caja;
+        QGridLayout* g = grillas[d.marco];
+        g->addWidget(new QLabel(QString::fromLatin1(d.etiqueta), marco), filas[d.marco], 0);
+        g->addWidget(caja, filas[d.marco]++, 1);
+    }
+    txtfields[0]->setProperty(PropiedadTipo, QString::fromLatin1(tipo_campo::Numero));
+    txtfields[1]->setProperty(PropiedadTipo, QString::fromLatin1(tipo_campo::Numero));
+
+    auto nuevoBoton = [this](const char* nombre, const char* texto) {
+        auto* b = new QPushButton(QString::fromUtf8(texto), this);
+        b->setObjectName(QLatin1String(nombre));
+        b->setAutoDefault(false);
+        return b;
+    };
+    CmdComparar = nuevoBoton("CmdComparar", "&Comparar Plan de Cuentas");
+    CmdEjecutar = nuevoBoton("CmdEjecutar", "&Ejecutar");
+    CmdSalir = nuevoBoton("CmdSalir", "Salir");
+    auto nuevaCasilla = [this](const char* nombre, const char* texto) {
+        auto* c = new QCheckBox(QString::fromUtf8(texto), this);
+        c->setObjectName(QLatin1String(nombre));
+        return c;
+    };
+    ChkInsertaPDC = nuevaCasilla("ChkInsertaPDC", "Insertar las cuentas nuevos, en la base de Datos Destino");
+    ChkInsertar = nuevaCasilla("ChkInsertar", "Insertar los Asientos nuevos, en la base de Datos Destino");
+    ChkSoloMovClientes =
+        nuevaCasilla("ChkSoloMovClientes", "Solo los asientos que intervenga una cuenta de un cliente");
+    auto nuevaEtiqueta = [this](const char* nombre, const char* texto) {
+        auto* l = new QLabel(QString::fromUtf8(texto), this);
+        l->setObjectName(QLatin1String(nombre));
+        l->setWordWrap(true);
+        return l;
+    };
+    LblMensaje = nuevaEtiqueta("LblMensaje", "");
+    Label3 = nuevaEtiqueta("Label3",
+                           "Este proceso Controla los Asientos entre dos Empresas, mostrando los que son diferentes, "
+                           "debe completar los datos para la conexion a la Empresa Origen, y Destino.");
+    Label2 = nuevaEtiqueta("Label2", "Ingrese el Ejercicio a Controlar, si desea ver un mes en particular, complete "
+                                     "el campo Mes.");
+
+    auto* marcos = new QHBoxLayout;
+    marcos->addWidget(FrmSql);
+    marcos->addWidget(FrmSqlDest);
+    auto* botones = new QHBoxLayout;
+    botones->addWidget(CmdComparar);
+    botones->addStretch();
+    botones->addWidget(CmdEjecutar);
+    botones->addWidget(CmdSalir);
+    auto* capa = new QVBoxLayout(this);
+    capa->addWidget(Label3);
+    capa->addLayout(marcos);
+    capa->addWidget(Label2);
+    capa->addLayout(grillaPeriodo);
+    capa->addWidget(ChkInsertaPDC);
+    capa->addWidget(ChkInsertar);
+    capa->addWidget(ChkSoloMovClientes);
+    capa->addWidget(LblMensaje);
+    capa->addLayout(botones);
+    setMinimumWidth(560);
+
+    connect(CmdComparar, &QPushButton::clicked, this, &CEmpresas::CmdComparar_Click);
+    connect(CmdEjecutar, &QPushButton::clicked, this, &CEmpresas::CmdEjecutar_Click);
+    connect(CmdSalir, &QPushButton::clicked, this, &CEmpresas::CmdSalir_Click);
+}
+
+CEmpresas::~CEmpresas() = default;
+
+QLineEdit* CEmpresas::Campo(const QString& nombre) const {
+    const int i = Carga().IndiceCampo(nombre, txtfields);
+    return i >= 0 ? txtfields[size_t(i)] : nullptr;
+}
+
+QString CEmpresas::Texto(const char* campo) const {
+    const QLineEdit* c = Campo(QLatin1String(campo));
+    return c ? c->text() : QString();
+}
+
+void CEmpresas::Form_Load() {
+    Util().PreparaFormulario(this, 0);
+    ModGlobal::ConfiguraFormulario(this);
+    const DB_Dll& db = gDB();
+    const std::pair<const char*, QString> valores[] = {
+        {"Serverori", db.gServidor}, {"usuarioori", db.gUsuario}, {"passwordori", db.gUserPassWord},
+        {"databaseori", db.gDBName}, {"Server", db.gServidor},    {"usuario", QString()},
+        {"password", QString()},     {"database", QString()},     {"Periodo", QStringLiteral("1")},
+        {"Mes", QStringLiteral("0")},
+    };
+    for (const auto& [campo, valor] : valores)
+        if (QLineEdit* c = Campo(QLatin1String(campo))) c->setText(valor);
+}
+
+void CEmpresas::Registra(const QString& Mensaje) {
+    if (control_) control_->Registra(Mensaje);
+}
+
+bool CEmpresas::ValidaEstadoPeriodoActual(QString& Mensaje, QString& fhd, QString& FHH) {
+    return kv::ValidaEstadoPeriodoActual(
+        gDB(), ModGlobal::gPeriodo, RegionalVentana(),
+        [](const ErrorVB& e) {
+            return Util().DialogoError(e, estilo::AbortRetryIgnore, QStringLiteral("ValidaTCRegistraciones"));
+        },
+        Mensaje, fhd, FHH);
+}
+
+void CEmpresas::CmdComparar_Click() { Corre(false); }
+
+void CEmpresas::CmdEjecutar_Click() { Corre(true); }
+
+void CEmpresas::CmdSalir_Click() { close(); }
+
+void CEmpresas::Corre(bool asientos) {
+    if (corriendo_) return;
+    QCheckBox* copia = asientos ? ChkInsertar : ChkInsertaPDC;
+    EntradasComparacion entradas{Texto("Server"), Texto("database"), Texto("databaseori"), Texto("Periodo"),
+                                 Texto("Mes"), [copia] { return copia->isChecked(); }};
+
+    corriendo_ = true;
+    for (QPushButton* b : {CmdComparar, CmdEjecutar, CmdSalir}) b->setEnabled(false);
+    // Whatever way the run ends, the window is usable again and a close asked for meanwhile
+    // goes ahead.
+    struct Fin {
+        CEmpresas& v;
+        ~Fin() {
+            v.corriendo_ = false;
+            for (QPushButton* b : {v.CmdComparar, v.CmdEjecutar, v.CmdSalir}) b->setEnabled(true);
+            if (v.cierrePendiente_) {
+                v.cierrePendiente_ = false;
+                v.close();
+            }
+        }
+    } fin{*this};
+
+    control_.reset();
+    control_ = std::make_unique<ComparacionEmpresas>(
+        std::move(entradas), ServiciosComparacion{gDB(), RegionalVentana(), Dlg(), *avance_, CarpetaDatos(), {}});
+    const auto resultado = asientos ? control_->ComparaAsientos() : control_->ComparaCuentas();
+    informes_ = control_->Informes();
+    if (resultado != ComparacionEmpresas::Fin::Terminada || informes_.isEmpty()) return;
+    Dlg().MsgBox(QStringLiteral("Proceso Finalizado, consulte el archivo ") + informes_.first(), estilo::OK, {});
+    for (const QString& informe : informes_) {
+        try {
+            ast::EjecutaStart(informe, true);
+        } catch (const ErrorVB&) {
+            // A report that cannot be opened is still on disk; the next one is tried.
+        }
+    }
+}
+
+void CEmpresas::txtfields_GotFocus(int Index) { PintaFondo(txtfields[size_t(Index)], ColorFoco); }
+
+void CEmpresas::txtfields_LostFocus(int Index) { PintaFondo(txtfields[size_t(Index)], ColorSinFoco); }
+
+bool CEmpresas::eventFilter(QObject* objeto, QEvent* evento) {
+    for (int i = 0; i < int(txtfields.size()); ++i) {
+        if (objeto != txtfields[size_t(i)]) continue;
+        if (evento->type() == QEvent::FocusIn) txtfields_GotFocus(i);
+        else if (evento->type() == QEvent::FocusOut) txtfields_LostFocus(i);
+        else if (evento->type() == QEvent::ContextMenu) return true;  // the right button is the look-up hook
+        else if (evento->type() == QEvent::MouseButtonPress &&
+                 static_cast<QMouseEvent*>(evento)->button() == Qt::RightButton)
+            cmdConsultar();
+        break;
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void CEmpresas::closeEvent(QCloseEvent* evento) {
+    if (corriendo_) {
+        cierrePendiente_ = true;
+        evento->ignore();
+        return;
+    }
+    QDialog::closeEvent(evento);
+}
+
+void CEmpresas::reject() {
+    if (corriendo_) {
+        cierrePendiente_ = true;
+        return;
+    }
+    QDialog::reject();
+}
+
+// Esc closes no entry window: it belongs to the field that has the focus.
+void CEmpresas::keyPressEvent(QKeyEvent* evento) {
+    if (evento->key() == Qt::Key_Escape) {
+        evento->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}
+
+}  // namespace kv

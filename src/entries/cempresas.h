@@ -1,0 +1,84 @@
+#pragma once
+// The company comparison window: the current company (ORIGEN, shown only) against a second
+// company database (DESTINO) typed by server and database. "&Comparar Plan de Cuentas" lists
+// (and copies when asked) the accounts DESTINO lacks; "&Ejecutar" the entries of a fiscal
+// year. No menu opens it.
+//
+// While a run is active the buttons are disabled and closing the window waits for the run.
+#include "entries/comparacion_empresas.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <array>
+#include <memory>
+
+namespace kv {
+
+class Regional;
+
+class CEmpresas : public QDialog {
+    Q_OBJECT
+public:
+    explicit CEmpresas(QWidget* padre = nullptr);
+    ~CEmpresas() override;
+
+    // Does nothing: the field look-up hook of the entry windows.
+    void cmdConsultar() {}
+    // One line to ControlEmpresas.txt while a run has it open; nothing otherwise.
+    void Registra(const QString& Mensaje);
+    // The state of the fiscal year gPeriodo on the current connection (see the check).
+    bool ValidaEstadoPeriodoActual(QString& Mensaje, QString& fhd, QString& FHH);
+
+    void Form_Load();
+    void CmdComparar_Click();
+    void CmdEjecutar_Click();
+    void CmdSalir_Click();
+    void txtfields_GotFocus(int Index);
+    void txtfields_LostFocus(int Index);
+
+    // Bound by field: Periodo, Mes, Serverori, databaseori, usuarioori, passwordori, Server,
+    // database, usuario, password.
+    std::array<QLineEdit*, 10> txtfields{};
+    QGroupBox* FrmSql = nullptr;
+    QGroupBox* FrmSqlDest = nullptr;
+    QPushButton* CmdComparar = nullptr;
+    QPushButton* CmdEjecutar = nullptr;
+    QPushButton* CmdSalir = nullptr;
+    QCheckBox* ChkInsertaPDC = nullptr;
+    QCheckBox* ChkInsertar = nullptr;
+    QCheckBox* ChkSoloMovClientes = nullptr;  // shown only: nothing reads it
+    QLabel* LblMensaje = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label2 = nullptr;
+
+    bool Corriendo() const { return corriendo_; }
+    // The reports of the last run.
+    QStringList Informes() const { return informes_; }
+
+    // The regional settings of the runs (null: the workstation's); tests set their own.
+    static void EstableceRegional(const Regional* regional);
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+    void reject() override;
+
+private:
+    class Avance;
+    QLineEdit* Campo(const QString& nombre) const;
+    QString Texto(const char* campo) const;
+    void Corre(bool asientos);
+
+    std::unique_ptr<Avance> avance_;
+    std::unique_ptr<ComparacionEmpresas> control_;
+    QStringList informes_;
+    bool corriendo_ = false;
+    bool cierrePendiente_ = false;
+};
+
+}  // namespace kv

@@ -1,0 +1,52 @@
+#pragma once
+// The date-consistency correction of accounting entries: for one fiscal year, the vouchers
+// whose entry lines in one sub-journal carry more than one date. Each further date found is
+// listed in the program folder's report and every line of the voucher in that fiscal year
+// and sub-journal is given the voucher's first date.
+//
+// It goes on over any failure without asking; a correction the database refused is marked
+// as not made on its report line.
+#include "entries/control_balanceo.h"
+
+namespace kv {
+
+class CorreccionFechas {
+public:
+    static inline const QString NombreInforme = QStringLiteral("Tervaloquindrex.xls");
+    static inline const QString NoCorregido = QStringLiteral("  NO CORREGIDO: ");
+
+    // `periodo` is the fiscal-year box as typed: its leading number filters, its text is
+    // printed in the title line.
+    CorreccionFechas(QString periodo, ServiciosControl servicios);
+    ~CorreccionFechas();
+    CorreccionFechas(const CorreccionFechas&) = delete;
+    CorreccionFechas& operator=(const CorreccionFechas&) = delete;
+
+    // True when the run reached its end; the report is then closed.
+    bool Ejecuta();
+
+    QString RutaInforme() const;
+    const QString& Sentencia() const { return sentencia_; }
+    ado::Recordset& Resultado() { return rs_; }
+    int Corregidos() const { return corregidos_; }
+
+    void Registra(const QString& mensaje);
+
+    static QString SentenciaFechas(const QString& periodo);
+    static QString SentenciaCorreccion(const QString& fecha, const QString& tc, const QString& sucursal,
+                                       const QString& numero, const QString& letra, const QString& periodo,
+                                       const QString& tipoReg);
+
+private:
+    void Encabezado();
+    void CorrigeFila();
+
+    QString periodo_;
+    ServiciosControl s_;
+    ArchivoTexto archivo_;
+    ado::Recordset rs_;
+    QString sentencia_, claveAnterior_, fechaAnterior_, fechaGrupo_;
+    int corregidos_ = 0;
+};
+
+}  // namespace kv

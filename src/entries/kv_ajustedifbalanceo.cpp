@@ -1,0 +1,259 @@
+#include "entries/kv_ajustedifbalanceo.h"
+
+#include "data/db_dll.h"
+#include "platform/basic/carpetas.h"
+#include "platform/basic/regional.h"
+#include "platform/dialogos/dialogos.h"
+#include "platform/utilidades/ayuda_carga.h"
+#include "platform/utilidades/util_windows.h"
+#include "platform/utilidades/utilidades.h"
+#include "startup/modglobal.h"
+#include "startup/modglobal_ventanas.h"
+#include "startup/progreso.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace kv {
+
+namespace {
+
+EntornoAsientos& Entorno() {
+    static EntornoAsientos e;
+    return e;
+}
+
+QDateTime Ahora() { return Entorno().reloj ? Entorno().reloj() : QDateTime::currentDateTime(); }
+const Regional& RegionalVentana() { return Entorno().regional ? *Entorno().regional : Regional::Sistema(); }
+
+constexpr quint32 ColorFoco = 0xFFFF00;     // &HFFFF00, cyan
+constexpr quint32 ColorSinFoco = 0xFFFFFF;  // white
+
+void PintaFondo(QLineEdit* campo, quint32 colorVB) {
+    QPalette p = campo->palette();
+    p.setColor(QPalette::Base, ColorVB(colorVB));
+    campo->setPalette(p);
+}
+
+const char* const Campos[] = {"Periodo", "Mes", "Anio", "Dif", "TC", "Cuenta", "CuentaEF", "CuentaCF"};
+const char* const Etiquetas[] = {"Ejercicio ", "Mes", "Año", "Sólo Dif < a:", "TC:", "Cuenta de AJUSTE:",
+                                 "Cuenta EFECTIVO:", "Cuenta CONS. FINAL"};
+// On screen and in tab order.
+constexpr int Orden[] = {2, 1, 0, 3, 4, 5, 6, 7};
+
+const QString ConsultaEfectivo = QStringLiteral(
+    "SELECT TOP 1 CODIGO FROM MA_CUENTAS WHERE MEDIODEPAGO = 'EF' AND RTRIM( LTRIM(MONEDA)) = '1'");
+
+}  // namespace
+
+void KV_AjusteDifBalanceo::EstableceEntorno(EntornoAsientos entorno) { Entorno() = std::move(entorno); }
+
+KV_AjusteDifBalanceo::KV_AjusteDifBalanceo(QWidget* padre) : QDialog(padre) {
+    setObjectName(QStringLiteral("KV_AjusteDifBalanceo"));
+    setWindowTitle(QStringLiteral("Ajustes por diferencia de Balanceo"));
+    auto* grilla = new QGridLayout;
+    for (int fila = 0; fila < 8; ++fila) {
+        const int i = Orden[fila];
+        auto* t = txtfields[size_t(i)] = new QLineEdit(this);
+        t->setObjectName(QStringLiteral("txtfields_%1").arg(i));
+        t->setProperty(PropiedadCampo, QString::fromLatin1(Campos[i]));
+        t->installEventFilter(this);
+        Carga().Atiende(t);
+        grilla->addWidget(new QLabel(QString::fromUtf8(Etiquetas[i]), this), fila, 0);
+        grilla->addWidget(t, fila, 1);
+        if (fila > 0) setTabOrder(txtfields[size_t(Orden[fila - 1])], t);
+    }
+    txtfields[1]->setProperty(PropiedadTipo, QString::fromLatin1(tipo_campo::Numero));
+    txtfields[2]->setProperty(PropiedadTipo, QString::fromLatin1(tipo_campo::Numero));
+    txtfields[3]->setProperty(PropiedadTipo, QString::fromLatin1(tipo_campo::Importe));
+    txtfields[4]->setMaxLength(4);
+
+    Chkiva = new QCheckBox(QStringLiteral("Corregir importe de IVA"), this);
+    Chkiva->setObjectName(QStringLiteral("Chkiva"));
+    Label2 = new QLabel(QStringLiteral("Este procedimiento agregará una cuenta más de diferencia de redondeo a todos "
+                                       "los asientos con diferencia de balanceo que respeten los filtros ingresados."),
+                        this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setWordWrap(true);
+    LblMensaje = new QLabel(this);
+    LblMensaje->setObjectName(QStringLiteral("LblMensaje"));
+    PicMsg = new CuadroImagen(this);
+    PicMsg->setObjectName(QStringLiteral("PicMsg"));
+    CmdEjecutar = new QPushButton(QStringLiteral("&Ejecutar"), this);
+    CmdEjecutar->setObjectName(QStringLiteral("CmdEjecutar"));
+    CmdEjecutar->setAutoDefault(false);
+    CmdSalir = new QPushButton(QStringLiteral("Salir"), this);
+    CmdSalir->setObjectName(QStringLiteral("CmdSalir"));
+    CmdSalir->setAutoDefault(false);
+    setTabOrder(txtfields[7], Chkiva);
+    setTabOrder(Chkiva, CmdEjecutar);
+    setTabOrder(CmdEjecutar, CmdSalir);
+
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(CmdEjecutar);
+    botones->addWidget(CmdSalir);
+    auto* capa = new QVBoxLayout(this);
+    capa->addWidget(Label2);
+    capa->addLayout(grilla);
+    capa->addWidget(Chkiva);
+    capa->addWidget(LblMensaje);
+    capa->addWidget(PicMsg);
+    capa->addLayout(botones);
+    setMinimumWidth(480);
+    avance_ = std::make_unique<AvanceVentana>(LblMensaje, PicMsg);
+
+    connect(CmdEjecutar, &QPushButton::clicked, this, &KV_AjusteDifBalanceo::CmdEjecutar_Click);
+    connect(CmdSalir, &QPushButton::clicked, this, &KV_AjusteDifBalanceo::CmdSalir_Click);
+}
+
+KV_AjusteDifBalanceo::~KV_AjusteDifBalanceo() = default;
+
+QLineEdit* KV_AjusteDifBalanceo::Campo(const char* nombre) const {
+    const int i = Carga().IndiceCampo(QLatin1String(nombre), txtfields);
+    return i >= 0 ? txtfields[size_t(i)] : nullptr;
+}
+
+QString KV_AjusteDifBalanceo::Texto(const char* nombre) const {
+    const QLineEdit* c = Campo(nombre);
+    return c ? c->text() : QString();
+}
+
+void KV_AjusteDifBalanceo::Form_Load() {
+    Util().PreparaFormulario(this, 0);
+    ModGlobal::ConfiguraFormulario(this);
+    if (ControlarFechas) setWindowTitle(QStringLiteral("Control Fecha de Asientos"));
+    const QDate hoy = Ahora().date();
+    Campo("Anio")->setText(QString::number(hoy.year()));
+    Campo("Mes")->setText(QString::number(hoy.month()));
+    Campo("Dif")->setText(QStringLiteral("1"));
+    Chkiva->setChecked(false);
+    // An error past the data layer's own handling leaves the rest of the fields as they are;
+    // the window still opens.
+    try {
+        Campo("CuentaCF")->setText(ModGlobal::Cfg(QStringLiteral("CUENTACONSUNMIDORFINAL")));
+        Campo("Cuenta")->setText(ModGlobal::Cfg(QStringLiteral("TPV_CUENTADIF")));
+        // Without a connection there is no chart to read (the configuration reads give
+        // nothing either), and no lost connection to ask about.
+        if (gDB().gCnn.State() != ado::adStateOpen) return;
+        gDB().AbrirRecordset(ConsultaEfectivo, rsCuentas_, nullptr, 0, 1, -1);
+        if (rsCuentas_.State() == ado::adStateOpen && !rsCuentas_.EOF_())
+            Campo("CuentaEF")->setText(Util().NzTexto(rsCuentas_["Codigo"]));
+    } catch (const ErrorVB& e) {
+        Util().DialogoError(e, estilo::OK);
+    }
+}
+
+ServiciosControl KV_AjusteDifBalanceo::Servicios(const QString& carpeta) {
+    return ServiciosControl{gDB(), RegionalVentana(), Dlg(), *avance_, carpeta,
+                            [](const ErrorVB& e) { return Util().DialogoError(e); }, [] { return Ahora(); }};
+}
+
+// Runs one of the window's procedures with the buttons disabled; a close asked for meanwhile
+// goes ahead at the end. `corrida` gives the report path when the run reached its end.
+template <class Corrida>
+void KV_AjusteDifBalanceo::Corre(Corrida corrida) {
+    if (corriendo_) return;
+    corriendo_ = true;
+    CmdEjecutar->setEnabled(false);
+    CmdSalir->setEnabled(false);
+    struct Fin {
+        KV_AjusteDifBalanceo& v;
+        ~Fin() {
+            v.corriendo_ = false;
+            v.CmdEjecutar->setEnabled(true);
+            v.CmdSalir->setEnabled(true);
+            if (v.cierrePendiente_) {
+                v.cierrePendiente_ = false;
+                v.close();
+            }
+        }
+    } fin{*this};
+    avance_->Reinicia();
+    const std::optional<QString> ruta = corrida();
+    if (!ruta) return;
+    rutaInforme_ = *ruta;
+    Dlg().MsgBox(QStringLiteral("Proceso Finalizado, consulte el archivo ") + rutaInforme_, estilo::OK, {});
+    UtilWin().EjecutaShell(0, QStringLiteral("open"), rutaInforme_, {}, {}, 6);
+}
+
+void KV_AjusteDifBalanceo::CmdEjecutar_Click() {
+    Corre([this]() -> std::optional<QString> {
+        EntradasAjuste e{Texto("Anio"),   Texto("Mes"),      Texto("Dif"),      Texto("TC"),
+                         Texto("Cuenta"), Texto("CuentaEF"), Texto("CuentaCF"), txtfields[0]->text(),
+                         Chkiva->isChecked()};
+        ajuste_.reset();  // the last run's result set goes before the next one opens
+        ajuste_ = std::make_unique<AjusteBalanceo>(std::move(e), Servicios(AjusteBalanceo::CarpetaInforme()));
+        ultimaFechas_ = false;
+        if (!ajuste_->Ejecuta()) return std::nullopt;
+        return ajuste_->RutaInforme();
+    });
+}
+
+void KV_AjusteDifBalanceo::ControlFechas() {
+    Corre([this]() -> std::optional<QString> {
+        fechas_.reset();
+        fechas_ = std::make_unique<CorreccionFechas>(Texto("Periodo"), Servicios(CarpetaDatos()));
+        ultimaFechas_ = true;
+        fechas_->Ejecuta();
+        return fechas_->RutaInforme();
+    });
+}
+
+// The window is kept by the main window with what was typed in it.
+void KV_AjusteDifBalanceo::CmdSalir_Click() { close(); }
+
+void KV_AjusteDifBalanceo::Registra(const QString& Mensaje) {
+    if (ultimaFechas_ && fechas_) fechas_->Registra(Mensaje);
+    else if (!ultimaFechas_ && ajuste_) ajuste_->Registra(Mensaje);
+}
+
+void KV_AjusteDifBalanceo::txtfields_GotFocus(int Index) { PintaFondo(txtfields[size_t(Index)], ColorFoco); }
+
+void KV_AjusteDifBalanceo::txtfields_LostFocus(int Index) { PintaFondo(txtfields[size_t(Index)], ColorSinFoco); }
+
+bool KV_AjusteDifBalanceo::eventFilter(QObject* objeto, QEvent* evento) {
+    for (int i = 0; i < int(txtfields.size()); ++i) {
+        if (objeto != txtfields[size_t(i)]) continue;
+        if (evento->type() == QEvent::FocusIn) txtfields_GotFocus(i);
+        else if (evento->type() == QEvent::FocusOut) txtfields_LostFocus(i);
+        else if (evento->type() == QEvent::ContextMenu) return true;  // the right button is the look-up hook
+        else if (evento->type() == QEvent::MouseButtonPress &&
+                 static_cast<QMouseEvent*>(evento)->button() == Qt::RightButton)
+            cmdConsultar();
+        break;
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void KV_AjusteDifBalanceo::closeEvent(QCloseEvent* evento) {
+    if (corriendo_) {
+        cierrePendiente_ = true;
+        evento->ignore();
+        return;
+    }
+    QDialog::closeEvent(evento);
+}
+
+void KV_AjusteDifBalanceo::reject() {
+    if (corriendo_) {
+        cierrePendiente_ = true;
+        return;
+    }
+    QDialog::reject();
+}
+
+// Esc closes no entry window: it belongs to the field that has the focus.
+void KV_AjusteDifBalanceo::keyPressEvent(QKeyEvent* evento) {
+    if (evento->key() == Qt::Key_Escape) {
+        evento->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}
+
+}  // namespace kv

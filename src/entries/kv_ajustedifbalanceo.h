@@ -1,0 +1,86 @@
+#pragma once
+// The balancing adjustment's window: year, month, tolerance, voucher type and the accounts
+// in, the adjustment run by "&Ejecutar", its progress on the picture box, and at the end the
+// report opened. It also carries the date-consistency correction, which only a caller runs.
+//
+// While a run is active the buttons are disabled and closing the window waits for the run, so
+// nothing re-enters it.
+#include "entries/ajuste_balanceo.h"
+#include "entries/avance_ventana.h"
+#include "entries/casientos.h"
+#include "entries/correccion_fechas.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <array>
+#include <memory>
+
+namespace kv {
+
+class KV_AjusteDifBalanceo : public QDialog {
+    Q_OBJECT
+public:
+    explicit KV_AjusteDifBalanceo(QWidget* padre = nullptr);
+    ~KV_AjusteDifBalanceo() override;
+
+    // Read by the load (caption) only.
+    bool ControlarFechas = false;
+    // Does nothing: the field look-up hook of the entry windows.
+    void cmdConsultar() {}
+    // One line to the report of the last run; nothing without one.
+    void Registra(const QString& Mensaje);
+    // Gives every line of a voucher's entry in the fiscal year of the Periodo box one date.
+    void ControlFechas();
+
+    void Form_Load();
+    void CmdEjecutar_Click();
+    void CmdSalir_Click();
+    void txtfields_GotFocus(int Index);
+    void txtfields_LostFocus(int Index);
+
+    // Controls. txtfields is bound by field: Periodo, Mes, Anio, Dif, TC, Cuenta, CuentaEF,
+    // CuentaCF.
+    std::array<QLineEdit*, 8> txtfields{};
+    QCheckBox* Chkiva = nullptr;
+    QLabel* LblMensaje = nullptr;
+    QLabel* Label2 = nullptr;
+    CuadroImagen* PicMsg = nullptr;
+    QPushButton* CmdEjecutar = nullptr;
+    QPushButton* CmdSalir = nullptr;
+
+    bool Corriendo() const { return corriendo_; }
+    // The report of the last run.
+    QString RutaInforme() const { return rutaInforme_; }
+    // The result of the chart-of-accounts query of the load, left open.
+    ado::Recordset& CuentasEfectivo() { return rsCuentas_; }
+
+    // The clock and regional settings of every window of this kind (tests).
+    static void EstableceEntorno(EntornoAsientos entorno);
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+    void reject() override;
+
+private:
+    QLineEdit* Campo(const char* nombre) const;
+    QString Texto(const char* nombre) const;
+    ServiciosControl Servicios(const QString& carpeta);
+    template <class Corrida>
+    void Corre(Corrida corrida);
+
+    std::unique_ptr<AvanceVentana> avance_;
+    std::unique_ptr<AjusteBalanceo> ajuste_;      // the last adjustment, with its result set
+    std::unique_ptr<CorreccionFechas> fechas_;    // the last date correction
+    bool ultimaFechas_ = false;
+    ado::Recordset rsCuentas_;
+    QString rutaInforme_;
+    bool corriendo_ = false;
+    bool cierrePendiente_ = false;
+};
+
+}  // namespace kv

@@ -1,0 +1,216 @@
+#include "exports/exportacion_estudio.h"
+
+#include "data/db_dll.h"
+#include "exports/modexportarexcel.h"
+#include "platform/ado/ado.h"
+#include "platform/basic/conversiones.h"
+#include "platform/dialogos/dialogos.h"
+#include "platform/utilidades/utilidades.h"
+#include "startup/modglobal.h"
+#include "startup/modglobal_lanzador.h"
+#include "startup/progreso.h"
+
+#include <QDir>
+#if __has_include("ui/msgboxtemporal.h")
+#include "ui/msgboxtemporal.h"
+#define KV_CON_MSGBOXTEMPORAL 1
+#endif
+
+namespace kv {
+
+namespace {
+
+const QString kDatos = QStringLiteral("DATOS");
+
+void Graba(const QString& clave, const Valor& valor) { ModGlobal::GrabaCfg(clave, valor, {}, false, kDatos, true, false); }
+
+// Output n's file name before its date tags, and the workbook title.
+struct Salida {
+    const char* nombre;
+    const char* titulo;
+};
+Salida DatosSalida(int n) {
+    switch (n) {
+    case 0: return {"DetalleLibroIVAVentas_", "Detalle Ventas"};
+    case 2: return {"LibroIVACompras_", "Iva Compras"};
+    case 3: return {"DetalleLibroIVACompras_", "Detalle Compras"};
+    case 4: return {"LibroIVAVentas_", "Iva Ventas"};
+    case 5: return {"Asientos_", "Iva Ventas"};  // the firms know the workbook by this title
+    case 6: return {"LibroIVACompras_", ""};
+    case 7: return {"LibroIVAVentas_", ""};
+    default: return {"", ""};
+    }
+}
+
+}  // namespace
+
+const QString ExportacionEstudio::CamposTotal = QStringLiteral(
+    "IMPORTE_TOTAL,NETO_NO_GRAVADO,NETO_GRAVADO,EXENTO,IVA_RESP_INSC,IVA_MONOTRIBUTO,IVA_CONS_FINAL,PERC_IIBB,"
+    "PERC_IVA,IVA_21,IVA_105,IVA_27,NETO_21,NETO_105,NETO_27,NETO_1735,IVA_1735");
+
+ServiciosExportacionEstudio ServiciosExportacionEstudio::DelPrograma() {
+    ServiciosExportacionEstudio s;
+    s.ExportaExcel = [](const QString& sql, const QString& titulo, const QString& archivo, CuadroImagen* progreso,
+                        const QString& totales) {
+        ModExportarExcel::ExportarExcelPorRS(sql, false, titulo, QString(), archivo, progreso, totales);
+    };
+#ifdef KV_CON_MSGBOXTEMPORAL
+    s.MostrarAviso = [](const QString& mensaje, const QString& titulo, int espera) {
+        MsgBoxTemporal::MostrarAviso(mensaje, titulo, static_cast<qint16>(espera));
+    };
+#else
+    s.MostrarAviso = [](const QString&, const QString&, int) {};
+#endif
+    return s;
+}
+
+ExportacionEstudio::ExportacionEstudio(DatosExportacionEstudio datos, ServiciosExportacionEstudio servicios,
+                                       CuadroImagen* progreso)
+    : datos_(std::move(datos)), servicios_(std::move(servicios)), progreso_(progreso) {}
+
+QString ExportacionEstudio::UnidadLimpia(const QString& unidad) {
+    return QString(unidad.trimmed()).remove(QStringLiteral("\r\n")).trimmed();
+}
+
+QString ExportacionEstudio::ArmaWhere(const QString& desde, const QString& hasta, const QString& unidad) {
+    QString w;
+    if (!desde.isEmpty()) w = QStringLiteral(" Where FECHA >= ") + Util().FechaSQL(desde);
+    if (!hasta.isEmpty())
+        w += (w.isEmpty() ? QStringLiteral(" Where ") : QStringLiteral(" AND ")) + QStringLiteral("FECHA <= ") +
+             Util().FechaSQL(hasta);
+    const QString u = UnidadLimpia(unidad);
+    if (!u.isEmpty())
+        w += (w.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + QStringLiteral("UNEGOCIO = '") +
+             Util().TextoSQL(u, Utilidades::FormatoCodigo) + QLatin1Char('\'');
+    return w;
+}
+
+QString ExportacionEstudio::SentenciaSalida(int n, const QString& w) {
+    switch (n) {
+    case 0:
+        return QStringLiteral(
+                   " SELECT VT_DETALLExLIBROIVA.Año, VT_DETALLExLIBROIVA.mes, VT_DETALLExLIBROIVA.DIA, VT_DETALLExLIBROIVA.FECHA, "
+                   " VT_DETALLExLIBROIVA.TC, VT_DETALLExLIBROIVA.IDCOMPROBANTE, VT_DETALLExLIBROIVA.Nombre, VT_DETALLExLIBROIVA.Articulo, "
+                   " VT_DETALLExLIBROIVA.DESCRIPCION, VT_DETALLExLIBROIVA.UNEGOCIO, VT_DETALLExLIBROIVA.DescRubro, VT_DETALLExLIBROIVA.IDRUBRO, "
+                   " VT_DETALLExLIBROIVA.COSTO, VT_DETALLExLIBROIVA.ValorVenta, VT_DETALLExLIBROIVA.AlicIVA,"
+                   " VT_DETALLExLIBROIVA.ValorVtaCIVA, VT_DETALLExLIBROIVA.ValorVtaCIVA_Calculado, VT_DETALLExLIBROIVA.ValorVtaCIVA_Registrado, "
+                   " VT_DETALLExLIBROIVA.Consumo FROM VT_DETALLExLIBROIVA VT_DETALLExLIBROIVA ") +
+               w + QStringLiteral(" ORDER BY VT_DETALLExLIBROIVA.FECHA, TC, IDCOMPROBANTE");
+    case 3:
+        return QStringLiteral(" SELECT *  FROM VT_DETALLExLIBROIVA_CPRA ") +
+               w + QStringLiteral(" ORDER BY VT_DETALLExLIBROIVA_CPRA.FECHA, TC, IDCOMPROBANTE");
+    case 2: return QStringLiteral(" SELECT *  FROM LibroIvaCompras_Contadores  ") + w + QStringLiteral(" ORDER BY FECHA");
+    case 4: return QStringLiteral(" SELECT *  FROM LibroIvaVentas_Contadores  ") + w + QStringLiteral(" ORDER BY FECHA");
+    case 5:
+        return QStringLiteral(" SELECT *  FROM Gb_AsientosCC  ") + w + QLatin1Char(' ') +
+               (w.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) +
+               QStringLiteral(" ( TC <> 'TK' AND TC <> 'TKFC' AND TC <> 'FP' and TC <> 'NCFP' AND TC <> 'CB' AND TC <> 'CBFP' AND TC <> 'CBCT')") +
+               QStringLiteral(" ORDER BY FECHA");
+    default: return {};
+    }
+}
+
+QString ExportacionEstudio::CarpetaMes(const QString& destino, const QString& desde) {
+    QString carpeta = Util().AgregaBarra(destino.trimmed()) + QStringLiteral("SIAP") + QDir::separator();
+    if (const auto f = LeeFecha(desde.trimmed()))
+        carpeta += QString::number(f->date().month()) + QLatin1Char('-') + QString::number(f->date().year()) + QDir::separator();
+    return carpeta;
+}
+
+QString ExportacionEstudio::Prefijo() const { return Util().AgregaBarra(datos_.Destino); }
+
+QString ExportacionEstudio::Etiquetas() const {
+    const QString barra = QStringLiteral("/");
+    return Util().QuitaCaracter(datos_.FhDesde, barra) + QLatin1Char('_') + Util().QuitaCaracter(datos_.FhHasta, barra);
+}
+
+bool ExportacionEstudio::Ejecuta() {
+    if (progreso_) progreso_->setVisible(true);
+    Graba(QStringLiteral("UNEGOCIOCONT"), datos_.UnidadNegocio.trimmed());
+    Graba(QStringLiteral("DESTINO_ARCHIVOSCONT"), datos_.Destino.trimmed());
+    if (datos_.Destino.trimmed().isEmpty()) {
+        Dlg().MsgBox(QStringLiteral("Debe informar la carpeta destino"), estilo::Information, QStringLiteral("Atencion"));
+        return false;
+    }
+    const QString where = ArmaWhere(datos_.FhDesde, datos_.FhHasta, datos_.UnidadNegocio);
+    unidadSql_ = UnidadLimpia(datos_.UnidadNegocio);
+    if (!unidadSql_.isEmpty()) unidadSql_ = Util().TextoSQL(unidadSql_, Utilidades::FormatoCodigo);
+    // The outputs are written into the folder: a folder typed but not there yet is made.
+    QDir().mkpath(datos_.Destino.trimmed());
+    for (const int n : Orden) {
+        if (!datos_.Genera[static_cast<size_t>(n)]) continue;
+        HazSalida(n, where);
+        Graba(QStringLiteral("UltimaContadores") + QString::number(n), ModGlobal::FechaServidor());
+        const bool pdf = n == 6 || n == 7;
+        servicios_.MostrarAviso(QStringLiteral("Se ha generado el archivo ") + rutaSalida_ +
+                                    (pdf ? QStringLiteral(".PDF") : QString()),
+                                QStringLiteral("ATENCION"), 5);
+    }
+    return true;
+}
+
+void ExportacionEstudio::HazSalida(int n, const QString& where) {
+    if (n == 1) return ArchivosAfip();
+    if (n == 6 || n == 7) return LibroPdf(n);
+    const Salida s = DatosSalida(n);
+    rutaSalida_ = Prefijo() + QLatin1String(s.nombre) + Etiquetas() + QStringLiteral(".xlsx");
+    servicios_.ExportaExcel(SentenciaSalida(n, where), QLatin1String(s.titulo), rutaSalida_, progreso_,
+                            n == 2 || n == 4 ? CamposTotal : QString());
+}
+
+void ExportacionEstudio::ArchivosAfip() {
+    const QString mes = CarpetaMes(datos_.Destino, datos_.FhDesde);
+    QDir().mkpath(mes);
+    QString lista = ParametrosPrograma()
+                        .Agrega(QStringLiteral("FHD"), datos_.FhDesde)
+                        .Agrega(QStringLiteral("FHH"), datos_.FhHasta)
+                        .Agrega(QStringLiteral("DEST"), mes);
+    qint32 tarea = 0;
+    ModGlobal::MenuExes2(QStringLiteral("SHELL:UT_Quenasmorel.EXE"), lista, tarea);
+    // The files land in the month folder; the notice names it.
+    rutaSalida_ = mes;
+}
+
+void ExportacionEstudio::LibroPdf(int n) {
+    rutaSalida_ = Prefijo() + QLatin1String(DatosSalida(n).nombre) + Etiquetas();
+    // MenuExes passes on only what follows the first blank: a leading blank keeps a list whose
+    // path holds a blank whole.
+    QString lista = QLatin1Char(' ') + ParametrosPrograma()
+                                           .Agrega(QStringLiteral("tipo"), n == 6 ? QStringLiteral("C") : QStringLiteral("V"))
+                                           .Agrega(QStringLiteral("FHD"), datos_.FhDesde)
+                                           .Agrega(QStringLiteral("FHH"), datos_.FhHasta)
+                                           .Agrega(QStringLiteral("Ung"), unidadSql_)
+                                           .Agrega(QStringLiteral("arch"), rutaSalida_)
+                                           .Texto();
+    qint32 tarea = 0;
+    ModGlobal::MenuExes(QStringLiteral("SHELL:RP_Dravintelos.EXE"), lista, tarea);
+}
+
+}  // namespace kv
+
+namespace kv {
+
+int CorrigeProvinciasCompras() {
+    ado::Recordset rs;
+    gDB().AbrirRecordset(QStringLiteral(" SELECT a.*, b.PROVINCIA FROM LibroIvaCompras_Contadores a  "
+                                        " LEFT JOIN Vt_Proveedores b on a.CUENTA = b.CODIGO"
+                                        " Where (a.FECHA >= '01/01/2022' AND a.FECHA <= '31/12/2022') and "
+                                        "(a.CodProvincia is null or a.CodProvincia = '')  ORDER BY a.FECHA"),
+                         rs, nullptr, 0, 1);
+    int hechas = 0;
+    const auto campo = [&rs](const char* nombre) { return Util().NzTexto(rs.Fields(QLatin1String(nombre)).Value()).trimmed(); };
+    for (; rs.State() != 0 && !rs.EOF_(); rs.MoveNext()) {
+        const QString provincia = campo("Provincia");
+        if (provincia.isEmpty()) continue;
+        const auto lit = [](const QString& t) { return Util().TextoSQL(t, Utilidades::FormatoCodigo); };
+        gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE C_MV_CPTE SET IDPROVINCIA='") + lit(provincia) +
+                                 QStringLiteral("' WHERE TC='") + lit(campo("TC")) + QStringLiteral("' AND IDCOMPROBANTE='") +
+                                 lit(campo("Sucursal") + campo("Numero") + campo("letra")) +
+                                 QStringLiteral("' AND CUENTA='") + lit(campo("Cuenta")) + QLatin1Char('\''));
+        if (gDB().gCnn.Errors().Count() == 0) ++hechas;
+    }
+    gDB().CierraRecordset(rs);
+    return hechas;
+}
+
+}  // namespace kv

@@ -1,0 +1,82 @@
+#pragma once
+// The data package for an external accounting firm: for one period and optionally one
+// business unit, up to eight outputs into a destination folder (five workbooks, the tax
+// authority's files and two PDF IVA books made by sibling programs). Each output done is
+// stamped with the server's date in the configuration table and announced by a notice that
+// closes itself, so an unattended run is never held up.
+#include <QString>
+#include <array>
+#include <functional>
+
+namespace kv {
+class CuadroImagen;
+
+// What the run reads from the export window.
+struct DatosExportacionEstudio {
+    QString Destino;        // destination folder, as typed
+    QString UnidadNegocio;  // business-unit code, as typed (line breaks are dropped)
+    QString FhDesde;        // first and last date of the period, day first, or empty
+    QString FhHasta;
+    std::array<bool, 8> Genera{};  // which outputs, by the window's check-box index
+};
+
+// The services the run hands its work to; the defaults are the program's own, tests replace
+// them to observe what would have been produced.
+struct ServiciosExportacionEstudio {
+    // The workbook of one query (arguments: SQL, title, .xlsx path, progress box, totals).
+    std::function<void(const QString&, const QString&, const QString&, CuadroImagen*, const QString&)> ExportaExcel;
+    // The timed notice (message, title, seconds).
+    std::function<void(const QString&, const QString&, int)> MostrarAviso;
+    // The defaults: the Excel export and the timed message box.
+    static ServiciosExportacionEstudio DelPrograma();
+};
+
+class ExportacionEstudio {
+public:
+    // Columns that get a totals row in the two IVA-book workbooks.
+    static const QString CamposTotal;
+    // Output order: not the index order of the window's boxes.
+    static constexpr std::array<int, 8> Orden{0, 1, 3, 2, 6, 7, 4, 5};
+
+    ExportacionEstudio(DatosExportacionEstudio datos, ServiciosExportacionEstudio servicios,
+                       CuadroImagen* progreso = nullptr);
+
+    // Saves the unit and the folder, checks the folder, then does the ticked outputs in
+    // order. False when it stopped at the check ("Debe informar la carpeta destino").
+    bool Ejecuta();
+
+    // The date and business-unit filter: empty or beginning with " Where "/" WHERE ".
+    static QString ArmaWhere(const QString& desde, const QString& hasta, const QString& unidad);
+    // The business unit without line breaks, trimmed.
+    static QString UnidadLimpia(const QString& unidad);
+    // The query of a workbook output (0, 2, 3, 4, 5) with the filter `w`.
+    static QString SentenciaSalida(int n, const QString& w);
+    // SIAP\<month>-<year>\ under the destination (with its separator); SIAP\ alone when the
+    // first date is not a date.
+    static QString CarpetaMes(const QString& destino, const QString& desde);
+
+private:
+    void HazSalida(int n, const QString& where);
+    void ArchivosAfip();
+    void LibroPdf(int n);
+    QString Prefijo() const;
+    QString Etiquetas() const;  // "<d>_<h>"
+
+    DatosExportacionEstudio datos_;
+    ServiciosExportacionEstudio servicios_;
+    CuadroImagen* progreso_;
+    QString unidadSql_;
+    QString rutaSalida_;
+};
+
+}  // namespace kv
+
+namespace kv {
+
+// Sets the province of the 2022 purchase vouchers whose IVA-book row has none to their
+// supplier's province; a supplier without one leaves its voucher as it is. A failing update is
+// passed over (it stays in the connection's error collection) and the next row is done. Gives
+// how many updates ran without error.
+int CorrigeProvinciasCompras();
+
+}  // namespace kv

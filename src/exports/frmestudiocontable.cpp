@@ -1,0 +1,375 @@
+#include "exports/frmestudiocontable.h"
+
+#include "data/db_dll.h"
+#include "exports/exportacion_estudio.h"
+#include "exports/frmunirarchivos.h"
+#include "exports/tarea_programada.h"
+#include "platform/basic/error_vb.h"
+#include "platform/dialogos/dialogos.h"
+#include "platform/shell/comandos.h"
+#include "platform/utilidades/ayuda_carga.h"
+#include "platform/utilidades/buscador_codigos.h"
+#include "platform/utilidades/utilidades.h"
+#include "startup/barra_estado.h"
+#include "startup/modglobal.h"
+#include "startup/modglobal_inicio.h"
+#include "startup/modglobal_sentencias.h"
+#include "startup/modglobal_ventanas.h"
+#include "startup/progreso.h"
+#include "startup/skin.h"
+#include "ui/fhocx.h"
+#include "ui/frmdir.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+namespace kv {
+
+namespace {
+
+const QString kDatos = QStringLiteral("DATOS");
+
+SelectorCarpeta& SelectorInstalado() {
+    static SelectorCarpeta s;
+    return s;
+}
+
+void Graba(const QString& clave, const Valor& valor) { ModGlobal::GrabaCfg(clave, valor, {}, false, kDatos, true, false); }
+
+const char* const kCaptions[8] = {
+    "Generar Excel, detalle de Ventas ",
+    "Generar archivos para el Regimen de Informacion Compras/Ventas AFIP",
+    "Generar Excel, libro de iva Compras ",
+    "Generar Excel, Detalle de Compras ",
+    "Generar Excel, libro de iva Ventas",
+    "Generar Excel, Asientos (excepto ventas y cobranzas)",
+    "Generar PDF, libro de iva Compras ",
+    "Generar PDF, libro de iva Ventas",
+};
+
+// The merge window lives on when the export window closes: one for the process.
+QPointer<frmUnirArchivos>& VentanaUnir() {
+    static QPointer<frmUnirArchivos> v;
+    return v;
+}
+
+}  // namespace
+
+SelectorCarpeta EstableceSelectorCarpeta(SelectorCarpeta selector) {
+    std::swap(SelectorInstalado(), selector);
+    return selector;
+}
+
+QString EligeCarpeta(QWidget* padre) {
+    const SelectorCarpeta& s = SelectorInstalado();
+    return s ? s(padre) : ElegirDirectorio(padre);
+}
+
+FrmEstudioContable::FrmEstudioContable(QWidget* padre) : QDialog(padre) {
+    setWindowTitle(QStringLiteral("Datos para Contadores"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    Construye();
+}
+
+void FrmEstudioContable::Construye() {
+    auto* capa = new QGridLayout(this);
+    int fila = 0;
+    FhOcx1 = new FhOcx(this);
+    capa->addWidget(new QLabel(QStringLiteral("Periodo :"), this), fila, 0);
+    capa->addWidget(FhOcx1, fila++, 1, 1, 3);
+
+    const auto campo = [this](int i, const char* nombreCampo, const char* tag) {
+        auto* t = new QLineEdit(this);
+        t->setObjectName(QStringLiteral("txtfields_%1").arg(i));
+        t->setProperty(PropiedadCampo, QLatin1String(nombreCampo));
+        t->setProperty("Tag", QLatin1String(tag));
+        t->installEventFilter(this);
+        txtfields[static_cast<size_t>(i)] = t;
+        return t;
+    };
+    campo(0, "DESTINO_ARCHIVOSCONT", "");
+    campo(1, "Nombre", "");
+    campo(2, "Nombre", "FMTHORA");
+    campo(3, "Nombre", "");
+    campo(4, "UnidadNegocio", "V_ta_unidadnegocio");
+
+    CmdBuscarCarpeta = new QPushButton(QStringLiteral("..."), this);
+    capa->addWidget(new QLabel(QStringLiteral("Carpeta  "), this), fila, 0);
+    capa->addWidget(txtfields[0], fila, 1, 1, 2);
+    capa->addWidget(CmdBuscarCarpeta, fila++, 3);
+    capa->addWidget(new QLabel(QStringLiteral("Unidad de Negocio:"), this), fila, 0);
+    capa->addWidget(txtfields[4], fila++, 1);
+
+    auto* marco = new QGroupBox(this);
+    auto* capaMarco = new QGridLayout(marco);
+    for (int n = 0; n < 8; ++n) {
+        ChkGenera[static_cast<size_t>(n)] = new QCheckBox(QLatin1String(kCaptions[n]), marco);
+        lblUltimaFecha[static_cast<size_t>(n)] = new QLabel(QStringLiteral("Ultima ejecucion"), marco);
+        capaMarco->addWidget(ChkGenera[static_cast<size_t>(n)], n, 0);
+        capaMarco->addWidget(lblUltimaFecha[static_cast<size_t>(n)], n, 1);
+    }
+    capa->addWidget(marco, fila++, 0, 1, 4);
+
+    auto* tarea = new QGroupBox(QStringLiteral("Programar Tarea"), this);
+    auto* capaTarea = new QGridLayout(tarea);
+    capaTarea->addWidget(txtfields[1], 0, 0, 1, 2);
+    capaTarea->addWidget(new QLabel(QStringLiteral("Hora"), tarea), 1, 0);
+    capaTarea->addWidget(txtfields[2], 1, 1);
+    capaTarea->addWidget(new QLabel(QStringLiteral("Dia del Mes"), tarea), 2, 0);
+    capaTarea->addWidget(txtfields[3], 2, 1);
+    CmdTarea = new QPushButton(QStringLiteral("&Programar Tarea"), tarea);
+    capaTarea->addWidget(CmdTarea, 3, 0, 1, 2);
+    auto* nota1 = new QLabel(QStringLiteral("Al pulsar \"Programar Tarea\" , el sistema intentará crear una tarea programada segun los datos especificados"), tarea);
+    auto* nota2 = new QLabel(QStringLiteral(
+        "Recuerde que debe tener permisos de administrador sobre este equipo. En algunos casos, puede que el antivirus "
+        "detecte una actividad sospechosa o bloquee la creacion automatica de la tarea. En este caso, tiene dos opciones, "
+        "desactive temporalmente el antivirus, o cree la tarea manualmente desde el programador de tareas, segun los "
+        "parametros indicados aqui."), tarea);
+    for (QLabel* n : {nota1, nota2}) n->setWordWrap(true);
+    capaTarea->addWidget(nota1, 4, 0, 1, 2);
+    capaTarea->addWidget(nota2, 5, 0, 1, 2);
+    capa->addWidget(tarea, fila++, 0, 1, 4);
+
+    PicMsg = new CuadroImagen(this);
+    PicMsg->setMinimumHeight(18);
+    capa->addWidget(PicMsg, fila++, 0, 1, 4);
+    CmdGenerar = new QPushButton(QStringLiteral("&Ejecutar"), this);
+    cmdUnir = new QPushButton(QStringLiteral("Unir Archivos"), this);
+    Command1 = new QPushButton(QStringLiteral("Command1"), this);
+    CmdSalir = new QPushButton(QStringLiteral("Salir"), this);
+    capa->addWidget(Command1, fila, 0);
+    capa->addWidget(cmdUnir, fila, 1);
+    capa->addWidget(CmdGenerar, fila, 2);
+    capa->addWidget(CmdSalir, fila++, 3);
+    sbStatusBar = new BarraEstado(this);
+    capa->addWidget(sbStatusBar, fila, 0, 1, 4);
+
+    for (QPushButton* b : {CmdBuscarCarpeta, CmdGenerar, CmdSalir, CmdTarea, cmdUnir, Command1}) b->setAutoDefault(false);
+    connect(CmdGenerar, &QPushButton::clicked, this, &FrmEstudioContable::CmdGenerar_Click);
+    connect(CmdTarea, &QPushButton::clicked, this, &FrmEstudioContable::CmdTarea_Click);
+    connect(CmdBuscarCarpeta, &QPushButton::clicked, this, &FrmEstudioContable::CmdBuscarCarpeta_Click);
+    connect(CmdSalir, &QPushButton::clicked, this, &FrmEstudioContable::CmdSalir_Click);
+    connect(cmdUnir, &QPushButton::clicked, this, &FrmEstudioContable::cmdUnir_Click);
+    connect(Command1, &QPushButton::clicked, this, &FrmEstudioContable::Command1_Click);
+}
+
+void FrmEstudioContable::Form_Load() {
+    Util().PreparaFormulario(this, 0);
+    ModGlobal::ConfiguraFormulario(this);
+    QString cadena;
+    ModGlobal::IniciaAplicacion(false, QString(), cadena, 3);
+    ModGlobal::AplicaSkin(this);
+    ModGlobal::ConfiguraBarraEstado(sbStatusBar, QString());
+    for (int n = 0; n < 8; ++n)
+        lblUltimaFecha[static_cast<size_t>(n)]->setText(ModGlobal::Cfg(QStringLiteral("UltimaContadores") + QString::number(n)));
+    txtfields[0]->setText(ModGlobal::Cfg(QStringLiteral("DESTINO_ARCHIVOSCONT")));
+    txtfields[1]->setText(ModGlobal::Cfg(QStringLiteral("TAREACONT")));
+    txtfields[3]->setText(ModGlobal::Cfg(QStringLiteral("DIACONT")));
+    txtfields[2]->setText(ModGlobal::Cfg(QStringLiteral("HORACONT")));
+    txtfields[4]->setText(ModGlobal::Cfg(QStringLiteral("UNEGOCIOCONT")));
+    for (int n = 0; n < 8; ++n) {
+        QString valor = ModGlobal::Cfg(QStringLiteral("GenUltimaContadores") + QString::number(n));
+        ChkGenera[static_cast<size_t>(n)]->setChecked(ModGlobal::ConvierteBooleano(valor, true));
+    }
+    const QString base = gDB().gDBName;
+    ArgumentosTarea = QStringLiteral("@server=") + gDB().gServidor + QStringLiteral("; @dbname=") + base +
+                      QStringLiteral("; @usuario=") + base + QStringLiteral("; @Password=") + base +
+                      QStringLiteral("; @ParametroAdicional=1; zavo@");
+}
+
+bool FrmEstudioContable::event(QEvent* evento) {
+    if (evento->type() == QEvent::WindowActivate) Form_Activate();
+    return QDialog::event(evento);
+}
+
+void FrmEstudioContable::Form_Activate() {
+    if (FhOcx1->Fh_Desde.trimmed().isEmpty()) FhOcx1->ComboText(QStringLiteral("Mes Pasado"));
+    if (txtfields[1]->text().trimmed().isEmpty()) txtfields[1]->setText(QStringLiteral("ZavoCont"));
+    // The notices of the run take the activation and give it back: the unattended export
+    // runs once per opening, never again inside itself.
+    if (ModGlobal::gParametroAdicional.compare(QLatin1String("1"), Qt::CaseInsensitive) == 0 && !desatendidoHecho_ &&
+        !ejecutando_) {
+        desatendidoHecho_ = true;
+        QTimer::singleShot(0, this, &FrmEstudioContable::CmdGenerar_Click);
+    }
+}
+
+void FrmEstudioContable::Ocupado(bool ocupado) {
+    ejecutando_ = ocupado;
+    for (QPushButton* b : {CmdBuscarCarpeta, CmdGenerar, CmdSalir, CmdTarea, cmdUnir, Command1}) b->setEnabled(!ocupado);
+}
+
+void FrmEstudioContable::Corre(const std::function<void()>& trabajo) {
+    if (ejecutando_) return;
+    Ocupado(true);
+    try {
+        trabajo();
+    } catch (const ErrorVB& e) {
+        Util().DialogoError(e, estilo::OK, QStringLiteral("FrmEstudioContable"));
+    }
+    Ocupado(false);
+    if (cerrarAlTerminar_) close();
+}
+
+void FrmEstudioContable::CmdGenerar_Click() {
+    Corre([this] {
+        DatosExportacionEstudio d;
+        d.Destino = txtfields[0]->text();
+        d.UnidadNegocio = txtfields[static_cast<size_t>(Carga().IndiceCampo(QStringLiteral("UnidadNegocio"), txtfields))]->text();
+        d.FhDesde = FhOcx1->Fh_Desde;
+        d.FhHasta = FhOcx1->Fh_Hasta;
+        for (size_t n = 0; n < 8; ++n) d.Genera[n] = ChkGenera[n]->isChecked();
+        const bool hecho = ExportacionEstudio(d, ServiciosExportacionEstudio::DelPrograma(), PicMsg).Ejecuta();
+        if (hecho && ModGlobal::gParametroAdicional == QLatin1String("1")) cerrarAlTerminar_ = true;
+    });
+}
+
+void FrmEstudioContable::CmdTarea_Click() {
+    Corre([this] {
+        DatosTarea d{txtfields[0]->text(), txtfields[1]->text(), txtfields[2]->text(), txtfields[3]->text(), ArgumentosTarea};
+        RegistroTarea(d, &FrmEstudioContable::EjecutarCmd, ServiciosExportacionEstudio::DelPrograma().MostrarAviso).Registra();
+    });
+}
+
+void FrmEstudioContable::Command1_Click() {
+    Corre([] { CorrigeProvinciasCompras(); });
+}
+
+void FrmEstudioContable::CmdBuscarCarpeta_Click() {
+    const QString elegida = EligeCarpeta(this);
+    const int i = Carga().IndiceCampo(QStringLiteral("DESTINO_ARCHIVOSCONT"), txtfields);
+    if (i >= 0) txtfields[static_cast<size_t>(i)]->setText(elegida);
+}
+
+void FrmEstudioContable::CmdSalir_Click() { close(); }
+
+void FrmEstudioContable::cmdUnir_Click() {
+    QPointer<frmUnirArchivos>& v = VentanaUnir();
+    if (!v) {
+        v = new frmUnirArchivos(parentWidget());
+        v->Form_Load();
+    }
+    v->show();
+    v->raise();
+    v->activateWindow();
+}
+
+void FrmEstudioContable::closeEvent(QCloseEvent* evento) {
+    if (ejecutando_) {
+        cerrarAlTerminar_ = true;
+        evento->ignore();
+        return;
+    }
+    Form_Unload();
+    QDialog::closeEvent(evento);
+}
+
+void FrmEstudioContable::Form_Unload() {
+    if (descargada_) return;
+    descargada_ = true;
+    for (int n = 0; n < 8; ++n)
+        Graba(QStringLiteral("GenUltimaContadores") + QString::number(n), ChkGenera[static_cast<size_t>(n)]->isChecked() ? 1 : 0);
+    Graba(QStringLiteral("TAREACONT"), txtfields[1]->text());
+    Graba(QStringLiteral("HORACONT"), txtfields[2]->text());
+    Graba(QStringLiteral("DIACONT"), txtfields[3]->text());
+}
+
+bool FrmEstudioContable::eventFilter(QObject* objeto, QEvent* evento) {
+    const auto it = std::find(txtfields.begin(), txtfields.end(), objeto);
+    if (it != txtfields.end()) {
+        const int i = static_cast<int>(it - txtfields.begin());
+        switch (evento->type()) {
+        case QEvent::FocusIn: txtfields_GotFocus(i); break;
+        case QEvent::FocusOut: txtfields_LostFocus(i); break;
+        case QEvent::KeyPress: {
+            auto* tecla = static_cast<QKeyEvent*>(evento);
+            if (tecla->key() == Qt::Key_F5) {
+                BuscarAyudaCampo();
+                return true;
+            }
+            if (Carga().EsTeclaNavegacion(tecla->key())) {
+                txtfields_KeyDown(i, tecla->key());
+                return true;
+            }
+            if (!tecla->text().isEmpty() && tecla->text().at(0).isPrint()) {
+                int ascii = tecla->text().at(0).unicode();
+                Carga().FiltraTecla(txtfields[static_cast<size_t>(i)], ascii);
+                if (ascii == 0) return true;
+                if (ascii != tecla->text().at(0).unicode()) {
+                    txtfields[static_cast<size_t>(i)]->insert(QString(QChar(ascii)));
+                    return true;
+                }
+            }
+            break;
+        }
+        default: break;
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void FrmEstudioContable::txtfields_KeyDown(int, int KeyCode) {
+    if (Carga().EsTeclaNavegacion(KeyCode)) Carga().Navega(KeyCode);
+}
+
+void FrmEstudioContable::txtfields_GotFocus(int Index) {
+    campoActual_ = Index;
+    QPalette p = txtfields[static_cast<size_t>(Index)]->palette();
+    p.setColor(QPalette::Base, ColorVB(static_cast<quint32>(ModGlobal::gCFondo)));
+    p.setColor(QPalette::Text, ColorVB(static_cast<quint32>(ModGlobal::gCLetra)));
+    txtfields[static_cast<size_t>(Index)]->setPalette(p);
+}
+
+void FrmEstudioContable::txtfields_LostFocus(int Index) {
+    QPalette p = txtfields[static_cast<size_t>(Index)]->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Text, Qt::black);
+    txtfields[static_cast<size_t>(Index)]->setPalette(p);
+}
+
+void FrmEstudioContable::BuscarAyudaCampo() {
+    QLineEdit* campo = txtfields[static_cast<size_t>(campoActual_)];
+    const QString tag = campo->property("Tag").toString();
+    QString valor;
+    try {
+        if (tag.compare(QLatin1String("FECHA"), Qt::CaseInsensitive) == 0) {
+            valor = Util().PideFecha();
+        } else if (tag.compare(QLatin1String("V_TA_UnidadNegocio"), Qt::CaseInsensitive) == 0) {
+            Buscador().CampoClave = QStringLiteral("CODIGO");
+            // A look-up closed without a choice keeps the code the user had typed.
+            if (!Buscador().Busca(QStringLiteral("V_TA_UnidadNegocio"), Buscador().Conexion(), {}, {}, {}, {}, false, {}))
+                return;
+            valor = Buscador().ValorElegido();
+        } else {
+            // A field without a look-up (the hour) keeps what the user typed.
+            return;
+        }
+    } catch (const ErrorVB&) {
+    }
+    campo->setText(valor.trimmed());
+    txtfields_KeyDown(campoActual_, Qt::Key_Return);
+}
+
+void FrmEstudioContable::EjecutarTareaProg() { EjecutaConsolaTareas(); }
+
+bool FrmEstudioContable::EjecutarCmd(const QString& Archivo, QString& ErrDevuelto) {
+    const qintptr manejador = EjecutaArchivoComandos(Archivo, [] { QCoreApplication::processEvents(); });
+    if (manejador <= 32) {
+        ErrDevuelto = TextoErrorShell(manejador);
+        return false;
+    }
+    return true;
+}
+
+QString FrmEstudioContable::saneaDirectorio(const QString& Ruta) { return CitaComponentesRuta(Ruta); }
+
+}  // namespace kv

@@ -1,0 +1,94 @@
+#pragma once
+// "Datos para Contadores": the window where the user prepares the data package for an
+// external accounting firm (period, business unit, destination folder, which outputs), runs
+// the export, registers the daily scheduled task that repeats it unattended and opens the
+// file-merge window. Modeless; each opening runs the start-up again and restores the fields
+// from the configuration table, each closing saves them. Started with the additional
+// parameter "1" it runs the export on its first activation and closes.
+#include <QDialog>
+#include <QString>
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kv {
+class BarraEstado;
+class CuadroImagen;
+class FhOcx;
+
+// The folder picker both export windows use: FrmDir unless a test installs its own (an empty
+// function restores it). Gives the previous one.
+using SelectorCarpeta = std::function<QString(QWidget* padre)>;
+SelectorCarpeta EstableceSelectorCarpeta(SelectorCarpeta selector);
+QString EligeCarpeta(QWidget* padre);
+
+class FrmEstudioContable : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmEstudioContable(QWidget* padre = nullptr);
+
+    FhOcx* FhOcx1 = nullptr;
+    std::array<QLineEdit*, 5> txtfields{};  // folder, task name, hour, day, business unit
+    std::array<QCheckBox*, 8> ChkGenera{};
+    std::array<QLabel*, 8> lblUltimaFecha{};
+    QPushButton* CmdBuscarCarpeta = nullptr;
+    QPushButton* CmdGenerar = nullptr;
+    QPushButton* CmdSalir = nullptr;
+    QPushButton* CmdTarea = nullptr;
+    QPushButton* cmdUnir = nullptr;
+    QPushButton* Command1 = nullptr;
+    CuadroImagen* PicMsg = nullptr;
+    BarraEstado* sbStatusBar = nullptr;
+
+    // The start-up string the scheduled task hands to the export program; built at load.
+    QString ArgumentosTarea;
+
+    void Form_Load();
+    void Form_Activate();
+    void Form_Unload();
+    void CmdGenerar_Click();
+    void CmdTarea_Click();
+    void CmdBuscarCarpeta_Click();
+    void CmdSalir_Click();
+    void cmdUnir_Click();
+    void Command1_Click();
+    void txtfields_KeyDown(int Index, int KeyCode);
+    void txtfields_GotFocus(int Index);
+    void txtfields_LostFocus(int Index);
+
+    // Opens the Task Scheduler console.
+    static void EjecutarTareaProg();
+    // Runs a command file minimised and waits for its end, keeping the windows alive. False
+    // with the shell's error text in ErrDevuelto when its process could not be opened; a file
+    // that cannot be started at all raises ErrorVB.
+    static bool EjecutarCmd(const QString& Archivo, QString& ErrDevuelto);
+    // Puts every component of the path that holds a blank between double quotes.
+    static QString saneaDirectorio(const QString& Ruta);
+
+    // The test of a run in progress: buttons are off and closing waits for its end.
+    bool Ejecutando() const { return ejecutando_; }
+
+protected:
+    bool event(QEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+    void reject() override { close(); }
+
+private:
+    void BuscarAyudaCampo();
+    void Construye();
+    void Ocupado(bool ocupado);
+    // Runs `trabajo` with the buttons off; a close asked for meanwhile happens at its end.
+    void Corre(const std::function<void()>& trabajo);
+    int campoActual_ = 0;
+    bool ejecutando_ = false;
+    bool cerrarAlTerminar_ = false;
+    bool desatendidoHecho_ = false;
+    bool descargada_ = false;
+};
+
+}  // namespace kv

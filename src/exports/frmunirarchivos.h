@@ -1,0 +1,51 @@
+#pragma once
+// "Unir Archivos": joins the text files of the same name from two folders into a third one.
+// For every .TXT file of the first folder the command interpreter appends the same-named
+// file of the second folder and writes the result under that name in the destination. The
+// three folders are kept in the configuration table between openings.
+#include <QDialog>
+#include <QString>
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kv {
+
+class frmUnirArchivos : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmUnirArchivos(QWidget* padre = nullptr);
+
+    QLineEdit* txtArchivo1 = nullptr;
+    QLineEdit* txtArchivo2 = nullptr;
+    QLineEdit* txtDestino = nullptr;
+    std::array<QPushButton*, 3> cmdBuscar{};  // 0 destination, 1 first folder, 2 second folder
+    QPushButton* cmdUnir = nullptr;
+    QLabel* Label4 = nullptr;
+
+    void Form_Load();
+    void Form_Unload();
+    void cmdBuscar_Click(int Index);
+    void cmdUnir_Click();
+
+    // A path as one word of the command line: quoted when it holds a blank (or a character
+    // the interpreter would act on).
+    static QString saneaDirectorio2(const QString& Ruta);
+    // Every component of the path that holds a blank between double quotes.
+    static QString saneaDirectorio(const QString& Ruta);
+
+    // Creates the folder level by level; a drive ("C:") is never created, failures are
+    // passed over (a folder that is missing shows later, when the command file is written).
+    static void CreaCarpetas(const QString& destino);
+
+protected:
+    void closeEvent(QCloseEvent* evento) override;
+    void reject() override { close(); }
+
+private:
+    bool uniendo_ = false;
+};
+
+}  // namespace kv

@@ -1,0 +1,134 @@
+#include "exports/tarea_programada.h"
+
+#include "platform/basic/carpetas.h"
+#include "platform/basic/conversiones.h"
+#include "platform/dialogos/dialogos.h"
+#include "platform/shell/comandos.h"
+#include "platform/utilidades/utilidades.h"
+#include "startup/modglobal.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+
+namespace kv {
+
+namespace {
+
+QString Xml(const QString& texto) { return QString(texto).toHtmlEscaped(); }
+
+QString Comillas(const QString& t) { return QLatin1Char('"') + t + QLatin1Char('"'); }
+
+}  // namespace
+
+QString FechaInicioTarea(const QString& dia, const QDateTime& servidor) {
+    const QDate mes(servidor.date().year(), servidor.date().month(), 1);
+    bool numero = false;
+    int d = dia.trimmed().toInt(&numero);
+    if (!numero || d < 1) d = 15;
+    d = std::min(d, mes.daysInMonth());
+    return QDate(mes.year(), mes.month(), d).toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QStringList DefinicionTarea(const QString& fechaInicio, const QString& hora, const QString& destino,
+                            const QString& carpetaPrograma, const QString& argumentos) {
+    return {
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>"),
+        QStringLiteral("<Task version=\"1.2\" xmlns=\"http://schemas.microsoft.com/windows/2004/02/mit/task\">"),
+        QStringLiteral("  <RegistrationInfo>"),
+        QStringLiteral("    <Date>2009-03-20T05:18:33.8972515</Date>"),
+        QStringLiteral("    <Author>ZAVO</Author>"),
+        QStringLiteral("  </RegistrationInfo>"),
+        QStringLiteral("  <Triggers>"),
+        QStringLiteral("    <CalendarTrigger>"),
+        QStringLiteral("      <StartBoundary>") + Xml(fechaInicio) + QLatin1Char('T') + Xml(hora) + QStringLiteral(":00</StartBoundary>"),
+        QStringLiteral("      <Enabled>true</Enabled>"),
+        QStringLiteral("      <ScheduleByDay>"),
+        QStringLiteral("        <DaysInterval>1</DaysInterval>"),
+        QStringLiteral("      </ScheduleByDay>"),
+        QStringLiteral("    </CalendarTrigger>"),
+        QStringLiteral("  </Triggers>"),
+        QStringLiteral("  <Principals>"),
+        QStringLiteral("    <Principal id=\"Author\">"),
+        QStringLiteral("      <LogonType>InteractiveToken</LogonType>"),
+        QStringLiteral("      <RunLevel>LeastPrivilege</RunLevel>"),
+        QStringLiteral("    </Principal>"),
+        QStringLiteral("  </Principals>"),
+        QStringLiteral("  <Settings>"),
+        QStringLiteral("    <IdleSettings>"),
+        QStringLiteral("      <Duration>PT10M</Duration>"),
+        QStringLiteral("      <WaitTimeout>PT1H</WaitTimeout>"),
+        QStringLiteral("      <StopOnIdleEnd>true</StopOnIdleEnd>"),
+        QStringLiteral("      <RestartOnIdle>false</RestartOnIdle>"),
+        QStringLiteral("    </IdleSettings>"),
+        QStringLiteral("    <MultipleInstancesPolicy>IgnoreNew</MultipleInstancesPolicy>"),
+        QStringLiteral("    <DisallowStartIfOnBatteries>true</DisallowStartIfOnBatteries>"),
+        QStringLiteral("    <StopIfGoingOnBatteries>true</StopIfGoingOnBatteries>"),
+        QStringLiteral("    <AllowHardTerminate>true</AllowHardTerminate>"),
+        QStringLiteral("    <StartWhenAvailable>false</StartWhenAvailable>"),
+        QStringLiteral("    <RunOnlyIfNetworkAvailable>false</RunOnlyIfNetworkAvailable>"),
+        QStringLiteral("    <AllowStartOnDemand>true</AllowStartOnDemand>"),
+        QStringLiteral("    <Enabled>true</Enabled>"),
+        QStringLiteral("    <Hidden>false</Hidden>"),
+        QStringLiteral("    <RunOnlyIfIdle>false</RunOnlyIfIdle>"),
+        QStringLiteral("    <WakeToRun>false</WakeToRun>"),
+        QStringLiteral("    <ExecutionTimeLimit>PT72H</ExecutionTimeLimit>"),
+        QStringLiteral("    <Priority>7</Priority>"),
+        QStringLiteral("  </Settings>"),
+        QStringLiteral("  <Actions Context=\"Author\">"),
+        QStringLiteral("    <Exec>"),
+        QStringLiteral("      <Command>") + Xml(destino) + QLatin1String(ArchivoCerrarExe) + QStringLiteral("</Command>"),
+        QStringLiteral("    </Exec>"),
+        QStringLiteral("    <Exec>"),
+        QStringLiteral("      <Command>") + Xml(carpetaPrograma) + QLatin1String(ProgramaTarea) + QStringLiteral("</Command>"),
+        QStringLiteral("      <Arguments>") + Xml(argumentos) + QStringLiteral("</Arguments>"),
+        QStringLiteral("    </Exec>"),
+        QStringLiteral("  </Actions>"),
+        QStringLiteral("</Task>"),
+    };
+}
+
+QStringList LineasTareaCmd(const QString& nombre, const QString& archivoXml) {
+    // A name with a blank travels quoted; otherwise SCHTASKS would fail without anyone seeing.
+    const QString tn = CitaRutaComando(nombre.trimmed());
+    return {QStringLiteral("SCHTASKS /Delete /TN ") + tn + QStringLiteral(" /F"),
+            QStringLiteral("SCHTASKS /Create /TN ") + tn + QStringLiteral(" /xml ") + Comillas(archivoXml)};
+}
+
+RegistroTarea::RegistroTarea(DatosTarea datos, Ejecutor ejecutor, Aviso aviso)
+    : datos_(std::move(datos)), ejecutor_(std::move(ejecutor)), aviso_(std::move(aviso)) {}
+
+bool RegistroTarea::Registra() {
+    const QString destino = Util().AgregaBarra(datos_.Destino);
+    if (!IsDate(datos_.Hora)) {
+        Dlg().MsgBox(QStringLiteral("Corrija o ingrese una hora valida"), estilo::Information, QStringLiteral("Atencion"));
+        return false;
+    }
+    // The files live in the folder: one typed but not there yet is made.
+    QDir().mkpath(destino);
+    EscribeArchivoComandos(destino + QLatin1String(ArchivoCerrarExe),
+                           {QStringLiteral("taskkill /F /IM ") + QLatin1String(ProgramaTarea)});
+    const QString xml = destino + QLatin1String(ArchivoTareaXml);
+    if (ModGlobal::ExisteArchivo(xml)) QFile::remove(xml);
+    const QString fecha = FechaInicioTarea(datos_.Dia, ModGlobal::FechaServidor());
+    EscribeArchivoComandos(xml, DefinicionTarea(fecha, datos_.Hora, destino, Util().AgregaBarra(CarpetaDatos()),
+                                                datos_.Argumentos));
+    const QString cmd = destino + QLatin1String(ArchivoTareaCmd);
+    EscribeArchivoComandos(cmd, LineasTareaCmd(datos_.Nombre, xml));
+    QString error;
+    if (!ejecutor_(cmd, error)) Dlg().MsgBox(error, estilo::OK, {});
+    aviso_(QStringLiteral("PROCESO EJECUTADO, POR FAVOR VERIFIQUE DESDE EL PROGRAMADOR DE TAREAS DE WINDOWS, LA TAREA ") +
+               datos_.Nombre,
+           QStringLiteral("ATENCION"), 5);
+    EjecutaConsolaTareas();
+    return true;
+}
+
+void EjecutaConsolaTareas() {
+    try {
+        ModGlobal::AbreDocumento(QStringLiteral("Taskschd.msc"), true);
+    } catch (...) {
+    }
+}
+
+}  // namespace kv

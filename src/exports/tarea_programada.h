@@ -1,0 +1,62 @@
+#pragma once
+// The daily scheduled task that repeats the accounting-firm export unattended. The program
+// never talks to the Task Scheduler: it writes the task definition (Task Scheduler 1.2 XML)
+// and a command file that deletes and re-creates the task with SCHTASKS, and runs that file.
+// Every day the task first ends any running copy of the export program, then starts it with
+// the task arguments (a start-up string whose additional parameter "1" asks for the export).
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace kv {
+
+// What the registration reads from the export window.
+struct DatosTarea {
+    QString Destino;     // folder of the three files, as typed
+    QString Nombre;      // task name
+    QString Hora;        // start time, as typed
+    QString Dia;         // day of the month of the first start; empty: the 15th
+    QString Argumentos;  // ArgumentosTarea
+};
+
+// The export program the task starts, and the command file that ends its running copies.
+inline constexpr const char* ProgramaTarea = "Ut_Mervadoquinal.exe";
+inline constexpr const char* ArchivoCerrarExe = "CerrarExe.CMD";
+inline constexpr const char* ArchivoTareaCmd = "TAREA.CMD";
+inline constexpr const char* ArchivoTareaXml = "tarea.xml";
+
+// "yyyy-MM-dd" of that day of the server's month; the 15th for an empty (or blank or not
+// numeric) day, the month's last day for a day the month does not have.
+QString FechaInicioTarea(const QString& dia, const QDateTime& servidor);
+
+// The lines of tarea.xml. `destino` and `carpetaPrograma` end in their separator. Values are
+// escaped for XML, so a folder like R&D reaches the scheduler as typed.
+QStringList DefinicionTarea(const QString& fechaInicio, const QString& hora, const QString& destino,
+                            const QString& carpetaPrograma, const QString& argumentos);
+
+// The two lines of TAREA.CMD: delete the task of that name, then create it from the XML file.
+QStringList LineasTareaCmd(const QString& nombre, const QString& archivoXml);
+
+class RegistroTarea {
+public:
+    // The runner of command files (EjecutarCmd of the export window) and the timed notice.
+    using Ejecutor = std::function<bool(const QString& archivo, QString& error)>;
+    using Aviso = std::function<void(const QString& mensaje, const QString& titulo, int segundos)>;
+
+    RegistroTarea(DatosTarea datos, Ejecutor ejecutor, Aviso aviso);
+
+    // Writes the three files, runs TAREA.CMD, shows the notice and opens the Task Scheduler
+    // console. False when the hour was refused and nothing was written.
+    bool Registra();
+
+private:
+    DatosTarea datos_;
+    Ejecutor ejecutor_;
+    Aviso aviso_;
+};
+
+// Opens the Task Scheduler console so the user can check the task; errors are passed over.
+void EjecutaConsolaTareas();
+
+}  // namespace kv

@@ -1,0 +1,82 @@
+#pragma once
+// The header-against-detail control of the sales IVA book: for every voucher of the types TK,
+// TKFC, FC, ND and NC in a date range, the net total of its book row (taxed, not taxed and
+// exempt) against the value of its stock lines (price without IVA times quantity, plus taxes,
+// less the voucher's four discounts and the line's own). Sold goods leave the stock with a
+// negative quantity, so the detail total is the negated sum. Each voucher whose two totals
+// differ by more than the tolerance becomes a line of ControlDetalle.xls in the temporary
+// folder. It reads only.
+//
+// Failing steps ask the error dialog: Retry runs the step again, Ignore goes on with the next
+// one, any other answer abandons the run (the report keeps what was written, and is closed).
+#include "entries/control_balanceo.h"  // ServiciosControl
+
+#include "platform/ado/ado.h"
+#include "platform/basic/archivo_texto.h"
+#include "platform/basic/moneda.h"
+
+#include <QHash>
+#include <QString>
+#include <optional>
+
+namespace kv {
+
+struct EntradasDetalle {
+    QString fDesde;  // may be blank: no lower bound
+    QString fHasta;  // required
+    QString tolerancia = QStringLiteral("0.01");
+};
+
+class ControlDetalle {
+public:
+    static inline const QString NombreInforme = QStringLiteral("ControlDetalle.xls");
+    static inline const QString Libro = QStringLiteral("Ventas");
+
+    // The avance sink gets Progreso for the bar and Mensaje({}) where the bar is cleared.
+    ControlDetalle(EntradasDetalle entradas, ServiciosControl servicios);
+    ~ControlDetalle();
+    ControlDetalle(const ControlDetalle&) = delete;
+    ControlDetalle& operator=(const ControlDetalle&) = delete;
+
+    // True when the run reached its end with the report closed. False when the date-to was
+    // missing (said to the user, nothing written) or an answer to the error dialog abandoned it.
+    bool Ejecuta();
+    // Whether the report was opened by this run.
+    bool InformeAbierto() const { return informeAbierto_; }
+    QString RutaInforme() const;
+    // Vouchers reported by the last run.
+    long Diferencias() const { return diferencias_; }
+    // From how many book rows on the detail of the whole range is read in one statement.
+    void CargaConjuntaDesde(long filas) { cargaConjunta_ = filas; }
+
+    // The detail total of one voucher: the negated value of its stock lines; 0 without any.
+    static Moneda TotalSegunStock(DB_Dll& db, const QString& TC, const QString& IdComprobante);
+    static QString SentenciaDetalle(const QString& TC, const QString& IdComprobante);
+    static QString SentenciaLibro(const QString& filtro);
+    // The tolerance typed: a number with a point or a comma as decimal sign; error 13 else.
+    static Moneda Tolerancia(const QString& texto);
+
+private:
+    void Encabezado();
+    void CargaDetalles();
+    void Compara();
+    Moneda Detalle(const QString& tc, const QString& id);
+    QString Texto(const char* campo) const;
+
+    EntradasDetalle e_;
+    ServiciosControl s_;
+    Moneda tolerancia_;
+    QString filtro_;
+    ArchivoTexto archivo_;
+    ado::Recordset libro_;
+    bool informeAbierto_ = false;
+    long cargaConjunta_;
+    long diferencias_ = 0;
+    // The detail totals of every voucher of the range, read in one statement when the range
+    // holds many vouchers; a voucher missing here has no detail.
+    std::optional<QHash<QString, Moneda>> detalles_;
+    // The voucher being compared.
+    Moneda cabecera_, detalle_;
+};
+
+}  // namespace kv

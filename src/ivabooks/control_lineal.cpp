@@ -1,0 +1,156 @@
+#include "ivabooks/control_lineal.h"
+
+#include "data/db_dll.h"
+#include "ivabooks/filtro_fechas.h"
+#include "platform/basic/conversiones.h"
+#include "platform/basic/pasos.h"
+#include "platform/dialogos/dialogos.h"
+#include "platform/utilidades/utilidades.h"
+
+#include <QLineEdit>
+
+namespace kv {
+
+namespace {
+
+const QString Tab = QStringLiteral("\t");
+const QString Titulo = QStringLiteral("Filtros");
+
+// The columns a row is read from, in the order CompruebaFila takes them.
+const char* const Columnas[] = {"Liva_Total", "liva_impnetograv", "LIVA_ImpNetoNGrav", "Liva_Exento",
+                                "Liva_ImpIva", "Liva_ImpIvaRec", "Liva_Ret_Perc", "Liva_Ret_IBtos",
+                                "Liva_Ret_Ganancias", "Liva_ImpIva2", "Liva_ImpIva3", "Liva_ImpIva4",
+                                "TC", "Sucursal", "Numero", "letra"};
+
+QString PideFecha(Dialogos& d, const QString& texto) {
+    QString respuesta;
+    do {
+        respuesta = d.InputBox(texto, Titulo, respuesta).value_or(QString());
+    } while (!respuesta.trimmed().isEmpty() && !IsDate(respuesta));
+    return respuesta;
+}
+
+bool EsLibro(const QString& respuesta) {
+    const QString r = respuesta.trimmed();
+    return r.compare(QLatin1String("Compras"), Qt::CaseInsensitive) == 0 ||
+           r.compare(QLatin1String("Ventas"), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+void AvanceLineal::Mensaje(const QString& texto) {
+    if (estado_) estado_->setText(texto);
+    AvanceCuadro::Mensaje(texto);
+}
+
+FiltrosLineal ControlLineal::PideFiltros(Dialogos& dialogos) {
+    FiltrosLineal f;
+    f.desde = PideFecha(dialogos, QStringLiteral("Ingrese la Fecha Desde: "));
+    f.hasta = PideFecha(dialogos, QStringLiteral("Ingrese la Fecha Hasta: "));
+    do {
+        f.libro = dialogos.InputBox(QStringLiteral("Ingrese el libro de iva (Compras ó Ventas): "), Titulo, f.libro)
+                      .value_or(QString());
+    } while (!EsLibro(f.libro));
+    return f;
+}
+
+ControlLineal::ControlLineal(FiltrosLineal filtros, ServiciosControl servicios)
+    : f_(std::move(filtros)), s_(std::move(servicios)) {
+    if (!s_.respondedor) s_.respondedor = [](const ErrorVB& e) { return Util().DialogoError(e); };
+}
+
+ControlLineal::~ControlLineal() {
+    try {
+        archivo_.Cierra();
+    } catch (const ErrorVB&) {
+    }
+}
+
+QString ControlLineal::RutaInforme() const { return Util().AgregaBarra(s_.carpeta) + NombreInforme; }
+
+bool ControlLineal::Compras() const { return f_.libro.trimmed().compare(QLatin1String("COMPRAS"), Qt::CaseInsensitive) == 0; }
+
+// The dates were checked when typed; they go in through the runtime's date literal so the
+// database reads the day that was meant whatever form it was typed in.
+QString ControlLineal::Sentencia() const {
+    return QStringLiteral("SELECT * FROM ") +
+           (Compras() ? QStringLiteral("LIBROIVACOMPRAS") : QStringLiteral("LIBROIVAVENTAS")) +
+           QStringLiteral(" WHERE DETALLE<>'MIGRADO SISTEMA ORACLE' ") + FiltroFechas(f_.desde, f_.hasta, false);
+}
+
+Moneda ControlLineal::TotalCalculado(const Importes& i) {
+    Moneda t = i.netoGravado + i.netoNoGravado;
+    if (i.exento != i.netoNoGravado) t += i.exento;
+    for (Moneda m : {i.iva, i.ivaRec, i.retPerc, i.retIBtos, i.retGanancias, i.iva2, i.iva3, i.iva4}) t += m;
+    return t;
+}
+
+void ControlLineal::Encabezado() {
+    archivo_.Escribe(QStringLiteral("LIBRO DE IVA (") + f_.libro + QStringLiteral(")"));
+    archivo_.Escribe(QStringLiteral("FECHA DESDE") + Tab + f_.desde + Tab + QStringLiteral("FECHA HASTA") + Tab + f_.hasta);
+    archivo_.Escribe();
+    archivo_.Escribe(QStringList{QStringLiteral("TC"), QStringLiteral("IDCOMPROBANTE"), QStringLiteral("LIVA_TOTAL"),
+                                 QStringLiteral("LIVA_TOTAL CALC"), QStringLiteral("DIFERENCIA")}
+                         .join(Tab));
+}
+
+bool ControlLineal::Ejecuta() {
+    const ResultadoPasos r = EjecutaPasos(
+        {
+            [this] { archivo_.Abre(RutaInforme()); },
+            [this] { Encabezado(); },
+            [this] { s_.avance.Mensaje(QStringLiteral("Libro de Iva (") + f_.libro + QStringLiteral(")")); },
+            [this] { s_.db.AbrirRecordset(Sentencia(), rs_); },
+            [this] {
+                if (!rs_.EOF_()) rs_.MoveFirst();
+            },
+            [this] { UbicaColumnas(); },
+            PasoMientras([this] { return !rs_.EOF_(); },
+                         {[this] { s_.avance.Cede(); },
+                          [this] {
+                              const long total = rs_.RecordCount();
+                              s_.avance.Progreso(total > 0 ? double(rs_.AbsolutePosition()) * 100.0 / double(total) : 0.0,
+                                                 QString());
+                          },
+                          [this] { CompruebaFila(); }, [this] { rs_.MoveNext(); }},
+                         s_.respondedor),
+            [this] { s_.db.CierraRecordset(rs_); },
+            [this] { s_.avance.Mensaje(QString()); },
+            [this] { archivo_.Cierra(); },
+        },
+        s_.respondedor);
+    if (r.Completo) return true;
+    // An abandoned run still lets go of its report and clears its status.
+    try {
+        archivo_.Cierra();
+    } catch (const ErrorVB&) {
+    }
+    s_.avance.Mensaje(QString());
+    return false;
+}
+
+// Looking each column up by name on every row would cost more than the check itself.
+void ControlLineal::UbicaColumnas() {
+    columnas_.clear();
+    for (const char* c : Columnas) {
+        const int i = rs_.IndiceDe(QLatin1String(c));
+        if (i < 0) rs_.Fields(QLatin1String(c));  // raises the missing column's error
+        columnas_.push_back(i);
+    }
+}
+
+Valor ControlLineal::Columna(int i) const { return rs_.Fields(columnas_.at(size_t(i))).Value(); }
+
+void ControlLineal::CompruebaFila() {
+    Moneda m[12];
+    for (int i = 0; i < 12; ++i) m[i] = CCur(Columna(i), s_.regional);
+    const Moneda total = m[0];
+    const Moneda calculado =
+        TotalCalculado({m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10], m[11]});
+    if (total == calculado) return;
+    auto texto = [this](int i) { return TextoConcatena(Columna(i), s_.regional); };
+    archivo_.Escribe(texto(12) + Tab + texto(13) + texto(14) + texto(15) + Tab + total.Texto(s_.regional) + Tab +
+                     calculado.Texto(s_.regional) + Tab + (total - calculado).Texto(s_.regional));
+}
+
+}  // namespace kv

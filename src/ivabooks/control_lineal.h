@@ -1,0 +1,84 @@
+#pragma once
+// The line-total control: every row of one IVA book (purchases or sales) in an optional date
+// range whose stored total differs from the sum of its amount columns is one line of the
+// tab-separated report ControlLineal.xls in the temporary folder. It reads only.
+//
+// Failing steps ask the error dialog: Retry runs the step again, Ignore goes on with the next
+// one, any other answer abandons the run (its report is closed).
+#include "entries/control_balanceo.h"
+#include "ivabooks/ventana_control.h"
+#include "platform/ado/ado.h"
+#include "platform/basic/archivo_texto.h"
+#include "platform/basic/moneda.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QString>
+#include <vector>
+
+namespace kv {
+
+class Dialogos;
+
+// The main window as the check sees it: the book being read in its status box, the bar in
+// blue on its picture box; the empty text clears both.
+class AvanceLineal : public AvanceCuadro {
+public:
+    static constexpr quint32 Color = 0xFF0000;  // &HFF0000, blue
+    AvanceLineal(CuadroImagen*& cuadro, QLineEdit* estado) : AvanceCuadro(cuadro, Color), estado_(estado) {}
+    void Mensaje(const QString& texto) override;
+
+private:
+    QPointer<QLineEdit> estado_;
+};
+
+// The three answers, as typed.
+struct FiltrosLineal {
+    QString desde;  // blank: no lower bound
+    QString hasta;  // blank: no upper bound
+    QString libro;  // "Compras" or "Ventas" in any case, blanks around it allowed
+};
+
+class ControlLineal {
+public:
+    static inline const QString NombreInforme = QStringLiteral("ControlLineal.xls");
+
+    // Asks the from date, the to date and the book under the title "Filtros". A date prompt
+    // is asked again while its answer is neither blank nor a date (Cancel answers blank); the
+    // book prompt until it names a book.
+    static FiltrosLineal PideFiltros(Dialogos& dialogos);
+
+    ControlLineal(FiltrosLineal filtros, ServiciosControl servicios);
+    ~ControlLineal();
+    ControlLineal(const ControlLineal&) = delete;
+    ControlLineal& operator=(const ControlLineal&) = delete;
+
+    // True when the run reached its end with the report closed; false when an answer
+    // abandoned it.
+    bool Ejecuta();
+
+    QString RutaInforme() const;
+    bool Compras() const;
+    QString Sentencia() const;
+
+    // The total a book row should carry: every amount column, the exempt amount only when it
+    // differs from the non-taxed one (some books repeat one in the other).
+    struct Importes {
+        Moneda netoGravado, netoNoGravado, exento, iva, ivaRec, retPerc, retIBtos, retGanancias, iva2, iva3, iva4;
+    };
+    static Moneda TotalCalculado(const Importes& i);
+
+private:
+    void Encabezado();
+    void CompruebaFila();
+    void UbicaColumnas();
+    Valor Columna(int i) const;
+
+    FiltrosLineal f_;
+    ServiciosControl s_;
+    ArchivoTexto archivo_;
+    ado::Recordset rs_;
+    std::vector<int> columnas_;  // positions of the columns read, found once per run
+};
+
+}  // namespace kv

@@ -1,0 +1,43 @@
+#pragma once
+// Which ledger accounts the suite uses for IVA and the related taxes, on purchases and on
+// sales, for one IVA condition: from the motive's accounts when a motive is given, then from
+// the company's row of TA_CUENTASIVA, then from the configuration. Reads only.
+//
+// A failing read asks the data layer's error dialog: Retry reads again, Ignore goes on with
+// the next read, any other answer ends the resolution with the outputs as they stand.
+#include <QString>
+#include <functional>
+
+namespace kv {
+
+class DB_Dll;
+
+class CuentasIVA {
+public:
+    // The configuration value of a key (one blank for a missing key).
+    using LectorCfg = std::function<QString(const QString& clave)>;
+
+    // `cfg` empty: ModGlobal::Cfg.
+    explicit CuentasIVA(DB_Dll& db, LectorCfg cfg = {});
+
+    // Purchases: every output is cleared first.
+    void ObtieneCuentaIVACF(int CondIVA, QString& CuentaIVA, QString& CuentaIVAREC, QString& CtaImpInterno,
+                            QString& CtaDescuentos, QString& PERCIVA, QString& PERCIB, QString& CtaRetGan,
+                            const QString& IdMotivoCpra, QString& CtaImpITC);
+    // Sales: every output is cleared first.
+    void ObtieneCuentaIVADF(int CondIVA, QString& CuentaIVA, QString& CuentaIVAREC, QString& PERCIVA, QString& PERCIB,
+                            QString& CtaImpInterno, QString& CtaDescuentos, const QString& IdMotivoVta,
+                            QString& CtaImpITC);
+
+    // The company's IVA condition: the leading number of the key "condiva", rounded half to
+    // even (0 for a missing key).
+    int CondicionEmpresa() const;
+    // The IVA account of one book for the company's condition, with no motive.
+    QString CuentaIVA(bool compras);
+
+private:
+    DB_Dll& db_;
+    LectorCfg cfg_;
+};
+
+}  // namespace kv

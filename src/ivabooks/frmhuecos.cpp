@@ -1,0 +1,91 @@
+#include "ivabooks/frmhuecos.h"
+
+#include "data/db_dll.h"
+#include "ivabooks/fin_control.h"
+#include "platform/basic/carpetas.h"
+#include "platform/basic/regional.h"
+#include "platform/dialogos/dialogos.h"
+#include "platform/utilidades/ayuda_carga.h"
+#include "platform/utilidades/utilidades.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace kv {
+
+namespace {
+constexpr quint32 ColorProgreso = 0xFF0000;  // &HFF0000, blue
+}
+
+FrmHuecos::FrmHuecos(QWidget* padre) : VentanaControl(padre), avance_(std::make_unique<AvanceCuadro>(Picture1, ColorProgreso)) {
+    setObjectName(QStringLiteral("FrmHuecos"));
+    setWindowTitle(QStringLiteral("Control de Huecos en numeracion"));
+    CmbTC = new QComboBox(this);
+    CmbTC->setObjectName(QStringLiteral("CmbTC"));
+    CmbTC->addItems({QStringLiteral("FC         (FACTURA)"), QStringLiteral("NC         (NOTA DE CREDITO)"),
+                     QStringLiteral("ND         (NOTA DE DEBITO)"), QStringLiteral("TK          (TICKET)"),
+                     QStringLiteral("TKFC     (TICKET FACTURA)"), QStringLiteral("TK**     TK y TKFC-B ")});
+    CmbTC->setCurrentIndex(0);
+    const char* campos[] = {"FDesde", "FHasta"};
+    for (int i = 0; i < 2; ++i) {
+        txtfields[i] = new QLineEdit(this);
+        txtfields[i]->setObjectName(QStringLiteral("txtfields_%1").arg(i));
+        txtfields[i]->setProperty(PropiedadCampo, QString::fromLatin1(campos[i]));
+        txtfields[i]->setProperty(PropiedadTipo, QString::fromLatin1(tipo_campo::Fecha));
+        Carga().Atiende(txtfields[i]);
+    }
+    cmdComprobar = new QPushButton(QStringLiteral("Comprobar"), this);
+    cmdComprobar->setObjectName(QStringLiteral("cmdComprobar"));
+    cmdComprobar->setAutoDefault(false);
+    CmdSalir = new QPushButton(QStringLiteral("Salir"), this);
+    CmdSalir->setObjectName(QStringLiteral("CmdSalir"));
+    CmdSalir->setAutoDefault(false);
+    Picture1 = new CuadroImagen(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setFixedHeight(24);
+    Label1 = new QLabel(QStringLiteral("Comprobante:"), this);
+    Label5 = new QLabel(QStringLiteral("Fecha desde:  "), this);
+    Label2 = new QLabel(QStringLiteral("Fecha Hasta:  "), this);
+
+    auto* grilla = new QGridLayout;
+    grilla->addWidget(Label1, 0, 0);
+    grilla->addWidget(CmbTC, 0, 1);
+    grilla->addWidget(Label5, 1, 0);
+    grilla->addWidget(txtfields[0], 1, 1);
+    grilla->addWidget(Label2, 2, 0);
+    grilla->addWidget(txtfields[1], 2, 1);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(cmdComprobar);
+    botones->addWidget(CmdSalir);
+    auto* capa = new QVBoxLayout(this);
+    capa->addLayout(grilla);
+    capa->addWidget(Picture1);
+    capa->addLayout(botones);
+    setTabOrder(txtfields[0], txtfields[1]);
+    setMinimumWidth(380);
+
+    connect(cmdComprobar, &QPushButton::clicked, this, &FrmHuecos::cmdComprobar_Click);
+    connect(CmdSalir, &QPushButton::clicked, this, &FrmHuecos::CmdSalir_Click);
+}
+
+FrmHuecos::~FrmHuecos() = default;
+
+void FrmHuecos::Form_Load() { Util().PreparaFormulario(this, 0); }
+
+void FrmHuecos::CmdSalir_Click() { hide(); }
+
+void FrmHuecos::cmdComprobar_Click() {
+    Corre({cmdComprobar, CmdSalir}, [this] {
+        avance_->Reinicia();
+        ControlHuecos control({CmbTC->currentText(), txtfields[0]->text(), txtfields[1]->text()},
+                              ServiciosControl{gDB(), Regional::Sistema(), Dlg(), *avance_, CarpetaTemporal(),
+                                               [](const ErrorVB& e) { return Util().DialogoError(e); }});
+        rutaInforme_ = control.RutaInforme();
+        if (!control.Ejecuta()) return;
+        OfreceAbrirInforme(rutaInforme_, qintptr(effectiveWinId()));
+    });
+}
+
+}  // namespace kv

@@ -1,0 +1,148 @@
+#include "ivabooks/frmkvlivadif.h"
+
+#include "data/db_dll.h"
+#include "ivabooks/control_netos.h"
+#include "ivabooks/fin_control.h"
+#include "platform/basic/carpetas.h"
+#include "platform/basic/regional.h"
+#include "platform/dialogos/dialogos.h"
+#include "platform/utilidades/ayuda_carga.h"
+#include "platform/utilidades/utilidades.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+namespace kv {
+
+namespace {
+
+const Regional*& RegionalFijado() {
+    static const Regional* r = nullptr;
+    return r;
+}
+const Regional& RegionalVentana() { return RegionalFijado() ? *RegionalFijado() : Regional::Sistema(); }
+
+constexpr quint32 ColorProgreso = 0xFF0000;  // &HFF0000, blue
+
+}  // namespace
+
+void frmKVLIVADIF::EstableceRegional(const Regional* regional) { RegionalFijado() = regional; }
+
+frmKVLIVADIF::frmKVLIVADIF(QWidget* padre) : VentanaControl(padre), avance_(Picture1, ColorProgreso) {
+    setObjectName(QStringLiteral("frmKVLIVADIF"));
+    setWindowTitle(QStringLiteral("LIVA -dif "));
+    const char* campos[] = {"FDesde", "FHasta"};
+    for (int i = 0; i < 2; ++i) {
+        QLineEdit* caja = txtfields[size_t(3 + i)] = new QLineEdit(this);
+        caja->setObjectName(QStringLiteral("txtfields_%1").arg(3 + i));
+        caja->setProperty(PropiedadCampo, QString::fromLatin1(campos[i]));
+        caja->setProperty(PropiedadTipo, QString::fromLatin1(tipo_campo::Fecha));
+        Carga().Atiende(caja);
+    }
+    Label5 = new QLabel(QStringLiteral("Fecha desde:") + QString(19, QLatin1Char(' ')) + QStringLiteral("hasta"), this);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    optVentas = new QRadioButton(QStringLiteral("Ventas"), this);
+    optVentas->setObjectName(QStringLiteral("optVentas"));
+    optVentas->setChecked(true);
+    optCompras = new QRadioButton(QStringLiteral("Compras"), this);
+    optCompras->setObjectName(QStringLiteral("optCompras"));
+    ChkMurgal = new QCheckBox(QStringLiteral("Especial MURGAL (Corrige NO GRAV)"), this);
+    ChkMurgal->setObjectName(QStringLiteral("ChkMurgal"));
+    Label1 = new QLabel(QStringLiteral("CORRIGE EL NETO GRAV SI HAY DIFERENCIA"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Picture1 = new CuadroImagen(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setMinimumHeight(22);
+    cmdComprobar = new QPushButton(QStringLiteral("Comprobar"), this);
+    cmdComprobar->setObjectName(QStringLiteral("cmdComprobar"));
+    cmdComprobar->setAutoDefault(false);
+    cmdSalir = new QPushButton(QStringLiteral("Salir"), this);
+    cmdSalir->setObjectName(QStringLiteral("cmdSalir"));
+    cmdSalir->setAutoDefault(false);
+
+    auto* fechas = new QHBoxLayout;
+    fechas->addWidget(txtfields[3]);
+    fechas->addWidget(txtfields[4]);
+    auto* libros = new QHBoxLayout;
+    libros->addWidget(optVentas);
+    libros->addWidget(optCompras);
+    libros->addStretch();
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(cmdComprobar);
+    botones->addWidget(cmdSalir);
+    auto* capa = new QVBoxLayout(this);
+    capa->addWidget(Label5);
+    capa->addLayout(fechas);
+    capa->addLayout(libros);
+    capa->addWidget(ChkMurgal);
+    capa->addWidget(Label1);
+    capa->addWidget(Picture1);
+    capa->addLayout(botones);
+    setTabOrder(txtfields[3], txtfields[4]);
+    setTabOrder(txtfields[4], cmdComprobar);
+    setTabOrder(cmdComprobar, cmdSalir);
+    setMinimumWidth(380);
+
+    connect(cmdComprobar, &QPushButton::clicked, this, &frmKVLIVADIF::cmdComprobar_Click);
+    connect(cmdSalir, &QPushButton::clicked, this, &frmKVLIVADIF::CmdSalir_Click);
+}
+
+frmKVLIVADIF::~frmKVLIVADIF() = default;
+
+QLineEdit* frmKVLIVADIF::Campo(const QString& nombre) const {
+    const int i = Carga().IndiceCampo(nombre, txtfields);
+    return i >= 0 ? txtfields[size_t(i)] : nullptr;
+}
+
+void frmKVLIVADIF::cmdComprobar_Click() { Corre({cmdComprobar, cmdSalir}, [this] { Corrida(); }); }
+
+void frmKVLIVADIF::Corrida() {
+    auto texto = [this](const char* campo) {
+        const QLineEdit* c = Campo(QLatin1String(campo));
+        return c ? c->text() : QString();
+    };
+    EntradasNetos entradas{texto("FDesde"), texto("FHasta"), optVentas->isChecked(), ChkMurgal->isChecked()};
+    // The book and the option are inputs of the run: they cannot change under it.
+    struct Opciones {
+        std::array<QWidget*, 3> w;
+        explicit Opciones(std::array<QWidget*, 3> l) : w(l) {
+            for (QWidget* x : w) x->setEnabled(false);
+        }
+        ~Opciones() {
+            for (QWidget* x : w) x->setEnabled(true);
+        }
+    } opciones{{optVentas, optCompras, ChkMurgal}};
+
+    avance_.Reinicia();
+    ControlNetos control(std::move(entradas),
+                         ServiciosControl{gDB(), RegionalVentana(), Dlg(), avance_, CarpetaTemporal(),
+                                          [](const ErrorVB& e) { return Util().DialogoError(e); }});
+    rutaInforme_ = control.RutaInforme();
+    // Leaving the run after an error keeps the window open, as it was.
+    if (!control.Ejecuta()) return;
+    OfreceAbrirInforme(rutaInforme_, QStringLiteral("Se generó el archivo "), QStringLiteral("Aviso al Usuario"),
+                       qintptr(winId()));
+    hide();
+}
+
+void frmKVLIVADIF::CmdSalir_Click() { hide(); }
+
+void frmKVLIVADIF::txtfields_KeyDown(int, int KeyCode, int) { Carga().Navega(KeyCode); }
+
+void frmKVLIVADIF::txtfields_KeyPress(int Index, int& KeyAscii) {
+    Carga().FiltraTecla(txtfields.at(size_t(Index)), KeyAscii);
+}
+
+// Esc belongs to the field that has the focus; it closes nothing.
+void frmKVLIVADIF::keyPressEvent(QKeyEvent* evento) {
+    if (evento->key() == Qt::Key_Escape) {
+        evento->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}
+
+}  // namespace kv

@@ -1,0 +1,143 @@
+#include "ivabooks/frmkvlivadif2.h"
+
+#include "data/db_dll.h"
+#include "ivabooks/cuenta_iva.h"
+#include "ivabooks/fin_control.h"
+#include "platform/basic/carpetas.h"
+#include "platform/basic/regional.h"
+#include "platform/dialogos/dialogos.h"
+#include "platform/utilidades/ayuda_carga.h"
+#include "platform/utilidades/utilidades.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace kv {
+
+namespace {
+
+const Regional*& RegionalElegida() {
+    static const Regional* r = nullptr;
+    return r;
+}
+
+constexpr quint32 ColorProgreso = 255;  // red
+
+}  // namespace
+
+void frmKVLIVADIF2::EstableceRegional(const Regional* regional) { RegionalElegida() = regional; }
+
+frmKVLIVADIF2::frmKVLIVADIF2(QWidget* padre)
+    : VentanaControl(padre), Picture1(new CuadroImagen(this)), avance_(Picture1, ColorProgreso) {
+    setObjectName(QStringLiteral("frmKVLIVADIF2"));
+    setWindowTitle(QStringLiteral("LIVA -dif "));
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setFixedHeight(24);
+
+    struct Def { const char* campo; const char* tipo; int largo; };
+    const Def defs[] = {{"FDesde", tipo_campo::Fecha, 10}, {"FHasta", tipo_campo::Fecha, 10}, {"Cuenta", nullptr, 15}};
+    for (int i = 0; i < 3; ++i) {
+        QLineEdit* c = txtfields[size_t(i)] = new QLineEdit(this);
+        c->setObjectName(QStringLiteral("txtfields_%1").arg(i));
+        c->setProperty(PropiedadCampo, QString::fromLatin1(defs[i].campo));
+        if (defs[i].tipo) c->setProperty(PropiedadTipo, QString::fromLatin1(defs[i].tipo));
+        c->setMaxLength(defs[i].largo);
+        Carga().Atiende(c);  // navigation keys and the key filter
+    }
+    optCompras = new QRadioButton(QStringLiteral("Compras"), this);
+    optCompras->setObjectName(QStringLiteral("optCompras"));
+    optVentas = new QRadioButton(QStringLiteral("Ventas"), this);
+    optVentas->setObjectName(QStringLiteral("optVentas"));
+    optVentas->setChecked(true);
+    cmdComprobar = new QPushButton(QStringLiteral("Comprobar"), this);
+    cmdComprobar->setObjectName(QStringLiteral("cmdComprobar"));
+    cmdComprobar->setAutoDefault(false);
+    cmdSalir = new QPushButton(QStringLiteral("Salir"), this);
+    cmdSalir->setObjectName(QStringLiteral("cmdSalir"));
+    cmdSalir->setAutoDefault(false);
+    Label1 = new QLabel(QStringLiteral("Cuenta:"), this);
+    Label5 = new QLabel(QStringLiteral("Fecha desde:") + QString(19, QLatin1Char(' ')) + QStringLiteral("hasta"), this);
+    Label2 = new QLabel(
+        QStringLiteral("Este proceso controla si la cuenta contable asignada para registrar el iva, esta utilizada en "
+                       "todos los registros del libro de iva. Tambien controla los importes"),
+        this);
+    Label2->setWordWrap(true);
+
+    auto* libros = new QHBoxLayout;
+    libros->addWidget(optCompras);
+    libros->addWidget(optVentas);
+    libros->addStretch();
+    auto* grilla = new QGridLayout;
+    grilla->addWidget(Label5, 0, 0);
+    grilla->addWidget(txtfields[0], 0, 1);
+    grilla->addWidget(txtfields[1], 0, 2);
+    grilla->addWidget(Label1, 1, 0);
+    grilla->addWidget(txtfields[2], 1, 1, 1, 2);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(cmdComprobar);
+    botones->addWidget(cmdSalir);
+    auto* capa = new QVBoxLayout(this);
+    capa->addWidget(Label2);
+    capa->addLayout(libros);
+    capa->addLayout(grilla);
+    capa->addWidget(Picture1);
+    capa->addLayout(botones);
+    setMinimumWidth(460);
+
+    connect(optCompras, &QRadioButton::clicked, this, &frmKVLIVADIF2::optCompras_Click);
+    connect(optVentas, &QRadioButton::clicked, this, &frmKVLIVADIF2::optVentas_Click);
+    connect(cmdComprobar, &QPushButton::clicked, this, &frmKVLIVADIF2::cmdComprobar_Click);
+    connect(cmdSalir, &QPushButton::clicked, this, &frmKVLIVADIF2::CmdSalir_Click);
+}
+
+frmKVLIVADIF2::~frmKVLIVADIF2() = default;
+
+void frmKVLIVADIF2::optCompras_Click() { ObtieneCuentasIVA(); }
+
+void frmKVLIVADIF2::optVentas_Click() { ObtieneCuentasIVA(); }
+
+// A condition that is no small number cannot name an account: the error is shown and the box
+// keeps what it had, rather than ending the program from a click.
+void frmKVLIVADIF2::ObtieneCuentasIVA() {
+    try {
+        txtfields[2]->setText(CuentasIVA(gDB()).CuentaIVA(optCompras->isChecked()));
+    } catch (const ErrorVB& e) {
+        Util().DialogoError(e, estilo::OK);
+    }
+}
+
+void frmKVLIVADIF2::ObtieneCuentaIVACF(int CondIVA, QString& CuentaIVA, QString& CuentaIVAREC, QString& CtaImpInterno,
+                                       QString& CtaDescuentos, QString& PERCIVA, QString& PERCIB, QString& CtaRetGan,
+                                       const QString& IdMotivoCpra, QString& CtaImpITC) {
+    CuentasIVA(gDB()).ObtieneCuentaIVACF(CondIVA, CuentaIVA, CuentaIVAREC, CtaImpInterno, CtaDescuentos, PERCIVA,
+                                         PERCIB, CtaRetGan, IdMotivoCpra, CtaImpITC);
+}
+
+void frmKVLIVADIF2::ObtieneCuentaIVADF(int CondIVA, QString& CuentaIVA, QString& CuentaIVAREC, QString& PERCIVA,
+                                       QString& PERCIB, QString& CtaImpInterno, QString& CtaDescuentos,
+                                       const QString& IdMotivoVta, QString& CtaImpITC) {
+    CuentasIVA(gDB()).ObtieneCuentaIVADF(CondIVA, CuentaIVA, CuentaIVAREC, PERCIVA, PERCIB, CtaImpInterno,
+                                         CtaDescuentos, IdMotivoVta, CtaImpITC);
+}
+
+void frmKVLIVADIF2::CmdSalir_Click() { hide(); }
+
+void frmKVLIVADIF2::cmdComprobar_Click() { Corre({cmdComprobar, cmdSalir}, [this] { Comprueba(); }); }
+
+void frmKVLIVADIF2::Comprueba() {
+    EntradasCuentaIVA entradas{txtfields[0]->text(), txtfields[1]->text(), txtfields[2]->text(),
+                               optCompras->isChecked()};
+    avance_.Reinicia();
+    const Regional& regional = RegionalElegida() ? *RegionalElegida() : Regional::Sistema();
+    ControlCuentaIVA control(std::move(entradas),
+                             ServiciosControl{gDB(), regional, Dlg(), avance_, CarpetaDatos(),
+                                              [](const ErrorVB& e) { return Util().DialogoError(e); }});
+    rutaInforme_ = control.RutaInforme();
+    if (!control.Ejecuta()) return;
+    OfreceAbrirInforme(rutaInforme_, QStringLiteral("Se generó el archivo "), QStringLiteral("Aviso al Usuario"),
+                       qintptr(effectiveWinId()));
+}
+
+}  // namespace kv

@@ -1,0 +1,70 @@
+#pragma once
+// The IVA-account control's window: book, date range and IVA account in, the check run by
+// "Comprobar", its progress on the picture box, and at the end the offer to open the report.
+// Picking a book puts that book's IVA account into the account box. "Salir" only hides the
+// window, so the next opening shows the last values.
+//
+// While a run is active the buttons are disabled and closing the window waits for the run, so
+// nothing re-enters it.
+#include "ivabooks/control_cuenta_iva.h"
+#include "ivabooks/ventana_control.h"
+#include "startup/progreso.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <array>
+#include <memory>
+
+namespace kv {
+
+class Regional;
+
+class frmKVLIVADIF2 : public VentanaControl {
+    Q_OBJECT
+public:
+    explicit frmKVLIVADIF2(QWidget* padre = nullptr);
+    ~frmKVLIVADIF2() override;
+
+    // The window has no load routine of its own; the menu's hook does nothing.
+    void Form_Load() {}
+
+    void cmdComprobar_Click();
+    void CmdSalir_Click();
+    void optCompras_Click();
+    void optVentas_Click();
+
+    // The IVA account of the chosen book into the account box.
+    void ObtieneCuentasIVA();
+    void ObtieneCuentaIVACF(int CondIVA, QString& CuentaIVA, QString& CuentaIVAREC, QString& CtaImpInterno,
+                            QString& CtaDescuentos, QString& PERCIVA, QString& PERCIB, QString& CtaRetGan,
+                            const QString& IdMotivoCpra, QString& CtaImpITC);
+    void ObtieneCuentaIVADF(int CondIVA, QString& CuentaIVA, QString& CuentaIVAREC, QString& PERCIVA, QString& PERCIB,
+                            QString& CtaImpInterno, QString& CtaDescuentos, const QString& IdMotivoVta,
+                            QString& CtaImpITC);
+
+    // Controls. txtfields: FDesde, FHasta, Cuenta.
+    std::array<QLineEdit*, 3> txtfields{};
+    QRadioButton* optCompras = nullptr;
+    QRadioButton* optVentas = nullptr;
+    CuadroImagen* Picture1 = nullptr;
+    QPushButton* cmdComprobar = nullptr;
+    QPushButton* cmdSalir = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label5 = nullptr;
+
+    QString RutaInforme() const { return rutaInforme_; }
+
+    // The regional settings of the report's amounts and dates (null: the workstation's).
+    static void EstableceRegional(const Regional* regional);
+
+private:
+    void Comprueba();
+
+    AvanceCuadro avance_;
+    QString rutaInforme_;
+};
+
+}  // namespace kv

@@ -1,0 +1,112 @@
+#include "ivabooks/frmkvlivadif3.h"
+
+#include "data/db_dll.h"
+#include "ivabooks/fin_control.h"
+#include "platform/basic/carpetas.h"
+#include "platform/basic/regional.h"
+#include "platform/dialogos/dialogos.h"
+#include "platform/utilidades/ayuda_carga.h"
+#include "platform/utilidades/utilidades.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace kv {
+
+namespace {
+constexpr quint32 ColorProgreso = 0xFF;  // &HFF, red
+}
+
+frmKVLIVADIF3::frmKVLIVADIF3(QWidget* padre)
+    : VentanaControl(padre), avance_(std::make_unique<AvanceCuadro>(Picture1, ColorProgreso)) {
+    setObjectName(QStringLiteral("frmKVLIVADIF3"));
+    setWindowTitle(QStringLiteral("CONTROL CABECERA / DETALLE"));
+    const char* campos[] = {"FDesde", "FHasta", "Cuenta"};
+    for (int i = 0; i < 3; ++i) {
+        txtfields[i] = new QLineEdit(this);
+        txtfields[i]->setObjectName(QStringLiteral("txtfields_%1").arg(i));
+        txtfields[i]->setProperty(PropiedadCampo, QString::fromLatin1(campos[i]));
+        Carga().Atiende(txtfields[i]);
+    }
+    txtfields[0]->setProperty(PropiedadTipo, QString::fromLatin1(tipo_campo::Fecha));
+    txtfields[1]->setProperty(PropiedadTipo, QString::fromLatin1(tipo_campo::Fecha));
+    txtfields[2]->setText(QStringLiteral("0.01"));
+    optCompras = new QRadioButton(QStringLiteral("Compras"), this);
+    optCompras->setObjectName(QStringLiteral("optCompras"));
+    optVentas = new QRadioButton(QStringLiteral("Ventas"), this);
+    optVentas->setObjectName(QStringLiteral("optVentas"));
+    optVentas->setChecked(true);
+    cmdComprobar = new QPushButton(QStringLiteral("Comprobar"), this);
+    cmdComprobar->setObjectName(QStringLiteral("cmdComprobar"));
+    cmdComprobar->setAutoDefault(false);
+    CmdSalir = new QPushButton(QStringLiteral("Salir"), this);
+    CmdSalir->setObjectName(QStringLiteral("CmdSalir"));
+    CmdSalir->setAutoDefault(false);
+    Picture1 = new CuadroImagen(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setFixedHeight(24);
+    Label1 = new QLabel(QStringLiteral("Omitir diferencias"), this);
+    Label5 = new QLabel(QStringLiteral("Fecha desde:") + QString(19, QLatin1Char(' ')) + QStringLiteral("hasta"), this);
+    Label2 = new QLabel(QStringLiteral("Este proceso controla si el detalle del comprobante stock, coincide con el "
+                                       "registro cabecera - Este problema puede surgir por transmisien de datos "
+                                       "incompletas. Al finalizar abre un excel con las diferencias"),
+                        this);
+    Label2->setWordWrap(true);
+    Label3 = new QLabel(QStringLiteral("Label3"), this);
+    Label3->hide();
+
+    auto* fechas = new QHBoxLayout;
+    fechas->addWidget(Label5);
+    fechas->addWidget(txtfields[0]);
+    fechas->addWidget(txtfields[1]);
+    auto* grilla = new QGridLayout;
+    grilla->addWidget(optCompras, 0, 0);
+    grilla->addWidget(optVentas, 0, 1);
+    grilla->addWidget(Label1, 1, 0);
+    grilla->addWidget(txtfields[2], 1, 1);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(cmdComprobar);
+    botones->addWidget(CmdSalir);
+    auto* capa = new QVBoxLayout(this);
+    capa->addWidget(Label2);
+    capa->addLayout(fechas);
+    capa->addLayout(grilla);
+    capa->addWidget(Picture1);
+    capa->addLayout(botones);
+    setTabOrder(txtfields[0], txtfields[1]);
+    setMinimumWidth(460);
+
+    connect(cmdComprobar, &QPushButton::clicked, this, &frmKVLIVADIF3::cmdComprobar_Click);
+    connect(CmdSalir, &QPushButton::clicked, this, &frmKVLIVADIF3::CmdSalir_Click);
+}
+
+frmKVLIVADIF3::~frmKVLIVADIF3() = default;
+
+Moneda frmKVLIVADIF3::TotalSegunStock(const QString& TC, const QString& IdComprobante) {
+    return ControlDetalle::TotalSegunStock(gDB(), TC, IdComprobante);
+}
+
+void frmKVLIVADIF3::cmdComprobar_Click() {
+    Corre({cmdComprobar, CmdSalir}, [this] {
+        avance_->Reinicia();
+        libro_ = ControlDetalle::Libro;
+        ControlDetalle control({txtfields[0]->text(), txtfields[1]->text(), txtfields[2]->text()},
+                               ServiciosControl{gDB(), Regional::Sistema(), Dlg(), *avance_, CarpetaTemporal(),
+                                                [](const ErrorVB& e) { return Util().DialogoError(e); }});
+        const bool completo = control.Ejecuta();
+        if (control.InformeAbierto()) rutaInforme_ = control.RutaInforme();
+        if (completo) OfreceAbrirInforme(rutaInforme_, qintptr(effectiveWinId()));
+    });
+}
+
+// The report is closed at the end of every run, so there is nothing left to close here. The
+// question is asked only when some run has written a report: one refused for its missing
+// date-to has none to offer.
+void frmKVLIVADIF3::CmdSalir_Click() {
+    if (!libro_.isEmpty() && !rutaInforme_.isEmpty()) OfreceAbrirInforme(rutaInforme_, qintptr(effectiveWinId()));
+    hide();
+}
+
+}  // namespace kv

@@ -1,0 +1,167 @@
+#include "platform/shell/comandos.h"
+
+#include "platform/basic/archivo_texto.h"
+#include "platform/basic/error_vb.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <algorithm>
+
+namespace kv {
+
+namespace {
+
+EjecutorComandos& EjecutorInstalado() {
+    static EjecutorComandos e;
+    return e;
+}
+
+QString CitaSh(const QString& texto) {
+    return QLatin1Char('\'') + QString(texto).replace(QLatin1Char('\''), QLatin1String("'\\''")) + QLatin1Char('\'');
+}
+
+// "copy A + B [+ C...] D": the sources joined by "+" words, then the destination.
+QString TraduceCopy(const QStringList& palabras) {
+    QStringList fuentes;
+    QString destino;
+    bool esperaFuente = true;
+    for (qsizetype i = 1; i < palabras.size(); ++i) {
+        const QString& p = palabras[i];
+        if (p == QLatin1String("+")) {
+            esperaFuente = true;
+        } else if (esperaFuente) {
+            fuentes << p;
+            esperaFuente = false;
+        } else {
+            destino = p;
+        }
+    }
+    if (fuentes.isEmpty()) return {};
+    if (destino.isEmpty()) destino = QFileInfo(fuentes.first()).fileName();  // copy into the current folder
+    QString sh = QStringLiteral("cat --");
+    for (const QString& f : fuentes) sh += QLatin1Char(' ') + CitaSh(f);
+    // The destination may be one of the sources (copy A + B A): write aside, then move.
+    return sh + QStringLiteral(" > ") + CitaSh(destino + QStringLiteral(".kvtmp")) + QStringLiteral(" && mv -f -- ") +
+           CitaSh(destino + QStringLiteral(".kvtmp")) + QLatin1Char(' ') + CitaSh(destino) + QStringLiteral(" || rm -f -- ") +
+           CitaSh(destino + QStringLiteral(".kvtmp"));
+}
+
+qintptr EjecutorPorDefecto(const QString& archivo, const std::function<void()>& cede) {
+    const QFileInfo info(archivo);
+    if (!info.isFile())
+        throw ErrorVB(errores::ArchivoNoEncontrado, QStringLiteral("Archivo no encontrado: ") + archivo,
+                      QStringLiteral("EjecutaArchivoComandos"));
+    QProcess proceso;
+    proceso.setWorkingDirectory(info.absolutePath());
+    proceso.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    proceso.setStandardOutputFile(QProcess::nullDevice());
+#ifdef Q_OS_WIN
+    proceso.start(QStringLiteral("cmd.exe"), {QStringLiteral("/c"), info.absoluteFilePath()});
+#else
+    proceso.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), TraduceComandos(LeeLineasAnsi(archivo))});
+#endif
+    if (!proceso.waitForStarted())
+        throw ErrorVB(errores::ErrorAccesoRuta, proceso.errorString(), QStringLiteral("EjecutaArchivoComandos"));
+    const qint64 id = proceso.processId();
+    // A short wait in each pass keeps the event loop alive without holding a processor.
+    while (!proceso.waitForFinished(20)) {
+        if (cede) cede();
+    }
+    return static_cast<qintptr>(std::max<qint64>(id, 33));
+}
+
+}  // namespace
+
+void EscribeArchivoComandos(const QString& ruta, const QStringList& lineas) {
+    ArchivoTexto archivo(ruta);
+    for (const QString& l : lineas) archivo.Escribe(l);
+    archivo.Cierra();
+}
+
+qintptr EjecutaArchivoComandos(const QString& archivo, const std::function<void()>& cede) {
+    const EjecutorComandos& e = EjecutorInstalado();
+    return e ? e(archivo, cede) : EjecutorPorDefecto(archivo, cede);
+}
+
+EjecutorComandos EstableceEjecutorComandos(EjecutorComandos ejecutor) {
+    std::swap(EjecutorInstalado(), ejecutor);
+    return ejecutor;
+}
+
+QString TextoErrorShell(qintptr valor) {
+    switch (valor) {
+    case 2: return QStringLiteral("Archivo no encontrado");
+    case 3: return QStringLiteral("Carpeta no existe");
+    case 5: return QStringLiteral("Acceso denegado");
+    case 8: return QStringLiteral("Sin memoria");
+    case 11: return QStringLiteral("Invalid EXE file or error in EXE image");
+    case 26: return QStringLiteral("A sharing violation occurred");
+    case 27: return QStringLiteral("Incomplete or invalid file association");
+    case 28: return QStringLiteral("DDE Time out");
+    case 29: return QStringLiteral("DDE transaction failed");
+    case 30: return QStringLiteral("DDE busy");
+    case 31: return QStringLiteral("No association for file extension");
+    case 32: return QStringLiteral("DLL no encontrada");
+    default: return QStringLiteral("Error desconocido");
+    }
+}
+
+QStringList PalabrasComando(const QString& linea) {
+    QStringList palabras;
+    QString actual;
+    bool entreComillas = false, hayPalabra = false;
+    for (const QChar c : linea) {
+        if (c == QLatin1Char('"')) {
+            entreComillas = !entreComillas;
+            hayPalabra = true;
+        } else if (!entreComillas && (c == QLatin1Char(' ') || c == QLatin1Char('\t'))) {
+            if (hayPalabra) palabras << actual;
+            actual.clear();
+            hayPalabra = false;
+        } else {
+            actual += c;
+            hayPalabra = true;
+        }
+    }
+    if (hayPalabra) palabras << actual;
+    return palabras;
+}
+
+QString TraduceComandos(const QStringList& lineas) {
+    QStringList sh;
+    for (const QString& linea : lineas) {
+        const QStringList palabras = PalabrasComando(linea);
+        if (palabras.isEmpty()) continue;
+        QString traducida;
+        if (palabras.first().compare(QLatin1String("copy"), Qt::CaseInsensitive) == 0) traducida = TraduceCopy(palabras);
+        if (traducida.isEmpty())
+            traducida = QStringLiteral("echo ") + CitaSh(QStringLiteral("sin equivalente en este sistema: ") + linea) +
+                        QStringLiteral(" >&2");
+        sh << traducida;
+    }
+    return sh.join(QLatin1Char('\n'));
+}
+
+QString CitaRutaComando(const QString& ruta) {
+    // Besides the blank, these would split the word or start another command (a file named
+    // "a&b.txt" must not run "b.txt"); "+" and "," would join or separate copy's sources.
+    static const QString especiales = QStringLiteral(" &|<>^()+,;=");
+    const bool cita = std::any_of(ruta.begin(), ruta.end(), [](QChar c) { return especiales.contains(c); });
+    return cita ? QLatin1Char('"') + ruta + QLatin1Char('"') : ruta;
+}
+
+QString CitaComponentesRuta(const QString& ruta) {
+    QString resultado, componente;
+    for (const QChar c : ruta) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\')) {
+            resultado += componente.contains(QLatin1Char(' ')) ? QLatin1Char('"') + componente + QLatin1Char('"') : componente;
+            resultado += c;
+            componente.clear();
+        } else {
+            componente += c;
+        }
+    }
+    return resultado + componente;
+}
+
+}  // namespace kv

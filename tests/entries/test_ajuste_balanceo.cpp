@@ -1,0 +1,241 @@
+// The balancing adjustment, run headless on a real company file: which vouchers it adjusts,
+// the line it inserts (number, account, side, amounts), the IVA rewrite, and that a voucher
+// gets all of its repair or none of it.
+#include "entries/ajuste_balanceo.h"
+#include "entries/base_ajuste.h"
+#include "platform/basic/regional.h"
+#include "platform/dialogos/dialogos_guion.h"
+
+
+namespace kv::prueba {
+namespace {
+
+const Regional kComa(QLatin1Char(','));
+const QDateTime kAhora(QDate(2026, 3, 7), QTime(14, 5, 9));
+const QString kEstrellas = QString(69, QLatin1Char('*'));
+
+class AjusteTest : public ConAjuste {
+protected:
+    bool Corre(EntradasAjuste e, int respuesta = 3) {
+        ajuste = std::make_unique<AjusteBalanceo>(
+            std::move(e), ServiciosControl{gDB(), kComa, *guion, avance, carpeta.ruta(),
+                                           [this, respuesta](const ErrorVB& err) {
+                                               errores << err.Description;
+                                               return respuesta;
+                                           },
+                                           [] { return kAhora; }});
+        return ajuste->Ejecuta();
+    }
+    static EntradasAjuste Entradas(const QString& tc = {}, bool iva = false) {
+        return {QStringLiteral("2024"), {}, QStringLiteral("1"), tc, QStringLiteral("9999"), QStringLiteral("1101"),
+                QStringLiteral("4300"), QStringLiteral("2"), iva};
+    }
+    QStringList Avisos() const {
+        QStringList r;
+        for (const auto& p : guion->preguntas()) r << p.titulo + QStringLiteral("|") + p.texto;
+        return r;
+    }
+
+    AvanceGrabado avance;
+    QStringList errores;
+    std::unique_ptr<AjusteBalanceo> ajuste;
+};
+
+TEST(SentenciaAjuste, MesToleranciaYTipo) {
+    struct Caso { const char* mes; const char* dif; const char* tc; const char* donde; } casos[] = {
+        {"", "1", "", " WHERE YEAR(FECHA) =  2024 AND ABS(SALDO)>0 AND ABS(SALDO) <=1"},
+        {"0", "0,5", " ", " WHERE YEAR(FECHA) =  2024 AND ABS(SALDO)>0 AND ABS(SALDO) <=0.5"},
+        {"3", "0.5", "", " WHERE MES_OPERATIVO = 3 AND YEAR(FECHA) =  2024 AND ABS(SALDO)>0 AND ABS(SALDO) <=0.5"},
+        {"x", "1", " tk ", " WHERE YEAR(FECHA) =  2024 AND ABS(SALDO)>0 AND ABS(SALDO) <=1 AND TC='tk' "},
+        {"", "1", "F'C", " WHERE YEAR(FECHA) =  2024 AND ABS(SALDO)>0 AND ABS(SALDO) <=1 AND TC='F''C' "},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(AjusteBalanceo::SentenciaAjuste("2024", c.mes, c.dif, c.tc),
+                  QStringLiteral("SELECT * FROM VT_ASIENTOS_SALDO ") + c.donde +
+                      " ORDER BY TC + SUCURSAL + NUMERO + LETRA, FECHA")
+            << c.mes << " " << c.dif;
+    EXPECT_EQ(AjusteBalanceo::NombreInforme(QTime(9, 5, 3)), QStringLiteral("090503.xls"));
+}
+
+TEST(PrimeraLibre, PrimerHuecoOSiguienteAlUltimo) {
+    EXPECT_EQ(AjusteBalanceo::PrimeraLibre({1, 2, 4}), 3);
+    EXPECT_EQ(AjusteBalanceo::PrimeraLibre({1, 2, 3}), 4);
+    EXPECT_EQ(AjusteBalanceo::PrimeraLibre({}), 1);
+}
+
+// Positive and negative imbalances within the tolerance get their line; zero and beyond the
+// tolerance are left alone; the report lists the adjusted ones byte for byte.
+TEST_F(AjusteTest, InsertaLaLineaQueBalanceaYLaInforma) {
+    Entrada("FC", "00000001", 1, {1, 2}, 0.5);
+    Entrada("FC", "00000002", 2, {1, 2}, -0.5);
+    Entrada("FC", "00000003", 3, {1, 2}, 1.5);  // beyond the tolerance
+    Entrada("FC", "00000004", 4, {1, 2}, 0);
+    Entrada("FC", "00000005", 5, {1, 2}, 1);  // the tolerance itself is adjusted
+    ASSERT_TRUE(Corre(Entradas()));
+    EXPECT_EQ(Lineas("00000001"), (QStringList{"1 4101 D 100.5 -", "2 4101 H 100 -", "3 9999 H 0.5 100.5"}));
+    EXPECT_EQ(Lineas("00000002"), (QStringList{"1 4101 D 99.5 -", "2 4101 H 100 -", "3 9999 D 0.5 100"}));
+    EXPECT_EQ(Lineas("00000003").size(), 2);
+    EXPECT_EQ(Lineas("00000004").size(), 2);
+    EXPECT_EQ(Lineas("00000005").size(), 3);
+    EXPECT_EQ(ajuste->Ajustados(), 3);
+    EXPECT_EQ(Uno("SELECT COUNT(*) FROM VT_ASIENTOS_SALDO WHERE SALDO <> 0"), "1");
+    // The line copies the entry's first line and is marked as the adjustment's.
+    EXPECT_EQ(Uno("SELECT FECHA || '|' || FECHASUBDIARIO || '|' || PERIODO || '|' || TIPO_REG || '|' || "
+                  "MES_OPERATIVO || '|' || [NUMERO ASIENTO] || '|' || DETALLE || '|' || USUARIO_LOGEADO || '|' || "
+                  "FECHAHORA_GRABACION FROM MV_ASIENTOS WHERE NUMERO = '00000001' AND SECUENCIA = 3"),
+              QStringLiteral("2024-03-15 00:00:00|2024-03-15 00:00:00|2|V|3|1|FC 00000001|Ajuste automático por "
+                             "desbalanceo|2026-03-07 14:05:09"));
+
+    EXPECT_TRUE(ajuste->RutaInforme().endsWith(QStringLiteral("140509.xls")));
+    EXPECT_EQ(carpeta.Lee("140509.xls"),
+              QByteArray("FECHA\tTC\tCOMPROBANTE\tSUBDIARIO\tASIENTO\tDIFERENCIA\r\n") + kEstrellas.toLatin1() +
+                  "\r\nFecha: 07/03/2026 14:05:09   Base de Datos: DEMO\r\n" + QByteArray(69, '-') +
+                  "\r\nControl Balanceo de Asientos, para el Periodo: 2\r\nDiferencias encontradas...\r\n" +
+                  kEstrellas.toLatin1() +
+                  "\r\n15/03/2024\tFC\t0001 00000001 A\tV\t3-1\t0,5\r\n15/03/2024\tFC\t0001 00000002 A\tV\t3-2\t-0,5"
+                  "\r\n15/03/2024\tFC\t0001 00000005 A\tV\t3-5\t1\r\n");
+    EXPECT_TRUE(avance.mensajes.contains("Procesando... 3"));
+    EXPECT_EQ(avance.mensajes.back(), QString());
+}
+
+// The line number and the account of the line, by the entry's numbering and voucher type.
+TEST_F(AjusteTest, NumeroYCuentaSegunLaEntrada) {
+    Configura("IVADFCONSF", "2105");
+    EjecutaEnBase(Base(), "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA, CUENTA) VALUES "
+                          "('FC', '000100000013A', '2024-03-15 00:00:00', '1301')");
+    EjecutaEnBase(Base(), "INSERT INTO C_MV_CPTE (TC, IDCOMPROBANTE, FECHA, CUENTA) VALUES "
+                          "('FCC', '000100000017A', '2024-03-15 00:00:00', '2101')");
+    struct Caso { const char* tc; const char* numero; std::vector<int> secuencias; const char* linea; } casos[] = {
+        {"FC", "00000011", {1, 2, 4}, "3 9999"},
+        {"FC", "00000012", {1, 2, 3}, "4 9999"},
+        {"FC", "00000013", {2, 3}, "1 1301"},   // the voucher's own account
+        {"TK", "00000014", {1, 3}, "2 2105"},   // IVADFCONSF
+        {"CB", "00000015", {1, 3}, "2 1101"},   // the cash account
+        {"PG", "00000016", {1, 3}, "2 9999"},
+        {"FCC", "00000017", {2, 3}, "1 2101"},  // a purchase: its record in C_MV_CPTE
+        {"TK", "00000018", {2, 3}, "1 4300"},   // no account on its record: consumer final
+    };
+    int asiento = 10;
+    for (const Caso& c : casos) Entrada(c.tc, c.numero, ++asiento, c.secuencias, 0.25);
+    ASSERT_TRUE(Corre(Entradas()));
+    for (const Caso& c : casos)
+        EXPECT_EQ(Uno(QStringLiteral("SELECT SECUENCIA || ' ' || CUENTA FROM MV_ASIENTOS WHERE NUMERO = '%1' "
+                                     "AND USUARIO_LOGEADO LIKE 'Ajuste%'")
+                          .arg(c.numero)),
+                  QString::fromLatin1(c.linea))
+            << c.tc << " " << c.numero;
+    EXPECT_TRUE(guion->preguntas().empty());
+}
+
+// Another entry holding the next numbers: each taken number is passed, up to 9; at 10 the
+// box names the date and the run goes on with the next voucher.
+TEST_F(AjusteTest, ClaveDuplicadaProbandoHastaNueve) {
+    struct Caso { int ocupadas; const char* resultado; } casos[] = {{3, "5"}, {8, ""}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.ocupadas);
+        EjecutaEnBase(Base(), "DELETE FROM MV_ASIENTOS");
+        guion->Olvida();
+        Entrada("FC", "00000021", 7, {1}, -99.5);  // one debit line of 0.5
+        std::vector<int> otras;
+        for (int s = 2; s < 2 + c.ocupadas; ++s) otras.push_back(s);
+        Entrada("ND", "00000022", 7, otras, 0);
+        Entrada("FC", "00000023", 8, {1, 2}, 0.5);  // the next voucher is still adjusted
+        guion->Responde(5);
+        ASSERT_TRUE(Corre(Entradas()));
+        EXPECT_EQ(Uno("SELECT IFNULL(MAX(SECUENCIA), '') FROM MV_ASIENTOS WHERE NUMERO = '00000021' AND "
+                      "USUARIO_LOGEADO LIKE 'Ajuste%'"),
+                  QString::fromLatin1(c.resultado));
+        EXPECT_EQ(Lineas("00000023").size(), 3);
+        const QStringList avisos = Avisos();
+        if (*c.resultado) {
+            EXPECT_TRUE(avisos.isEmpty());
+        } else {
+            ASSERT_EQ(avisos.size(), 1);
+            EXPECT_TRUE(avisos[0].startsWith(QStringLiteral("ATENCIÓN|"))) << avisos[0].toStdString();
+            EXPECT_TRUE(avisos[0].endsWith(QStringLiteral("\r\nFecha del Asiento: 15/03/2024")));
+            EXPECT_EQ(guion->preguntas()[0].estilo, estilo::AbortRetryIgnore | estilo::Critical);
+        }
+    }
+}
+
+TEST_F(AjusteTest, CorrigeIvaYNetoDelComprobante) {
+    EjecutaEnBase(Base(), "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA, CUENTA, ImporteIVA, IMPORTE_S_IVA) VALUES "
+                          "('FC', '000100000031A', '2024-03-15 00:00:00', '1301', 5, 7)");
+    Entrada("FC", "00000031", 31, {1, 2}, 0.42);
+    Entrada("FC", "00000032", 32, {1, 2}, -0.1);
+    ASSERT_TRUE(Corre(Entradas({}, true)));
+    EXPECT_EQ(Uno("SELECT LIVA_IMPIVA || ' ' || LIVA_IMPNETOGRAV FROM MV_ASIENTOS WHERE NUMERO = '00000031' AND "
+                  "SECUENCIA = 1"),
+              "0.42 2");
+    EXPECT_EQ(Uno("SELECT ImporteIVA || ' ' || IMPORTE_S_IVA FROM V_MV_CPTE WHERE IDCOMPROBANTE = '000100000031A'"),
+              "0.42 2");
+    // The net is the IVA over 21 per cent, kept to four decimals, with the sign of the difference.
+    EXPECT_EQ(Uno("SELECT LIVA_IMPIVA || ' ' || LIVA_IMPNETOGRAV FROM MV_ASIENTOS WHERE NUMERO = '00000032' AND "
+                  "SECUENCIA = 1"),
+              "-0.1 -0.4762");
+    EXPECT_EQ(ajuste->Ajustados(), 2);
+}
+
+// A voucher's repair is one unit: an insert that fails leaves its amounts alone, and an IVA
+// rewrite that fails takes its line back.
+TEST_F(AjusteTest, UnComprobanteRecibeTodaSuCorreccionONada) {
+    EjecutaEnBase(Base(), "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA, CUENTA, ImporteIVA) VALUES "
+                          "('FC', '000100000042A', '2024-03-15 00:00:00', '1301', 5)");
+    Entrada("FC", "00000041", 41, {1}, -99.58);  // one debit line of 0.42
+    Entrada("ND", "00000049", 41, {2, 3, 4, 5, 6, 7, 8, 9}, 0);  // every number up to 9 taken
+    Entrada("FC", "00000042", 42, {1, 2}, 0.42);
+    EjecutaEnBase(Base(), "CREATE TRIGGER BLOQUEA BEFORE UPDATE ON V_MV_CPTE BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
+    guion->Responde(3);
+    ASSERT_TRUE(Corre(Entradas({}, true)));
+    EXPECT_EQ(Uno("SELECT IFNULL(LIVA_IMPIVA, 0) FROM MV_ASIENTOS WHERE NUMERO = '00000041' AND SECUENCIA = 1"), "0");
+    EXPECT_EQ(Lineas("00000042").size(), 2);
+    EXPECT_EQ(Uno("SELECT IFNULL(LIVA_IMPIVA, 0) FROM MV_ASIENTOS WHERE NUMERO = '00000042' AND SECUENCIA = 1"), "0");
+    EXPECT_EQ(ajuste->Ajustados(), 0);
+    const QStringList avisos = Avisos();
+    ASSERT_EQ(avisos.size(), 2);
+    EXPECT_TRUE(avisos[0].startsWith(QStringLiteral("ATENCIÓN|")));
+    EXPECT_TRUE(avisos[1].startsWith(QStringLiteral("|"))) << avisos[1].toStdString();
+    EXPECT_TRUE(avisos[1].contains(QStringLiteral("bloqueado")));
+    // Both stay listed: the report names what was found.
+    EXPECT_EQ(LineasInforme("140509.xls").size(), 9);
+}
+
+TEST_F(AjusteTest, SoloLaPrimeraFilaDeCadaComprobante) {
+    Entrada("FC", "00000051", 51, {1, 2}, 0.5, "2024-03-15 00:00:00");
+    Entrada("FC", "00000051", 52, {1, 2}, 0.5, "2024-03-16 00:00:00");
+    ASSERT_TRUE(Corre(Entradas()));
+    EXPECT_EQ(Uno("SELECT COUNT(*) || ' ' || MAX(FECHA) FROM MV_ASIENTOS WHERE USUARIO_LOGEADO LIKE 'Ajuste%'"),
+              "1 2024-03-15 00:00:00");
+    EXPECT_EQ(LineasInforme("140509.xls").size(), 8);
+}
+
+TEST_F(AjusteTest, FiltrosDeTipoYSinDiferencias) {
+    Entrada("FC", "00000061", 61, {1, 2}, 0.5);
+    ASSERT_TRUE(Corre(Entradas("TK")));
+    EXPECT_EQ(LineasInforme("140509.xls").size(), 7);
+    EXPECT_EQ(Lineas("00000061").size(), 2);
+    EXPECT_EQ(ajuste->Ajustados(), 0);
+}
+
+// Refused inputs stop before any report or data is touched.
+TEST_F(AjusteTest, CuentaInexistenteOAnioInvalidoNoTocanNada) {
+    Entrada("FC", "00000071", 71, {1, 2}, 0.5);
+    struct Caso { const char* anio; const char* cuenta; const char* aviso; } casos[] = {
+        {"2024", " ", "Aviso al Usuario|La cuenta informada es inexistente!!!"},
+        {"2024", "8888", "Aviso al Usuario|La cuenta informada es inexistente!!!"},
+        {"2024x", "9999", "Aviso al usuario|Debe informar correctamente el año!!!"},
+    };
+    for (const Caso& c : casos) {
+        guion->Olvida();
+        EntradasAjuste e = Entradas();
+        e.anio = c.anio;
+        e.cuenta = c.cuenta;
+        EXPECT_FALSE(Corre(e));
+        EXPECT_EQ(Avisos(), QStringList{QString::fromUtf8(c.aviso)});
+        EXPECT_FALSE(QFile::exists(carpeta.archivo("140509.xls")));
+        EXPECT_EQ(Lineas("00000071").size(), 2);
+    }
+}
+
+}  // namespace
+}  // namespace kv::prueba

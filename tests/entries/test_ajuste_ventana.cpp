@@ -1,0 +1,116 @@
+// The balancing adjustment's window, offscreen: its load from the configuration and the
+// chart, its keys, a run to the end and a refused account.
+#include "entries/base_ajuste.h"
+#include "entries/kv_ajustedifbalanceo.h"
+#include "platform/basic/regional.h"
+#include "platform/utilidades/ayuda_carga.h"
+#include "platform/utilidades/util_windows.h"
+
+#include <QTest>
+
+namespace kv::prueba {
+namespace {
+
+const Regional kComa(QLatin1Char(','));
+
+class VentanaAjusteTest : public ConAjuste {
+protected:
+    void SetUp() override {
+        ConAjuste::SetUp();
+        KV_AjusteDifBalanceo::EstableceEntorno({[] { return QDateTime(QDate(2024, 3, 15), QTime(9, 30, 1)); }, &kComa});
+        abridorAnterior = UtilWin().EstableceAbridor([this](const QString& archivo, const QString&) {
+            abiertos << archivo;
+            return true;
+        });
+        qputenv("TEMP", carpeta.ruta().toUtf8());
+    }
+    void TearDown() override {
+        UtilWin().EstableceAbridor(abridorAnterior);
+        KV_AjusteDifBalanceo::EstableceEntorno({});
+        ConAjuste::TearDown();
+    }
+    static QLineEdit* Campo(KV_AjusteDifBalanceo& w, const char* nombre) {
+        const int i = Carga().IndiceCampo(QLatin1String(nombre), w.txtfields);
+        return i < 0 ? nullptr : w.txtfields[size_t(i)];
+    }
+
+    UtilWindows::Abridor abridorAnterior;
+    QStringList abiertos;
+};
+
+TEST_F(VentanaAjusteTest, CargaConLosValoresDelDiaYLasCuentas) {
+    Configura("TPV_CUENTADIF", "9999");
+    Configura("CUENTACONSUNMIDORFINAL", "4300");
+    KV_AjusteDifBalanceo w;
+    w.Form_Load();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Ajustes por diferencia de Balanceo"));
+    const std::pair<const char*, const char*> esperados[] = {
+        {"Anio", "2024"}, {"Mes", "3"},          {"Periodo", ""},       {"Dif", "1"},
+        {"TC", ""},       {"Cuenta", "9999"},    {"CuentaEF", "1101"},  {"CuentaCF", "4300"}};
+    for (const auto& [campo, valor] : esperados) EXPECT_EQ(Campo(w, campo)->text(), QString::fromUtf8(valor)) << campo;
+    EXPECT_EQ(w.txtfields[0], Campo(w, "PERIODO"));
+    EXPECT_FALSE(w.Chkiva->isChecked());
+    EXPECT_EQ(Campo(w, "TC")->maxLength(), 4);
+}
+
+// Without the key or a cash account the fields show what the configuration gives, and the
+// run stops at the account.
+TEST_F(VentanaAjusteTest, SinClaveNiCajaLaCorridaSeDetiene) {
+    EjecutaEnBase(Base(), "UPDATE MA_CUENTAS SET MEDIODEPAGO = NULL");
+    KV_AjusteDifBalanceo w;
+    w.Form_Load();
+    EXPECT_EQ(Campo(w, "Cuenta")->text(), QStringLiteral(" "));
+    EXPECT_EQ(Campo(w, "CuentaEF")->text(), QString());
+    w.CmdEjecutar->click();
+    ASSERT_EQ(guion->preguntas().size(), 1u);
+    EXPECT_EQ(guion->preguntas()[0].texto, QStringLiteral("La cuenta informada es inexistente!!!"));
+    EXPECT_TRUE(abiertos.isEmpty());
+    EXPECT_TRUE(w.CmdEjecutar->isEnabled());
+}
+
+TEST_F(VentanaAjusteTest, EjecutarAjustaYAbreElInforme) {
+    Configura("TPV_CUENTADIF", "9999");
+    Entrada("FC", "00000001", 1, {1, 2}, 0.5);
+    KV_AjusteDifBalanceo w;
+    w.Form_Load();
+    w.show();
+    w.CmdEjecutar->click();
+    ASSERT_EQ(guion->preguntas().size(), 1u);
+    EXPECT_TRUE(guion->preguntas()[0].texto.startsWith(QStringLiteral("Proceso Finalizado, consulte el archivo ")));
+    EXPECT_TRUE(guion->preguntas()[0].texto.endsWith(QStringLiteral("093001.xls")));
+    EXPECT_EQ(abiertos, QStringList{w.RutaInforme()});
+    EXPECT_EQ(Lineas("00000001").size(), 3);
+    EXPECT_EQ(w.LblMensaje->text(), QString());
+    // The window's own report writer goes to the report of its last run, closed by now.
+    w.Registra(QStringLiteral("nada"));
+    EXPECT_EQ(LineasInforme(QStringLiteral("093001.xls")).size(), 8);
+}
+
+TEST_F(VentanaAjusteTest, EscapeYBotonDerechoNoHacenNada) {
+    KV_AjusteDifBalanceo w;
+    w.Form_Load();
+    w.show();
+    QLineEdit* mes = Campo(w, "Mes");
+    mes->setFocus();
+    QTest::keyClick(mes, Qt::Key_Escape);
+    QTest::mouseClick(mes, Qt::RightButton);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(mes->text(), QStringLiteral("3"));
+    w.CmdSalir->click();
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(VentanaAjusteTest, ControlFechasCorrigeYAbreSuInforme) {
+    Entrada("FC", "00000001", 1, {1}, 0, "2024-03-15 00:00:00");
+    Entrada("FC", "00000001", 1, {2}, 0, "2024-03-16 00:00:00");
+    KV_AjusteDifBalanceo w;
+    w.Form_Load();
+    w.txtfields[0]->setText(QStringLiteral("2"));
+    w.ControlFechas();
+    EXPECT_EQ(ConsultaEnBase(Base(), "SELECT DISTINCT FECHA FROM MV_ASIENTOS"), QStringList{"2024-03-15 00:00:00"});
+    ASSERT_EQ(abiertos.size(), 1);
+    EXPECT_TRUE(abiertos[0].endsWith(QStringLiteral("Tervaloquindrex.xls")));
+}
+
+}  // namespace
+}  // namespace kv::prueba

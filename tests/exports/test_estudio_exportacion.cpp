@@ -1,0 +1,154 @@
+// The accounting-firm export run: its filter and queries, the order of the outputs, the
+// sibling programs' lists, the stamps in the configuration table and the notices.
+#include "comun/base_demo.h"
+#include "data/fixture_db_dll.h"
+#include "exports/exportacion_estudio.h"
+#include "startup/modglobal.h"
+#include "startup/modglobal_lanzador.h"
+#include "startup/procesos.h"
+
+#include <QDir>
+
+namespace kv::prueba {
+namespace {
+
+TEST(FiltroEstudio, FechasYUnidad) {
+    const struct {
+        const char *desde, *hasta, *unidad, *esperado;
+    } casos[] = {
+        {"", "", "", ""},
+        {"", "31/03/2024", "", " Where FECHA <= '31/03/2024'"},
+        {"01/03/2024", "", "", " Where FECHA >= '01/03/2024'"},
+        {"01/03/2024", "31/03/2024", " 1\r\n\r\n", " Where FECHA >= '01/03/2024' AND FECHA <= '31/03/2024' AND UNEGOCIO = '1'"},
+        {"", "", "\r\n", ""},
+        {"", "", "O'H", " WHERE UNEGOCIO = 'O''H'"},  // doubled once, not twice
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(ExportacionEstudio::ArmaWhere(QString::fromUtf8(c.desde), QString::fromUtf8(c.hasta), QString::fromUtf8(c.unidad)),
+                  QString::fromUtf8(c.esperado))
+            << c.desde << "|" << c.hasta << "|" << c.unidad;
+}
+
+TEST(FiltroEstudio, SentenciasSinYConFiltro) {
+    EXPECT_EQ(ExportacionEstudio::SentenciaSalida(5, {}),
+              QStringLiteral(" SELECT *  FROM Gb_AsientosCC    WHERE  ( TC <> 'TK' AND TC <> 'TKFC' AND TC <> 'FP' and TC <> 'NCFP'"
+                             " AND TC <> 'CB' AND TC <> 'CBFP' AND TC <> 'CBCT') ORDER BY FECHA"));
+    EXPECT_TRUE(ExportacionEstudio::SentenciaSalida(5, QStringLiteral(" Where FECHA >= '01/03/2024'"))
+                    .contains(QStringLiteral("'01/03/2024'  AND  ( TC <> 'TK'")));
+    EXPECT_EQ(ExportacionEstudio::SentenciaSalida(2, {}), QStringLiteral(" SELECT *  FROM LibroIvaCompras_Contadores   ORDER BY FECHA"));
+    EXPECT_EQ(ExportacionEstudio::SentenciaSalida(3, {}),
+              QStringLiteral(" SELECT *  FROM VT_DETALLExLIBROIVA_CPRA  ORDER BY VT_DETALLExLIBROIVA_CPRA.FECHA, TC, IDCOMPROBANTE"));
+    EXPECT_TRUE(ExportacionEstudio::SentenciaSalida(0, {}).endsWith(
+        QStringLiteral("VT_DETALLExLIBROIVA.Consumo FROM VT_DETALLExLIBROIVA VT_DETALLExLIBROIVA  ORDER BY VT_DETALLExLIBROIVA.FECHA, TC, IDCOMPROBANTE")));
+}
+
+// The demo company connected, with the workbooks, notices and sibling starts recorded.
+class ExportacionDemo : public ConBaseDemo {
+protected:
+    void SetUp() override {
+        ConBaseDemo::SetUp();
+        ModGlobal::ReiniciaEstado();
+        ConectaGlobal();
+        previo = EstableceIniciadorProceso([this](const QString& programa, const QString& parametros) -> qint64 {
+            arranques << QFileInfo(programa).fileName() + QLatin1Char('|') + parametros;
+            return 4321;
+        });
+        servicios.ExportaExcel = [this](const QString& sql, const QString& titulo, const QString& archivo, CuadroImagen*,
+                                        const QString& totales) {
+            libros.push_back({sql, titulo, archivo, totales});
+        };
+        servicios.MostrarAviso = [this](const QString& m, const QString& t, int s) { avisos << m + QLatin1Char('|') + t + QLatin1Char('|') + QString::number(s); };
+    }
+    void TearDown() override {
+        EstableceIniciadorProceso(previo);
+        ModGlobal::ReiniciaEstado();
+        ConBaseDemo::TearDown();
+    }
+    QString Cfg(const QString& clave) {
+        return ConsultaEnBase(carpeta.archivo(QStringLiteral("DEMO.sqlite")),
+                              QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = '") + clave + QLatin1Char('\''))
+            .value(0);
+    }
+    struct Libro {
+        QString sql, titulo, archivo, totales;
+    };
+    IniciadorProceso previo;
+    ServiciosExportacionEstudio servicios;
+    std::vector<Libro> libros;
+    QStringList avisos, arranques;
+};
+
+TEST_F(ExportacionDemo, TodasLasSalidasEnSuOrden) {
+    DatosExportacionEstudio d;
+    d.Destino = carpeta.archivo(QStringLiteral("Estudio Uno"));
+    d.UnidadNegocio = QStringLiteral("  1 ");
+    d.FhDesde = QStringLiteral("01/03/2024");
+    d.FhHasta = QStringLiteral("31/03/2024");
+    d.Genera.fill(true);
+    ASSERT_TRUE(ExportacionEstudio(d, servicios).Ejecuta());
+
+    const QString pre = d.Destino + QDir::separator();
+    const QString mes = pre + QStringLiteral("SIAP/3-2024/");
+    EXPECT_TRUE(QDir(mes).exists());
+    const QStringList esperados = {
+        QStringLiteral("Se ha generado el archivo ") + pre + QStringLiteral("DetalleLibroIVAVentas_01032024_31032024.xlsx|ATENCION|5"),
+        QStringLiteral("Se ha generado el archivo ") + mes + QStringLiteral("|ATENCION|5"),
+        QStringLiteral("Se ha generado el archivo ") + pre + QStringLiteral("DetalleLibroIVACompras_01032024_31032024.xlsx|ATENCION|5"),
+        QStringLiteral("Se ha generado el archivo ") + pre + QStringLiteral("LibroIVACompras_01032024_31032024.xlsx|ATENCION|5"),
+        QStringLiteral("Se ha generado el archivo ") + pre + QStringLiteral("LibroIVACompras_01032024_31032024.PDF|ATENCION|5"),
+        QStringLiteral("Se ha generado el archivo ") + pre + QStringLiteral("LibroIVAVentas_01032024_31032024.PDF|ATENCION|5"),
+        QStringLiteral("Se ha generado el archivo ") + pre + QStringLiteral("LibroIVAVentas_01032024_31032024.xlsx|ATENCION|5"),
+        QStringLiteral("Se ha generado el archivo ") + pre + QStringLiteral("Asientos_01032024_31032024.xlsx|ATENCION|5"),
+    };
+    EXPECT_EQ(avisos, esperados);
+    ASSERT_EQ(libros.size(), 5u);
+    EXPECT_EQ(libros[0].titulo, QStringLiteral("Detalle Ventas"));
+    EXPECT_TRUE(libros[0].totales.isEmpty());
+    EXPECT_EQ(libros[2].titulo, QStringLiteral("Iva Compras"));
+    EXPECT_EQ(libros[2].totales.split(QLatin1Char(',')).size(), 17);
+    EXPECT_EQ(libros[4].titulo, QStringLiteral("Iva Ventas"));
+    EXPECT_TRUE(libros[4].sql.contains(QStringLiteral("AND UNEGOCIO = '1'  AND  ( TC <> 'TK'")));
+
+    ASSERT_EQ(arranques.size(), 3);
+    EXPECT_TRUE(arranques[0].startsWith(QStringLiteral("UT_Quenasmorel.EXE|")));
+    EXPECT_TRUE(arranques[0].contains(QStringLiteral("@ParametroAdicional=@FHD:01/03/2024|@FHH:31/03/2024|@DEST:") + mes + QLatin1Char('|')))
+        << arranques[0].toStdString();
+    // The path holds a blank: the PDF list still reaches the program whole.
+    EXPECT_TRUE(arranques[1].contains(QStringLiteral("@ParametroAdicional=@tipo:C|@FHD:01/03/2024|@FHH:31/03/2024|@Ung:1|@arch:") +
+                                      pre + QStringLiteral("LibroIVACompras_01032024_31032024|")))
+        << arranques[1].toStdString();
+    EXPECT_TRUE(arranques[2].contains(QStringLiteral("@tipo:V|")));
+
+    EXPECT_EQ(Cfg(QStringLiteral("UNEGOCIOCONT")), QStringLiteral("1"));
+    EXPECT_EQ(Cfg(QStringLiteral("DESTINO_ARCHIVOSCONT")), d.Destino);
+    for (int n = 0; n < 8; ++n) EXPECT_NE(Cfg(QStringLiteral("ULTIMACONTADORES") + QString::number(n)), QString()) << n;
+}
+
+TEST_F(ExportacionDemo, SoloCincoYCeroCeroVaPrimero) {
+    DatosExportacionEstudio d;
+    d.Destino = carpeta.ruta();
+    d.Genera[5] = d.Genera[0] = true;
+    ASSERT_TRUE(ExportacionEstudio(d, servicios).Ejecuta());
+    ASSERT_EQ(libros.size(), 2u);
+    EXPECT_TRUE(libros[0].archivo.endsWith(QStringLiteral("DetalleLibroIVAVentas__.xlsx")));
+    EXPECT_TRUE(libros[1].sql.contains(QStringLiteral("Gb_AsientosCC    WHERE  ( TC")));
+    EXPECT_TRUE(arranques.isEmpty());
+    EXPECT_EQ(Cfg(QStringLiteral("ULTIMACONTADORES1")), QString());
+}
+
+TEST_F(ExportacionDemo, SinCarpetaAvisaYNoGeneraNada) {
+    DatosExportacionEstudio d;
+    d.Destino = QStringLiteral("   ");
+    d.UnidadNegocio = QStringLiteral(" 7 ");
+    d.Genera.fill(true);
+    EXPECT_FALSE(ExportacionEstudio(d, servicios).Ejecuta());
+    ASSERT_EQ(guion->preguntas().size(), 1u);
+    EXPECT_EQ(guion->preguntas()[0].texto, QStringLiteral("Debe informar la carpeta destino"));
+    EXPECT_EQ(guion->preguntas()[0].titulo, QStringLiteral("Atencion"));
+    EXPECT_TRUE(libros.empty());
+    EXPECT_TRUE(avisos.isEmpty());
+    EXPECT_EQ(Cfg(QStringLiteral("UNEGOCIOCONT")), QStringLiteral("7"));  // saved before the check
+}
+
+}  // namespace
+}  // namespace kv::prueba

@@ -1,0 +1,122 @@
+// Registering the scheduled export task: the three files byte for byte, the command run
+// through the runner, and the refusals.
+#include "comun/comun.h"
+#include "data/fixture_db_dll.h"
+#include "exports/frmestudiocontable.h"
+#include "exports/tarea_programada.h"
+#include "platform/basic/archivo_texto.h"
+#include "platform/basic/carpetas.h"
+#include "platform/dialogos/dialogos_guion.h"
+#include "platform/shell/comandos.h"
+#include "platform/utilidades/util_windows.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace kv::prueba {
+namespace {
+
+TEST(FechaInicioTarea, DiaDelMesDelServidor) {
+    const QDateTime marzo(QDate(2025, 3, 20), QTime(10, 0));
+    const QDateTime abril(QDate(2025, 4, 2), QTime(10, 0));
+    const struct {
+        const char* dia;
+        QDateTime servidor;
+        const char* esperado;
+    } casos[] = {{"5", marzo, "2025-03-05"}, {"", marzo, "2025-03-15"}, {"  ", marzo, "2025-03-15"},
+                 {"05", marzo, "2025-03-05"}, {"31", abril, "2025-04-30"}, {"x", abril, "2025-04-15"}};
+    for (const auto& c : casos) EXPECT_EQ(FechaInicioTarea(QString::fromUtf8(c.dia), c.servidor), QString::fromUtf8(c.esperado)) << c.dia;
+}
+
+TEST(DefinicionTarea, LineasQueLeeElProgramador) {
+    const QStringList l = DefinicionTarea(QStringLiteral("2025-03-05"), QStringLiteral("8:30"), QStringLiteral("C:\\R&D\\"),
+                                          QStringLiteral("C:\\Prog\\"), QStringLiteral("@server=S; @dbname=D; zavo@"));
+    ASSERT_EQ(l.size(), 52);
+    EXPECT_EQ(l[0], QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>"));
+    EXPECT_EQ(l[8], QStringLiteral("      <StartBoundary>2025-03-05T8:30:00</StartBoundary>"));
+    EXPECT_EQ(l[44], QStringLiteral("      <Command>C:\\R&amp;D\\CerrarExe.CMD</Command>"));
+    EXPECT_EQ(l[47], QStringLiteral("      <Command>C:\\Prog\\Ut_Mervadoquinal.exe</Command>"));
+    EXPECT_EQ(l[48], QStringLiteral("      <Arguments>@server=S; @dbname=D; zavo@</Arguments>"));
+    EXPECT_EQ(l[51], QStringLiteral("</Task>"));
+    EXPECT_EQ(LineasTareaCmd(QStringLiteral(" ZavoCont "), QStringLiteral("C:\\d\\tarea.xml")),
+              (QStringList{QStringLiteral("SCHTASKS /Delete /TN ZavoCont /F"),
+                           QStringLiteral("SCHTASKS /Create /TN ZavoCont /xml \"C:\\d\\tarea.xml\"")}));
+    EXPECT_EQ(LineasTareaCmd(QStringLiteral("Mi Tarea"), QStringLiteral("x.xml"))[0], QStringLiteral("SCHTASKS /Delete /TN \"Mi Tarea\" /F"));
+}
+
+// The server's clock comes from the demo company.
+class Registro : public ConBaseDemo {
+protected:
+    void SetUp() override {
+        ConBaseDemo::SetUp();
+        ConectaGlobal();
+        abridorPrevio = UtilWin().EstableceAbridor([this](const QString& a, const QString&) { abiertos << a; return true; });
+    }
+    void TearDown() override {
+        UtilWin().EstableceAbridor(abridorPrevio);
+        ConBaseDemo::TearDown();
+    }
+    bool Registra(const DatosTarea& d, qintptr manejador = 40) {
+        return RegistroTarea(
+                   d,
+                   [this, manejador](const QString& archivo, QString& error) {
+                       corridos << archivo;
+                       contenido = carpeta.Lee(QStringLiteral("dest/TAREA.CMD"));
+                       if (manejador > 32) return true;
+                       error = TextoErrorShell(manejador);
+                       return false;
+                   },
+                   [this](const QString& m, const QString& t, int s) { avisos << m + QLatin1Char('|') + t + QLatin1Char('|') + QString::number(s); })
+            .Registra();
+    }
+    UtilWindows::Abridor abridorPrevio;
+    QStringList abiertos, corridos, avisos;
+    QByteArray contenido;
+};
+
+TEST_F(Registro, EscribeLosTresArchivosYCorreLaTarea) {
+    const QString destino = carpeta.archivo(QStringLiteral("dest"));
+    QDir().mkpath(destino);
+    QFile viejo(carpeta.archivo(QStringLiteral("dest/tarea.xml")));
+    ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+    viejo.write(QByteArray(5000, 'x'));
+    viejo.close();
+    ASSERT_TRUE(Registra({destino, QStringLiteral("ZavoCont"), QStringLiteral("08:30"), QStringLiteral("5"), QStringLiteral("@server=S; zavo@")}));
+
+    const QString d = destino + QDir::separator();
+    EXPECT_EQ(carpeta.Lee(QStringLiteral("dest/CerrarExe.CMD")), QByteArray("taskkill /F /IM Ut_Mervadoquinal.exe\r\n"));
+    EXPECT_EQ(contenido, AWindows1252(QStringLiteral("SCHTASKS /Delete /TN ZavoCont /F\r\nSCHTASKS /Create /TN ZavoCont /xml \"") + d +
+                                      QStringLiteral("tarea.xml\"\r\n")));
+    const QByteArray xml = carpeta.Lee(QStringLiteral("dest/tarea.xml"));
+    EXPECT_TRUE(xml.endsWith("</Task>\r\n"));
+    EXPECT_EQ(xml.count("\r\n"), 52);
+    EXPECT_TRUE(xml.contains(QByteArray("-05T08:30:00</StartBoundary>\r\n")));
+    EXPECT_TRUE(xml.contains(AWindows1252(QStringLiteral("<Command>") + CarpetaDatos() + QDir::separator() + QStringLiteral("Ut_Mervadoquinal.exe</Command>"))));
+    EXPECT_EQ(corridos, QStringList{d + QStringLiteral("TAREA.CMD")});
+    EXPECT_EQ(avisos, QStringList{QStringLiteral("PROCESO EJECUTADO, POR FAVOR VERIFIQUE DESDE EL PROGRAMADOR DE TAREAS DE WINDOWS, "
+                                                 "LA TAREA ZavoCont|ATENCION|5")});
+    EXPECT_EQ(abiertos, QStringList{QStringLiteral("Taskschd.msc")});
+    EXPECT_TRUE(guion->preguntas().empty());
+}
+
+TEST_F(Registro, HoraVaciaNoEscribeNada) {
+    const QString destino = carpeta.archivo(QStringLiteral("dest"));
+    EXPECT_FALSE(Registra({destino, QStringLiteral("ZavoCont"), QString(), QStringLiteral("5"), {}}));
+    ASSERT_EQ(guion->preguntas().size(), 1u);
+    EXPECT_EQ(guion->preguntas()[0].texto, QStringLiteral("Corrija o ingrese una hora valida"));
+    EXPECT_EQ(guion->preguntas()[0].titulo, QStringLiteral("Atencion"));
+    EXPECT_FALSE(QDir(destino).exists());
+    EXPECT_TRUE(corridos.isEmpty());
+}
+
+TEST_F(Registro, UnComandoQueNoSeAbreSeAvisaYSigue) {
+    ASSERT_TRUE(Registra({carpeta.archivo(QStringLiteral("dest")), QStringLiteral(" Otra "), QStringLiteral("9:00"), {}, {}}, 0));
+    ASSERT_EQ(guion->preguntas().size(), 1u);
+    EXPECT_EQ(guion->preguntas()[0].texto, QStringLiteral("Error desconocido"));
+    EXPECT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos[0].contains(QStringLiteral("LA TAREA  Otra |")));  // the name as typed
+    EXPECT_EQ(abiertos.size(), 1);
+}
+
+}  // namespace
+}  // namespace kv::prueba

@@ -1,0 +1,188 @@
+// The line-total control: the three prompts, the recomputed total, the report byte for byte,
+// a Null amount through the error dialog, and the planted faults of a generated company.
+#include "demo/generador.h"
+#include "entries/base_asientos.h"
+#include "ivabooks/control_lineal.h"
+#include "platform/basic/regional.h"
+
+#include <QFile>
+
+namespace kv::prueba {
+namespace {
+
+const Regional kComa(QLatin1Char(','));
+const Regional kPunto(QLatin1Char('.'));
+
+class LinealTest : public ConAsientos {
+protected:
+    void SetUp() override {
+        ConAsientos::SetUp();
+        ConectaGlobal();
+    }
+    // One book row with the amounts given and the stored total.
+    void Fila(const QString& numero, LineaAsiento l, const QString& libro = QStringLiteral("VENTAS")) {
+        l.asiento = ++asiento_;
+        l.numero = numero;
+        l.livaTipo = libro;
+        ASSERT_TRUE(InsertaLineaAsiento(Base(), l));
+    }
+    static LineaAsiento Importes(double neto, double iva, double total) {
+        LineaAsiento l;
+        l.netoGravado = neto;
+        l.iva = iva;
+        l.total = total;
+        return l;
+    }
+    bool Corre(FiltrosLineal f, const Regional& regional = kComa, Respondedor r = [](const ErrorVB&) { return 3; }) {
+        AvanceGrabado avance;
+        ControlLineal c(std::move(f), ServiciosControl{gDB(), regional, *guion, avance, carpeta.ruta(), std::move(r)});
+        const bool ok = c.Ejecuta();
+        mensajes = avance.mensajes;
+        return ok;
+    }
+    QByteArray Informe() const {
+        QFile f(carpeta.archivo("ControlLineal.xls"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no existe>");
+    }
+    static QByteArray Encabezado(const char* libro, const char* desde = "", const char* hasta = "") {
+        return QByteArray("LIBRO DE IVA (") + libro + ")\r\nFECHA DESDE\t" + desde + "\tFECHA HASTA\t" + hasta +
+               "\r\n\r\nTC\tIDCOMPROBANTE\tLIVA_TOTAL\tLIVA_TOTAL CALC\tDIFERENCIA\r\n";
+    }
+    QStringList mensajes;
+
+private:
+    int asiento_ = 0;
+};
+
+TEST_F(LinealTest, TotalCalculado) {
+    auto m = [](double d) { return Moneda::DesdeDoble(d); };
+    // Net taxed, non-taxed, exempt, IVA; every further column takes `resto`.
+    auto i = [&](double neto, double noGravado, double exento, double iva, double resto = 0) {
+        ControlLineal::Importes r;
+        r.netoGravado = m(neto);
+        r.netoNoGravado = m(noGravado);
+        r.exento = m(exento);
+        r.iva = m(iva);
+        for (Moneda* x : {&r.ivaRec, &r.retPerc, &r.retIBtos, &r.retGanancias, &r.iva2, &r.iva3, &r.iva4}) *x = m(resto);
+        return r;
+    };
+    struct Caso { ControlLineal::Importes i; double total; } casos[] = {
+        {i(0, 100, 100, 0), 100},   // exempt equal to the non-taxed amount: counted once
+        {i(0, 0, 50, 0), 50},       // different: both
+        {i(1000, 10, 20, 210, 1), 1247},
+        {i(-1000, 0, 0, -210), -1210},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(ControlLineal::TotalCalculado(c.i), m(c.total)) << c.total;
+}
+
+TEST_F(LinealTest, PideFiltrosHastaRespuestasValidas) {
+    guion->RespondeTexto("31/02/2024");  // no date: asked again with it as default
+    guion->RespondeTexto("01/03/2024");
+    guion->RespondeTexto(std::nullopt);  // Cancel: no upper bound
+    guion->RespondeTexto("Compra");
+    guion->RespondeTexto(std::nullopt);  // Cancel at the book: asked again
+    guion->RespondeTexto(" ventas ");
+    const FiltrosLineal f = ControlLineal::PideFiltros(*guion);
+    EXPECT_EQ(f.desde, "01/03/2024");
+    EXPECT_EQ(f.hasta, "");
+    EXPECT_EQ(f.libro, " ventas ");
+    const auto& p = guion->preguntas();
+    ASSERT_EQ(p.size(), 6u);
+    EXPECT_EQ(p[0].texto, "Ingrese la Fecha Desde: ");
+    EXPECT_EQ(p[0].titulo, "Filtros");
+    EXPECT_EQ(p[0].porDefecto, "");
+    EXPECT_EQ(p[1].porDefecto, "31/02/2024");
+    EXPECT_EQ(p[2].texto, "Ingrese la Fecha Hasta: ");
+    EXPECT_EQ(p[3].texto, "Ingrese el libro de iva (Compras ó Ventas): ");
+    EXPECT_EQ(p[4].porDefecto, "Compra");
+    EXPECT_EQ(p[5].porDefecto, "");
+}
+
+TEST_F(LinealTest, LibroElegido) {
+    struct Caso { const char* libro; bool compras; } casos[] = {
+        {"ventas", false}, {"VENTAS", false}, {"  Ventas ", false}, {"compras ", true}, {"COMPRAS", true}};
+    for (const Caso& c : casos) {
+        AvanceMudo a;
+        ControlLineal control({{}, {}, c.libro}, ServiciosControl{gDB(), kComa, *guion, a, carpeta.ruta(), {}});
+        EXPECT_EQ(control.Compras(), c.compras) << c.libro;
+        EXPECT_TRUE(control.Sentencia().contains(c.compras ? "LIBROIVACOMPRAS" : "LIBROIVAVENTAS")) << c.libro;
+    }
+}
+
+TEST_F(LinealTest, InformaLasFilasCuyoTotalDifiere) {
+    Fila("00000001", Importes(1000, 210, 1210));     // right
+    Fila("00000002", Importes(1000, 10, 1000));      // 1000 against 1010: -10
+    Fila("00000003", Importes(1000, 210, 1210.0001));  // off by the smallest unit
+    LineaAsiento exento;
+    exento.netoNoGravado = 100;
+    exento.exento = 100;
+    exento.total = 100;
+    Fila("00000004", exento);                         // exempt repeated: right
+    LineaAsiento migrado = Importes(1, 1, 5);
+    migrado.detalle = "MIGRADO SISTEMA ORACLE";
+    Fila("00000005", migrado);                        // left out
+    Fila("00000006", Importes(1, 1, 5), "COMPRAS");   // the other book
+    ASSERT_TRUE(Corre({{}, {}, "Ventas"}));
+    QByteArray esperado = Encabezado("Ventas") + "FC\t000100000002A\t1000\t1010\t-10\r\n" +
+                          "FC\t000100000003A\t1210,0001\t1210\t0,0001\r\n";
+    EXPECT_EQ(Informe(), esperado);
+    EXPECT_EQ(mensajes, (QStringList{"Libro de Iva (Ventas)", ""}));
+}
+
+TEST_F(LinealTest, RangoDeFechasYSignoDecimalDelPuesto) {
+    LineaAsiento l = Importes(1000, 210.5, 1200);
+    Fila("00000001", l);
+    l.fecha = "2024-04-01 00:00:00";
+    Fila("00000002", l);
+    ASSERT_TRUE(Corre({"1/3/24", "31/03/2024", "ventas"}, kPunto));
+    EXPECT_EQ(Informe(), Encabezado("ventas", "1/3/24", "31/03/2024") + "FC\t000100000001A\t1200\t1210.5\t-10.5\r\n");
+}
+
+TEST_F(LinealTest, LibroSinFilasDejaSoloElEncabezado) {
+    Fila("00000001", Importes(1, 1, 5));
+    ASSERT_TRUE(Corre({{}, {}, "Compras"}));
+    EXPECT_EQ(Informe(), Encabezado("Compras"));
+}
+
+TEST_F(LinealTest, ImporteNuloPasaPorElDialogoDeError) {
+    Fila("00000001", Importes(1000, 10, 1000));
+    Fila("00000002", Importes(1000, 10, 1000));
+    ASSERT_TRUE(EjecutaEnBase(Base(), "UPDATE MV_ASIENTOS SET LIVA_IMPIVA = NULL WHERE NUMERO = '00000001'"));
+    // Ignore: the row is passed over and the run goes on.
+    QList<qint64> errores;
+    ASSERT_TRUE(Corre({{}, {}, "Ventas"}, kComa, [&](const ErrorVB& e) {
+        errores << e.Number;
+        return 5;
+    }));
+    EXPECT_EQ(errores, QList<qint64>{94});
+    EXPECT_EQ(Informe(), Encabezado("Ventas") + "FC\t000100000002A\t1000\t1010\t-10\r\n");
+    // Any other answer abandons the run; the report is closed and the status cleared.
+    EXPECT_FALSE(Corre({{}, {}, "Ventas"}));
+    EXPECT_EQ(Informe(), Encabezado("Ventas"));
+    EXPECT_EQ(mensajes.last(), "");
+}
+
+TEST_F(LinealTest, EmpresaGeneradaListaLosTotalesPlantados) {
+    demo::OpcionesGenerador op;
+    op.comprobantes = 3000;
+    demo::GeneraEmpresa(Base(), op);
+    ConectaGlobal();
+    for (const char* libro : {"Ventas", "Compras"}) {
+        ASSERT_TRUE(Corre({{}, {}, libro}));
+        QStringList informados;
+        for (const QByteArray& l : Informe().split('\n').mid(4)) {
+            const QList<QByteArray> f = l.trimmed().split('\t');
+            if (f.size() == 5) informados << QString::fromLatin1(f[0] + '\t' + f[1]);
+        }
+        informados.sort();
+        QStringList plantados = ConsultaEnBase(
+            Base(), QString("SELECT TC || char(9) || SUCURSAL || NUMERO || LETRA FROM AUX_FALLAS_PLANTADAS "
+                            "WHERE FALLA = 'TotalLinea%1'").arg(libro));
+        plantados.sort();
+        EXPECT_FALSE(plantados.isEmpty());
+        EXPECT_EQ(informados, plantados) << libro;
+    }
+}
+
+}  // namespace
+}  // namespace kv::prueba

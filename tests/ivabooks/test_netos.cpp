@@ -1,0 +1,237 @@
+// The net-taxed control on a real company file: which book rows it reports, which entry lines
+// it corrects and to what, the non-taxed pass, the date filter, and the errors it meets.
+#include "ivabooks/base_netos.h"
+
+#include <QFile>
+
+namespace kv::prueba {
+namespace {
+
+// ---- statements ---------------------------------------------------------------------------
+
+TEST(ControlNetosSentencias, FiltroYSentenciasSegunFechasYLibro) {
+    struct Caso { const char* desde; const char* hasta; const char* filtro; } casos[] = {
+        {"", "", ""},
+        {"", "31/03/2024", " WHERE FECHA<='31/03/2024' "},
+        {"abc", "31/03/2024", " WHERE FECHA<='31/03/2024' "},  // no date: no lower bound
+        {"01/03/2024", "", " WHERE FECHA>='01/03/2024' "},
+        {"01/03/2024", "31/03/2024", " WHERE FECHA>='01/03/2024'  AND FECHA<='31/03/2024' "},
+        {"1-3-24", "xx", " WHERE FECHA>='01/03/2024' "},  // the day-first literal, whatever was typed
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(ControlNetos::Filtro(QString::fromUtf8(c.desde), QString::fromUtf8(c.hasta)),
+                  QString::fromUtf8(c.filtro))
+            << c.desde << " / " << c.hasta;
+
+    const QString orden = QStringLiteral(" ORDER BY SUCURSAL, FECHA, NUMERO,LETRA");
+    EXPECT_EQ(ControlNetos::SentenciaNoGravados({}),
+              QStringLiteral("SELECT * FROM LibroIvaVentas  WHERE LIVA_TIPO = 'VENTAS' ") + orden);
+    EXPECT_EQ(ControlNetos::SentenciaNoGravados(QStringLiteral(" WHERE FECHA<='31/03/2024' ")),
+              QStringLiteral("SELECT * FROM LibroIvaVentas  WHERE FECHA<='31/03/2024'  AND LIVA_TIPO = 'VENTAS' ") +
+                  orden);
+    EXPECT_EQ(ControlNetos::SentenciaLibro(false, {}), QStringLiteral("SELECT * FROM LibroIvaCompras ") + orden);
+}
+
+TEST(ControlNetosSentencias, NetoDeIvaRedondeaACuatroDecimales) {
+    auto m = [](const char* t) { return Moneda::DesdeTexto(QString::fromLatin1(t)); };
+    EXPECT_EQ(ControlNetos::NetoDeIva(m("231"), 21), m("1100"));
+    EXPECT_EQ(ControlNetos::NetoDeIva(m("10"), 21), m("47.619"));       // 47.6190476...
+    EXPECT_EQ(ControlNetos::NetoDeIva(m("1"), 10.5), m("9.5238"));      // 9.5238095...
+    EXPECT_EQ(ControlNetos::NetoDeIva(m("-1"), 5.25), m("-19.0476"));   // sign kept
+    EXPECT_EQ(ControlNetos::NetoDeIva(m("0.0001"), 21), m("0.0005"));   // 0.000476...
+}
+
+// ---- one row, what is reported and what is corrected --------------------------------------
+
+struct CasoFila {
+    const char* nombre;
+    LineaAsiento linea;
+    const char* informe;   // the report line, empty: none
+    const char* netoFinal; // LIVA_IMPNETOGRAV after the run
+};
+
+LineaAsiento Venta(double neto, double iva, double alicuota, double total) {
+    LineaAsiento l;
+    l.livaTipo = QStringLiteral("VENTAS");
+    l.netoGravado = neto;
+    l.iva = iva;
+    l.alicuota = alicuota;
+    l.total = total;
+    return l;
+}
+
+template <class F>
+LineaAsiento Con(LineaAsiento l, F cambio) {
+    cambio(l);
+    return l;
+}
+
+class FilaNetos : public ConNetos, public ::testing::WithParamInterface<CasoFila> {};
+
+TEST_P(FilaNetos, InformaYCorrigeSegunDiferenciaYResguardos) {
+    const CasoFila& c = GetParam();
+    ASSERT_TRUE(InsertaLineaAsiento(Base(), c.linea));
+    ASSERT_TRUE(Corre({}));
+    QStringList esperado = Encabezado(QString(), QString());
+    if (*c.informe) esperado << QString::fromUtf8(c.informe);
+    EXPECT_EQ(Informe(), esperado);
+    EXPECT_EQ(Netos(), QStringList{QString::fromLatin1(c.netoFinal)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, FilaNetos,
+    ::testing::Values(
+        // The total says the net is off (1331 = 1100 + 231): the net becomes the implied one.
+        CasoFila{"TotalDescuadrado", Venta(1000, 231, 21, 1331), "15/03/2024\tFC000100000001A\t1000\t1100\t-100",
+                 "1100.0000"},
+        // The total agrees with the net as it stands: reported, left for the user.
+        CasoFila{"TotalCuadrado", Venta(1000, 231, 21, 1231), "15/03/2024\tFC000100000001A\t1000\t1100\t-100",
+                 "1000.0000"},
+        CasoFila{"SinDiferencia", Venta(1100, 231, 21, 1331), "", "1100.0000"},
+        CasoFila{"DiferenciaJustoUnDecimo", Venta(1100.1, 231, 21, 0), "", "1100.1000"},
+        CasoFila{"DiferenciaApenasMayor", Venta(1100.1001, 231, 21, 0),
+                 "15/03/2024\tFC000100000001A\t1100,1001\t1100\t0,1001", "1100.0000"},
+        CasoFila{"Redondeo", Venta(0, 10, 21, 0), "15/03/2024\tFC000100000001A\t0\t47,619\t-47,619", "47.6190"},
+        // Credit notes keep their sign; the difference is taken as an absolute value.
+        CasoFila{"NotaDeCredito", Venta(-1000, -231, 21, -1331), "15/03/2024\tFC000100000001A\t-1000\t-1100\t100",
+                 "-1100.0000"},
+        // 21 in the first and third rate columns: both amounts make IVA21.
+        CasoFila{"DosColumnasAl21", Con(Venta(1100, 105, 21, 0), [](LineaAsiento& l) { l.iva3 = 126; l.alicuota3 = 21; }),
+                 "", "1100.0000"},
+        CasoFila{"TresAlicuotas", Con(Venta(300, 21, 21, 0), [](LineaAsiento& l) {
+                     l.iva2 = 10.5; l.alicuota2 = 10.5; l.iva4 = 5.25; l.alicuota4 = 5.25; }),
+                 "", "300.0000"},
+        // IVA at 27% is unknown here: reported with no implied net, and never zeroed.
+        CasoFila{"Alicuota27", Venta(1000, 270, 27, 0), "15/03/2024\tFC000100000001A\t1000\t0\t1000", "1000.0000"},
+        CasoFila{"MigradoOracle", Con(Venta(1000, 231, 21, 0), [](LineaAsiento& l) { l.detalle = QStringLiteral("Migrado Sistema Oracle"); }),
+                 "15/03/2024\tFC000100000001A\t1000\t1100\t-100", "1000.0000"},
+        CasoFila{"MigradoEnMayusculas", Con(Venta(1000, 231, 21, 0), [](LineaAsiento& l) { l.detalle = QStringLiteral("MIGRADO SISTEMA ORACLE"); }),
+                 "15/03/2024\tFC000100000001A\t1000\t1100\t-100", "1100.0000"},
+        // Key texts with an apostrophe still find their line.
+        CasoFila{"ApostrofoEnLaClave", Con(Venta(1000, 231, 21, 0), [](LineaAsiento& l) { l.tc = QStringLiteral("F'C"); }),
+                 "15/03/2024\tF'C000100000001A\t1000\t1100\t-100", "1100.0000"}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(ConNetos, UnNuloEnElTotalImpideLaCorreccion) {
+    ASSERT_TRUE(InsertaLineaAsiento(Base(), Venta(1000, 231, 21, 0)));
+    ASSERT_TRUE(EjecutaEnBase(Base(), QStringLiteral("UPDATE MV_ASIENTOS SET LIVA_RET_PERC = NULL")));
+    ASSERT_TRUE(Corre({}));
+    EXPECT_EQ(Informe().size(), 5);
+    EXPECT_EQ(Netos(), QStringList{QStringLiteral("1000.0000")});
+}
+
+// ---- books, dates and the non-taxed pass --------------------------------------------------
+
+TEST_F(ConNetos, ElFiltroDeFechasYElLibroElegido) {
+    auto fila = [](const char* fecha, const char* numero, const char* libro) {
+        LineaAsiento l = Venta(1000, 231, 21, 0);
+        l.fecha = QString::fromLatin1(fecha) + QStringLiteral(" 00:00:00");
+        l.numero = QString::fromLatin1(numero);
+        l.asiento = l.numero.toInt();
+        l.livaTipo = QString::fromLatin1(libro);
+        return l;
+    };
+    for (const auto& l : {fila("2024-02-29", "00000001", "VENTAS"), fila("2024-03-01", "00000002", "VENTAS"),
+                          fila("2024-03-31", "00000003", "VENTAS"), fila("2024-04-01", "00000004", "VENTAS"),
+                          fila("2024-03-10", "00000005", "COMPRAS")})
+        ASSERT_TRUE(InsertaLineaAsiento(Base(), l));
+
+    ASSERT_TRUE(Corre({QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"), true, false}));
+    EXPECT_EQ(Informe(), Encabezado(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"))
+                             << QStringLiteral("01/03/2024\tFC000100000002A\t1000\t1100\t-100")
+                             << QStringLiteral("31/03/2024\tFC000100000003A\t1000\t1100\t-100"));
+    // A lower bound that is no date is only printed; the purchases book is read alone.
+    ASSERT_TRUE(Corre({QStringLiteral("abc"), QStringLiteral("31/03/2024"), false, true}));
+    EXPECT_EQ(Informe(), Encabezado(QStringLiteral("abc"), QStringLiteral("31/03/2024"))
+                             << QStringLiteral("10/03/2024\tFC000100000005A\t1000\t1100\t-100"));
+}
+
+TEST_F(ConNetos, UnLibroVacioDejaElEncabezado) {
+    ASSERT_TRUE(Corre({QString(), QString(), true, true}));
+    QFile f(RutaInforme());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("FECHA DESDE\t\r\nFECHA HASTA\t\r\n\r\n"
+                                      "FECHA\tCOMPROBANTE\tNETO\tNETO CALCULADO\tDIFERENCIA\r\n"));
+    EXPECT_EQ(guion->preguntas().size(), 0u);
+}
+
+// The shape of a voucher whose net shows in part as not taxed: with the option the non-taxed
+// amount goes first, then the total no longer agrees and the net is corrected.
+TEST_F(ConNetos, ElPasoNoGravadoSoloEnVentasYConLaOpcion) {
+    struct Caso { bool ventas, opcion; const char* noGravado; const char* neto; } casos[] = {
+        {true, true, "0.0000", "1000.0000"},
+        {true, false, "100.0000", "900.0000"},
+        {false, true, "100.0000", "900.0000"},
+    };
+    for (const Caso& c : casos) {
+        ASSERT_TRUE(EjecutaEnBase(Base(), QStringLiteral("DELETE FROM MV_ASIENTOS")));
+        LineaAsiento l = Venta(900, 210, 21, 1210);
+        l.netoNoGravado = 100;
+        l.livaTipo = QString::fromLatin1(c.ventas ? "VENTAS" : "COMPRAS");
+        ASSERT_TRUE(InsertaLineaAsiento(Base(), l));
+        LineaAsiento nota = Venta(-1000, -210, 21, -1310);  // a negative non-taxed amount stays
+        nota.numero = QStringLiteral("00000002");
+        nota.asiento = 2;
+        nota.netoNoGravado = -100;
+        nota.livaTipo = l.livaTipo;
+        ASSERT_TRUE(InsertaLineaAsiento(Base(), nota));
+        ASSERT_TRUE(Corre({QString(), QString(), c.ventas, c.opcion}));
+        EXPECT_EQ(ConsultaEnBase(Base(), QStringLiteral("SELECT printf('%.4f', LIVA_IMPNETONGRAV) FROM MV_ASIENTOS "
+                                                        "ORDER BY NUMERO")),
+                  (QStringList{QString::fromLatin1(c.noGravado), QStringLiteral("-100.0000")}))
+            << c.ventas << c.opcion;
+        EXPECT_EQ(Netos().value(0), QString::fromLatin1(c.neto)) << c.ventas << c.opcion;
+    }
+}
+
+// ---- errors ---------------------------------------------------------------------------------
+
+TEST_F(ConNetos, UnaAlicuotaNulaPreguntaYSeguirLaOmite) {
+    ASSERT_TRUE(InsertaLineaAsiento(Base(), Venta(1000, 231, 21, 1331)));
+    ASSERT_TRUE(EjecutaEnBase(Base(), QStringLiteral("UPDATE MV_ASIENTOS SET LIVA_ALICIVA4 = NULL")));
+    guion->Responde(respuesta::Ignore);
+    ASSERT_TRUE(Corre({}));
+    ASSERT_EQ(guion->preguntas().size(), 1u);
+    EXPECT_TRUE(guion->preguntas()[0].texto.startsWith(QStringLiteral("Ha ocurrido el Siguiente Error (13)")));
+    EXPECT_EQ(Netos(), QStringList{QStringLiteral("1100.0000")});
+
+    // Any other answer leaves the run: nothing corrected, the report closed as far as it went.
+    ASSERT_TRUE(EjecutaEnBase(Base(), QStringLiteral("UPDATE MV_ASIENTOS SET LIVA_IMPNETOGRAV = 1000")));
+    guion->Responde(respuesta::Abort);
+    EXPECT_FALSE(Corre({}));
+    EXPECT_EQ(Informe(), Encabezado(QString(), QString()));
+    EXPECT_EQ(Netos(), QStringList{QStringLiteral("1000.0000")});
+}
+
+// A net that cannot be read never carries the previous row's amount into the line.
+TEST_F(ConNetos, UnNetoNuloSeInformaComoCero) {
+    ASSERT_TRUE(InsertaLineaAsiento(Base(), Venta(5000, 231, 21, 0)));
+    LineaAsiento segunda = Venta(0, 231, 21, 0);
+    segunda.numero = QStringLiteral("00000002");
+    segunda.asiento = 2;
+    ASSERT_TRUE(InsertaLineaAsiento(Base(), segunda));
+    ASSERT_TRUE(EjecutaEnBase(Base(), QStringLiteral("UPDATE MV_ASIENTOS SET LIVA_IMPNETOGRAV = NULL WHERE NUMERO = '00000002'")));
+    guion->Responde(respuesta::Ignore);
+    ASSERT_TRUE(Corre({}));
+    EXPECT_EQ(Informe().mid(4), (QStringList{QStringLiteral("15/03/2024\tFC000100000001A\t5000\t1100\t3900"),
+                                             QStringLiteral("15/03/2024\tFC000100000002A\t0\t1100\t-1100")}));
+}
+
+// A correction the database refuses is asked about, with the statement, instead of passing
+// for done.
+TEST_F(ConNetos, UnaCorreccionRechazadaSePregunta) {
+    ASSERT_TRUE(InsertaLineaAsiento(Base(), Venta(1000, 231, 21, 1331)));
+    ASSERT_TRUE(EjecutaEnBase(Base(), QStringLiteral("CREATE TRIGGER bloquea BEFORE UPDATE ON MV_ASIENTOS "
+                                                     "BEGIN SELECT RAISE(ABORT, 'bloqueado'); END;")));
+    guion->Responde(respuesta::Ignore);
+    ControlNetos c = Control({});
+    ASSERT_TRUE(c.Ejecuta());
+    ASSERT_EQ(guion->preguntas().size(), 1u);
+    EXPECT_TRUE(guion->preguntas()[0].texto.contains(QStringLiteral("UPDATE MV_ASIENTOS SET LIVA_ImpNetoGrav = 1100 "
+                                                                    "where  (TC = 'FC')")));
+    EXPECT_EQ(c.Corregidos(), 0);
+    EXPECT_EQ(Netos(), QStringList{QStringLiteral("1000.0000")});
+}
+
+}  // namespace
+}  // namespace kv::prueba

@@ -1,0 +1,107 @@
+// The net-taxed control's window, offscreen: how it opens, a run with the question at its end,
+// and a run left after an error.
+#include "ivabooks/base_netos.h"
+#include "ivabooks/frmkvlivadif.h"
+#include "platform/utilidades/ayuda_carga.h"
+#include "platform/utilidades/util_windows.h"
+
+namespace kv::prueba {
+namespace {
+
+class VentanaNetos : public ConNetos {
+protected:
+    void SetUp() override {
+        ConNetos::SetUp();
+        frmKVLIVADIF::EstableceRegional(&coma);
+        abridorAnterior = UtilWin().EstableceAbridor([this](const QString& archivo, const QString&) {
+            abiertos << archivo;
+            return true;
+        });
+    }
+    void TearDown() override {
+        UtilWin().EstableceAbridor(abridorAnterior);
+        frmKVLIVADIF::EstableceRegional(nullptr);
+        ConNetos::TearDown();
+    }
+    static QLineEdit* Campo(frmKVLIVADIF& w, const char* nombre) {
+        const int i = Carga().IndiceCampo(QLatin1String(nombre), w.txtfields);
+        return i < 0 ? nullptr : w.txtfields[size_t(i)];
+    }
+    void UnaVenta() {
+        LineaAsiento l;
+        l.livaTipo = QStringLiteral("VENTAS");
+        l.netoGravado = 1000;
+        l.iva = 231;
+        l.alicuota = 21;
+        l.total = 1231;  // agrees with the net: reported on every run, never corrected
+        ASSERT_TRUE(InsertaLineaAsiento(Base(), l));
+    }
+
+    UtilWindows::Abridor abridorAnterior;
+    QStringList abiertos;
+};
+
+TEST_F(VentanaNetos, AbreConVentasSinOpcionYFechasVacias) {
+    frmKVLIVADIF w;
+    w.Form_Load();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("LIVA -dif "));
+    EXPECT_EQ(Carga().IndiceCampo(QStringLiteral("FDESDE"), w.txtfields), 3);
+    EXPECT_EQ(Carga().IndiceCampo(QStringLiteral("fhasta"), w.txtfields), 4);
+    EXPECT_EQ(Campo(w, "FDesde")->text(), QString());
+    EXPECT_EQ(Campo(w, "FHasta")->text(), QString());
+    EXPECT_TRUE(w.optVentas->isChecked());
+    EXPECT_FALSE(w.optCompras->isChecked());
+    EXPECT_FALSE(w.ChkMurgal->isChecked());
+    EXPECT_EQ(w.ChkMurgal->text(), QStringLiteral("Especial MURGAL (Corrige NO GRAV)"));
+    EXPECT_EQ(w.Label1->text(), QStringLiteral("CORRIGE EL NETO GRAV SI HAY DIFERENCIA"));
+    EXPECT_EQ(w.Label5->text(), QStringLiteral("Fecha desde:                   hasta"));
+    EXPECT_EQ(w.cmdComprobar->text(), QStringLiteral("Comprobar"));
+    EXPECT_EQ(w.cmdSalir->text(), QStringLiteral("Salir"));
+}
+
+TEST_F(VentanaNetos, LaCorridaPreguntaSiAbrirElInformeYOcultaLaVentana) {
+    UnaVenta();
+    for (const int respuestaAbrir : {respuesta::Yes, respuesta::No}) {
+        guion->Olvida();
+        abiertos.clear();
+        frmKVLIVADIF w;
+        w.show();
+        Campo(w, "FDesde")->setText(QStringLiteral("01/03/2024"));
+        Campo(w, "FHasta")->setText(QStringLiteral("31/03/2024"));
+        guion->Responde(respuestaAbrir);
+        w.cmdComprobar->click();
+
+        ASSERT_EQ(guion->preguntas().size(), 1u);
+        const auto& p = guion->preguntas()[0];
+        EXPECT_EQ(p.texto, QStringLiteral("Se generó el archivo \r\n") + RutaInforme() +
+                               QStringLiteral("\r\n¿Desea abrirlo?"));
+        EXPECT_EQ(p.titulo, QStringLiteral("Aviso al Usuario"));
+        EXPECT_EQ(p.estilo, estilo::YesNo | estilo::Question);
+        EXPECT_EQ(abiertos, respuestaAbrir == respuesta::Yes ? QStringList{RutaInforme()} : QStringList{});
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_TRUE(w.cmdComprobar->isEnabled());
+        EXPECT_TRUE(w.optVentas->isEnabled());
+        EXPECT_EQ(Informe().value(0), QStringLiteral("FECHA DESDE\t01/03/2024"));
+        EXPECT_EQ(Informe().value(4), QStringLiteral("15/03/2024\tFC000100000001A\t1000\t1100\t-100"));
+    }
+}
+
+// Leaving after an error shows nothing more and keeps the window open for another try.
+TEST_F(VentanaNetos, AbandonarTrasUnErrorDejaLaVentanaAbierta) {
+    UnaVenta();
+    ASSERT_TRUE(EjecutaEnBase(Base(), QStringLiteral("UPDATE MV_ASIENTOS SET LIVA_ALICIVA2 = NULL")));
+    frmKVLIVADIF w;
+    w.show();
+    guion->Responde(respuesta::Abort);
+    w.cmdComprobar->click();
+    ASSERT_EQ(guion->preguntas().size(), 1u);
+    EXPECT_TRUE(guion->preguntas()[0].texto.startsWith(QStringLiteral("Ha ocurrido el Siguiente Error")));
+    EXPECT_TRUE(abiertos.isEmpty());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.cmdComprobar->isEnabled());
+    w.cmdSalir->click();
+    EXPECT_FALSE(w.isVisible());
+}
+
+}  // namespace
+}  // namespace kv::prueba

@@ -1,0 +1,123 @@
+// The workbook model written as .xlsx and read back: values, formats, fonts, fills, borders,
+// formulas, widths; and a failed save that leaves nothing behind.
+#include "comun/comun.h"
+#include "platform/excel/excel.h"
+#include "platform/excel/lector_xlsx.h"
+
+#include <QFile>
+
+namespace kv::prueba {
+namespace {
+
+using namespace kv::excel;
+
+TEST(NombreColumna, LetrasDeColumna) {
+    const std::pair<int, const char*> casos[] = {{1, "A"}, {26, "Z"}, {27, "AA"}, {52, "AZ"},
+                                                 {53, "BA"}, {703, "AAA"}, {0, ""}, {16385, ""}};
+    for (const auto& [col, letra] : casos) EXPECT_EQ(NombreColumna(col), QString::fromLatin1(letra)) << col;
+    int f = 0, c = 0;
+    ASSERT_TRUE(LeeReferencia(QStringLiteral("L13"), f, c));
+    EXPECT_EQ(f, 13);
+    EXPECT_EQ(c, 12);
+    EXPECT_FALSE(LeeReferencia(QStringLiteral("13L"), f, c));
+}
+
+class LibroXlsx : public ConCarpeta {};
+
+TEST_F(LibroXlsx, GuardaValoresFormatosYFormulas) {
+    Libro libro(2);
+    Hoja& h = libro.ActiveSheet();
+    h.Cells().FontSize(11);
+    Rango encabezado(h, 1, 1, 1, 2);
+    encabezado.BordersLineStyle(1);
+    encabezado.InteriorColorIndex(5);
+    encabezado.FontColor(0xFFFFFF);
+    encabezado.FontBold(true);
+    h.Cells(1, 1).Value(QStringLiteral("CODIGO"));
+    h.Cells(1, 2).Value(QStringLiteral("IMPORTE <&>"));
+    h.Cells(2, 1).NumberFormat(QStringLiteral("@"));
+    h.Cells(2, 1).Value(QStringLiteral("00012"));
+    h.Cells(2, 2).NumberFormat(QStringLiteral("#,##0.00"));
+    h.Cells(2, 2).Value(1234.5678);
+    h.Cells(2, 2).InteriorColorIndex(15);
+    h.Cells(3, 2).Value(0.0001);
+    h.Cells(4, 2).FontStyle(QStringLiteral("Negrita"));
+    h.Cells(4, 2).Formula(QStringLiteral("=SUM(B2:B3)"));
+    h.Cells(1, 3).FontColor(255);
+    h.Columns(1).ColumnWidth(500 / 90.0);
+    h.Columns(3).NumberFormat(QStringLiteral("dd/mm/yyyy"));
+
+    const QString ruta = carpeta.archivo(QStringLiteral("libro.xlsx"));
+    QString error;
+    ASSERT_TRUE(libro.SaveAs(ruta, &error)) << error.toStdString();
+    LectorXlsx x(ruta);
+    ASSERT_TRUE(x.Existe());
+    EXPECT_EQ(x[QStringLiteral("A1")].valor, QStringLiteral("CODIGO"));
+    EXPECT_TRUE(x[QStringLiteral("A1")].negrita);
+    EXPECT_TRUE(x[QStringLiteral("A1")].borde);
+    EXPECT_EQ(x[QStringLiteral("A1")].relleno, QStringLiteral("FF0000FF"));
+    EXPECT_EQ(x[QStringLiteral("A1")].colorFuente, QStringLiteral("FFFFFFFF"));
+    EXPECT_EQ(x[QStringLiteral("B1")].valor, QStringLiteral("IMPORTE <&>"));
+    EXPECT_EQ(x[QStringLiteral("A2")].valor, QStringLiteral("00012"));
+    EXPECT_EQ(x[QStringLiteral("A2")].formato, QStringLiteral("@"));
+    EXPECT_EQ(x[QStringLiteral("B2")].valor.toDouble(), 1234.5678);
+    EXPECT_EQ(x[QStringLiteral("B2")].formato, QStringLiteral("#,##0.00"));
+    EXPECT_EQ(x[QStringLiteral("B2")].relleno, QStringLiteral("FFC0C0C0"));
+    EXPECT_FALSE(x[QStringLiteral("B2")].negrita);
+    EXPECT_EQ(x[QStringLiteral("B4")].formula, QStringLiteral("SUM(B2:B3)"));
+    EXPECT_TRUE(x[QStringLiteral("B4")].negrita);
+    EXPECT_DOUBLE_EQ(x[QStringLiteral("B4")].valor.toDouble(), 1234.5679);
+    EXPECT_EQ(x[QStringLiteral("C1")].colorFuente, QStringLiteral("FFFF0000"));  // &HFF is red
+    EXPECT_NEAR(x.Ancho(1), 500 / 90.0, 1.0);  // the file adds the cell padding
+    // Two sheets, as a new workbook was asked for.
+    EXPECT_TRUE(LectorXlsx::Partes(ruta).contains(QStringLiteral("xl/worksheets/sheet2.xml")));
+}
+
+TEST_F(LibroXlsx, AutoAjusteMideElTextoMasLargo) {
+    Libro libro(1);
+    Hoja& h = libro.ActiveSheet();
+    h.Cells(1, 1).Value(QStringLiteral("corto"));
+    h.Cells(2, 1).Value(QStringLiteral("un texto bastante mas largo"));
+    h.Columns(1).ColumnWidth(2);
+    h.Cells().EntireColumnAutoFit();
+    const QString ruta = carpeta.archivo(QStringLiteral("ajuste.xlsx"));
+    ASSERT_TRUE(libro.SaveAs(ruta));
+    EXPECT_GT(LectorXlsx(ruta).Ancho(1), 27.0);
+}
+
+TEST_F(LibroXlsx, UnaCarpetaInexistenteNoDejaArchivoYDiceElMotivo) {
+    Libro libro(1);
+    libro.ActiveSheet().Cells(1, 1).Value(1.0);
+    QString error;
+    const QString ruta = carpeta.archivo(QStringLiteral("no/existe/libro.xlsx"));
+    EXPECT_FALSE(libro.SaveAs(ruta, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFile::exists(ruta));
+}
+
+TEST_F(LibroXlsx, ReemplazaUnArchivoAnterior) {
+    const QString ruta = carpeta.archivo(QStringLiteral("viejo.xlsx"));
+    QFile viejo(ruta);
+    ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+    viejo.write("no es un libro");
+    viejo.close();
+    Libro libro(1);
+    libro.ActiveSheet().Cells(1, 1).Value(QStringLiteral("nuevo"));
+    ASSERT_TRUE(libro.SaveAs(ruta));
+    EXPECT_EQ(LectorXlsx(ruta)[QStringLiteral("A1")].valor, QStringLiteral("nuevo"));
+    EXPECT_FALSE(QFile::exists(ruta + QStringLiteral(".kvtmp")));
+}
+
+TEST(HtmlDeHoja, EscapaLosTextosYMuestraLosFormatos) {
+    Hoja h(QStringLiteral("Hoja1"));
+    h.Cells(1, 1).Value(QStringLiteral("<b>&"));
+    h.Cells(1, 2).NumberFormat(QStringLiteral("#,##0.00"));
+    h.Cells(1, 2).Value(1234567.5);
+    const QString html = HtmlDeHoja(h);
+    EXPECT_TRUE(html.contains(QStringLiteral("&lt;b&gt;&amp;"))) << html.toStdString();
+    EXPECT_FALSE(html.contains(QStringLiteral("<b>&")));
+    EXPECT_TRUE(html.contains(QStringLiteral("1.234.567,50")) || html.contains(QStringLiteral("1,234,567.50")));
+}
+
+}  // namespace
+}  // namespace kv::prueba

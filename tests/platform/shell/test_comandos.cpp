@@ -1,0 +1,109 @@
+// Command files: written for Windows byte for byte, run here through the stand-in
+// interpreter, and the path quoting of the command lines.
+#include "comun/comun.h"
+#include "platform/basic/error_vb.h"
+#include "platform/shell/comandos.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace kv::prueba {
+namespace {
+
+class Comandos : public ConCarpeta {
+protected:
+    void Escribe(const QString& nombre, const QByteArray& bytes) {
+        QFile f(carpeta.archivo(nombre));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+};
+
+TEST_F(Comandos, ElArchivoSeEscribeEnAnsiConCrLfYSeReemplaza) {
+    const QString cmd = carpeta.archivo(QStringLiteral("A.CMD"));
+    EscribeArchivoComandos(cmd, {QStringLiteral("linea vieja mas larga que la nueva")});
+    EscribeArchivoComandos(cmd, {QStringLiteral("copy año + b c"), QStringLiteral("taskkill /F /IM x.exe")});
+    EXPECT_EQ(carpeta.Lee(QStringLiteral("A.CMD")), QByteArray("copy a\xF1o + b c\r\ntaskkill /F /IM x.exe\r\n"));
+    EXPECT_THROW(EscribeArchivoComandos(carpeta.archivo(QStringLiteral("no/hay/X.CMD")), {}), ErrorVB);
+}
+
+TEST_F(Comandos, CopyConcatenaLosArchivosAunConBlancosYApostrofos) {
+    QDir(carpeta.ruta()).mkpath(QStringLiteral("Mis Datos/Sub"));
+    Escribe(QStringLiteral("Mis Datos/it's a.txt"), "uno\r\n");
+    Escribe(QStringLiteral("b.txt"), "dos\r\n");
+    const QString a = carpeta.archivo(QStringLiteral("Mis Datos/it's a.txt"));
+    const QString b = carpeta.archivo(QStringLiteral("b.txt"));
+    const QString d = carpeta.archivo(QStringLiteral("Mis Datos/Sub/$(salida) x.txt"));
+    const QString cmd = carpeta.archivo(QStringLiteral("UNIR.CMD"));
+    EscribeArchivoComandos(cmd, {QStringLiteral("copy ") + CitaRutaComando(a) + QStringLiteral(" + ") + CitaRutaComando(b) +
+                                 QLatin1Char(' ') + CitaRutaComando(d),
+                                 QStringLiteral("SCHTASKS /Delete /TN ZavoCont /F")});
+    EXPECT_GT(EjecutaArchivoComandos(cmd, {}), 32);
+    EXPECT_EQ(carpeta.Lee(QStringLiteral("Mis Datos/Sub/$(salida) x.txt")), QByteArray("uno\r\ndos\r\n"));
+}
+
+TEST_F(Comandos, UnaFuenteQueFaltaNoDejaDestinoNiRestos) {
+    Escribe(QStringLiteral("a.txt"), "uno");
+    const QString cmd = carpeta.archivo(QStringLiteral("UNIR.CMD"));
+    EscribeArchivoComandos(cmd, {QStringLiteral("copy ") + carpeta.archivo(QStringLiteral("a.txt")) + QStringLiteral(" + ") +
+                                 carpeta.archivo(QStringLiteral("falta.txt")) + QLatin1Char(' ') + carpeta.archivo(QStringLiteral("d.txt"))});
+    EXPECT_GT(EjecutaArchivoComandos(cmd, {}), 32);
+    EXPECT_FALSE(QFile::exists(carpeta.archivo(QStringLiteral("d.txt"))));
+    EXPECT_FALSE(QFile::exists(carpeta.archivo(QStringLiteral("d.txt.kvtmp"))));
+}
+
+TEST_F(Comandos, UnArchivoQueNoArrancaLlegaAlLlamador) {
+    try {
+        EjecutaArchivoComandos(carpeta.archivo(QStringLiteral("NOHAY.CMD")), {});
+        FAIL() << "a missing command file must raise";
+    } catch (const ErrorVB& e) {
+        EXPECT_EQ(e.Number, errores::ArchivoNoEncontrado);
+    }
+}
+
+TEST_F(Comandos, LaEsperaCedeAlBucleDeEventos) {
+    Escribe(QStringLiteral("LENTO.CMD"), "copy a + b c\r\n");
+    int cedidas = 0;
+    // A stand-in that takes a while: the real runner is replaced and restored.
+    const auto previo = EstableceEjecutorComandos([](const QString&, const std::function<void()>& cede) -> qintptr {
+        for (int i = 0; i < 3; ++i) cede();
+        return 0;
+    });
+    EXPECT_EQ(EjecutaArchivoComandos(carpeta.archivo(QStringLiteral("LENTO.CMD")), [&] { ++cedidas; }), 0);
+    EXPECT_EQ(cedidas, 3);
+    EstableceEjecutorComandos(previo);
+}
+
+TEST(TextoErrorShell, TablaDeCodigos) {
+    const std::pair<qintptr, const char*> casos[] = {
+        {0, "Error desconocido"}, {2, "Archivo no encontrado"}, {3, "Carpeta no existe"}, {5, "Acceso denegado"},
+        {8, "Sin memoria"}, {31, "No association for file extension"}, {32, "DLL no encontrada"}, {4, "Error desconocido"}};
+    for (const auto& [valor, texto] : casos) EXPECT_EQ(TextoErrorShell(valor), QString::fromUtf8(texto)) << valor;
+}
+
+TEST(CitaRuta, UnaPalabraDeLaLineaDeComandos) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"C:\\A\\y.txt", "C:\\A\\y.txt"},
+        {"C:\\Dest\\Mes 1\\y.txt", "\"C:\\Dest\\Mes 1\\y.txt\""},
+        {"\"C:\\a b\"", "\"\"C:\\a b\"\""},  // quoted again, as callers expect
+        {"C:\\R&D\\x.txt", "\"C:\\R&D\\x.txt\""},
+        {"C:\\a+b.txt", "\"C:\\a+b.txt\""},
+        {"", ""},
+    };
+    for (const auto& [ruta, esperado] : casos) EXPECT_EQ(CitaRutaComando(QString::fromUtf8(ruta)), QString::fromUtf8(esperado)) << ruta;
+    EXPECT_EQ(PalabrasComando(QStringLiteral("copy \"a b\" + c  \"d e\"")),
+              (QStringList{QStringLiteral("copy"), QStringLiteral("a b"), QStringLiteral("+"), QStringLiteral("c"), QStringLiteral("d e")}));
+}
+
+TEST(CitaRuta, PorComponentes) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"C:\\Mis Datos\\Sub Carpeta\\a b.txt", "C:\\\"Mis Datos\"\\\"Sub Carpeta\"\\a b.txt"},
+        {"/home/mi carpeta/x", "/home/\"mi carpeta\"/x"},
+        {"sin blancos\\", "\"sin blancos\"\\"},
+        {"a b", "a b"},
+    };
+    for (const auto& [ruta, esperado] : casos) EXPECT_EQ(CitaComponentesRuta(QString::fromUtf8(ruta)), QString::fromUtf8(esperado)) << ruta;
+}
+
+}  // namespace
+}  // namespace kv::prueba
