@@ -30,15 +30,7 @@ EntornoAsientos& Entorno() {
 QDateTime Ahora() { return Entorno().reloj ? Entorno().reloj() : QDateTime::currentDateTime(); }
 const Regional& RegionalVentana() { return Entorno().regional ? *Entorno().regional : Regional::Sistema(); }
 
-constexpr quint32 ColorFoco = 0xFFFF00;    // &HFFFF00, cyan
-constexpr quint32 ColorSinFoco = 0xFFFFFF;  // white
 constexpr quint32 ColorProgreso = 255;      // red
-
-void PintaFondo(QLineEdit* campo, quint32 colorVB) {
-    QPalette p = campo->palette();
-    p.setColor(QPalette::Base, ColorVB(colorVB));
-    campo->setPalette(p);
-}
 
 }  // namespace
 
@@ -72,7 +64,7 @@ private:
 
 void CAsientos::EstableceEntorno(EntornoAsientos entorno) { Entorno() = std::move(entorno); }
 
-CAsientos::CAsientos(QWidget* padre) : QDialog(padre), avance_(std::make_unique<Avance>(*this)) {
+CAsientos::CAsientos(QWidget* padre) : VentanaAsientos(padre), avance_(std::make_unique<Avance>(*this)) {
     setObjectName(QStringLiteral("CAsientos"));
     setWindowTitle(QStringLiteral("Anulacion de Asientos de Cierre y Apertura"));
     const char* campos[] = {"Periodo", "Mes", "Anio", "Dif"};
@@ -83,6 +75,7 @@ CAsientos::CAsientos(QWidget* padre) : QDialog(padre), avance_(std::make_unique<
         txtfields[i]->installEventFilter(this);
         Carga().Atiende(txtfields[i]);
     }
+    RegistraCampos({txtfields.begin(), txtfields.end()});
     txtfields[1]->setProperty(PropiedadTipo, QString::fromLatin1(tipo_campo::Numero));
     txtfields[2]->setProperty(PropiedadTipo, QString::fromLatin1(tipo_campo::Numero));
     txtfields[3]->setProperty(PropiedadTipo, QString::fromLatin1(tipo_campo::Importe));
@@ -167,85 +160,25 @@ void CAsientos::Registra(const QString& Mensaje) {
 }
 
 void CAsientos::Corre(bool fechas) {
-    if (corriendo_) return;
+    if (Corriendo()) return;
     auto texto = [this](const char* campo) {
         const QLineEdit* c = Campo(QLatin1String(campo));
         return c ? c->text() : QString();
     };
     EntradasBalanceo entradas{texto("Anio"), texto("Mes"), texto("Dif"), texto("Periodo"), fechas};
 
-    corriendo_ = true;
-    CmdEjecutar->setEnabled(false);
-    CmdSalir->setEnabled(false);
-    // Whatever way the run ends (the end of the program included), the window is usable
-    // again and a close asked for meanwhile goes ahead.
-    struct Fin {
-        CAsientos& v;
-        ~Fin() {
-            v.corriendo_ = false;
-            v.CmdEjecutar->setEnabled(true);
-            v.CmdSalir->setEnabled(true);
-            if (v.cierrePendiente_) {
-                v.cierrePendiente_ = false;
-                v.close();
-            }
-        }
-    } fin{*this};
-
-    control_.reset();  // the last run's result set goes before the next one opens
-    avance_->Reinicia();
-    control_ = std::make_unique<ControlBalanceo>(
-        std::move(entradas), ServiciosControl{gDB(), RegionalVentana(), Dlg(), *avance_, CarpetaDatos(),
-                                              [](const ErrorVB& e) { return Util().DialogoError(e); },
-                                              [] { return Ahora(); }});
-    rutaInforme_ = control_->RutaInforme();
-    if (!control_->Ejecuta()) return;
-    Dlg().MsgBox(QStringLiteral("Proceso Finalizado, consulte el archivo ") + rutaInforme_, estilo::OK, {});
-    UtilWin().EjecutaShell(0, QStringLiteral("open"), rutaInforme_, {}, {}, 6);
-}
-
-void CAsientos::txtfields_GotFocus(int Index) { PintaFondo(txtfields[size_t(Index)], ColorFoco); }
-
-void CAsientos::txtfields_LostFocus(int Index) { PintaFondo(txtfields[size_t(Index)], ColorSinFoco); }
-
-bool CAsientos::eventFilter(QObject* objeto, QEvent* evento) {
-    for (int i = 0; i < int(txtfields.size()); ++i) {
-        if (objeto != txtfields[size_t(i)]) continue;
-        if (evento->type() == QEvent::FocusIn) txtfields_GotFocus(i);
-        else if (evento->type() == QEvent::FocusOut) txtfields_LostFocus(i);
-        else if (evento->type() == QEvent::ContextMenu) return true;  // the right button is the look-up hook
-        else if (evento->type() == QEvent::MouseButtonPress &&
-                 static_cast<QMouseEvent*>(evento)->button() == Qt::RightButton)
-            cmdConsultar();
-        break;
-    }
-    return QDialog::eventFilter(objeto, evento);
-}
-
-void CAsientos::closeEvent(QCloseEvent* evento) {
-    if (corriendo_) {
-        cierrePendiente_ = true;
-        evento->ignore();
-        return;
-    }
-    QDialog::closeEvent(evento);
-}
-
-void CAsientos::reject() {
-    if (corriendo_) {
-        cierrePendiente_ = true;
-        return;
-    }
-    QDialog::reject();
-}
-
-// Esc closes no entry window: it belongs to the field that has the focus.
-void CAsientos::keyPressEvent(QKeyEvent* evento) {
-    if (evento->key() == Qt::Key_Escape) {
-        evento->accept();
-        return;
-    }
-    QDialog::keyPressEvent(evento);
+    CorreProtegido({CmdEjecutar, CmdSalir}, [&] {
+        control_.reset();  // the last run's result set goes before the next one opens
+        avance_->Reinicia();
+        control_ = std::make_unique<ControlBalanceo>(
+            std::move(entradas), ServiciosControl{gDB(), RegionalVentana(), Dlg(), *avance_, CarpetaDatos(),
+                                                  [](const ErrorVB& e) { return Util().DialogoError(e); },
+                                                  [] { return Ahora(); }});
+        rutaInforme_ = control_->RutaInforme();
+        if (!control_->Ejecuta()) return;
+        Dlg().MsgBox(QStringLiteral("Proceso Finalizado, consulte el archivo ") + rutaInforme_, estilo::OK, {});
+        UtilWin().EjecutaShell(0, QStringLiteral("open"), rutaInforme_, {}, {}, 6);
+    });
 }
 
 }  // namespace kv

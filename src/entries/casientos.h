@@ -7,6 +7,7 @@
 // nothing re-enters it.
 #include "entries/avance_control.h"
 #include "entries/control_balanceo.h"
+#include "entries/ventana_asientos.h"
 #include "startup/progreso.h"
 
 #include <QDateTime>
@@ -28,7 +29,7 @@ struct EntornoAsientos {
     const Regional* regional = nullptr;  // null: the workstation's settings
 };
 
-class CAsientos : public QDialog {
+class CAsientos : public VentanaAsientos {
     Q_OBJECT
 public:
     explicit CAsientos(QWidget* padre = nullptr);
@@ -37,8 +38,6 @@ public:
     // Selects the date-consistency mode; read by the load (caption) and by every run.
     bool ControlarFechas = false;
 
-    // Does nothing: the field look-up hook of the entry windows.
-    void cmdConsultar() {}
     // One line to the open report of the current run; nothing without one.
     void Registra(const QString& Mensaje);
     // The date-consistency report.
@@ -47,8 +46,6 @@ public:
     void Form_Load();
     void CmdEjecutar_Click();
     void CmdSalir_Click();
-    void txtfields_GotFocus(int Index);
-    void txtfields_LostFocus(int Index);
 
     // Controls. txtfields is bound by field: Periodo (hidden), Mes, Anio, Dif.
     std::array<QLineEdit*, 4> txtfields{};
@@ -57,17 +54,10 @@ public:
     QPushButton* CmdEjecutar = nullptr;
     QPushButton* CmdSalir = nullptr;
 
-    bool Corriendo() const { return corriendo_; }
     // The path of the last run's report.
     QString RutaInforme() const { return rutaInforme_; }
 
     static void EstableceEntorno(EntornoAsientos entorno);
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
-    void closeEvent(QCloseEvent* evento) override;
-    void keyPressEvent(QKeyEvent* evento) override;
-    void reject() override;
 
 private:
     class Avance;
@@ -77,8 +67,6 @@ private:
     std::unique_ptr<Avance> avance_;
     std::unique_ptr<ControlBalanceo> control_;  // the last run, with its result set
     QString rutaInforme_;
-    bool corriendo_ = false;
-    bool cierrePendiente_ = false;
 };
 
 }  // namespace kv

@@ -30,14 +30,6 @@ const Regional*& RegionalInyectada() {
 }
 const Regional& RegionalVentana() { return RegionalInyectada() ? *RegionalInyectada() : Regional::Sistema(); }
 
-constexpr quint32 ColorFoco = 0xFFFF00;    // &HFFFF00, cyan
-constexpr quint32 ColorSinFoco = 0xFFFFFF;  // white
-
-void PintaFondo(QLineEdit* campo, quint32 colorVB) {
-    QPalette p = campo->palette();
-    p.setColor(QPalette::Base, ColorVB(colorVB));
-    campo->setPalette(p);
-}
 
 // Bound field, label, frame (0 none, 1 ORIGEN, 2 DESTINO), masked.
 struct DefCampo {
@@ -76,7 +68,7 @@ private:
 
 void CEmpresas::EstableceRegional(const Regional* regional) { RegionalInyectada() = regional; }
 
-CEmpresas::CEmpresas(QWidget* padre) : QDialog(padre), avance_(std::make_unique<Avance>(*this)) {
+CEmpresas::CEmpresas(QWidget* padre) : VentanaAsientos(padre), avance_(std::make_unique<Avance>(*this)) {
     setObjectName(QStringLiteral("CEmpresas"));
     setWindowTitle(QStringLiteral("Controlar de Asientos Contables"));
     FrmSql = new QGroupBox(QStringLiteral("ORIGEN"), this);
@@ -100,6 +92,7 @@ CEmpresas::CEmpresas(QWidget* padre) : QDialog(padre), avance_(std::make_unique<
         g->addWidget(new QLabel(QString::fromLatin1(d.etiqueta), marco), filas[d.marco], 0);
         g->addWidget(caja, filas[d.marco]++, 1);
     }
+    RegistraCampos({txtfields.begin(), txtfields.end()});
     txtfields[0]->setProperty(PropiedadTipo, QString::fromLatin1(tipo_campo::Numero));
     txtfields[1]->setProperty(PropiedadTipo, QString::fromLatin1(tipo_campo::Numero));
 
@@ -205,85 +198,27 @@ void CEmpresas::CmdEjecutar_Click() { Corre(true); }
 void CEmpresas::CmdSalir_Click() { close(); }
 
 void CEmpresas::Corre(bool asientos) {
-    if (corriendo_) return;
+    if (Corriendo()) return;
     QCheckBox* copia = asientos ? ChkInsertar : ChkInsertaPDC;
     EntradasComparacion entradas{Texto("Server"), Texto("database"), Texto("databaseori"), Texto("Periodo"),
                                  Texto("Mes"), [copia] { return copia->isChecked(); }};
 
-    corriendo_ = true;
-    for (QPushButton* b : {CmdComparar, CmdEjecutar, CmdSalir}) b->setEnabled(false);
-    // Whatever way the run ends, the window is usable again and a close asked for meanwhile
-    // goes ahead.
-    struct Fin {
-        CEmpresas& v;
-        ~Fin() {
-            v.corriendo_ = false;
-            for (QPushButton* b : {v.CmdComparar, v.CmdEjecutar, v.CmdSalir}) b->setEnabled(true);
-            if (v.cierrePendiente_) {
-                v.cierrePendiente_ = false;
-                v.close();
+    CorreProtegido({CmdComparar, CmdEjecutar, CmdSalir}, [&] {
+        control_.reset();
+        control_ = std::make_unique<ComparacionEmpresas>(
+            std::move(entradas), ServiciosComparacion{gDB(), RegionalVentana(), Dlg(), *avance_, CarpetaDatos(), {}});
+        const auto resultado = asientos ? control_->ComparaAsientos() : control_->ComparaCuentas();
+        informes_ = control_->Informes();
+        if (resultado != ComparacionEmpresas::Fin::Terminada || informes_.isEmpty()) return;
+        Dlg().MsgBox(QStringLiteral("Proceso Finalizado, consulte el archivo ") + informes_.first(), estilo::OK, {});
+        for (const QString& informe : informes_) {
+            try {
+                ast::EjecutaStart(informe, true);
+            } catch (const ErrorVB&) {
+                // A report that cannot be opened is still on disk; the next one is tried.
             }
         }
-    } fin{*this};
-
-    control_.reset();
-    control_ = std::make_unique<ComparacionEmpresas>(
-        std::move(entradas), ServiciosComparacion{gDB(), RegionalVentana(), Dlg(), *avance_, CarpetaDatos(), {}});
-    const auto resultado = asientos ? control_->ComparaAsientos() : control_->ComparaCuentas();
-    informes_ = control_->Informes();
-    if (resultado != ComparacionEmpresas::Fin::Terminada || informes_.isEmpty()) return;
-    Dlg().MsgBox(QStringLiteral("Proceso Finalizado, consulte el archivo ") + informes_.first(), estilo::OK, {});
-    for (const QString& informe : informes_) {
-        try {
-            ast::EjecutaStart(informe, true);
-        } catch (const ErrorVB&) {
-            // A report that cannot be opened is still on disk; the next one is tried.
-        }
-    }
-}
-
-void CEmpresas::txtfields_GotFocus(int Index) { PintaFondo(txtfields[size_t(Index)], ColorFoco); }
-
-void CEmpresas::txtfields_LostFocus(int Index) { PintaFondo(txtfields[size_t(Index)], ColorSinFoco); }
-
-bool CEmpresas::eventFilter(QObject* objeto, QEvent* evento) {
-    for (int i = 0; i < int(txtfields.size()); ++i) {
-        if (objeto != txtfields[size_t(i)]) continue;
-        if (evento->type() == QEvent::FocusIn) txtfields_GotFocus(i);
-        else if (evento->type() == QEvent::FocusOut) txtfields_LostFocus(i);
-        else if (evento->type() == QEvent::ContextMenu) return true;  // the right button is the look-up hook
-        else if (evento->type() == QEvent::MouseButtonPress &&
-                 static_cast<QMouseEvent*>(evento)->button() == Qt::RightButton)
-            cmdConsultar();
-        break;
-    }
-    return QDialog::eventFilter(objeto, evento);
-}
-
-void CEmpresas::closeEvent(QCloseEvent* evento) {
-    if (corriendo_) {
-        cierrePendiente_ = true;
-        evento->ignore();
-        return;
-    }
-    QDialog::closeEvent(evento);
-}
-
-void CEmpresas::reject() {
-    if (corriendo_) {
-        cierrePendiente_ = true;
-        return;
-    }
-    QDialog::reject();
-}
-
-// Esc closes no entry window: it belongs to the field that has the focus.
-void CEmpresas::keyPressEvent(QKeyEvent* evento) {
-    if (evento->key() == Qt::Key_Escape) {
-        evento->accept();
-        return;
-    }
-    QDialog::keyPressEvent(evento);
+    });
 }
 
 }  // namespace kv

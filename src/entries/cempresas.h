@@ -5,6 +5,7 @@
 // year. No menu opens it.
 //
 // While a run is active the buttons are disabled and closing the window waits for the run.
+#include "entries/ventana_asientos.h"
 #include "entries/comparacion_empresas.h"
 
 #include <QCheckBox>
@@ -20,14 +21,12 @@ namespace kv {
 
 class Regional;
 
-class CEmpresas : public QDialog {
+class CEmpresas : public VentanaAsientos {
     Q_OBJECT
 public:
     explicit CEmpresas(QWidget* padre = nullptr);
     ~CEmpresas() override;
 
-    // Does nothing: the field look-up hook of the entry windows.
-    void cmdConsultar() {}
     // One line to ControlEmpresas.txt while a run has it open; nothing otherwise.
     void Registra(const QString& Mensaje);
     // The state of the fiscal year gPeriodo on the current connection (see the check).
@@ -37,8 +36,6 @@ public:
     void CmdComparar_Click();
     void CmdEjecutar_Click();
     void CmdSalir_Click();
-    void txtfields_GotFocus(int Index);
-    void txtfields_LostFocus(int Index);
 
     // Bound by field: Periodo, Mes, Serverori, databaseori, usuarioori, passwordori, Server,
     // database, usuario, password.
@@ -55,18 +52,11 @@ public:
     QLabel* Label3 = nullptr;
     QLabel* Label2 = nullptr;
 
-    bool Corriendo() const { return corriendo_; }
     // The reports of the last run.
     QStringList Informes() const { return informes_; }
 
     // The regional settings of the runs (null: the workstation's); tests set their own.
     static void EstableceRegional(const Regional* regional);
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
-    void closeEvent(QCloseEvent* evento) override;
-    void keyPressEvent(QKeyEvent* evento) override;
-    void reject() override;
 
 private:
     class Avance;
@@ -77,8 +67,6 @@ private:
     std::unique_ptr<Avance> avance_;
     std::unique_ptr<ComparacionEmpresas> control_;
     QStringList informes_;
-    bool corriendo_ = false;
-    bool cierrePendiente_ = false;
 };
 
 }  // namespace kv

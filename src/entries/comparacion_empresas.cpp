@@ -6,6 +6,8 @@
 #include "platform/utilidades/utilidades.h"
 #include "startup/modglobal.h"
 
+#include <unordered_map>
+
 namespace kv {
 
 namespace {
@@ -136,6 +138,7 @@ ComparacionEmpresas::Fin ComparacionEmpresas::Termina(const ResultadoPasos& r) {
     if (fin != Fin::Cancelada) Cada({[this] { s_.avance.Mensaje({}); }});
     Cada({[this] { s_.db.CierraRecordset(lineas_); }, [this] { s_.db.CierraRecordset(rs_); },
           [this] { informe_.Cierra(); }, [this] { resumen_.Cierra(); }});
+    todas_.reset();
     return fin;
 }
 
@@ -210,6 +213,8 @@ ComparacionEmpresas::Fin ComparacionEmpresas::ComparaAsientos() {
     informes_.clear();
     contador_ = 0;
     cancelada_ = false;
+    todas_.reset();
+    todasLeidas_ = false;
     if (e_.insertar() && !PreparaCopiaAsientos()) return Fin::Desistida;
     Cada({[this] { AbreInforme(informe_, NombreInforme); }, [this] { AbreInforme(resumen_, NombreResumen); }});
     const QString titulo = QStringLiteral("Los asientos mostrados a continuacion, no existen en la base ") +
@@ -254,44 +259,171 @@ QString CondicionAsiento(const ado::Recordset& rs) {
            QStringLiteral(" and periodo = ") + TextoCanonico(rs["Periodo"]) + QStringLiteral(" and tipo_reg = '") +
            SinComillas(TextoCanonico(rs["Tipo_Reg"])) + QLatin1Char('\'');
 }
+
+const QString SentenciaLineas = QStringLiteral(
+    "Select *, MA_CUENTAS.DESCRIPCION AS cuenta from MV_ASIENTOS INNER JOIN MA_CUENTAS ON MV_ASIENTOS.CUENTA = "
+    "MA_CUENTAS.CODIGO WHERE ");
+
+// The fields a block reads, in the order of the indexes EscribeBloque receives.
+enum CampoLinea { cTC, cSucursal, cNumero, cLetra, cFecha, cConcepto, cGrabacion, cCuenta, cDescripcion, cImporte, cDH, cCampos };
+const char* const NombresCampo[cCampos] = {"TC",    "Sucursal",  "Numero",      "letra",   "fecha",     "Concepto",
+                                           "FECHAHORA_GRABACION", "Cuenta", "Descripcion", "Importe", "Debe-Haber"};
+
+void Indices(const ado::Recordset& rs, int* campo) {
+    for (int i = 0; i < cCampos; ++i) campo[i] = rs.IndiceDe(QLatin1String(NombresCampo[i]));
+}
+
+// An entry's key as its own statement matches it: numbers by value, the sub-journal as the
+// NOCASE collation compares it (letter case and trailing blanks ignored). Only what can be
+// told apart exactly qualifies: whole numbers and ASCII texts.
+struct ClaveAsiento {
+    qint64 mes = 0, numero = 0;
+    QByteArray tipo;
+    bool operator==(const ClaveAsiento&) const = default;
+};
+struct HashClave {
+    size_t operator()(const ClaveAsiento& c) const {
+        return qHash(c.tipo) ^ (std::hash<qint64>()(c.mes) * 31u) ^ (std::hash<qint64>()(c.numero) * 1000003u);
+    }
+};
+
+bool Entero(const Valor& v, qint64& n) {
+    if (v.tipo() != Valor::Tipo::Entero) return false;
+    n = std::get<qint64>(v.dato());
+    return true;
+}
+
+bool Clave(const Valor& tipo, const Valor& mes, const Valor& numero, ClaveAsiento& c) {
+    if (tipo.tipo() != Valor::Tipo::Texto || !Entero(mes, c.mes) || !Entero(numero, c.numero)) return false;
+    const QString& t = std::get<QString>(tipo.dato());
+    qsizetype n = t.size();
+    while (n > 0 && t[n - 1] == QLatin1Char(' ')) --n;
+    c.tipo.resize(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = t[i].unicode();
+        if (u >= 0x80) return false;
+        c.tipo[i] = static_cast<char>(u >= 'A' && u <= 'Z' ? u + 32 : u);
+    }
+    return true;
+}
 }  // namespace
 
+// Every line of the year (or month) in key and sequence order; each key owns one run of rows.
+struct ComparacionEmpresas::TodasLasLineas {
+    struct Tramo {
+        long desde = 0, hasta = 0;  // 1-based, hasta excluded
+        bool dudoso = false;        // a repeated sequence: the order of its ties is the statement's own
+    };
+    ado::Recordset rs;
+    std::unordered_map<ClaveAsiento, Tramo, HashClave> tramos;
+    int campo[cCampos] = {};
+
+    // False when the rows do not fall into one run per key as the order promised.
+    bool Agrupa() {
+        const int tipo = rs.IndiceDe(QStringLiteral("Tipo_Reg")), mes = rs.IndiceDe(QStringLiteral("Mes_Operativo")),
+                  numero = rs.IndiceDe(QStringLiteral("numero asiento")),
+                  secuencia = rs.IndiceDe(QStringLiteral("secuencia"));
+        if (tipo < 0 || mes < 0 || numero < 0 || secuencia < 0) return false;
+        Indices(rs, campo);
+        ClaveAsiento actual, c;
+        Tramo* tramo = nullptr;
+        Valor ultima;
+        const long n = rs.RecordCount();
+        for (long fila = 1; fila <= n; ++fila) {
+            rs.AbsolutePosition(fila);
+            if (!Clave(rs.Fields(tipo).Value(), rs.Fields(mes).Value(), rs.Fields(numero).Value(), c)) return false;
+            const Valor sec = rs.Fields(secuencia).Value();
+            if (tramo && c == actual) {
+                if (sec == ultima) tramo->dudoso = true;
+            } else {
+                auto [it, nueva] = tramos.try_emplace(c);
+                if (!nueva) return false;
+                tramo = &it->second;
+                tramo->desde = fila;
+                actual = c;
+            }
+            tramo->hasta = fila + 1;
+            ultima = sec;
+        }
+        return true;
+    }
+};
+
 void ComparacionEmpresas::ListaAsiento() {
-    s_.db.AbrirRecordset(QStringLiteral("Select *, MA_CUENTAS.DESCRIPCION AS cuenta from MV_ASIENTOS INNER JOIN "
-                                        "MA_CUENTAS ON MV_ASIENTOS.CUENTA = MA_CUENTAS.CODIGO WHERE ") +
-                             CondicionAsiento(rs_) + QStringLiteral(" order by secuencia"),
-                         lineas_, &s_.db.gCnn, 0, 1);
+    if (ListaDesdeTodas()) return;
+    s_.db.AbrirRecordset(SentenciaLineas + CondicionAsiento(rs_) + QStringLiteral(" order by secuencia"), lineas_,
+                         &s_.db.gCnn, 0, 1);
     if (lineas_.EOF_()) return;  // an entry whose lines are not found gets no block
     lineas_.MoveFirst();
-    const ado::Recordset& l = lineas_;
+    int campo[cCampos];
+    Indices(lineas_, campo);
+    EscribeBloque(lineas_, campo, [this] { return !lineas_.EOF_(); });
+}
+
+// One statement instead of one per entry: every line of the year (and month) the comparison
+// covers, each entry's lines kept in the order its own statement gives. Read silently; when
+// it cannot be read, or does not group as expected, each entry reads its own lines.
+bool ComparacionEmpresas::ListaDesdeTodas() {
+    if (!todasLeidas_) {
+        todasLeidas_ = true;
+        auto todas = std::make_unique<TodasLasLineas>();
+        QString filtro = QStringLiteral("MV_ASIENTOS.periodo = ") + LiteralNumero(e_.periodo);
+        if (Val(e_.mes) != 0) filtro += QStringLiteral(" and MV_ASIENTOS.mes_operativo = ") + LiteralNumero(e_.mes);
+        try {
+            todas->rs.Open(SentenciaLineas + filtro +
+                               QStringLiteral(" order by MV_ASIENTOS.tipo_reg, MV_ASIENTOS.mes_operativo, "
+                                              "MV_ASIENTOS.[numero asiento], MV_ASIENTOS.secuencia"),
+                           &s_.db.gCnn, 0, 1);
+            if (todas->rs.State() != ado::adStateClosed && todas->Agrupa()) todas_ = std::move(todas);
+        } catch (const ErrorVB&) {
+            s_.db.gCnn.Errors().Clear();
+        }
+    }
+    if (!todas_) return false;
+    ClaveAsiento c;
+    qint64 periodo = 0;
+    if (!Entero(rs_["Periodo"], periodo) ||
+        !Clave(rs_["Tipo_Reg"], rs_["Mes_Operativo"], rs_["numero asiento"], c))
+        return false;
+    const auto it = todas_->tramos.find(c);
+    if (it == todas_->tramos.end()) return true;  // no lines: no block
+    if (it->second.dudoso) return false;
+    ado::Recordset& l = todas_->rs;
+    l.AbsolutePosition(it->second.desde);
+    const long hasta = it->second.hasta;
+    EscribeBloque(l, todas_->campo, [&l, hasta] { return l.AbsolutePosition() > 0 && l.AbsolutePosition() < hasta; });
+    return true;
+}
+
+void ComparacionEmpresas::EscribeBloque(ado::Recordset& l, const int* campo,
+                                        const std::function<bool()>& quedan) {
+    auto t = [&](int i) { return TextoConcatena(l.Fields(campo[i]).Value(), s_.regional); };
     auto registraResumen = [&] {
         if (!resumen_.Abierto()) return;
         resumen_.Escribe(Texto(rs_, "Mes_Operativo") + QLatin1Char('-') + Texto(rs_, "numero asiento") +
-                         QLatin1Char(',') + Texto(l, "TC") + QStringLiteral(" ,") + Texto(l, "Sucursal") +
-                         QLatin1Char(' ') + Texto(l, "Numero") + QLatin1Char(' ') + Texto(l, "letra") +
-                         QLatin1Char(',') + Texto(l, "fecha") + QLatin1Char(',') + e_.servidor + QLatin1Char('/') +
-                         e_.base);
+                         QLatin1Char(',') + t(cTC) + QStringLiteral(" ,") + t(cSucursal) + QLatin1Char(' ') +
+                         t(cNumero) + QLatin1Char(' ') + t(cLetra) + QLatin1Char(',') + t(cFecha) + QLatin1Char(',') +
+                         e_.servidor + QLatin1Char('/') + e_.base);
     };
     Cada({
         [this] { Registra(QString(64, QLatin1Char('-'))); },
         [&] {
             Registra(QStringLiteral(" Asiento: ") + Texto(rs_, "Mes_Operativo") + QLatin1Char('-') +
-                     Texto(rs_, "numero asiento") + QStringLiteral(" TC: ") + Texto(l, "TC") + QStringLiteral(" ,") +
-                     Texto(l, "Sucursal") + QLatin1Char(' ') + Texto(l, "Numero") + QLatin1Char(' ') +
-                     Texto(l, "letra") + QStringLiteral(" Fecha: ") + Texto(l, "fecha"));
+                     Texto(rs_, "numero asiento") + QStringLiteral(" TC: ") + t(cTC) + QStringLiteral(" ,") +
+                     t(cSucursal) + QLatin1Char(' ') + t(cNumero) + QLatin1Char(' ') + t(cLetra) +
+                     QStringLiteral(" Fecha: ") + t(cFecha));
         },
-        [&] { Registra(Texto(l, "Concepto").left(50)); },
-        [&] { Registra(QLatin1Char('(') + Texto(l, "FECHAHORA_GRABACION") + QStringLiteral("),")); },
+        [&] { Registra(t(cConcepto).left(50)); },
+        [&] { Registra(QLatin1Char('(') + t(cGrabacion) + QStringLiteral("),")); },
         [this] { Registra(QString(63, QLatin1Char('-'))); },
         registraResumen,
     });
-    EjecutaMientras([this] { return !lineas_.EOF_(); },
+    EjecutaMientras(quedan,
                     {[&] {
-                         Registra(Texto(l, "Cuenta") + QStringLiteral("  ") + Texto(l, "Descripcion").left(50) +
-                                  QStringLiteral("  ") + Texto(l, "Importe") + QLatin1Char(' ') +
-                                  Texto(l, "Debe-Haber") + QStringLiteral("\r\n"));
+                         Registra(t(cCuenta) + QStringLiteral("  ") + t(cDescripcion).left(50) + QStringLiteral("  ") +
+                                  t(cImporte) + QLatin1Char(' ') + t(cDH) + QStringLiteral("\r\n"));
                      },
-                     [this] { lineas_.MoveNext(); }},
+                     [&l] { l.MoveNext(); }},
                     [](const ErrorVB&) { return respuestas::Omitir; });
 }
 

@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QtGlobal>
 #include <functional>
+#include <memory>
 
 namespace kv {
 
@@ -95,6 +96,12 @@ private:
     void CopiaCuenta();
     bool PreparaCopiaAsientos();
     void ListaAsiento();
+    // The lines of the year's entries read in one statement; false when this row's lines
+    // must come from its own statement.
+    bool ListaDesdeTodas();
+    // The block of one entry from its first line on `l`; `quedan` tells whether `l` still
+    // stands on a line of the entry.
+    void EscribeBloque(ado::Recordset& l, const int* campo, const std::function<bool()>& quedan);
     void CopiaAsiento();
     // A copy's errors: the block in the report and the question; Yes ends the run.
     void VerificaCopia(const QString& fila);
@@ -103,6 +110,9 @@ private:
     ServiciosComparacion s_;
     ArchivoTexto informe_, resumen_;
     ado::Recordset rs_, lineas_;
+    struct TodasLasLineas;
+    std::unique_ptr<TodasLasLineas> todas_;
+    bool todasLeidas_ = false;
     QStringList informes_;
     long contador_ = 0;
     bool cancelada_ = false;

@@ -30,14 +30,6 @@ EntornoAsientos& Entorno() {
 QDateTime Ahora() { return Entorno().reloj ? Entorno().reloj() : QDateTime::currentDateTime(); }
 const Regional& RegionalVentana() { return Entorno().regional ? *Entorno().regional : Regional::Sistema(); }
 
-constexpr quint32 ColorFoco = 0xFFFF00;     // &HFFFF00, cyan
-constexpr quint32 ColorSinFoco = 0xFFFFFF;  // white
-
-void PintaFondo(QLineEdit* campo, quint32 colorVB) {
-    QPalette p = campo->palette();
-    p.setColor(QPalette::Base, ColorVB(colorVB));
-    campo->setPalette(p);
-}
 
 const char* const Campos[] = {"Periodo", "Mes", "Anio", "Dif", "TC", "Cuenta", "CuentaEF", "CuentaCF"};
 const char* const Etiquetas[] = {"Ejercicio ", "Mes", "Año", "Sólo Dif < a:", "TC:", "Cuenta de AJUSTE:",
@@ -52,7 +44,7 @@ const QString ConsultaEfectivo = QStringLiteral(
 
 void KV_AjusteDifBalanceo::EstableceEntorno(EntornoAsientos entorno) { Entorno() = std::move(entorno); }
 
-KV_AjusteDifBalanceo::KV_AjusteDifBalanceo(QWidget* padre) : QDialog(padre) {
+KV_AjusteDifBalanceo::KV_AjusteDifBalanceo(QWidget* padre) : VentanaAsientos(padre) {
     setObjectName(QStringLiteral("KV_AjusteDifBalanceo"));
     setWindowTitle(QStringLiteral("Ajustes por diferencia de Balanceo"));
     auto* grilla = new QGridLayout;
@@ -67,6 +59,7 @@ KV_AjusteDifBalanceo::KV_AjusteDifBalanceo(QWidget* padre) : QDialog(padre) {
         grilla->addWidget(t, fila, 1);
         if (fila > 0) setTabOrder(txtfields[size_t(Orden[fila - 1])], t);
     }
+    RegistraCampos({txtfields.begin(), txtfields.end()});
     txtfields[1]->setProperty(PropiedadTipo, QString::fromLatin1(tipo_campo::Numero));
     txtfields[2]->setProperty(PropiedadTipo, QString::fromLatin1(tipo_campo::Numero));
     txtfields[3]->setProperty(PropiedadTipo, QString::fromLatin1(tipo_campo::Importe));
@@ -157,28 +150,14 @@ ServiciosControl KV_AjusteDifBalanceo::Servicios(const QString& carpeta) {
 // goes ahead at the end. `corrida` gives the report path when the run reached its end.
 template <class Corrida>
 void KV_AjusteDifBalanceo::Corre(Corrida corrida) {
-    if (corriendo_) return;
-    corriendo_ = true;
-    CmdEjecutar->setEnabled(false);
-    CmdSalir->setEnabled(false);
-    struct Fin {
-        KV_AjusteDifBalanceo& v;
-        ~Fin() {
-            v.corriendo_ = false;
-            v.CmdEjecutar->setEnabled(true);
-            v.CmdSalir->setEnabled(true);
-            if (v.cierrePendiente_) {
-                v.cierrePendiente_ = false;
-                v.close();
-            }
-        }
-    } fin{*this};
-    avance_->Reinicia();
-    const std::optional<QString> ruta = corrida();
-    if (!ruta) return;
-    rutaInforme_ = *ruta;
-    Dlg().MsgBox(QStringLiteral("Proceso Finalizado, consulte el archivo ") + rutaInforme_, estilo::OK, {});
-    UtilWin().EjecutaShell(0, QStringLiteral("open"), rutaInforme_, {}, {}, 6);
+    CorreProtegido({CmdEjecutar, CmdSalir}, [&] {
+        avance_->Reinicia();
+        const std::optional<QString> ruta = corrida();
+        if (!ruta) return;
+        rutaInforme_ = *ruta;
+        Dlg().MsgBox(QStringLiteral("Proceso Finalizado, consulte el archivo ") + rutaInforme_, estilo::OK, {});
+        UtilWin().EjecutaShell(0, QStringLiteral("open"), rutaInforme_, {}, {}, 6);
+    });
 }
 
 void KV_AjusteDifBalanceo::CmdEjecutar_Click() {
@@ -210,50 +189,6 @@ void KV_AjusteDifBalanceo::CmdSalir_Click() { close(); }
 void KV_AjusteDifBalanceo::Registra(const QString& Mensaje) {
     if (ultimaFechas_ && fechas_) fechas_->Registra(Mensaje);
     else if (!ultimaFechas_ && ajuste_) ajuste_->Registra(Mensaje);
-}
-
-void KV_AjusteDifBalanceo::txtfields_GotFocus(int Index) { PintaFondo(txtfields[size_t(Index)], ColorFoco); }
-
-void KV_AjusteDifBalanceo::txtfields_LostFocus(int Index) { PintaFondo(txtfields[size_t(Index)], ColorSinFoco); }
-
-bool KV_AjusteDifBalanceo::eventFilter(QObject* objeto, QEvent* evento) {
-    for (int i = 0; i < int(txtfields.size()); ++i) {
-        if (objeto != txtfields[size_t(i)]) continue;
-        if (evento->type() == QEvent::FocusIn) txtfields_GotFocus(i);
-        else if (evento->type() == QEvent::FocusOut) txtfields_LostFocus(i);
-        else if (evento->type() == QEvent::ContextMenu) return true;  // the right button is the look-up hook
-        else if (evento->type() == QEvent::MouseButtonPress &&
-                 static_cast<QMouseEvent*>(evento)->button() == Qt::RightButton)
-            cmdConsultar();
-        break;
-    }
-    return QDialog::eventFilter(objeto, evento);
-}
-
-void KV_AjusteDifBalanceo::closeEvent(QCloseEvent* evento) {
-    if (corriendo_) {
-        cierrePendiente_ = true;
-        evento->ignore();
-        return;
-    }
-    QDialog::closeEvent(evento);
-}
-
-void KV_AjusteDifBalanceo::reject() {
-    if (corriendo_) {
-        cierrePendiente_ = true;
-        return;
-    }
-    QDialog::reject();
-}
-
-// Esc closes no entry window: it belongs to the field that has the focus.
-void KV_AjusteDifBalanceo::keyPressEvent(QKeyEvent* evento) {
-    if (evento->key() == Qt::Key_Escape) {
-        evento->accept();
-        return;
-    }
-    QDialog::keyPressEvent(evento);
 }
 
 }  // namespace kv

@@ -5,6 +5,7 @@
 //
 // While a run is active the buttons are disabled and closing the window waits for the run, so
 // nothing re-enters it.
+#include "entries/ventana_asientos.h"
 #include "entries/ajuste_balanceo.h"
 #include "entries/avance_ventana.h"
 #include "entries/casientos.h"
@@ -20,7 +21,7 @@
 
 namespace kv {
 
-class KV_AjusteDifBalanceo : public QDialog {
+class KV_AjusteDifBalanceo : public VentanaAsientos {
     Q_OBJECT
 public:
     explicit KV_AjusteDifBalanceo(QWidget* padre = nullptr);
@@ -28,8 +29,6 @@ public:
 
     // Read by the load (caption) only.
     bool ControlarFechas = false;
-    // Does nothing: the field look-up hook of the entry windows.
-    void cmdConsultar() {}
     // One line to the report of the last run; nothing without one.
     void Registra(const QString& Mensaje);
     // Gives every line of a voucher's entry in the fiscal year of the Periodo box one date.
@@ -38,8 +37,6 @@ public:
     void Form_Load();
     void CmdEjecutar_Click();
     void CmdSalir_Click();
-    void txtfields_GotFocus(int Index);
-    void txtfields_LostFocus(int Index);
 
     // Controls. txtfields is bound by field: Periodo, Mes, Anio, Dif, TC, Cuenta, CuentaEF,
     // CuentaCF.
@@ -51,7 +48,6 @@ public:
     QPushButton* CmdEjecutar = nullptr;
     QPushButton* CmdSalir = nullptr;
 
-    bool Corriendo() const { return corriendo_; }
     // The report of the last run.
     QString RutaInforme() const { return rutaInforme_; }
     // The result of the chart-of-accounts query of the load, left open.
@@ -59,12 +55,6 @@ public:
 
     // The clock and regional settings of every window of this kind (tests).
     static void EstableceEntorno(EntornoAsientos entorno);
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
-    void closeEvent(QCloseEvent* evento) override;
-    void keyPressEvent(QKeyEvent* evento) override;
-    void reject() override;
 
 private:
     QLineEdit* Campo(const char* nombre) const;
@@ -79,8 +69,6 @@ private:
     bool ultimaFechas_ = false;
     ado::Recordset rsCuentas_;
     QString rutaInforme_;
-    bool corriendo_ = false;
-    bool cierrePendiente_ = false;
 };
 
 }  // namespace kv

@@ -50,8 +50,18 @@ QString ControlCuentaIVA::SentenciaLibro() const {
            QStringLiteral(" and fecha <= ") + Util().FechaSQL(e_.hasta);
 }
 
+Valor ControlCuentaIVA::Libro(const char* campo) const {
+    auto it = columnas_.constFind(campo);
+    if (it == columnas_.cend()) {
+        const int i = libro_.IndiceDe(QLatin1String(campo));
+        if (i < 0) return libro_[QLatin1String(campo)];  // raises the missing column's error
+        it = columnas_.insert(campo, i);
+    }
+    return libro_.Fields(it.value()).Value();
+}
+
 QString ControlCuentaIVA::Campo(const char* campo) const {
-    return TextoConcatena(libro_[QLatin1String(campo)], s_.regional);
+    return TextoConcatena(Libro(campo), s_.regional);
 }
 
 // Looking up each voucher's lines with a statement of its own costs a round trip per
@@ -79,9 +89,9 @@ QString ClaveImporte(const QString& identidad, Moneda importe) {
 
 QString ControlCuentaIVA::Identidad(const char* tc, const char* sucursal, const char* numero, const char* letra) const {
     const QChar sep(0x1f);
-    return Clave(Util().NzTexto(libro_[QLatin1String(tc)])) + sep + Clave(Util().NzTexto(libro_[QLatin1String(sucursal)])) +
-           sep + Clave(Util().NzTexto(libro_[QLatin1String(numero)])) + sep +
-           Clave(Util().NzTexto(libro_[QLatin1String(letra)]));
+    return Clave(Util().NzTexto(Libro(tc))) + sep + Clave(Util().NzTexto(Libro(sucursal))) +
+           sep + Clave(Util().NzTexto(Libro(numero))) + sep +
+           Clave(Util().NzTexto(Libro(letra)));
 }
 
 void ControlCuentaIVA::CargaLineas() {
@@ -136,7 +146,10 @@ bool ControlCuentaIVA::Ejecuta() {
             },
             [this] { s_.avance.Cede(); },
             [this] { archivo_.Abre(RutaInforme()); },
-            [this] { s_.db.AbrirRecordset(SentenciaLibro(), libro_); },
+            [this] {
+                columnas_.clear();
+                s_.db.AbrirRecordset(SentenciaLibro(), libro_);
+            },
             [this] { CargaLineas(); },
             PasoMientras([this] { return !libro_.EOF_(); },
                          {[this] { EvaluaFila(); }, [this] { BuscaLinea(); }, [this] { Registra(); },
@@ -160,7 +173,7 @@ void ControlCuentaIVA::EvaluaFila() {
     encontrada_ = nullptr;
     Moneda suma;
     for (const char* c : ColumnasIva) {
-        const Valor v = libro_[QLatin1String(c)];
+        const Valor v = Libro(c);
         if (v.EsNulo()) return;
         suma += CCur(v, s_.regional).Abs();
     }
@@ -175,7 +188,7 @@ void ControlCuentaIVA::BuscaLinea() {
     if (it == porIdentidad_.cend()) {
         Moneda iva;
         for (const char* c : {"Liva_ImpIva", "Liva_ImpIva2", "Liva_ImpIva3", "Liva_ImpIva4"})
-            iva += CCur(libro_[QLatin1String(c)], s_.regional);
+            iva += CCur(Libro(c), s_.regional);
         it = porImporte_.constFind(ClaveImporte(Identidad("TC_real", "Sucursal_real", "Numero_real", "Letra_real"), iva));
         if (it == porImporte_.cend()) return;
     }
@@ -195,7 +208,7 @@ void ControlCuentaIVA::Registra() {
     // Only the first line found is compared; the first IVA amount it agrees with settles it.
     const Moneda importe = encontrada_->importe;
     for (const char* c : ColumnasIva) {
-        const Valor v = libro_[QLatin1String(c)];
+        const Valor v = Libro(c);
         if (Concuerda(importe, v.EsNulo() ? std::nullopt : std::optional<Moneda>(CCur(v, s_.regional)))) return;
     }
     archivo_.Escribe(QStringList{Campo("liva_tc"), Campo("liva_suc"), Campo("liva_nro"), Campo("liva_let"), Campo("TC"),

@@ -60,6 +60,7 @@ private:
     void Registra();
     void Avanza();
     QString Campo(const char* campo) const;
+    Valor Libro(const char* campo) const;
     QString Identidad(const char* tc, const char* sucursal, const char* numero, const char* letra) const;
 
     EntradasCuentaIVA e_;
@@ -74,6 +75,9 @@ private:
     };
     std::vector<Linea> lineas_;
     QHash<QString, qsizetype> porIdentidad_, porImporte_;
+    // Positions of the book's columns by the name literals read, found on first use: looking
+    // a column up by name on every row would cost more than the check itself.
+    mutable QHash<const char*, int> columnas_;
     bool conIva_ = false;
     const Linea* encontrada_ = nullptr;
 };

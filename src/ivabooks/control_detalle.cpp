@@ -75,6 +75,30 @@ QString TextoDetalle(const QString& condicionComprobante, const QString& agrupa)
            QStringLiteral(") A GROUP BY ") + agrupa + QLatin1Char(' ');
 }
 
+// The detail totals of every voucher of the five types in one statement, with the same values
+// as the detail statement above, to the last bit. The article and category views joined there
+// only widen its grouping with columns that follow from the article (their keys are unique),
+// and the voucher's own columns follow from the voucher: grouped by what is left, the groups are
+// the same. Grouping by type and voucher first keeps, inside each voucher, the order in which
+// the outer sum adds its groups, and lets the engine group rows that already come in that order.
+QString SentenciaDetalleConjunta() {
+    return QStringLiteral(
+        "SELECT TC, IDCOMPROBANTE, SUM(VALORVENTA) AS VALORVENTA FROM ( SELECT "
+        "Sum (dbo.V_MV_Stock.IMPORTE_S_IVA * dbo.V_MV_Stock.Cantidad) + Sum(dbo.V_MV_Stock.IMPUESTOS) "
+        "- SUM(dbo.V_MV_Stock.IMPORTE_S_IVA * ISNULL(dbo.V_MV_Cpte.PorcDescuento1, 0) / 100 * dbo.V_MV_Stock.Cantidad) "
+        "- SUM(dbo.V_MV_Stock.IMPORTE_S_IVA * ISNULL(dbo.V_MV_Cpte.PorcDescuento2, 0) / 100 * dbo.V_MV_Stock.Cantidad) "
+        "- SUM(dbo.V_MV_Stock.IMPORTE_S_IVA * ISNULL(dbo.V_MV_Cpte.PorcDescuento3, 0) / 100 * dbo.V_MV_Stock.Cantidad) "
+        "- SUM(dbo.V_MV_Stock.IMPORTE_S_IVA * ISNULL(dbo.V_MV_Cpte.PorcDescuento4, 0) / 100 * dbo.V_MV_Stock.Cantidad) "
+        "- SUM(dbo.V_MV_Stock.IMPORTE_S_IVA * dbo.V_MV_Stock.DtoItem / 100 * dbo.V_MV_Stock.Cantidad) AS ValorVenta, "
+        "dbo.V_MV_Stock.TC, dbo.V_MV_Stock.IDCOMPROBANTE "
+        "FROM dbo.V_MV_Stock LEFT OUTER JOIN dbo.V_MV_Cpte ON dbo.V_MV_Stock.TC = dbo.V_MV_Cpte.TC AND "
+        "dbo.V_MV_Stock.IDCOMPROBANTE = dbo.V_MV_Cpte.IDCOMPROBANTE "
+        "WHERE (dbo.V_MV_Stock.Anulado = 0) AND (dbo.V_MV_Stock.TC IN (N'TK', N'TKFC', N'FC', N'ND', N'NC')) AND "
+        "(dbo.V_MV_Cpte.Complementario = 0) AND (dbo.V_MV_Cpte.EnComodato = 0 OR dbo.V_MV_Cpte.EnComodato IS NULL) "
+        "GROUP BY dbo.V_MV_Stock.TC, dbo.V_MV_Stock.IDCOMPROBANTE, dbo.V_MV_Cpte.FECHA, dbo.V_MV_Stock.FECHA, "
+        "dbo.V_MV_Stock.IDArticulo, dbo.V_MV_Stock.IVARI) A GROUP BY TC, IDCOMPROBANTE ");
+}
+
 QString Clave(const QString& tc, const QString& id) { return tc.toUpper() + QLatin1Char('|') + id.toUpper(); }
 
 }  // namespace
@@ -102,8 +126,11 @@ QString ControlDetalle::SentenciaDetalle(const QString& TC, const QString& IdCom
 }
 
 QString ControlDetalle::SentenciaLibro(const QString& filtro) {
+    // Only the columns the comparison reads: the book view's other columns come from joined
+    // voucher views, and fetching them cost most of the run.
     return QStringLiteral(
-               "SELECT * FROM LIBROIVAVENTAS WHERE (TC = 'TK' or TC = 'TKFC' or TC = 'FC' or TC = 'ND' or TC = 'NC') ") +
+               "SELECT FECHA,TC,SUCURSAL,NUMERO,LETRA,LIVA_IMPNETOGRAV,LIVA_IMPNETONGRAV,LIVA_EXENTO FROM LIBROIVAVENTAS "
+               "WHERE (TC = 'TK' or TC = 'TKFC' or TC = 'FC' or TC = 'ND' or TC = 'NC') ") +
            filtro;
 }
 
@@ -128,8 +155,25 @@ Moneda ControlDetalle::TotalSegunStock(DB_Dll& db, const QString& TC, const QStr
     return total;
 }
 
-QString ControlDetalle::Texto(const char* campo) const {
-    return TextoConcatena(libro_[QLatin1String(campo)], s_.regional);
+void ControlDetalle::UbicaCampos() {
+    campos_ = {libro_.IndiceDe(QStringLiteral("fecha")),           libro_.IndiceDe(QStringLiteral("TC")),
+               libro_.IndiceDe(QStringLiteral("Sucursal")),        libro_.IndiceDe(QStringLiteral("Numero")),
+               libro_.IndiceDe(QStringLiteral("letra")),           libro_.IndiceDe(QStringLiteral("liva_impnetograv")),
+               libro_.IndiceDe(QStringLiteral("LIVA_ImpNetoNGrav")), libro_.IndiceDe(QStringLiteral("Liva_Exento"))};
+}
+
+// A missing column fails here as a read by name would (Fields raises "not found" for -1).
+QString ControlDetalle::Texto(int campo) const { return TextoConcatena(libro_.Fields(campo).Value(), s_.regional); }
+
+// The bar is repainted every few milliseconds and always at the last row, where it shows the
+// final count; building its text for every row cost more than the comparison.
+void ControlDetalle::Avanza() {
+    const long n = libro_.RecordCount(), posicion = libro_.AbsolutePosition();
+    if (posicion != n && pintado_.isValid() && pintado_.elapsed() < 8) return;
+    s_.avance.Progreso(double(posicion) * 100.0 / double(n), QStringLiteral("  Leidos: ") + QString::number(posicion) +
+                                                                 QStringLiteral(" DE ") + QString::number(n) +
+                                                                 QLatin1Char(' ') + QString::number(diferencias_));
+    pintado_.start();
 }
 
 void ControlDetalle::Encabezado() {
@@ -163,25 +207,24 @@ bool ControlDetalle::Ejecuta() {
             [this] { Encabezado(); },
             [this] { s_.db.AbrirRecordset(SentenciaLibro(filtro_), libro_); },
             [this] {
+                pintado_.invalidate();
                 if (libro_.RecordCount() >= cargaConjunta_) CargaDetalles();
             },
+            [this] { UbicaCampos(); },
             PasoMientras([this] { return !libro_.EOF_(); },
                          {
                              cede,
+                             [this] { Avanza(); },
                              [this] {
-                                 const long n = libro_.RecordCount();
-                                 s_.avance.Progreso(double(libro_.AbsolutePosition()) * 100.0 / double(n),
-                                                    QStringLiteral("  Leidos: ") +
-                                                        QString::number(libro_.AbsolutePosition()) +
-                                                        QStringLiteral(" DE ") + QString::number(n) +
-                                                        QLatin1Char(' ') + QString::number(diferencias_));
+                                 cabecera_ = CCur(libro_.Fields(campos_.gravado).Value(), s_.regional) +
+                                             CCur(libro_.Fields(campos_.noGravado).Value(), s_.regional) +
+                                             CCur(libro_.Fields(campos_.exento).Value(), s_.regional);
                              },
                              [this] {
-                                 cabecera_ = CCur(libro_["liva_impnetograv"], s_.regional) +
-                                             CCur(libro_["LIVA_ImpNetoNGrav"], s_.regional) +
-                                             CCur(libro_["Liva_Exento"], s_.regional);
+                                 tc_ = Texto(campos_.tc);
+                                 id_ = Texto(campos_.sucursal) + Texto(campos_.numero) + Texto(campos_.letra);
+                                 detalle_ = Detalle(tc_, id_);
                              },
-                             [this] { detalle_ = Detalle(Texto("TC"), Texto("Sucursal") + Texto("Numero") + Texto("letra")); },
                              [this] { Compara(); },
                              [this] { libro_.MoveNext(); },
                          },
@@ -204,13 +247,14 @@ bool ControlDetalle::Ejecuta() {
 void ControlDetalle::CargaDetalles() {
     QHash<QString, Moneda> totales;
     ado::Recordset rs;
-    s_.db.AbrirRecordset(
-        TextoDetalle(QStringLiteral(" (dbo.V_MV_Stock.TC IN (N'TK', N'TKFC', N'FC', N'ND', N'NC')) AND"),
-                QStringLiteral("TC, IDCOMPROBANTE")),
-        rs);
+    s_.db.AbrirRecordset(SentenciaDetalleConjunta(), rs);
+    const int valor = rs.IndiceDe(QStringLiteral("ValorVenta")), tc = rs.IndiceDe(QStringLiteral("TC")),
+              id = rs.IndiceDe(QStringLiteral("IDCOMPROBANTE"));
+    totales.reserve(rs.RecordCount());
     while (!rs.EOF_()) {
-        const Valor v = rs["ValorVenta"];
-        Moneda& t = totales[Clave(TextoConcatena(rs["TC"], s_.regional), TextoConcatena(rs["IDCOMPROBANTE"], s_.regional))];
+        const Valor v = rs.Fields(valor).Value();
+        Moneda& t = totales[Clave(TextoConcatena(rs.Fields(tc).Value(), s_.regional),
+                                  TextoConcatena(rs.Fields(id).Value(), s_.regional))];
         if (!v.EsNulo()) t -= CCur(v, s_.regional);
         rs.MoveNext();
     }
@@ -225,7 +269,7 @@ Moneda ControlDetalle::Detalle(const QString& tc, const QString& id) {
 
 void ControlDetalle::Compara() {
     if ((cabecera_ - detalle_).Abs() <= tolerancia_) return;
-    archivo_.Escribe(QStringList{Texto("fecha"), Texto("TC"), Texto("Sucursal") + Texto("Numero") + Texto("letra"),
+    archivo_.Escribe(QStringList{Texto(campos_.fecha), tc_, id_,
                                  cabecera_.Texto(s_.regional), detalle_.Texto(s_.regional),
                                  (cabecera_ - detalle_).Texto(s_.regional)}
                          .join(Tab));

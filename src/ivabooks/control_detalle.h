@@ -15,6 +15,7 @@
 #include "platform/basic/archivo_texto.h"
 #include "platform/basic/moneda.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QString>
 #include <optional>
@@ -61,7 +62,9 @@ private:
     void CargaDetalles();
     void Compara();
     Moneda Detalle(const QString& tc, const QString& id);
-    QString Texto(const char* campo) const;
+    void UbicaCampos();
+    QString Texto(int campo) const;
+    void Avanza();
 
     EntradasDetalle e_;
     ServiciosControl s_;
@@ -75,8 +78,14 @@ private:
     // The detail totals of every voucher of the range, read in one statement when the range
     // holds many vouchers; a voucher missing here has no detail.
     std::optional<QHash<QString, Moneda>> detalles_;
+    // The book's columns by position, found once per run rather than by name on every row.
+    struct Campos {
+        int fecha = -1, tc = -1, sucursal = -1, numero = -1, letra = -1, gravado = -1, noGravado = -1, exento = -1;
+    } campos_;
+    QElapsedTimer pintado_;  // the progress is told every few milliseconds, and at the last row
     // The voucher being compared.
     Moneda cabecera_, detalle_;
+    QString tc_, id_;
 };
 
 }  // namespace kv

@@ -14,6 +14,18 @@ const QString Tab = QStringLiteral("\t");
 
 QString Sql(const QString& texto) { return Util().TextoSQL(texto, Utilidades::FormatoCodigo); }
 
+// The case folding of the database's comparisons: the ASCII letters alone.
+QString Pliega(const QString& texto) {
+    QString r = texto;
+    for (QChar& c : r)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 32);
+    return r;
+}
+
+const std::array<QString, 3> Vistas = {QStringLiteral("V_mv_stock"), QStringLiteral("V_mv_cpte"),
+                                       QStringLiteral("V_mv_cpteacciones")};
+constexpr int ClavesPorConsulta = 200;
+
 }  // namespace
 
 ControlHuecos::ControlHuecos(EntradasHuecos entradas, ServiciosControl servicios)
@@ -62,6 +74,14 @@ QString ControlHuecos::SentenciaNumeros(const QString& tipo, const QString& sucu
            QStringLiteral("' ") + filtro + QStringLiteral(" ORDER BY CONVERT(FLOAT,NUMERO) ASC");
 }
 
+QString ControlHuecos::SentenciaTodos(const QString& tipo, const QString& filtro) {
+    if (tipo.compare(TipoCombinado, Qt::CaseInsensitive) == 0)
+        return QStringLiteral("SELECT SUCURSAL,LETRA,FECHA,NUMERO,TC FROM LIBROIVAVENTAS WHERE SUCURSAL <> ''") + filtro +
+               QStringLiteral(" ORDER BY SUCURSAL,CONVERT(FLOAT,NUMERO) ASC");
+    return QStringLiteral("SELECT SUCURSAL,LETRA,FECHA,NUMERO FROM LIBROIVAVENTAS WHERE TC='") + Sql(tipo) +
+           QStringLiteral("'  ") + filtro + QStringLiteral(" ORDER BY SUCURSAL,LETRA,CONVERT(FLOAT,NUMERO) ASC");
+}
+
 QString ControlHuecos::OchoDigitos(Moneda numero) {
     const qint64 entero = CLng(numero);
     const QString digitos = QString::number(entero < 0 ? -entero : entero).rightJustified(8, QLatin1Char('0'));
@@ -100,48 +120,48 @@ bool ControlHuecos::Ejecuta() {
             [this] { archivo_.Abre(RutaInforme()); },
             [this] { Encabezado(); },
             [this] { s_.avance.Progreso(0, QStringLiteral("SELECCIONANDO COMPROBANTE")); },
-            [this] { s_.db.AbrirRecordset(SentenciaGrupos(tipo_, filtro_), grupos_); },
+            [this] { LeeTodos(); },
+            [this] { LeeGrupos(); },
+            [this] { CargaExistentes(); },
             PasoMientras(
-                [this] { return !grupos_.EOF_(); },
+                [this] { return grupo_ < lista_.size(); },
                 {
                     [this] { TomaGrupo(); },
                     cede,
                     [this] { hallazgos_ = false; },
                     [this] { anterior_.clear(); },
-                    [this] { s_.db.AbrirRecordset(SentenciaNumeros(tipo_, sucursal_, letra_, filtro_), numeros_); },
+                    [this] { AbreNumeros(); },
                     PasoMientras(
-                        [this] { return !numeros_.EOF_(); },
+                        [this] { return !filas_->EOF_() && filas_->AbsolutePosition() <= hasta_; },
                         {
-                            [this] {
-                                s_.avance.Progreso(double(numeros_.AbsolutePosition()) * 100.0 /
-                                                       double(numeros_.RecordCount()),
-                                                   sucursal_ + QLatin1Char(' ') + letra_);
-                            },
+                            [this] { Avanza(); },
                             cede,
                             [this] { CalculaFila(); },
-                            siCompara([this] { stock_ = Existe(QStringLiteral("V_mv_stock")); }),
-                            siCompara([this] { cpte_ = Existe(QStringLiteral("V_mv_cpte")); }),
-                            siCompara([this] { acciones_ = Existe(QStringLiteral("V_mv_cpteacciones")); }),
+                            siCompara([this] { stock_ = Existe(0); }),
+                            siCompara([this] { cpte_ = Existe(1); }),
+                            siCompara([this] { acciones_ = Existe(2); }),
                             siCompara(cede),
                             siCompara([this] { RegistraHallazgo(); }),
                             [this] {
-                                anterior_ = TextoConcatena(numeros_["Numero"], s_.regional);
+                                anterior_ = TextoConcatena(filas_->Fields(campoNumero_).Value(), s_.regional);
                                 if (Combinado()) {
-                                    tipoBusqueda_ = TextoConcatena(numeros_["TC"], s_.regional);
-                                    letraBusqueda_ = TextoConcatena(numeros_["LETRA"], s_.regional);
+                                    tipoBusqueda_ = TextoConcatena(filas_->Fields(campoTC_).Value(), s_.regional);
+                                    letraBusqueda_ = TextoConcatena(filas_->Fields(campoLetra_).Value(), s_.regional);
                                 }
                             },
-                            [this] { numeros_.MoveNext(); },
+                            [this] { filas_->MoveNext(); },
                         },
                         s_.respondedor),
-                    [this] { s_.db.CierraRecordset(numeros_); },
+                    [this] {
+                        if (separado_) s_.db.CierraRecordset(numeros_);
+                    },
                     [this] {
                         if (!hallazgos_)
                             Registra(tipo_ + QLatin1Char(' ') + sucursal_ + Tab + letra_ + Tab + QStringLiteral("  ") +
                                      Tab + QStringLiteral("  ") + Tab + QStringLiteral("CORRECTO"));
                     },
                     [this] { s_.avance.Mensaje({}); },
-                    [this] { grupos_.MoveNext(); },
+                    [this] { ++grupo_; },
                 },
                 s_.respondedor),
             [this] { archivo_.Cierra(); },
@@ -157,11 +177,117 @@ bool ControlHuecos::Ejecuta() {
     return r.Completo;
 }
 
+void ControlHuecos::LeeTodos() {
+    lista_.clear();
+    grupo_ = 0;
+    separado_ = false;
+    existentes_.reset();
+    s_.db.AbrirRecordset(SentenciaTodos(tipo_, filtro_), todos_);
+}
+
+// The groups as the group statement gives them: runs of rows of the same branch and letter
+// (the same to the database, which ignores the case of ASCII letters).
+void ControlHuecos::LeeGrupos() {
+    lista_.clear();
+    const int sucursal = todos_.IndiceDe(QStringLiteral("SUCURSAL")), letra = todos_.IndiceDe(QStringLiteral("LETRA"));
+    for (; !todos_.EOF_(); todos_.MoveNext()) {
+        const QString s = TextoConcatena(todos_.Fields(sucursal).Value(), s_.regional);
+        const QString l = Combinado() ? QString() : TextoConcatena(todos_.Fields(letra).Value(), s_.regional);
+        const long fila = todos_.AbsolutePosition();
+        if (lista_.empty() || Pliega(s) != Pliega(lista_.back().sucursal) || Pliega(l) != Pliega(lista_.back().letra)) {
+            lista_.push_back({s, l, fila, fila});
+            continue;
+        }
+        if (s != lista_.back().sucursal || l != lista_.back().letra) {
+            separado_ = true;
+            break;
+        }
+        lista_.back().hasta = fila;
+    }
+    if (!separado_) return;
+    s_.db.CierraRecordset(todos_);
+    lista_.clear();
+    s_.db.AbrirRecordset(SentenciaGrupos(tipo_, filtro_), grupos_);
+    for (; !grupos_.EOF_(); grupos_.MoveNext())
+        lista_.push_back({TextoConcatena(grupos_["Sucursal"], s_.regional),
+                          Combinado() ? QString() : TextoConcatena(grupos_["letra"], s_.regional), 0, 0});
+    s_.db.CierraRecordset(grupos_);
+}
+
+// The three look-ups of every finding in a few statements: the keys come from the same walk
+// over the numbers that the report makes, and each view is asked for them in batches.
+void ControlHuecos::CargaExistentes() {
+    if (separado_) return;
+    QHash<QString, QSet<QString>> claves;  // per type looked for
+    const int numero = todos_.IndiceDe(QStringLiteral("NUMERO")), tc = todos_.IndiceDe(QStringLiteral("TC")),
+              letra = todos_.IndiceDe(QStringLiteral("LETRA"));
+    for (const Grupo& g : lista_) {
+        QString tipo = tipo_, letraG = Combinado() ? QString() : g.letra, anterior;
+        todos_.AbsolutePosition(g.desde);
+        for (long fila = g.desde; fila <= g.hasta; ++fila, todos_.MoveNext()) {
+            const QString actual = TextoConcatena(todos_.Fields(numero).Value(), s_.regional);
+            const Moneda previo = Util().TextoAMoneda(anterior);
+            if (previo > Moneda() && previo + Moneda::DesdeEntero(1) != Util().TextoAMoneda(actual))
+                claves[tipo].insert(g.sucursal + OchoDigitos(previo + Moneda::DesdeEntero(1)) + letraG);
+            anterior = actual;
+            if (Combinado()) {
+                tipo = TextoConcatena(todos_.Fields(tc).Value(), s_.regional);
+                letraG = TextoConcatena(todos_.Fields(letra).Value(), s_.regional);
+            }
+        }
+    }
+    std::array<QHash<QString, QSet<QString>>, 3> existentes;
+    ado::Recordset rs;
+    for (size_t v = 0; v < Vistas.size(); ++v)
+        for (auto t = claves.cbegin(); t != claves.cend(); ++t) {
+            QSet<QString>& hallados = existentes[v][t.key()];
+            const QStringList lista(t.value().cbegin(), t.value().cend());
+            for (qsizetype i = 0; i < lista.size(); i += ClavesPorConsulta) {
+                QStringList literales;
+                for (const QString& c : lista.mid(i, ClavesPorConsulta)) literales << QLatin1Char('\'') + Sql(c) + QLatin1Char('\'');
+                s_.db.AbrirRecordset(QStringLiteral("SELECT idcomprobante FROM ") + Vistas[v] + QStringLiteral(" WHERE tc = '") +
+                                         Sql(t.key()) + QStringLiteral("' and idcomprobante IN (") + literales.join(QLatin1Char(',')) +
+                                         QLatin1Char(')'),
+                                     rs);
+                for (; !rs.EOF_(); rs.MoveNext()) hallados.insert(Pliega(TextoConcatena(rs.Fields(0).Value(), s_.regional)));
+                s_.db.CierraRecordset(rs);
+            }
+        }
+    existentes_ = std::move(existentes);
+}
+
 void ControlHuecos::TomaGrupo() {
-    sucursal_ = TextoConcatena(grupos_["Sucursal"], s_.regional);
-    letra_ = Combinado() ? QString() : TextoConcatena(grupos_["letra"], s_.regional);
+    sucursal_ = lista_[grupo_].sucursal;
+    letra_ = lista_[grupo_].letra;
     tipoBusqueda_ = tipo_;
     letraBusqueda_ = letra_;
+}
+
+void ControlHuecos::AbreNumeros() {
+    if (separado_) {
+        s_.db.AbrirRecordset(SentenciaNumeros(tipo_, sucursal_, letra_, filtro_), numeros_);
+        filas_ = &numeros_;
+        desde_ = 1;
+        hasta_ = numeros_.RecordCount();
+    } else {
+        filas_ = &todos_;
+        desde_ = lista_[grupo_].desde;
+        hasta_ = lista_[grupo_].hasta;
+        todos_.AbsolutePosition(desde_);
+    }
+    campoNumero_ = filas_->IndiceDe(QStringLiteral("Numero"));
+    campoFecha_ = filas_->IndiceDe(QStringLiteral("FECHA"));
+    campoTC_ = filas_->IndiceDe(QStringLiteral("TC"));
+    campoLetra_ = filas_->IndiceDe(QStringLiteral("LETRA"));
+    pintado_.invalidate();
+}
+
+// The bar every few milliseconds and at the group's last row.
+void ControlHuecos::Avanza() {
+    const long posicion = filas_->AbsolutePosition() - desde_ + 1, total = hasta_ - desde_ + 1;
+    if (posicion != total && pintado_.isValid() && pintado_.elapsed() < 8) return;
+    s_.avance.Progreso(double(posicion) * 100.0 / double(total), sucursal_ + QLatin1Char(' ') + letra_);
+    pintado_.start();
 }
 
 // Whether this row is compared with the previous one, and the look-ups' answers cleared.
@@ -170,16 +296,18 @@ void ControlHuecos::CalculaFila() {
     stock_ = cpte_ = acciones_ = false;
     previo_ = Util().TextoAMoneda(anterior_);
     if (previo_ <= Moneda()) return;
-    actual_ = Util().TextoAMoneda(TextoConcatena(numeros_["Numero"], s_.regional));
+    actual_ = Util().TextoAMoneda(TextoConcatena(filas_->Fields(campoNumero_).Value(), s_.regional));
     compara_ = previo_ + Moneda::DesdeEntero(1) != actual_;
 }
 
 // Whether the voucher that should follow the previous number exists in the view.
-bool ControlHuecos::Existe(const QString& vista) const {
+bool ControlHuecos::Existe(int vista) const {
     const QString clave = sucursal_ + OchoDigitos(previo_ + Moneda::DesdeEntero(1)) + letraBusqueda_;
+    if (existentes_) return (*existentes_)[static_cast<size_t>(vista)].value(tipoBusqueda_).contains(Pliega(clave));
     const QString condicion = QStringLiteral(" tc = '") + Sql(tipoBusqueda_) + QStringLiteral("' and idcomprobante = '") +
                               Sql(clave) + QLatin1Char('\'');
-    return s_.db.ExisteEnTablaST(vista, tipoBusqueda_, QStringLiteral("tc"), nullptr, 8, condicion, false);
+    return s_.db.ExisteEnTablaST(Vistas[static_cast<size_t>(vista)], tipoBusqueda_, QStringLiteral("tc"), nullptr, 8,
+                                 condicion, false);
 }
 
 void ControlHuecos::RegistraHallazgo() {
@@ -191,7 +319,7 @@ void ControlHuecos::RegistraHallazgo() {
     Registra(QStringList{tipo_ + QLatin1Char(' ') + sucursal_, letra_, OchoDigitos(desde), OchoDigitos(hasta),
                          duplicado ? QStringLiteral("DUPLICADO") : QStringLiteral("Inexistentes"),
                          (actual_ - (previo_ + uno)).Texto(s_.regional),
-                         TextoConcatena(numeros_["FECHA"], s_.regional), TextoBooleano(stock_),
+                         TextoConcatena(filas_->Fields(campoFecha_).Value(), s_.regional), TextoBooleano(stock_),
                          TextoBooleano(cpte_), TextoBooleano(acciones_)}
                  .join(Tab));
 }

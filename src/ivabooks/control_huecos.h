@@ -14,7 +14,14 @@
 #include "platform/basic/archivo_texto.h"
 #include "platform/basic/moneda.h"
 
+#include <QElapsedTimer>
+#include <QHash>
+#include <QSet>
 #include <QString>
+
+#include <array>
+#include <optional>
+#include <vector>
 
 namespace kv {
 
@@ -49,15 +56,28 @@ public:
     static QString SentenciaGrupos(const QString& tipo, const QString& filtro);
     static QString SentenciaNumeros(const QString& tipo, const QString& sucursal, const QString& letra,
                                     const QString& filtro);
+    // Every group's numbers in one statement: ordered by branch and letter (the combined
+    // choice by branch alone) and then as SentenciaNumeros orders each group.
+    static QString SentenciaTodos(const QString& tipo, const QString& filtro);
     // A number as eight digits with leading zeros (rounded to a whole number).
     static QString OchoDigitos(Moneda numero);
 
 private:
+    // A group's rows in the statement that holds them (1-based, both ends included).
+    struct Grupo {
+        QString sucursal, letra;
+        long desde = 0, hasta = 0;
+    };
     bool Combinado() const;
     void Encabezado();
+    void LeeTodos();
+    void LeeGrupos();
+    void AbreNumeros();
+    void CargaExistentes();
     void TomaGrupo();
+    void Avanza();
     void CalculaFila();
-    bool Existe(const QString& vista) const;
+    bool Existe(int vista) const;
     void RegistraHallazgo();
     void Registra(const QString& linea = {});
 
@@ -65,7 +85,20 @@ private:
     ServiciosControl s_;
     QString tipo_, filtro_;
     ArchivoTexto archivo_;
-    ado::Recordset grupos_, numeros_;
+    // One statement for every group; when two rows of a group spell its branch or letter in
+    // different case, which spelling the group statement reports is the engine's to choose, so
+    // that run goes back to one statement per group (separado_).
+    ado::Recordset todos_, grupos_, numeros_;
+    bool separado_ = false;
+    std::vector<Grupo> lista_;
+    size_t grupo_ = 0;
+    ado::Recordset* filas_ = nullptr;  // the statement the current group's rows are read from
+    long desde_ = 0, hasta_ = 0;
+    int campoNumero_ = -1, campoFecha_ = -1, campoTC_ = -1, campoLetra_ = -1;
+    // The vouchers found by the look-ups of the single-statement run, per view and type, in the
+    // engine's case folding; without them each finding asks the database.
+    std::optional<std::array<QHash<QString, QSet<QString>>, 3>> existentes_;
+    QElapsedTimer pintado_;
     QString sucursal_, letra_;
     bool hallazgos_ = false;
     // The row being compared.

@@ -82,6 +82,33 @@ TEST_F(Huecos, LasFechasAcotanLaSeleccion) {
     EXPECT_TRUE(Informe().ends_with(std::string("FC 0001\tA\t00000007\t00000008\tInexistentes\t2\t01/04/2024\tFalso\tFalso\tFalso\r\n")));
 }
 
+TEST_F(Huecos, LasBusquedasDeMuchosHallazgosYUnaLetraEscritaDeDosManeras) {
+    // Over a batch of look-ups: every other number is missing.
+    for (int n = 1; n <= 601; n += 2) Libro("FC", "0001", QString::number(n).rightJustified(8, '0'), "A");
+    for (const char* clave : {"000100000002A", "000100000600A"})
+        Sql(QStringLiteral("INSERT INTO V_MV_CPTEACCIONES (TC, IdComprobante) VALUES ('FC', '%1')").arg(clave));
+    Sql("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA) VALUES ('FC', '000100000300a', '2024-03-15 00:00:00')");
+    ASSERT_TRUE(Corre("FC         (FACTURA)"));
+    const QStringList lineas = QString::fromStdString(Informe()).split("\r\n", Qt::SkipEmptyParts).mid(4);  // after the header
+    ASSERT_EQ(lineas.size(), 300);
+    for (const QString& l : lineas) {
+        const QString n = l.section('\t', 2, 2);
+        const bool accion = n == "00000002" || n == "00000600", cpte = n == "00000300";
+        EXPECT_EQ(l, "FC 0001\tA\t" + n + "\t" + n + "\tInexistentes\t1\t15/03/2024\tFalso\t" +
+                         (cpte ? "Verdadero" : "Falso") + "\t" + (accion ? "Verdadero" : "Falso"));
+    }
+    // A letter written in both cases is one group to the database: still one numbering.
+    Libro("NC", "0002", "00000001", "B");
+    Libro("NC", "0002", "00000002", "b");
+    Libro("NC", "0002", "00000005", "B");
+    ASSERT_TRUE(Corre("NC         (NOTA DE CREDITO)"));
+    const QStringList nc = QString::fromStdString(Informe()).split("\r\n", Qt::SkipEmptyParts).mid(4);  // after the header
+    ASSERT_EQ(nc.size(), 1);
+    EXPECT_EQ(nc[0].section('\t', 1, 1).toUpper(), "B");
+    EXPECT_EQ(nc[0].section('\t', 2), "00000003\t00000004\tInexistentes\t2\t15/03/2024\tFalso\tFalso\tFalso");
+    EXPECT_TRUE(errores.isEmpty()) << errores.join('\n').toStdString();
+}
+
 TEST(FiltroHuecos, SoloLasFechasDadasYElTipoCombinado) {
     struct Caso { QString desde, hasta, tipo, filtro; } casos[] = {
         {"", "  ", "FC", ""},

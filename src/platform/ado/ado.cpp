@@ -255,6 +255,11 @@ long Recordset::AbsolutePosition() const {
     return pos_ + 1;
 }
 
+void Recordset::AbsolutePosition(long posicion) {
+    if (posicion < 1 || posicion > Tabla().NumFilas()) Falla(errores::EOFoBOF, kBofEof);
+    pos_ = posicion - 1;
+}
+
 void Recordset::MoveFirst() {
     if (Tabla().NumFilas() == 0) Falla(errores::EOFoBOF, kBofEof);
     pos_ = 0;

@@ -142,6 +142,7 @@ public:
     bool EOF_() const;  // EOF is a macro of <cstdio>
     long RecordCount() const;
     long AbsolutePosition() const;  // 1-based; -1..-3 as ADO when not on a row
+    void AbsolutePosition(long posicion);  // moves to that 1-based row; error 3021 outside
     void MoveFirst();
     void MoveNext();
     void MovePrevious();

@@ -33,7 +33,36 @@ QDateTime LeeFechaDiaPrimero(const QString& texto) {
     return Arma(anio, Grupo(m, 3), Grupo(m, 1), Grupo(m, 5), Grupo(m, 6), Grupo(m, 7), ms);
 }
 
+namespace {
+
+// The form the file stores every date in, "yyyy-MM-dd HH:mm:ss", read without the pattern:
+// whole result sets of dates pass through here. False when the text has any other form.
+bool LeeFechaCanonica(const QString& texto, QDateTime& fecha) {
+    if (texto.size() != 19) return false;
+    const QChar* c = texto.constData();
+    auto numero = [c](int desde, int largo, int& valor) {
+        valor = 0;
+        for (int i = desde; i < desde + largo; ++i) {
+            const char16_t u = c[i].unicode();
+            if (u < u'0' || u > u'9') return false;
+            valor = valor * 10 + (u - u'0');
+        }
+        return true;
+    };
+    int a, m, d, h, mi, s;
+    if (c[4] != u'-' || c[7] != u'-' || c[10] != u' ' || c[13] != u':' || c[16] != u':') return false;
+    if (!numero(0, 4, a) || !numero(5, 2, m) || !numero(8, 2, d) || !numero(11, 2, h) || !numero(14, 2, mi) ||
+        !numero(17, 2, s))
+        return false;
+    fecha = Arma(a, m, d, h, mi, s, 0);
+    return true;
+}
+
+}  // namespace
+
 QDateTime LeeFechaSQL(const QString& texto) {
+    QDateTime canonica;
+    if (LeeFechaCanonica(texto, canonica)) return canonica;
     static const QRegularExpression re(
         R"(^\s*(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,3})\d*)?)?)?\s*$)");
     const auto m = re.match(texto);

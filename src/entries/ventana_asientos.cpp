@@ -1,0 +1,95 @@
+#include "entries/ventana_asientos.h"
+
+#include "startup/progreso.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace kv {
+
+namespace {
+
+constexpr quint32 ColorFoco = 0xFFFF00;     // &HFFFF00, cyan
+constexpr quint32 ColorSinFoco = 0xFFFFFF;  // white
+
+void PintaFondo(QLineEdit* campo, quint32 colorVB) {
+    QPalette p = campo->palette();
+    p.setColor(QPalette::Base, ColorVB(colorVB));
+    campo->setPalette(p);
+}
+
+}  // namespace
+
+VentanaAsientos::VentanaAsientos(QWidget* padre) : QDialog(padre) {}
+
+void VentanaAsientos::RegistraCampos(std::vector<QLineEdit*> campos) {
+    campos_ = std::move(campos);
+}
+
+void VentanaAsientos::txtfields_GotFocus(int Index) { PintaFondo(campos_.at(size_t(Index)), ColorFoco); }
+
+void VentanaAsientos::txtfields_LostFocus(int Index) { PintaFondo(campos_.at(size_t(Index)), ColorSinFoco); }
+
+void VentanaAsientos::CorreProtegido(std::initializer_list<QPushButton*> botones,
+                                     const std::function<void()>& cuerpo) {
+    if (corriendo_) return;
+    corriendo_ = true;
+    const std::vector<QPushButton*> lista(botones);
+    for (QPushButton* b : lista) b->setEnabled(false);
+    struct Fin {
+        VentanaAsientos& v;
+        const std::vector<QPushButton*>& botones;
+        ~Fin() {
+            v.corriendo_ = false;
+            for (QPushButton* b : botones) b->setEnabled(true);
+            if (v.cierrePendiente_) {
+                v.cierrePendiente_ = false;
+                v.close();
+            }
+        }
+    } fin{*this, lista};
+    cuerpo();
+}
+
+bool VentanaAsientos::eventFilter(QObject* objeto, QEvent* evento) {
+    for (int i = 0; i < int(campos_.size()); ++i) {
+        if (objeto != campos_[size_t(i)]) continue;
+        if (evento->type() == QEvent::FocusIn) txtfields_GotFocus(i);
+        else if (evento->type() == QEvent::FocusOut) txtfields_LostFocus(i);
+        else if (evento->type() == QEvent::ContextMenu) return true;  // the right button is the look-up hook
+        else if (evento->type() == QEvent::MouseButtonPress &&
+                 static_cast<QMouseEvent*>(evento)->button() == Qt::RightButton)
+            cmdConsultar();
+        break;
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void VentanaAsientos::closeEvent(QCloseEvent* evento) {
+    if (corriendo_) {
+        cierrePendiente_ = true;
+        evento->ignore();
+        return;
+    }
+    QDialog::closeEvent(evento);
+}
+
+void VentanaAsientos::reject() {
+    if (corriendo_) {
+        cierrePendiente_ = true;
+        return;
+    }
+    QDialog::reject();
+}
+
+// Esc closes no entry window: it belongs to the field that has the focus.
+void VentanaAsientos::keyPressEvent(QKeyEvent* evento) {
+    if (evento->key() == Qt::Key_Escape) {
+        evento->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}
+
+}  // namespace kv
