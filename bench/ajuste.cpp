@@ -3,24 +3,11 @@
 // plain statement that inserts the same adjustment lines run by the sqlite3 shell. Each side
 // runs on its own fresh copy of the company, since both write. Prints both times and their
 // ratio.
-#include "data/db_dll.h"
-#include "demo/generador.h"
+#include "banco.h"
 #include "entries/ajuste_balanceo.h"
-#include "platform/basic/carpetas.h"
 #include "platform/basic/regional.h"
-#include "platform/dialogos/dialogos_desatendido.h"
-
-#include <QCommandLineParser>
-#include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QTextStream>
 
 namespace {
-
-QTextStream out(stdout);
 
 // The same adjustments in SQLite's own words: one line per voucher within the tolerance,
 // numbered after the entry's last line, on the side that balances it.
@@ -34,80 +21,39 @@ const char* kInsercionPlana =
     "v.TC, v.SUCURSAL, v.NUMERO, v.LETRA, 'plano' FROM VT_ASIENTOS_SALDO v "
     "WHERE strftime('%Y', v.FECHA) = '2024' AND ABS(v.SALDO) > 0 AND ABS(v.SALDO) <= 1; SELECT changes();";
 
-QString Copia(const QDir& dir, const QString& nombre) {
-    const QString destino = dir.filePath(nombre + QStringLiteral(".sqlite"));
-    QFile::remove(destino);
-    QFile::copy(dir.filePath(QStringLiteral("EMPRESA.sqlite")), destino);
-    return destino;
-}
-
-QString PrimeraCuenta(const QString& base) {
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {base, QStringLiteral("SELECT CODIGO FROM MA_CUENTAS ORDER BY CODIGO LIMIT 1")});
-    p.waitForFinished(-1);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QCommandLineParser p;
-    p.addOption({QStringLiteral("dir"), QStringLiteral("Carpeta de la empresa."), QStringLiteral("DIR")});
-    p.addOption({QStringLiteral("vouchers"), QStringLiteral("Comprobantes (324000)."), QStringLiteral("N")});
-    p.process(app);
-    const QDir dir(p.isSet(QStringLiteral("dir")) ? p.value(QStringLiteral("dir"))
-                                                  : kv::Ruta(kv::CarpetaTemporal(), QStringLiteral("kv_bench_ajuste")));
-    const int comprobantes = p.isSet(QStringLiteral("vouchers")) ? p.value(QStringLiteral("vouchers")).toInt() : 324000;
-    QDir().mkpath(dir.path());
-    qputenv("KV_DATOS", dir.path().toUtf8());
-    kv::EstableceDialogos(std::make_shared<kv::DialogosDesatendido>(kv::respuesta::Abort));
-    try {
+    // Each side changes its copy for good, so a second run would find nothing left to adjust.
+    kv::banco::Lectura l{QStringLiteral("kv_bench_ajuste")};
+    l.corridas = false;
+    const kv::banco::Opciones o = kv::banco::LeeOpciones(app, l);
+    const QDir& dir = o.dir;
+    kv::banco::PreparaEntorno(dir);
+    return kv::banco::Protegido([&] {
         const QString empresa = dir.filePath(QStringLiteral("EMPRESA.sqlite"));
-        if (!QFile::exists(empresa)) {
-            kv::demo::OpcionesGenerador op;
-            op.comprobantes = comprobantes;
-            const auto r = kv::demo::GeneraEmpresa(empresa, op);
-            out << "empresa generada: " << r.lineasAsiento << " lineas de asiento\n";
-        }
-        const QString cuenta = PrimeraCuenta(empresa);
+        kv::banco::PreparaEmpresa(empresa, o.comprobantes);
+        QString cuenta;
+        kv::banco::Sqlite(empresa, QStringLiteral("SELECT CODIGO FROM MA_CUENTAS ORDER BY CODIGO LIMIT 1"), cuenta);
 
-        Copia(dir, QStringLiteral("DEMO"));
-        kv::DB_Dll& db = kv::gDB();
-        db.gServidor = QStringLiteral("SQLITE");
-        db.gDBName = db.gUsuario = db.gUserPassWord = QStringLiteral("DEMO");
-        db.OpenServerADODB(false, 3, QString(), false, false);
-        if (!db.gOpenFlag) {
-            out << "no se pudo abrir la empresa\n";
-            return 1;
-        }
+        kv::banco::CopiaEmpresa(dir, QStringLiteral("DEMO"));
+        if (!kv::banco::AbreEmpresa(dir)) return 1;
         kv::AvanceMudo avance;
         QElapsedTimer t;
         t.start();
         kv::AjusteBalanceo a({QStringLiteral("2024"), {}, QStringLiteral("1"), {}, cuenta, cuenta, cuenta, {}, false},
-                             kv::ServiciosControl{db, kv::Regional::Sistema(), kv::Dlg(), avance, dir.path(),
-                                                  [](const kv::ErrorVB& e) {
-                                                      out << "error: " << e.Description << "\n";
-                                                      return 3;
-                                                  }});
-        if (!a.Ejecuta()) out << "la corrida no termino\n";
+                             kv::ServiciosControl{kv::gDB(), kv::Regional::Sistema(), kv::Dlg(), avance, dir.path(),
+                                                  kv::banco::InformaError});
+        if (!a.Ejecuta()) kv::banco::Salida() << "la corrida no termino\n";
         const double ajuste = t.nsecsElapsed() / 1e9;
 
-        const QString plana = Copia(dir, QStringLiteral("PLANA"));
-        t.restart();
-        QProcess q;
-        q.start(QStringLiteral("sqlite3"), {plana, QString::fromLatin1(kInsercionPlana).replace("CUENTA'", cuenta + "'")});
-        q.waitForFinished(-1);
-        const double consulta = t.nsecsElapsed() / 1e9;
-        const QString insertadas = QString::fromUtf8(q.readAllStandardOutput()).trimmed();
-        out << "ajuste de balanceo: " << QString::number(ajuste, 'f', 3) << " s (" << a.Ajustados()
-            << " comprobantes)\n"
-            << "insercion plana (sqlite3): " << QString::number(consulta, 'f', 3) << " s (" << insertadas
-            << " lineas)\n"
-            << "proporcion: " << QString::number(ajuste / consulta, 'f', 2) << "\n";
-    } catch (const kv::ErrorVB& e) {
-        out << "error: " << e.Description << "\n";
-        return 1;
-    }
-    return 0;
+        QString insertadas;
+        const double consulta =
+            kv::banco::Sqlite(kv::banco::CopiaEmpresa(dir, QStringLiteral("PLANA")),
+                              QString::fromLatin1(kInsercionPlana).replace("CUENTA'", cuenta + "'"), insertadas);
+        kv::banco::Imprime({QStringLiteral("ajuste de balanceo"), ajuste, QString::number(a.Ajustados()) + QStringLiteral(" comprobantes")},
+                           {QStringLiteral("insercion plana (sqlite3)"), consulta, insertadas + QStringLiteral(" lineas")});
+        return 0;
+    });
 }

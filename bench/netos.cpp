@@ -39,35 +39,17 @@ QString ConsultaPlana() {
 
 QString Original(const QDir& dir) { return dir.filePath(QStringLiteral("EMPRESA.sqlite")); }
 
-// A fresh copy of the company under the name the connection opens.
-void CopiaEmpresa(const QDir& dir) {
-    const QString copia = dir.filePath(QStringLiteral("DEMO.sqlite"));
-    QFile::remove(copia);
-    if (!QFile::copy(Original(dir), copia)) throw kv::ErrorVB(75, QStringLiteral("no se pudo copiar la empresa"));
-}
-
-kv::DB_Dll& Conecta() {
-    kv::DB_Dll& db = kv::gDB();
-    db.gServidor = QStringLiteral("SQLITE");
-    db.gDBName = db.gUsuario = db.gUserPassWord = QStringLiteral("DEMO");
-    db.OpenServerADODB(false, 3, QString(), false, false);
-    if (!db.gOpenFlag) throw kv::ErrorVB(3709, QStringLiteral("no se pudo abrir la empresa"));
-    return db;
-}
-
 double CorreControl(const QDir& dir, long& informados, long& corregidos) {
     if (kv::gDB().gCnn.State() != 0) kv::gDB().gCnn.Close();
-    CopiaEmpresa(dir);
-    kv::DB_Dll& db = Conecta();
+    kv::banco::CopiaEmpresa(dir, QStringLiteral("DEMO"));
+    if (!kv::banco::AbreEmpresa(dir)) throw kv::ErrorVB(3709, QStringLiteral("no se pudo abrir la empresa"));
+    kv::DB_Dll& db = kv::gDB();
     kv::AvanceMudo avance;
     QElapsedTimer t;
     t.start();
     kv::ControlNetos c({QString(), QString(), true, false},
                        kv::ServiciosControl{db, kv::Regional::Sistema(), kv::Dlg(), avance, kv::CarpetaTemporal(),
-                                            [](const kv::ErrorVB& e) {
-                                                out << "error: " << e.Description << "\n";
-                                                return 3;
-                                            }});
+                                            kv::banco::InformaError});
     if (!c.Ejecuta()) out << "la corrida no termino\n";
     const double s = t.nsecsElapsed() / 1e9;
     informados = c.Informados();
@@ -81,11 +63,9 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const kv::banco::Opciones o = kv::banco::LeeOpciones(app, QStringLiteral("kv_bench_netos"));
     const QDir& dir = o.dir;
-    qputenv("KV_DATOS", dir.path().toUtf8());
-    qputenv("TEMP", dir.path().toUtf8());
-    kv::EstableceDialogos(std::make_shared<kv::DialogosDesatendido>(kv::respuesta::Abort));
+    kv::banco::PreparaEntorno(dir, true);
 
-    try {
+    return kv::banco::Protegido([&] {
         kv::banco::PreparaEmpresa(Original(dir), o.comprobantes);
         double control = std::numeric_limits<double>::max(), consulta = control, libro = control;
         long informados = 0, corregidos = 0, filas = 0, filasLibro = 0;
@@ -99,15 +79,12 @@ int main(int argc, char** argv) {
             libro = std::min(libro, kv::banco::ConsultaPlana(Original(dir), kv::ControlNetos::SentenciaLibro(true, {}),
                                                              dir.filePath(QStringLiteral("libro.txt")), filasLibro));
         }
-        out << "control de netos gravados: " << QString::number(control, 'f', 3) << " s (" << informados
-            << " informados, " << corregidos << " corregidos)\n"
-            << "consulta plana (sqlite3): " << QString::number(consulta, 'f', 3) << " s (" << filas << " filas)\n"
-            << "proporcion: " << QString::number(control / consulta, 'f', 2) << "\n"
-            << "libro completo (sqlite3, SELECT *): " << QString::number(libro, 'f', 3) << " s (" << filasLibro
+        kv::banco::Imprime({QStringLiteral("control de netos gravados"), control,
+                            QString::number(informados) + QStringLiteral(" informados, ") + QString::number(corregidos) +
+                                QStringLiteral(" corregidos")},
+                           {QStringLiteral("consulta plana (sqlite3)"), consulta, QString::number(filas) + QStringLiteral(" filas")});
+        out << "libro completo (sqlite3, SELECT *): " << QString::number(libro, 'f', 3) << " s (" << filasLibro
             << " filas), proporcion " << QString::number(control / libro, 'f', 2) << "\n";
-    } catch (const kv::ErrorVB& e) {
-        out << "error: " << e.Description << "\n";
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }
