@@ -12,14 +12,15 @@
 namespace {
 
 // The findings in SQLite's own words: the entries of fiscal year 2 without the same journal
-// key in DEMO2, each with its lines on known accounts, in journal and line order.
+// key in DEMO2 (looked up in its lines table, which has that key indexed), each with its lines
+// on known accounts, in journal and line order.
 const char* kConsultaPlana =
     "SELECT o.MES_OPERATIVO, o.[NUMERO ASIENTO], a.TC, a.SUCURSAL, a.NUMERO, a.LETRA, a.FECHA, a.CONCEPTO, "
     "a.FECHAHORA_GRABACION, a.CUENTA, c.DESCRIPCION, a.IMPORTE, a.[DEBE-HABER] "
     "FROM VT_ASIENTOS_SALDO o JOIN MV_ASIENTOS a ON a.PERIODO = o.PERIODO AND a.TIPO_REG = o.TIPO_REG AND "
     "a.MES_OPERATIVO = o.MES_OPERATIVO AND a.[NUMERO ASIENTO] = o.[NUMERO ASIENTO] "
     "JOIN MA_CUENTAS c ON c.CODIGO = a.CUENTA "
-    "WHERE o.PERIODO = 2 AND NOT EXISTS (SELECT 1 FROM DEMO2.VT_ASIENTOS_SALDO d WHERE d.TIPO_REG = o.TIPO_REG AND "
+    "WHERE o.PERIODO = 2 AND NOT EXISTS (SELECT 1 FROM DEMO2.MV_ASIENTOS d WHERE d.TIPO_REG = o.TIPO_REG AND "
     "d.PERIODO = o.PERIODO AND d.MES_OPERATIVO = o.MES_OPERATIVO AND d.[NUMERO ASIENTO] = o.[NUMERO ASIENTO]) "
     "ORDER BY a.PERIODO, a.TIPO_REG, a.MES_OPERATIVO, a.[NUMERO ASIENTO], a.SECUENCIA";
 
