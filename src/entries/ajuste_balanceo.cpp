@@ -76,10 +76,7 @@ AjusteBalanceo::AjusteBalanceo(EntradasAjuste entradas, ServiciosControl servici
 }
 
 AjusteBalanceo::~AjusteBalanceo() {
-    try {
-        archivo_.Cierra();
-    } catch (const ErrorVB&) {
-    }
+    archivo_.CierraSinError();
 }
 
 QString AjusteBalanceo::CarpetaInforme() {
@@ -188,10 +185,7 @@ bool AjusteBalanceo::Ejecuta() {
         s_.respondedor);
     if (!r.Completo) {
         // An abandoned run still lets go of its report.
-        try {
-            archivo_.Cierra();
-        } catch (const ErrorVB&) {
-        }
+        archivo_.CierraSinError();
         return false;
     }
     return EjecutaPasos({[this] { s_.avance.Mensaje({}); }, [this] { archivo_.Cierra(); }}, s_.respondedor)

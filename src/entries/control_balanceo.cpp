@@ -31,10 +31,7 @@ ControlBalanceo::ControlBalanceo(EntradasBalanceo entradas, ServiciosControl ser
 }
 
 ControlBalanceo::~ControlBalanceo() {
-    try {
-        archivo_.Cierra();
-    } catch (const ErrorVB&) {
-    }
+    archivo_.CierraSinError();
 }
 
 QString ControlBalanceo::RutaInforme() const {
@@ -203,10 +200,7 @@ void ControlBalanceo::RegistroFechas() {
 bool ControlBalanceo::Termina(const ResultadoPasos& r) {
     if (!r.Completo) {
         // An abandoned run still lets go of its report.
-        try {
-            archivo_.Cierra();
-        } catch (const ErrorVB&) {
-        }
+        archivo_.CierraSinError();
         return false;
     }
     const ResultadoPasos fin = EjecutaPasos({[this] { s_.avance.Mensaje({}); }, [this] { archivo_.Cierra(); }},

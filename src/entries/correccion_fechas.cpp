@@ -21,10 +21,7 @@ CorreccionFechas::CorreccionFechas(QString periodo, ServiciosControl servicios)
 }
 
 CorreccionFechas::~CorreccionFechas() {
-    try {
-        archivo_.Cierra();
-    } catch (const ErrorVB&) {
-    }
+    archivo_.CierraSinError();
 }
 
 QString CorreccionFechas::RutaInforme() const { return Util().AgregaBarra(s_.carpeta) + NombreInforme; }

@@ -22,10 +22,7 @@ ControlCuentaIVA::ControlCuentaIVA(EntradasCuentaIVA entradas, ServiciosControl 
 }
 
 ControlCuentaIVA::~ControlCuentaIVA() {
-    try {
-        archivo_.Cierra();
-    } catch (const ErrorVB&) {
-    }
+    archivo_.CierraSinError();
 }
 
 QString ControlCuentaIVA::NombreInforme(const QString& desde) {
@@ -160,10 +157,7 @@ bool ControlCuentaIVA::Ejecuta() {
         },
         s_.respondedor);
     if (r.Completo) return true;
-    try {
-        archivo_.Cierra();
-    } catch (const ErrorVB&) {
-    }
+    archivo_.CierraSinError();
     return false;
 }
 

@@ -110,10 +110,7 @@ ControlDetalle::ControlDetalle(EntradasDetalle entradas, ServiciosControl servic
 }
 
 ControlDetalle::~ControlDetalle() {
-    try {
-        archivo_.Cierra();
-    } catch (const ErrorVB&) {
-    }
+    archivo_.CierraSinError();
 }
 
 QString ControlDetalle::RutaInforme() const { return Util().AgregaBarra(s_.carpeta) + NombreInforme; }
@@ -235,10 +232,7 @@ bool ControlDetalle::Ejecuta() {
         },
         s_.respondedor);
     if (!r.Completo) {
-        try {
-            archivo_.Cierra();
-        } catch (const ErrorVB&) {
-        }
+        archivo_.CierraSinError();
     }
     return r.Completo;
 }

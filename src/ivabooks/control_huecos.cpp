@@ -35,10 +35,7 @@ ControlHuecos::ControlHuecos(EntradasHuecos entradas, ServiciosControl servicios
 }
 
 ControlHuecos::~ControlHuecos() {
-    try {
-        archivo_.Cierra();
-    } catch (const ErrorVB&) {
-    }
+    archivo_.CierraSinError();
 }
 
 QString ControlHuecos::RutaInforme() const { return Util().AgregaBarra(s_.carpeta) + NombreInforme; }
@@ -169,10 +166,7 @@ bool ControlHuecos::Ejecuta() {
         s_.respondedor);
     if (!r.Completo) {
         // An abandoned run still lets go of its report, so what was written reaches the disk.
-        try {
-            archivo_.Cierra();
-        } catch (const ErrorVB&) {
-        }
+        archivo_.CierraSinError();
     }
     return r.Completo;
 }

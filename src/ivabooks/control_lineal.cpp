@@ -60,10 +60,7 @@ ControlLineal::ControlLineal(FiltrosLineal filtros, ServiciosControl servicios)
 }
 
 ControlLineal::~ControlLineal() {
-    try {
-        archivo_.Cierra();
-    } catch (const ErrorVB&) {
-    }
+    archivo_.CierraSinError();
 }
 
 QString ControlLineal::RutaInforme() const { return Util().AgregaBarra(s_.carpeta) + NombreInforme; }
@@ -121,10 +118,7 @@ bool ControlLineal::Ejecuta() {
         s_.respondedor);
     if (r.Completo) return true;
     // An abandoned run still lets go of its report and clears its status.
-    try {
-        archivo_.Cierra();
-    } catch (const ErrorVB&) {
-    }
+    archivo_.CierraSinError();
     s_.avance.Mensaje(QString());
     return false;
 }

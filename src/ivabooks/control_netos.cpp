@@ -38,10 +38,7 @@ ControlNetos::ControlNetos(EntradasNetos entradas, ServiciosControl servicios)
 }
 
 ControlNetos::~ControlNetos() {
-    try {
-        archivo_.Cierra();
-    } catch (const ErrorVB&) {
-    }
+    archivo_.CierraSinError();
 }
 
 QString ControlNetos::RutaInforme() const { return Util().AgregaBarra(s_.carpeta) + NombreInforme; }
@@ -234,10 +231,7 @@ void ControlNetos::Actualiza(const QString& sentencia) {
 bool ControlNetos::Termina(const ResultadoPasos& r) {
     if (r.Completo) return true;
     // An abandoned run still lets go of its report and its rows.
-    try {
-        archivo_.Cierra();
-    } catch (const ErrorVB&) {
-    }
+    archivo_.CierraSinError();
     return false;
 }
 

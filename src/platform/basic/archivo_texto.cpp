@@ -114,4 +114,11 @@ void ArchivoTexto::Cierra() {
     if (!ok) throw ErrorVB(errores::ErrorES, QStringLiteral("Error de E/S en el dispositivo"), archivo_.fileName());
 }
 
+void ArchivoTexto::CierraSinError() noexcept {
+    try {
+        Cierra();
+    } catch (...) {
+    }
+}
+
 }  // namespace kv

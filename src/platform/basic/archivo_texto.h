@@ -40,6 +40,9 @@ public:
     // Flushes and closes; error 57 when the data could not be written. Closing a closed
     // file does nothing.
     void Cierra();
+    // Closes without raising: for destructors and abandoned runs, where the report is let go
+    // of and there is nobody left to tell of a failed flush.
+    void CierraSinError() noexcept;
 
     bool Abierto() const { return archivo_.isOpen(); }
     QString Ruta() const { return archivo_.fileName(); }
