@@ -30,7 +30,7 @@ double CorreControl(long& asientos) {
     t.start();
     kv::ComparacionEmpresas c({QStringLiteral("SQLITE"), QStringLiteral("DEMO2"), QStringLiteral("DEMO"),
                                QStringLiteral("2"), QStringLiteral("0"), [] { return false; }},
-                              kv::ServiciosComparacion{kv::gDB(), kv::Regional::Sistema(), kv::Dlg(), avance,
+                              kv::ServiciosControl{kv::gDB(), kv::Regional::Sistema(), kv::Dlg(), avance,
                                                        kv::CarpetaDatos(), {}});
     if (c.ComparaAsientos() != kv::ComparacionEmpresas::Fin::Terminada) kv::banco::Salida() << "la corrida no termino\n";
     const double s = t.nsecsElapsed() / 1e9;

@@ -4,8 +4,11 @@
 // the same rows to a CSV file. Prints both times and their ratio. The company is generated
 // once and reused while the voucher count stays the same.
 #include "banco.h"
+#include "data/db_dll.h"
 #include "exports/modexportarexcel.h"
-#include "startup/progreso.h"
+#include "platform/dialogos/dialogos.h"
+#include "widgets/avance_ventana.h"
+#include "widgets/progreso.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -32,11 +35,14 @@ int main(int argc, char** argv) {
         if (!kv::banco::AbreEmpresa(dir)) return 1;
         kv::CuadroImagen cuadro;
         cuadro.resize(400, 20);
+        kv::CuadroImagen* const pCuadro = &cuadro;
+        kv::AvanceVentana avance(pCuadro, 255);
         const QString libro = dir.filePath(QStringLiteral("libro_ventas.xlsx"));
         QElapsedTimer t;
         t.start();
-        kv::ModExportarExcel::ExportarExcelPorRS(QString::fromLatin1(kConsulta), false, QStringLiteral("IVA Ventas"), {},
-                                                 libro, &cuadro, QStringLiteral("Liva_Total"));
+        kv::ModExportarExcel::ExportarExcelPorRS(kv::gDB(), kv::Dlg(), QString::fromLatin1(kConsulta), false,
+                                                 QStringLiteral("IVA Ventas"), {}, libro, &avance,
+                                                 QStringLiteral("Liva_Total"));
         const double excel = t.nsecsElapsed() / 1e9;
 
         long filas = 0;

@@ -4,6 +4,7 @@
 #include "platform/ado/sqlite/extensiones.h"
 #include "platform/basic/error_vb.h"
 
+#include <QDir>
 #include <QFile>
 #include <sqlite3.h>
 
@@ -31,7 +32,7 @@ sqlite3* AbreBase(const QString& archivo, bool crear) {
     return db;
 }
 
-void CreaBaseVacia(const QString& archivo, EsquemaDemo cual) {
+void interno::CreaEsquema(const QString& archivo, EsquemaDemo cual) {
     const QString esquema = TextoEsquema(cual);
     if (QFile::exists(archivo) && !QFile::remove(archivo))
         throw ErrorVB(errores::ErrorAccesoRuta, QStringLiteral("No se pudo reemplazar ") + archivo);
@@ -45,6 +46,14 @@ void CreaBaseVacia(const QString& archivo, EsquemaDemo cual) {
         throw;
     }
     sqlite3_close(db);
+}
+
+QString CreaBaseVacia(const QString& carpeta, const QString& nombre) {
+    const QString archivo = QDir(carpeta).filePath(nombre + QStringLiteral(".sqlite"));
+    interno::CreaEsquema(archivo, nombre.compare(QStringLiteral("VQ_ESTADISTICAS"), Qt::CaseInsensitive) == 0
+                                      ? EsquemaDemo::Estadisticas
+                                      : EsquemaDemo::Empresa);
+    return archivo;
 }
 
 }  // namespace kv::demo

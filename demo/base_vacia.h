@@ -14,9 +14,11 @@ enum class EsquemaDemo {
 // The schema's SQL text, embedded in the library.
 QString TextoEsquema(EsquemaDemo cual);
 
-// Creates `archivo` (replacing a file of that name) holding the schema and no rows.
-// Raises kv::ErrorVB when the file cannot be created.
-void CreaBaseVacia(const QString& archivo, EsquemaDemo cual);
+// Creates <carpeta>/<nombre>.sqlite (replacing a file of that name) holding the schema and no
+// rows, and gives its path: the statistics schema for VQ_ESTADISTICAS, the company's for any
+// other name. The one way the generator and the tests make an empty database. Raises
+// kv::ErrorVB when the file cannot be created.
+QString CreaBaseVacia(const QString& carpeta, const QString& nombre = QStringLiteral("DEMO"));
 
 // Opens an existing database file with the engine's collation and functions registered on
 // the handle; the caller closes it with sqlite3_close. Raises kv::ErrorVB on failure.

@@ -143,14 +143,14 @@ struct Base {
 }  // namespace
 
 ResumenGeneracion GeneraEmpresa(const QString& archivo, const OpcionesGenerador& opciones) {
-    CreaBaseVacia(archivo, EsquemaDemo::Empresa);
+    interno::CreaEsquema(archivo, EsquemaDemo::Empresa);
     Base base{AbreBase(archivo)};
     interno::Generador g(base.db, opciones);
     return g.Ejecuta();
 }
 
 void GeneraEstadisticas(const QString& archivo) {
-    CreaBaseVacia(archivo, EsquemaDemo::Estadisticas);
+    interno::CreaEsquema(archivo, EsquemaDemo::Estadisticas);
     Base base{AbreBase(archivo)};
     interno::EjecutaSql(base.db,
                         "INSERT INTO TA_CONFIGURACION (CLAVE, VALOR, ValorAux, Grupo, PoliticaNegocio)"

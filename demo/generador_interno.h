@@ -1,6 +1,7 @@
 #pragma once
 // Pieces the generator's source files share: a prepared statement bound by position, a
 // deterministic random source, and the generator itself.
+#include "demo/base_vacia.h"
 #include "demo/generador.h"
 
 #include <QByteArray>
@@ -41,6 +42,9 @@ private:
 
 // Runs statements without results; raises kv::ErrorVB with SQLite's message on failure.
 void EjecutaSql(sqlite3* db, const char* sql);
+
+// Creates `archivo` (replacing a file of that name) holding the schema and no rows.
+void CreaEsquema(const QString& archivo, EsquemaDemo cual);
 
 // splitmix64: the same sequence for a seed on every platform and compiler.
 class Azar {

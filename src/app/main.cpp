@@ -1,9 +1,10 @@
 // kv_Tervaloquindrex: the main window's load connects, configures and checks the user; the
 // window is shown only once that is done.
+#include "app/frmacceso.h"
+#include "app/frmcontrol.h"
 #include "platform/dialogos/dialogos.h"
 #include "startup/modglobal_inicio.h"
-#include "ui/frmacceso.h"
-#include "ui/frmcontrol.h"
+#include "widgets/avisos_ventanas.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     // The suite starts its programs with one line of text; here it comes split in arguments.
     kv::ModGlobal::gComando = app.arguments().mid(1).join(QLatin1Char(' '));
     kv::InstalaDialogoAcceso();
+    kv::InstalaAvisos();
     kv::FrmControl principal;
     try {
         principal.Form_Load();

@@ -15,9 +15,7 @@ QString DB_Dll::SQLValue(const Valor& valor, const QString& Tipo) const {
     if (valor.EsNulo()) return QStringLiteral("NULL");
     const QString texto = TextoConcatena(valor, Regional::Sistema());
     if (Tipo == QLatin1String("'")) {
-        QString dentro = texto;
-        dentro.replace(QLatin1Char('\''), QLatin1String("''"));
-        return QLatin1Char('\'') + dentro + QLatin1Char('\'');
+        return QLatin1Char('\'') + Util().TextoSQL(texto, Utilidades::FormatoCodigo) + QLatin1Char('\'');
     }
     return texto;
 }

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kTexto = 8, kFecha = 7;
 
-QString Apostrofes(QString texto) { return texto.replace(QLatin1Char('\''), QLatin1String("''")); }
+QString Apostrofes(const QString& texto) { return Util().TextoSQL(texto, Utilidades::FormatoCodigo); }
 
 // The key written as the type code asks: a date literal the engine reads, a number with a
 // point, or the text unchanged.

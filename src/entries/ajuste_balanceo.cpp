@@ -1,6 +1,11 @@
 #include "entries/ajuste_balanceo.h"
 
+#include "controles/informe.h"
+#include "controles/literales_sql.h"
+#include "controles/sentencia.h"
+#include "controles/transaccion.h"
 #include "data/db_dll.h"
+#include "entries/control_balanceo.h"
 #include "platform/basic/carpetas.h"
 #include "platform/basic/conversiones.h"
 #include "platform/dialogos/dialogos.h"
@@ -12,51 +17,16 @@ namespace kv {
 
 namespace {
 
-const QString Tab = QStringLiteral("\t");
 const QString Asteriscos = QString(69, QLatin1Char('*'));
 const QString Guiones = QString(69, QLatin1Char('-'));
 constexpr qint64 ClaveDuplicada = 2627;
 constexpr int UltimaSecuencia = 10;  // a duplicate key at this number is not tried again
 
-bool Iguales(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 bool Es(const QString& tc, std::initializer_list<const char*> tipos) {
     for (const char* t : tipos)
         if (Iguales(tc, QLatin1String(t))) return true;
     return false;
 }
-// A value pasted between apostrophes.
-QString Q(const QString& texto) { return Util().TextoSQL(texto, Utilidades::FormatoCodigo); }
-QString LiteralNumero(const QString& texto) { return TextoDoble(Val(texto), QLatin1Char('.')); }
-
-// One voucher's repair as one unit: what it wrote is undone unless it is confirmed. An engine
-// that refuses the transaction (a script runner that opens its own) writes statement by
-// statement, as the suite does.
-class Transaccion {
-public:
-    explicit Transaccion(ado::Connection& c) : c_(c) {
-        try {
-            c_.BeginTrans();
-            activa_ = true;
-        } catch (const ErrorVB&) {
-        }
-    }
-    ~Transaccion() {
-        if (!activa_) return;
-        try {
-            c_.RollbackTrans();
-        } catch (const ErrorVB&) {
-        }
-    }
-    void Confirma() {
-        if (!activa_) return;
-        c_.CommitTrans();
-        activa_ = false;
-    }
-
-private:
-    ado::Connection& c_;
-    bool activa_ = false;
-};
 
 }  // namespace
 
@@ -70,8 +40,7 @@ struct AjusteBalanceo::Comprobante {
 
 AjusteBalanceo::AjusteBalanceo(EntradasAjuste entradas, ServiciosControl servicios)
     : e_(std::move(entradas)), s_(std::move(servicios)) {
-    if (!s_.reloj) s_.reloj = [] { return QDateTime::currentDateTime(); };
-    if (!s_.respondedor) s_.respondedor = [](const ErrorVB& e) { return Util().DialogoError(e); };
+    CompletaServicios(s_);
     progreso_ = PasoProgreso([reloj = s_.reloj] { return reloj().time(); });
 }
 
@@ -96,8 +65,8 @@ QString AjusteBalanceo::SentenciaAjuste(const QString& anio, const QString& mes,
     else
         s += QStringLiteral(" WHERE MES_OPERATIVO = ") + LiteralNumero(mes) + QStringLiteral(" AND YEAR(FECHA) =  ") +
              LiteralNumero(anio);
-    s += QStringLiteral(" AND ABS(SALDO)>0 AND ABS(SALDO) <=") + Util().TextoAMoneda(dif).TextoSQL();
-    if (!tc.trimmed().isEmpty()) s += QStringLiteral(" AND TC='") + Q(tc.trimmed()) + QStringLiteral("' ");
+    s += QStringLiteral(" AND ABS(SALDO)>0 AND ABS(SALDO) <=") + LiteralImporte(dif);
+    if (!tc.trimmed().isEmpty()) s += QStringLiteral(" AND TC='") + DentroDeLiteral(tc.trimmed()) + QStringLiteral("' ");
     // After the voucher key the date makes "the first row of each voucher" the same on every
     // run and every engine.
     return s + QStringLiteral(" ORDER BY TC + SUCURSAL + NUMERO + LETRA, FECHA");
@@ -105,9 +74,9 @@ QString AjusteBalanceo::SentenciaAjuste(const QString& anio, const QString& mes,
 
 QString AjusteBalanceo::SentenciaLineas(const QString& fecha, const QString& tc, const QString& sucursal,
                                         const QString& numero, const QString& letra) {
-    return QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE FECHA = '") + Q(fecha) + QStringLiteral("' AND TC='") +
-           Q(tc) + QStringLiteral("' AND SUCURSAL='") + Q(sucursal) + QStringLiteral("' AND NUMERO='") + Q(numero) +
-           QStringLiteral("' AND LETRA='") + Q(letra) + QStringLiteral("' ORDER BY SECUENCIA ASC");
+    return QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE FECHA = '") + DentroDeLiteral(fecha) + QStringLiteral("' AND TC='") +
+           DentroDeLiteral(tc) + QStringLiteral("' AND SUCURSAL='") + DentroDeLiteral(sucursal) + QStringLiteral("' AND NUMERO='") + DentroDeLiteral(numero) +
+           QStringLiteral("' AND LETRA='") + DentroDeLiteral(letra) + QStringLiteral("' ORDER BY SECUENCIA ASC");
 }
 
 int AjusteBalanceo::PrimeraLibre(const std::vector<int>& secuencias) {
@@ -158,7 +127,7 @@ bool AjusteBalanceo::Ejecuta() {
     if (!AceptaEntradas()) return false;
     claveAnterior_.clear();
     ajustados_ = 0;
-    ruta_ = Util().AgregaBarra(s_.carpeta) + NombreInforme(s_.reloj().time());
+    ruta_ = kv::RutaInforme(s_.carpeta, NombreInforme(s_.reloj().time()));
     auto cede = [this] { s_.avance.Cede(); };
     const ResultadoPasos r = EjecutaPasos(
         {
@@ -168,7 +137,7 @@ bool AjusteBalanceo::Ejecuta() {
                 Registra(QStringList{QStringLiteral("FECHA"), QStringLiteral("TC"), QStringLiteral("COMPROBANTE"),
                                      QStringLiteral("SUBDIARIO"), QStringLiteral("ASIENTO"),
                                      QStringLiteral("DIFERENCIA")}
-                             .join(Tab));
+                             .join(TabInforme));
             },
             cede,
             [this] { Encabezado(); },
@@ -215,8 +184,8 @@ void AjusteBalanceo::AjustaFila() {
     c.asiento = texto("numero asiento");
     c.debe = CCur(rs_["DEBE"], s_.regional);
     c.haber = CCur(rs_["Haber"], s_.regional);
-    Registra(texto("fecha") + Tab + c.tc + Tab + c.sucursal + QLatin1Char(' ') + c.numero + QLatin1Char(' ') +
-             c.letra + Tab + c.tipoReg + Tab + c.mesOperativo + QLatin1Char('-') + c.asiento + Tab + texto("Saldo"));
+    Registra(texto("fecha") + TabInforme + c.tc + TabInforme + c.sucursal + QLatin1Char(' ') + c.numero + QLatin1Char(' ') +
+             c.letra + TabInforme + c.tipoReg + TabInforme + c.mesOperativo + QLatin1Char('-') + c.asiento + TabInforme + texto("Saldo"));
     claveAnterior_ = clave;
 
     PrimeraLinea l = LeePrimeraLinea(c);
@@ -264,8 +233,8 @@ PrimeraLinea AjusteBalanceo::LeePrimeraLinea(const Comprobante& c) {
 QString AjusteBalanceo::CuentaCabecera(const Comprobante& c) {
     const bool compras = Es(c.tc, {"FCC", "NCC", "NDC", "PGFP", "PG", "OPG"});
     const QString tabla = compras ? QStringLiteral("C_MV_CPTE") : QStringLiteral("V_MV_CPTE");
-    const QString condicion = QStringLiteral("  TC = '") + Q(c.tc) + QStringLiteral("' AND IDCOMPROBANTE = '") +
-                              Q(c.Identidad()) + QStringLiteral("' AND FECHA = '") + Q(c.fechaTexto) +
+    const QString condicion = QStringLiteral("  TC = '") + DentroDeLiteral(c.tc) + QStringLiteral("' AND IDCOMPROBANTE = '") +
+                              DentroDeLiteral(c.Identidad()) + QStringLiteral("' AND FECHA = '") + DentroDeLiteral(c.fechaTexto) +
                               QStringLiteral("' ");
     QString cuenta = Util()
                          .NzTexto(s_.db.DatosTabla(tabla, c.Identidad(), QStringLiteral("cuenta"),
@@ -287,11 +256,10 @@ QString AjusteBalanceo::CuentaAjuste(const Comprobante& c, int secuencia, const 
 
 bool AjusteBalanceo::Ejecutada(const QString& sentencia, QString* descripcion, qint64* nativo) {
     long afectados = 0;
-    s_.db.EjecutaConsultaSQL(sentencia, &afectados);
-    const ado::Errors& errores = s_.db.gCnn.Errors();
-    if (errores.Count() == 0) return true;
-    if (descripcion) *descripcion = errores.Item(0).Description;
-    if (nativo) *nativo = errores.Item(0).NativeError;
+    const auto falla = EjecutaSentencia(s_.db, sentencia, &afectados);
+    if (!falla) return true;
+    if (descripcion) *descripcion = falla->error.Description;
+    if (nativo) *nativo = falla->error.NativeError;
     return false;
 }
 
@@ -347,12 +315,12 @@ std::optional<AjusteBalanceo::Aviso> AjusteBalanceo::CorrigeIva(const Comprobant
     const QString neto = s_.db.SQLValue(Valor(Moneda::DesdeDoble(c.saldo.ADoble() / 0.21)), QStringLiteral("@"));
     const QString asientos =
         QStringLiteral("UPDATE MV_ASIENTOS SET LIVA_IMPIVA = ") + iva + QStringLiteral(", LIVA_IMPNETOGRAV = ") + neto +
-        QStringLiteral(" WHERE TC = '") + Q(c.tc) + QStringLiteral("' AND SUCURSAL = '") + Q(c.sucursal) +
-        QStringLiteral("' AND NUMERO = '") + Q(c.numero) + QStringLiteral("' AND LETRA = '") + Q(c.letra) +
+        QStringLiteral(" WHERE TC = '") + DentroDeLiteral(c.tc) + QStringLiteral("' AND SUCURSAL = '") + DentroDeLiteral(c.sucursal) +
+        QStringLiteral("' AND NUMERO = '") + DentroDeLiteral(c.numero) + QStringLiteral("' AND LETRA = '") + DentroDeLiteral(c.letra) +
         QStringLiteral("' AND SECUENCIA = 1");
     const QString comprobante = QStringLiteral("UPDATE V_MV_CPTE SET ImporteIVA = ") + iva +
                                 QStringLiteral(", IMPORTE_S_IVA = ") + neto + QStringLiteral(" WHERE TC = '") +
-                                Q(c.tc) + QStringLiteral("' AND IDCOMPROBANTE = '") + Q(c.Identidad()) +
+                                DentroDeLiteral(c.tc) + QStringLiteral("' AND IDCOMPROBANTE = '") + DentroDeLiteral(c.Identidad()) +
                                 QStringLiteral("'");
     for (const QString& s : {asientos, comprobante}) {
         QString descripcion;

@@ -9,7 +9,9 @@
 // The lines and amounts of one voucher are written in one transaction: a voucher either gets
 // all of its repair or none of it. A failed statement is read from the connection's error
 // collection and shown; the run goes on with the next voucher.
-#include "entries/control_balanceo.h"
+#include "controles/servicios_control.h"
+#include "platform/ado/ado.h"
+#include "platform/basic/archivo_texto.h"
 
 #include <QTime>
 #include <optional>

@@ -1,70 +1,24 @@
 #include "entries/casientos.h"
 
-#include "data/db_dll.h"
+#include "controles/servicios_control.h"
 #include "platform/basic/carpetas.h"
-#include "platform/basic/regional.h"
 #include "platform/dialogos/dialogos.h"
 #include "platform/utilidades/ayuda_carga.h"
 #include "platform/utilidades/util_windows.h"
 #include "platform/utilidades/utilidades.h"
 #include "startup/modglobal_ventanas.h"
 
-#include <QCloseEvent>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace kv {
 
 namespace {
-
-EntornoAsientos& Entorno() {
-    static EntornoAsientos e;
-    return e;
-}
-
-QDateTime Ahora() { return Entorno().reloj ? Entorno().reloj() : QDateTime::currentDateTime(); }
-const Regional& RegionalVentana() { return Entorno().regional ? *Entorno().regional : Regional::Sistema(); }
-
-constexpr quint32 ColorProgreso = 255;      // red
-
+constexpr quint32 ColorProgreso = 255;  // red
 }  // namespace
 
-// The window as the check sees it. A run of many records would spend its time painting and
-// dispatching events; the bar is repainted and the event loop entered at most every few
-// milliseconds, which keeps the window alive without slowing the run.
-class CAsientos::Avance : public AvanceControl {
-public:
-    explicit Avance(CAsientos& v) : v_(v) {}
-    void Reinicia() {
-        pintado_.invalidate();
-        cedido_.invalidate();
-    }
-    void Mensaje(const QString& texto) override { v_.LblMensaje->setText(texto); }
-    void Progreso(double porcentaje, const QString& texto) override {
-        if (pintado_.isValid() && pintado_.elapsed() < 40 && porcentaje < 100.0) return;
-        MuestraProgreso(*v_.PicMsg, porcentaje, ColorProgreso, texto);
-        v_.PicMsg->update();
-        pintado_.start();
-    }
-    void Cede() override {
-        if (cedido_.isValid() && cedido_.elapsed() < 8) return;
-        QCoreApplication::processEvents();
-        cedido_.start();
-    }
-
-private:
-    CAsientos& v_;
-    QElapsedTimer pintado_, cedido_;
-};
-
-void CAsientos::EstableceEntorno(EntornoAsientos entorno) { Entorno() = std::move(entorno); }
-
-CAsientos::CAsientos(QWidget* padre) : VentanaAsientos(padre), avance_(std::make_unique<Avance>(*this)) {
+CAsientos::CAsientos(QWidget* padre) : VentanaAsientos(padre) {
     setObjectName(QStringLiteral("CAsientos"));
     setWindowTitle(QStringLiteral("Anulacion de Asientos de Cierre y Apertura"));
     const char* campos[] = {"Periodo", "Mes", "Anio", "Dif"};
@@ -127,6 +81,8 @@ CAsientos::CAsientos(QWidget* padre) : VentanaAsientos(padre), avance_(std::make
     setMinimumWidth(440);
     resize(440, 260);
 
+    avance_ = std::make_unique<AvanceVentana>(PicMsg, ColorProgreso, [this](const QString& t) { LblMensaje->setText(t); });
+
     connect(CmdEjecutar, &QPushButton::clicked, this, &CAsientos::CmdEjecutar_Click);
     connect(CmdSalir, &QPushButton::clicked, this, &CAsientos::CmdSalir_Click);
 }
@@ -142,7 +98,7 @@ void CAsientos::Form_Load() {
     Util().PreparaFormulario(this, 0);
     ModGlobal::ConfiguraFormulario(this);
     if (ControlarFechas) setWindowTitle(QStringLiteral("Control Fecha de Asientos"));
-    const QDate hoy = Ahora().date();
+    const QDate hoy = AhoraControles().date();
     // The fiscal-year box (Periodo) is left empty: nothing fills it.
     if (auto* c = Campo(QStringLiteral("ANIO"))) c->setText(QString::number(hoy.year()));
     if (auto* c = Campo(QStringLiteral("MES"))) c->setText(QString::number(hoy.month()));
@@ -167,13 +123,10 @@ void CAsientos::Corre(bool fechas) {
     };
     EntradasBalanceo entradas{texto("Anio"), texto("Mes"), texto("Dif"), texto("Periodo"), fechas};
 
-    CorreProtegido({CmdEjecutar, CmdSalir}, [&] {
+    VentanaBase::Corre({CmdEjecutar, CmdSalir}, [&] {
         control_.reset();  // the last run's result set goes before the next one opens
         avance_->Reinicia();
-        control_ = std::make_unique<ControlBalanceo>(
-            std::move(entradas), ServiciosControl{gDB(), RegionalVentana(), Dlg(), *avance_, CarpetaDatos(),
-                                                  [](const ErrorVB& e) { return Util().DialogoError(e); },
-                                                  [] { return Ahora(); }});
+        control_ = std::make_unique<ControlBalanceo>(std::move(entradas), ServiciosPrograma(*avance_, CarpetaDatos()));
         rutaInforme_ = control_->RutaInforme();
         if (!control_->Ejecuta()) return;
         Dlg().MsgBox(QStringLiteral("Proceso Finalizado, consulte el archivo ") + rutaInforme_, estilo::OK, {});

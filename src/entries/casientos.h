@@ -1,33 +1,23 @@
 #pragma once
+// Drives ControlBalanceo (entries/control_balanceo.h).
 // The balance control's window: year, month and threshold in, the check run by "&Ejecutar",
 // its progress on the picture box, and at the end the report opened. With ControlarFechas set
 // before it loads it runs the date-consistency mode instead.
 //
 // While a run is active the buttons are disabled and closing the window waits for the run, so
 // nothing re-enters it.
-#include "entries/avance_control.h"
 #include "entries/control_balanceo.h"
 #include "entries/ventana_asientos.h"
-#include "startup/progreso.h"
+#include "widgets/avance_ventana.h"
+#include "widgets/progreso.h"
 
-#include <QDateTime>
-#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <array>
-#include <functional>
 #include <memory>
 
 namespace kv {
-
-class Regional;
-
-// What the window takes from its surroundings; tests replace it.
-struct EntornoAsientos {
-    std::function<QDateTime()> reloj;   // empty: the workstation's clock
-    const Regional* regional = nullptr;  // null: the workstation's settings
-};
 
 class CAsientos : public VentanaAsientos {
     Q_OBJECT
@@ -57,14 +47,11 @@ public:
     // The path of the last run's report.
     QString RutaInforme() const { return rutaInforme_; }
 
-    static void EstableceEntorno(EntornoAsientos entorno);
-
 private:
-    class Avance;
     void Corre(bool fechas);
     QLineEdit* Campo(const QString& nombre) const;
 
-    std::unique_ptr<Avance> avance_;
+    std::unique_ptr<AvanceVentana> avance_;
     std::unique_ptr<ControlBalanceo> control_;  // the last run, with its result set
     QString rutaInforme_;
 };

@@ -1,35 +1,22 @@
 #include "entries/cempresas.h"
 
+#include "controles/servicios_control.h"
 #include "data/db_dll.h"
 #include "platform/basic/carpetas.h"
-#include "platform/basic/regional.h"
 #include "platform/dialogos/dialogos.h"
 #include "platform/utilidades/ayuda_carga.h"
 #include "platform/utilidades/utilidades.h"
 #include "startup/modglobal.h"
 #include "startup/modglobal_niveles.h"
 #include "startup/modglobal_ventanas.h"
-#include "startup/progreso.h"
 
-#include <QCloseEvent>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace kv {
 
 namespace {
-
-const Regional*& RegionalInyectada() {
-    static const Regional* r = nullptr;
-    return r;
-}
-const Regional& RegionalVentana() { return RegionalInyectada() ? *RegionalInyectada() : Regional::Sistema(); }
-
 
 // Bound field, label, frame (0 none, 1 ORIGEN, 2 DESTINO), masked.
 struct DefCampo {
@@ -48,27 +35,10 @@ constexpr DefCampo kCampos[] = {
 
 }  // namespace
 
-// The window as the check sees it: the status line, and the event loop entered at most every
-// few milliseconds so a long run keeps the window alive without being slowed by it.
-class CEmpresas::Avance : public AvanceControl {
-public:
-    explicit Avance(CEmpresas& v) : v_(v) {}
-    void Mensaje(const QString& texto) override { v_.LblMensaje->setText(texto); }
-    void Progreso(double, const QString&) override {}
-    void Cede() override {
-        if (cedido_.isValid() && cedido_.elapsed() < 8) return;
-        QCoreApplication::processEvents();
-        cedido_.start();
-    }
-
-private:
-    CEmpresas& v_;
-    QElapsedTimer cedido_;
-};
-
-void CEmpresas::EstableceRegional(const Regional* regional) { RegionalInyectada() = regional; }
-
-CEmpresas::CEmpresas(QWidget* padre) : VentanaAsientos(padre), avance_(std::make_unique<Avance>(*this)) {
+// The comparison paints no bar: the sink is the status line and the event loop.
+CEmpresas::CEmpresas(QWidget* padre)
+    : VentanaAsientos(padre),
+      avance_(std::make_unique<AvanceVentana>(SinCuadro, 0, [this](const QString& t) { LblMensaje->setText(t); })) {
     setObjectName(QStringLiteral("CEmpresas"));
     setWindowTitle(QStringLiteral("Controlar de Asientos Contables"));
     FrmSql = new QGroupBox(QStringLiteral("ORIGEN"), this);
@@ -184,11 +154,9 @@ void CEmpresas::Registra(const QString& Mensaje) {
 
 bool CEmpresas::ValidaEstadoPeriodoActual(QString& Mensaje, QString& fhd, QString& FHH) {
     return kv::ValidaEstadoPeriodoActual(
-        gDB(), ModGlobal::gPeriodo, RegionalVentana(),
-        [](const ErrorVB& e) {
-            return Util().DialogoError(e, estilo::AbortRetryIgnore, QStringLiteral("ValidaTCRegistraciones"));
-        },
-        Mensaje, fhd, FHH);
+        BaseControles(), ModGlobal::gPeriodo, RegionalControles(),
+        RespuestaError(DialogosControles(), estilo::AbortRetryIgnore, QStringLiteral("ValidaTCRegistraciones")), Mensaje,
+        fhd, FHH);
 }
 
 void CEmpresas::CmdComparar_Click() { Corre(false); }
@@ -203,10 +171,12 @@ void CEmpresas::Corre(bool asientos) {
     EntradasComparacion entradas{Texto("Server"), Texto("database"), Texto("databaseori"), Texto("Periodo"),
                                  Texto("Mes"), [copia] { return copia->isChecked(); }};
 
-    CorreProtegido({CmdComparar, CmdEjecutar, CmdSalir}, [&] {
+    VentanaBase::Corre({CmdComparar, CmdEjecutar, CmdSalir}, [&] {
         control_.reset();
-        control_ = std::make_unique<ComparacionEmpresas>(
-            std::move(entradas), ServiciosComparacion{gDB(), RegionalVentana(), Dlg(), *avance_, CarpetaDatos(), {}});
+        avance_->Reinicia();
+        ServiciosControl servicios = ServiciosPrograma(*avance_, CarpetaDatos());
+        servicios.respondedor = {};  // the comparison's own answer to the fiscal-year check
+        control_ = std::make_unique<ComparacionEmpresas>(std::move(entradas), std::move(servicios));
         const auto resultado = asientos ? control_->ComparaAsientos() : control_->ComparaCuentas();
         informes_ = control_->Informes();
         if (resultado != ComparacionEmpresas::Fin::Terminada || informes_.isEmpty()) return;

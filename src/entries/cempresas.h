@@ -1,15 +1,16 @@
 #pragma once
+// Drives ComparacionEmpresas (entries/comparacion_empresas.h).
 // The company comparison window: the current company (ORIGEN, shown only) against a second
 // company database (DESTINO) typed by server and database. "&Comparar Plan de Cuentas" lists
 // (and copies when asked) the accounts DESTINO lacks; "&Ejecutar" the entries of a fiscal
 // year. No menu opens it.
 //
 // While a run is active the buttons are disabled and closing the window waits for the run.
-#include "entries/ventana_asientos.h"
 #include "entries/comparacion_empresas.h"
+#include "entries/ventana_asientos.h"
+#include "widgets/avance_ventana.h"
 
 #include <QCheckBox>
-#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,8 +19,6 @@
 #include <memory>
 
 namespace kv {
-
-class Regional;
 
 class CEmpresas : public VentanaAsientos {
     Q_OBJECT
@@ -55,16 +54,12 @@ public:
     // The reports of the last run.
     QStringList Informes() const { return informes_; }
 
-    // The regional settings of the runs (null: the workstation's); tests set their own.
-    static void EstableceRegional(const Regional* regional);
-
 private:
-    class Avance;
     QLineEdit* Campo(const QString& nombre) const;
     QString Texto(const char* campo) const;
     void Corre(bool asientos);
 
-    std::unique_ptr<Avance> avance_;
+    std::unique_ptr<AvanceVentana> avance_;
     std::unique_ptr<ComparacionEmpresas> control_;
     QStringList informes_;
 };

@@ -1,5 +1,7 @@
 #include "entries/comparacion_empresas.h"
 
+#include "controles/informe.h"
+#include "controles/literales_sql.h"
 #include "data/db_dll.h"
 #include "platform/basic/conversiones.h"
 #include "platform/dialogos/dialogos.h"
@@ -16,12 +18,6 @@ const QString Procesando = QStringLiteral("Procesando Datos... Por Favor Espere.
 const QString BannerError = QStringLiteral("********* error *************");
 const QString Atencion = QStringLiteral("Atención");
 
-// A number typed in a box as an SQL literal: its leading number, 0 for anything else.
-QString LiteralNumero(const QString& texto) { return TextoDoble(Val(texto), QLatin1Char('.')); }
-
-// The inside of an SQL text literal: apostrophes doubled.
-QString SinComillas(QString texto) { return texto.replace(QLatin1Char('\''), QLatin1String("''")); }
-
 // Failing steps of a run are passed over; an error that ends the run leaves it.
 constexpr qint64 FinDeCorrida = -1;
 
@@ -32,13 +28,11 @@ void Cada(std::initializer_list<Paso> pasos) {
 
 }  // namespace
 
-ComparacionEmpresas::ComparacionEmpresas(EntradasComparacion entradas, ServiciosComparacion servicios)
+ComparacionEmpresas::ComparacionEmpresas(EntradasComparacion entradas, ServiciosControl servicios)
     : e_(std::move(entradas)), s_(std::move(servicios)) {
     if (!e_.insertar) e_.insertar = [] { return false; };
-    if (!s_.respondedorEjercicio)
-        s_.respondedorEjercicio = [](const ErrorVB& e) {
-            return Util().DialogoError(e, estilo::AbortRetryIgnore, QStringLiteral("ValidaTCRegistraciones"));
-        };
+    if (!s_.respondedor)
+        s_.respondedor = RespuestaError(s_.dialogos, estilo::AbortRetryIgnore, QStringLiteral("ValidaTCRegistraciones"));
 }
 
 ComparacionEmpresas::~ComparacionEmpresas() {
@@ -89,7 +83,7 @@ bool ComparacionEmpresas::Confirma() {
 }
 
 void ComparacionEmpresas::AbreInforme(ArchivoTexto& archivo, const QString& nombre) {
-    const QString ruta = Util().AgregaBarra(s_.carpeta) + nombre;
+    const QString ruta = kv::RutaInforme(s_.carpeta, nombre);
     informes_ << ruta;
     archivo.Abre(ruta);
 }
@@ -175,7 +169,7 @@ ComparacionEmpresas::Fin ComparacionEmpresas::ComparaCuentas() {
 
 void ComparacionEmpresas::ListaCuenta() {
     s_.db.AbrirRecordset(QStringLiteral("Select * FROM MA_CUENTAS WHERE CODIGO = '") +
-                             SinComillas(Texto(rs_, "Codigo")) + QStringLiteral("' ORDER BY CODIGO"),
+                             DentroDeLiteral(Texto(rs_, "Codigo")) + QStringLiteral("' ORDER BY CODIGO"),
                          lineas_, &s_.db.gCnn, 0, 1);
     if (lineas_.EOF_()) return;
     lineas_.MoveFirst();
@@ -184,7 +178,7 @@ void ComparacionEmpresas::ListaCuenta() {
 
 void ComparacionEmpresas::CopiaCuenta() {
     if (!e_.insertar()) return;
-    const QString codigo = SinComillas(Texto(rs_, "Codigo"));
+    const QString codigo = DentroDeLiteral(Texto(rs_, "Codigo"));
     long afectados = 0;
     s_.db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO ") + Destino(QStringLiteral("MA_CUENTAS ")) +
                                  QStringLiteral("SELECT * FROM MA_CUENTAS WHERE CODIGO = '") + codigo +
@@ -230,7 +224,7 @@ bool ComparacionEmpresas::PreparaCopiaAsientos() {
     // A year that is no number (or no 16-bit one) leaves the current period as it was.
     Cada({[this] { ModGlobal::gPeriodo = static_cast<qint16>(CInt(Valor(e_.periodo), s_.regional)); }});
     QString mensaje, desde, hasta;
-    if (!ValidaEstadoPeriodoActual(s_.db, ModGlobal::gPeriodo, s_.regional, s_.respondedorEjercicio, mensaje, desde,
+    if (!ValidaEstadoPeriodoActual(s_.db, ModGlobal::gPeriodo, s_.regional, s_.respondedor, mensaje, desde,
                                    hasta) &&
         !mensaje.trimmed().isEmpty()) {
         const int r = s_.dialogos.MsgBox(mensaje + QStringLiteral("\r\n-Desea continuar...?"), estilo::YesNo, Atencion);
@@ -242,11 +236,11 @@ bool ComparacionEmpresas::PreparaCopiaAsientos() {
     const QString tabla = Destino(QStringLiteral("ta_configuracion"));
     Cada({[&] {
               s_.db.EjecutaConsultaSQL(QStringLiteral("update ") + tabla + QStringLiteral(" set valor = '") +
-                                       SinComillas(desde) + QStringLiteral("' where clave = 'FECHAOPERDESDE' "));
+                                       DentroDeLiteral(desde) + QStringLiteral("' where clave = 'FECHAOPERDESDE' "));
           },
           [&] {
               s_.db.EjecutaConsultaSQL(QStringLiteral("update ") + tabla + QStringLiteral(" set valor = '") +
-                                       SinComillas(hasta) + QStringLiteral("' where clave = 'FECHAOPERHASTA' "));
+                                       DentroDeLiteral(hasta) + QStringLiteral("' where clave = 'FECHAOPERHASTA' "));
           }});
     return true;
 }
@@ -257,7 +251,7 @@ QString CondicionAsiento(const ado::Recordset& rs) {
     return QStringLiteral("mes_operativo = ") + TextoCanonico(rs["Mes_Operativo"]) +
            QStringLiteral(" and [numero asiento] = ") + TextoCanonico(rs["numero asiento"]) +
            QStringLiteral(" and periodo = ") + TextoCanonico(rs["Periodo"]) + QStringLiteral(" and tipo_reg = '") +
-           SinComillas(TextoCanonico(rs["Tipo_Reg"])) + QLatin1Char('\'');
+           DentroDeLiteral(TextoCanonico(rs["Tipo_Reg"])) + QLatin1Char('\'');
 }
 
 const QString SentenciaLineas = QStringLiteral(

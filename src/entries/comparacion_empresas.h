@@ -8,7 +8,7 @@
 // names DESTINO's tables with four-part names, server and database as typed followed by
 // ".dbo." and the table. A failing step is passed over and the run goes on; a failed copy is
 // written to the report and the user chooses whether to cancel the run.
-#include "entries/avance_control.h"
+#include "controles/servicios_control.h"
 #include "platform/ado/ado.h"
 #include "platform/basic/archivo_texto.h"
 #include "platform/basic/pasos.h"
@@ -36,15 +36,6 @@ struct EntradasComparacion {
     std::function<bool()> insertar = [] { return false; };
 };
 
-struct ServiciosComparacion {
-    DB_Dll& db;
-    const Regional& regional;
-    Dialogos& dialogos;
-    AvanceControl& avance;
-    QString carpeta;                  // where the reports go
-    Respondedor respondedorEjercicio;  // the error dialog of the fiscal-year check
-};
-
 // The state of the current fiscal year before entries are copied into it. True when a run may
 // go on without a word; false with a warning in Mensaje, or when the error dialog was answered
 // by leaving. fhd and FHH receive the year's first and last dates as short dates.
@@ -64,7 +55,9 @@ public:
         SinComparacion,  // the comparison could not be read (its error was shown)
     };
 
-    ComparacionEmpresas(EntradasComparacion entradas, ServiciosComparacion servicios);
+    // The services' error dialog answers the fiscal-year check only (empty: asked through the
+    // services' dialogs for "ValidaTCRegistraciones"); the run's own failing steps are passed over.
+    ComparacionEmpresas(EntradasComparacion entradas, ServiciosControl servicios);
     ~ComparacionEmpresas();
     ComparacionEmpresas(const ComparacionEmpresas&) = delete;
     ComparacionEmpresas& operator=(const ComparacionEmpresas&) = delete;
@@ -107,7 +100,7 @@ private:
     void VerificaCopia(const QString& fila);
 
     EntradasComparacion e_;
-    ServiciosComparacion s_;
+    ServiciosControl s_;
     ArchivoTexto informe_, resumen_;
     ado::Recordset rs_, lineas_;
     struct TodasLasLineas;

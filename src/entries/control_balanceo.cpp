@@ -1,5 +1,7 @@
 #include "entries/control_balanceo.h"
 
+#include "controles/informe.h"
+#include "controles/literales_sql.h"
 #include "data/db_dll.h"
 #include "platform/basic/conversiones.h"
 #include "platform/dialogos/dialogos.h"
@@ -9,24 +11,16 @@ namespace kv {
 
 namespace {
 
-const QString Tab = QStringLiteral("\t");
 const QString Asteriscos = QString(69, QLatin1Char('*'));
 const QString Guiones = QString(69, QLatin1Char('-'));
 const QString Procesando = QStringLiteral("Procesando Datos... Por Favor Espere...");
 
-// The number at the start of a field's text as an SQL literal: digits, a point only when
-// there is a fraction, never the workstation's decimal sign.
-QString LiteralNumero(const QString& texto) { return TextoDoble(Val(texto), QLatin1Char('.')); }
-QString LiteralImporte(const QString& texto) { return Util().TextoAMoneda(texto).TextoSQL(); }
-
-bool Iguales(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 }  // namespace
 
 ControlBalanceo::ControlBalanceo(EntradasBalanceo entradas, ServiciosControl servicios)
     : e_(std::move(entradas)), s_(std::move(servicios)) {
-    if (!s_.reloj) s_.reloj = [] { return QDateTime::currentDateTime(); };
-    if (!s_.respondedor) s_.respondedor = [](const ErrorVB& e) { return Util().DialogoError(e); };
+    CompletaServicios(s_);
     progreso_ = PasoProgreso([reloj = s_.reloj] { return reloj().time(); });
 }
 
@@ -35,7 +29,7 @@ ControlBalanceo::~ControlBalanceo() {
 }
 
 QString ControlBalanceo::RutaInforme() const {
-    return Util().AgregaBarra(s_.carpeta) + (e_.controlarFechas ? NombreInformeFechas : NombreInforme);
+    return kv::RutaInforme(s_.carpeta, e_.controlarFechas ? NombreInformeFechas : NombreInforme);
 }
 
 bool ControlBalanceo::AnioValido(const QString& anio) { return IsDate(QStringLiteral("01/01/") + anio); }
@@ -110,7 +104,7 @@ void ControlBalanceo::Separadores(const QString& titulo, const QString& leyenda)
 void ControlBalanceo::EncabezadoBalanceo() {
     Registra(QStringList{QStringLiteral("FECHA"), QStringLiteral("TC"), QStringLiteral("COMPROBANTE"),
                          QStringLiteral("SUBDIARIO"), QStringLiteral("ASIENTO"), QStringLiteral("DIFERENCIA")}
-                 .join(Tab));
+                 .join(TabInforme));
 }
 
 bool ControlBalanceo::ControlaBalanceo() {
@@ -150,9 +144,9 @@ void ControlBalanceo::RegistroBalanceo() {
     const QString clave = tcTexto + sucTexto + numTexto + letraTexto;
     if (Iguales(clave, claveAnterior_)) return;
     s_.avance.Mensaje(QStringLiteral("Procesando... ") + Texto("Mes_Operativo") + Texto("numero asiento"));
-    Registra(Texto("fecha") + Tab + tcTexto + Tab + sucTexto + QLatin1Char(' ') + numTexto + QLatin1Char(' ') +
-             letraTexto + Tab + Texto("Tipo_Reg") + Tab + Texto("Mes_Operativo") + QLatin1Char('-') +
-             Texto("numero asiento") + Tab + Texto("Saldo"));
+    Registra(Texto("fecha") + TabInforme + tcTexto + TabInforme + sucTexto + QLatin1Char(' ') + numTexto + QLatin1Char(' ') +
+             letraTexto + TabInforme + Texto("Tipo_Reg") + TabInforme + Texto("Mes_Operativo") + QLatin1Char('-') +
+             Texto("numero asiento") + TabInforme + Texto("Saldo"));
     claveAnterior_ = clave;
 }
 

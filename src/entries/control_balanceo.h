@@ -6,7 +6,7 @@
 //
 // Failing steps ask the error dialog: Retry runs the step again, Ignore goes on with the next
 // one, any other answer abandons the run (its report file is closed).
-#include "entries/avance_control.h"
+#include "controles/servicios_control.h"
 #include "platform/ado/ado.h"
 #include "platform/basic/archivo_texto.h"
 #include "platform/basic/pasos.h"
@@ -28,17 +28,6 @@ struct EntradasBalanceo {
     QString dif;      // the threshold on the absolute imbalance, inclusive
     QString periodo;  // only printed in the title line
     bool controlarFechas = false;  // the date-consistency mode
-};
-
-// What the check works with besides its inputs.
-struct ServiciosControl {
-    DB_Dll& db;
-    const Regional& regional;
-    Dialogos& dialogos;
-    AvanceControl& avance;
-    QString carpeta;                      // where the report goes
-    Respondedor respondedor;              // the error dialog
-    std::function<QDateTime()> reloj = {};  // the current date and time (the workstation's)
 };
 
 class ControlBalanceo {

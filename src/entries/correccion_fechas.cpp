@@ -1,17 +1,13 @@
 #include "entries/correccion_fechas.h"
 
+#include "controles/informe.h"
+#include "controles/literales_sql.h"
+#include "controles/sentencia.h"
 #include "data/db_dll.h"
 #include "platform/basic/conversiones.h"
 #include "platform/utilidades/utilidades.h"
 
 namespace kv {
-
-namespace {
-
-bool Iguales(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-QString Q(const QString& texto) { return Util().TextoSQL(texto, Utilidades::FormatoCodigo); }
-
-}  // namespace
 
 CorreccionFechas::CorreccionFechas(QString periodo, ServiciosControl servicios)
     : periodo_(std::move(periodo)), s_(std::move(servicios)) {
@@ -24,7 +20,7 @@ CorreccionFechas::~CorreccionFechas() {
     archivo_.CierraSinError();
 }
 
-QString CorreccionFechas::RutaInforme() const { return Util().AgregaBarra(s_.carpeta) + NombreInforme; }
+QString CorreccionFechas::RutaInforme() const { return kv::RutaInforme(s_.carpeta, NombreInforme); }
 
 QString CorreccionFechas::SentenciaFechas(const QString& periodo) {
     // The rows of one voucher must come one after the other, in date order, for its further
@@ -39,10 +35,10 @@ QString CorreccionFechas::SentenciaFechas(const QString& periodo) {
 QString CorreccionFechas::SentenciaCorreccion(const QString& fecha, const QString& tc, const QString& sucursal,
                                               const QString& numero, const QString& letra, const QString& periodo,
                                               const QString& tipoReg) {
-    return QStringLiteral("UPDATE MV_ASIENTOS SET FECHA = '") + Q(fecha) + QStringLiteral("' WHERE ") +
-           QStringLiteral(" TC  = '") + Q(tc) + QStringLiteral("' AND Sucursal = '") + Q(sucursal) +
-           QStringLiteral("' AND Numero = '") + Q(numero) + QStringLiteral("' AND Letra = '") + Q(letra) +
-           QStringLiteral("' AND Periodo = '") + Q(periodo) + QStringLiteral("' AND Tipo_Reg = '") + Q(tipoReg) +
+    return QStringLiteral("UPDATE MV_ASIENTOS SET FECHA = '") + DentroDeLiteral(fecha) + QStringLiteral("' WHERE ") +
+           QStringLiteral(" TC  = '") + DentroDeLiteral(tc) + QStringLiteral("' AND Sucursal = '") + DentroDeLiteral(sucursal) +
+           QStringLiteral("' AND Numero = '") + DentroDeLiteral(numero) + QStringLiteral("' AND Letra = '") + DentroDeLiteral(letra) +
+           QStringLiteral("' AND Periodo = '") + DentroDeLiteral(periodo) + QStringLiteral("' AND Tipo_Reg = '") + DentroDeLiteral(tipoReg) +
            QStringLiteral("'");
 }
 
@@ -107,10 +103,10 @@ void CorreccionFechas::CorrigeFila() {
         QString linea = QStringLiteral("Subdiario:") + tipoReg + QStringLiteral("  Comprobante: ") + tc +
                         QLatin1Char(' ') + sucursal + QLatin1Char('-') + numero + letra + QStringLiteral("  Fecha:") +
                         fecha;
-        s_.db.EjecutaConsultaSQL(SentenciaCorreccion(fechaGrupo_, tc, sucursal, numero, letra, periodo, tipoReg));
-        const ado::Errors& errores = s_.db.gCnn.Errors();
-        if (errores.Count() == 0) ++corregidos_;
-        else linea += NoCorregido + errores.Item(0).Description;
+        const auto falla =
+            EjecutaSentencia(s_.db, SentenciaCorreccion(fechaGrupo_, tc, sucursal, numero, letra, periodo, tipoReg));
+        if (!falla) ++corregidos_;
+        else linea += NoCorregido + falla->error.Description;
         Registra(linea);
     }
     claveAnterior_ = clave;

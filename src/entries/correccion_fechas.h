@@ -6,7 +6,9 @@
 //
 // It goes on over any failure without asking; a correction the database refused is marked
 // as not made on its report line.
-#include "entries/control_balanceo.h"
+#include "controles/servicios_control.h"
+#include "platform/ado/ado.h"
+#include "platform/basic/archivo_texto.h"
 
 namespace kv {
 

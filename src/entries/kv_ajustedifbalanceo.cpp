@@ -1,35 +1,24 @@
 #include "entries/kv_ajustedifbalanceo.h"
 
+#include "controles/servicios_control.h"
 #include "data/db_dll.h"
 #include "platform/basic/carpetas.h"
-#include "platform/basic/regional.h"
 #include "platform/dialogos/dialogos.h"
 #include "platform/utilidades/ayuda_carga.h"
 #include "platform/utilidades/util_windows.h"
 #include "platform/utilidades/utilidades.h"
 #include "startup/modglobal.h"
 #include "startup/modglobal_ventanas.h"
-#include "startup/progreso.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace kv {
 
 namespace {
 
-EntornoAsientos& Entorno() {
-    static EntornoAsientos e;
-    return e;
-}
-
-QDateTime Ahora() { return Entorno().reloj ? Entorno().reloj() : QDateTime::currentDateTime(); }
-const Regional& RegionalVentana() { return Entorno().regional ? *Entorno().regional : Regional::Sistema(); }
-
+constexpr quint32 ColorProgreso = 255;  // red
 
 const char* const Campos[] = {"Periodo", "Mes", "Anio", "Dif", "TC", "Cuenta", "CuentaEF", "CuentaCF"};
 const char* const Etiquetas[] = {"Ejercicio ", "Mes", "Año", "Sólo Dif < a:", "TC:", "Cuenta de AJUSTE:",
@@ -41,8 +30,6 @@ const QString ConsultaEfectivo = QStringLiteral(
     "SELECT TOP 1 CODIGO FROM MA_CUENTAS WHERE MEDIODEPAGO = 'EF' AND RTRIM( LTRIM(MONEDA)) = '1'");
 
 }  // namespace
-
-void KV_AjusteDifBalanceo::EstableceEntorno(EntornoAsientos entorno) { Entorno() = std::move(entorno); }
 
 KV_AjusteDifBalanceo::KV_AjusteDifBalanceo(QWidget* padre) : VentanaAsientos(padre) {
     setObjectName(QStringLiteral("KV_AjusteDifBalanceo"));
@@ -98,7 +85,7 @@ KV_AjusteDifBalanceo::KV_AjusteDifBalanceo(QWidget* padre) : VentanaAsientos(pad
     capa->addWidget(PicMsg);
     capa->addLayout(botones);
     setMinimumWidth(480);
-    avance_ = std::make_unique<AvanceVentana>(LblMensaje, PicMsg);
+    avance_ = std::make_unique<AvanceVentana>(PicMsg, ColorProgreso, [this](const QString& t) { LblMensaje->setText(t); });
 
     connect(CmdEjecutar, &QPushButton::clicked, this, &KV_AjusteDifBalanceo::CmdEjecutar_Click);
     connect(CmdSalir, &QPushButton::clicked, this, &KV_AjusteDifBalanceo::CmdSalir_Click);
@@ -120,7 +107,7 @@ void KV_AjusteDifBalanceo::Form_Load() {
     Util().PreparaFormulario(this, 0);
     ModGlobal::ConfiguraFormulario(this);
     if (ControlarFechas) setWindowTitle(QStringLiteral("Control Fecha de Asientos"));
-    const QDate hoy = Ahora().date();
+    const QDate hoy = AhoraControles().date();
     Campo("Anio")->setText(QString::number(hoy.year()));
     Campo("Mes")->setText(QString::number(hoy.month()));
     Campo("Dif")->setText(QStringLiteral("1"));
@@ -141,16 +128,11 @@ void KV_AjusteDifBalanceo::Form_Load() {
     }
 }
 
-ServiciosControl KV_AjusteDifBalanceo::Servicios(const QString& carpeta) {
-    return ServiciosControl{gDB(), RegionalVentana(), Dlg(), *avance_, carpeta,
-                            [](const ErrorVB& e) { return Util().DialogoError(e); }, [] { return Ahora(); }};
-}
-
 // Runs one of the window's procedures with the buttons disabled; a close asked for meanwhile
 // goes ahead at the end. `corrida` gives the report path when the run reached its end.
 template <class Corrida>
 void KV_AjusteDifBalanceo::Corre(Corrida corrida) {
-    CorreProtegido({CmdEjecutar, CmdSalir}, [&] {
+    VentanaBase::Corre({CmdEjecutar, CmdSalir}, [&] {
         avance_->Reinicia();
         const std::optional<QString> ruta = corrida();
         if (!ruta) return;
@@ -166,7 +148,7 @@ void KV_AjusteDifBalanceo::CmdEjecutar_Click() {
                          Texto("Cuenta"), Texto("CuentaEF"), Texto("CuentaCF"), txtfields[0]->text(),
                          Chkiva->isChecked()};
         ajuste_.reset();  // the last run's result set goes before the next one opens
-        ajuste_ = std::make_unique<AjusteBalanceo>(std::move(e), Servicios(AjusteBalanceo::CarpetaInforme()));
+        ajuste_ = std::make_unique<AjusteBalanceo>(std::move(e), ServiciosPrograma(*avance_, AjusteBalanceo::CarpetaInforme()));
         ultimaFechas_ = false;
         if (!ajuste_->Ejecuta()) return std::nullopt;
         return ajuste_->RutaInforme();
@@ -176,7 +158,7 @@ void KV_AjusteDifBalanceo::CmdEjecutar_Click() {
 void KV_AjusteDifBalanceo::ControlFechas() {
     Corre([this]() -> std::optional<QString> {
         fechas_.reset();
-        fechas_ = std::make_unique<CorreccionFechas>(Texto("Periodo"), Servicios(CarpetaDatos()));
+        fechas_ = std::make_unique<CorreccionFechas>(Texto("Periodo"), ServiciosPrograma(*avance_, CarpetaDatos()));
         ultimaFechas_ = true;
         fechas_->Ejecuta();
         return fechas_->RutaInforme();

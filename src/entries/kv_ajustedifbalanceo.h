@@ -1,18 +1,18 @@
 #pragma once
+// Drives AjusteBalanceo and CorreccionFechas (entries/ajuste_balanceo.h, entries/correccion_fechas.h).
 // The balancing adjustment's window: year, month, tolerance, voucher type and the accounts
 // in, the adjustment run by "&Ejecutar", its progress on the picture box, and at the end the
 // report opened. It also carries the date-consistency correction, which only a caller runs.
 //
 // While a run is active the buttons are disabled and closing the window waits for the run, so
 // nothing re-enters it.
-#include "entries/ventana_asientos.h"
 #include "entries/ajuste_balanceo.h"
-#include "entries/avance_ventana.h"
-#include "entries/casientos.h"
 #include "entries/correccion_fechas.h"
+#include "entries/ventana_asientos.h"
+#include "widgets/avance_ventana.h"
+#include "widgets/progreso.h"
 
 #include <QCheckBox>
-#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -53,13 +53,9 @@ public:
     // The result of the chart-of-accounts query of the load, left open.
     ado::Recordset& CuentasEfectivo() { return rsCuentas_; }
 
-    // The clock and regional settings of every window of this kind (tests).
-    static void EstableceEntorno(EntornoAsientos entorno);
-
 private:
     QLineEdit* Campo(const char* nombre) const;
     QString Texto(const char* nombre) const;
-    ServiciosControl Servicios(const QString& carpeta);
     template <class Corrida>
     void Corre(Corrida corrida);
 

@@ -1,8 +1,7 @@
 #include "entries/ventana_asientos.h"
 
-#include "startup/progreso.h"
+#include "widgets/progreso.h"
 
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -21,7 +20,7 @@ void PintaFondo(QLineEdit* campo, quint32 colorVB) {
 
 }  // namespace
 
-VentanaAsientos::VentanaAsientos(QWidget* padre) : QDialog(padre) {}
+VentanaAsientos::VentanaAsientos(QWidget* padre) : VentanaBase(padre) {}
 
 void VentanaAsientos::RegistraCampos(std::vector<QLineEdit*> campos) {
     campos_ = std::move(campos);
@@ -30,27 +29,6 @@ void VentanaAsientos::RegistraCampos(std::vector<QLineEdit*> campos) {
 void VentanaAsientos::txtfields_GotFocus(int Index) { PintaFondo(campos_.at(size_t(Index)), ColorFoco); }
 
 void VentanaAsientos::txtfields_LostFocus(int Index) { PintaFondo(campos_.at(size_t(Index)), ColorSinFoco); }
-
-void VentanaAsientos::CorreProtegido(std::initializer_list<QPushButton*> botones,
-                                     const std::function<void()>& cuerpo) {
-    if (corriendo_) return;
-    corriendo_ = true;
-    const std::vector<QPushButton*> lista(botones);
-    for (QPushButton* b : lista) b->setEnabled(false);
-    struct Fin {
-        VentanaAsientos& v;
-        const std::vector<QPushButton*>& botones;
-        ~Fin() {
-            v.corriendo_ = false;
-            for (QPushButton* b : botones) b->setEnabled(true);
-            if (v.cierrePendiente_) {
-                v.cierrePendiente_ = false;
-                v.close();
-            }
-        }
-    } fin{*this, lista};
-    cuerpo();
-}
 
 bool VentanaAsientos::eventFilter(QObject* objeto, QEvent* evento) {
     for (int i = 0; i < int(campos_.size()); ++i) {
@@ -63,24 +41,7 @@ bool VentanaAsientos::eventFilter(QObject* objeto, QEvent* evento) {
             cmdConsultar();
         break;
     }
-    return QDialog::eventFilter(objeto, evento);
-}
-
-void VentanaAsientos::closeEvent(QCloseEvent* evento) {
-    if (corriendo_) {
-        cierrePendiente_ = true;
-        evento->ignore();
-        return;
-    }
-    QDialog::closeEvent(evento);
-}
-
-void VentanaAsientos::reject() {
-    if (corriendo_) {
-        cierrePendiente_ = true;
-        return;
-    }
-    QDialog::reject();
+    return VentanaBase::eventFilter(objeto, evento);
 }
 
 // Esc closes no entry window: it belongs to the field that has the focus.
@@ -89,7 +50,7 @@ void VentanaAsientos::keyPressEvent(QKeyEvent* evento) {
         evento->accept();
         return;
     }
-    QDialog::keyPressEvent(evento);
+    VentanaBase::keyPressEvent(evento);
 }
 
 }  // namespace kv

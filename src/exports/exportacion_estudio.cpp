@@ -1,20 +1,19 @@
 #include "exports/exportacion_estudio.h"
 
+#include "controles/literales_sql.h"
+#include "controles/sentencia.h"
+#include "controles/servicios_control.h"
 #include "data/db_dll.h"
 #include "exports/modexportarexcel.h"
 #include "platform/ado/ado.h"
 #include "platform/basic/conversiones.h"
+#include "platform/dialogos/avisos.h"
 #include "platform/dialogos/dialogos.h"
 #include "platform/utilidades/utilidades.h"
 #include "startup/modglobal.h"
 #include "startup/modglobal_lanzador.h"
-#include "startup/progreso.h"
 
 #include <QDir>
-#if __has_include("ui/msgboxtemporal.h")
-#include "ui/msgboxtemporal.h"
-#define KV_CON_MSGBOXTEMPORAL 1
-#endif
 
 namespace kv {
 
@@ -50,38 +49,34 @@ const QString ExportacionEstudio::CamposTotal = QStringLiteral(
 
 ServiciosExportacionEstudio ServiciosExportacionEstudio::DelPrograma() {
     ServiciosExportacionEstudio s;
-    s.ExportaExcel = [](const QString& sql, const QString& titulo, const QString& archivo, CuadroImagen* progreso,
+    s.ExportaExcel = [](const QString& sql, const QString& titulo, const QString& archivo, AvanceControl* progreso,
                         const QString& totales) {
-        ModExportarExcel::ExportarExcelPorRS(sql, false, titulo, QString(), archivo, progreso, totales);
+        ModExportarExcel::ExportarExcelPorRS(BaseControles(), DialogosControles(), sql, false, titulo, QString(), archivo,
+                                             progreso, totales);
     };
-#ifdef KV_CON_MSGBOXTEMPORAL
     s.MostrarAviso = [](const QString& mensaje, const QString& titulo, int espera) {
-        MsgBoxTemporal::MostrarAviso(mensaje, titulo, static_cast<qint16>(espera));
+        Aviso().AvisoTemporal(mensaje, titulo, espera);
     };
-#else
-    s.MostrarAviso = [](const QString&, const QString&, int) {};
-#endif
     return s;
 }
 
 ExportacionEstudio::ExportacionEstudio(DatosExportacionEstudio datos, ServiciosExportacionEstudio servicios,
-                                       CuadroImagen* progreso)
-    : datos_(std::move(datos)), servicios_(std::move(servicios)), progreso_(progreso) {}
+                                       Dialogos& dialogos, AvanceControl* progreso)
+    : datos_(std::move(datos)), servicios_(std::move(servicios)), dialogos_(dialogos), progreso_(progreso) {}
 
 QString ExportacionEstudio::UnidadLimpia(const QString& unidad) {
     return QString(unidad.trimmed()).remove(QStringLiteral("\r\n")).trimmed();
 }
 
 QString ExportacionEstudio::ArmaWhere(const QString& desde, const QString& hasta, const QString& unidad) {
-    QString w;
-    if (!desde.isEmpty()) w = QStringLiteral(" Where FECHA >= ") + Util().FechaSQL(desde);
-    if (!hasta.isEmpty())
-        w += (w.isEmpty() ? QStringLiteral(" Where ") : QStringLiteral(" AND ")) + QStringLiteral("FECHA <= ") +
-             Util().FechaSQL(hasta);
+    FormaRango forma;
+    forma.primero = QStringLiteral(" Where ");
+    forma.fin.clear();
+    QString w = FiltroRango(desde, hasta, forma);
     const QString u = UnidadLimpia(unidad);
     if (!u.isEmpty())
-        w += (w.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + QStringLiteral("UNEGOCIO = '") +
-             Util().TextoSQL(u, Utilidades::FormatoCodigo) + QLatin1Char('\'');
+        w += (w.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + QStringLiteral("UNEGOCIO = ") +
+             LiteralTexto(u);
     return w;
 }
 
@@ -125,16 +120,15 @@ QString ExportacionEstudio::Etiquetas() const {
 }
 
 bool ExportacionEstudio::Ejecuta() {
-    if (progreso_) progreso_->setVisible(true);
     Graba(QStringLiteral("UNEGOCIOCONT"), datos_.UnidadNegocio.trimmed());
     Graba(QStringLiteral("DESTINO_ARCHIVOSCONT"), datos_.Destino.trimmed());
     if (datos_.Destino.trimmed().isEmpty()) {
-        Dlg().MsgBox(QStringLiteral("Debe informar la carpeta destino"), estilo::Information, QStringLiteral("Atencion"));
+        dialogos_.MsgBox(QStringLiteral("Debe informar la carpeta destino"), estilo::Information, QStringLiteral("Atencion"));
         return false;
     }
     const QString where = ArmaWhere(datos_.FhDesde, datos_.FhHasta, datos_.UnidadNegocio);
     unidadSql_ = UnidadLimpia(datos_.UnidadNegocio);
-    if (!unidadSql_.isEmpty()) unidadSql_ = Util().TextoSQL(unidadSql_, Utilidades::FormatoCodigo);
+    if (!unidadSql_.isEmpty()) unidadSql_ = DentroDeLiteral(unidadSql_);
     // The outputs are written into the folder: a folder typed but not there yet is made.
     QDir().mkpath(datos_.Destino.trimmed());
     for (const int n : Orden) {
@@ -190,9 +184,9 @@ void ExportacionEstudio::LibroPdf(int n) {
 
 namespace kv {
 
-int CorrigeProvinciasCompras() {
+int CorrigeProvinciasCompras(DB_Dll& db) {
     ado::Recordset rs;
-    gDB().AbrirRecordset(QStringLiteral(" SELECT a.*, b.PROVINCIA FROM LibroIvaCompras_Contadores a  "
+    db.AbrirRecordset(QStringLiteral(" SELECT a.*, b.PROVINCIA FROM LibroIvaCompras_Contadores a  "
                                         " LEFT JOIN Vt_Proveedores b on a.CUENTA = b.CODIGO"
                                         " Where (a.FECHA >= '01/01/2022' AND a.FECHA <= '31/12/2022') and "
                                         "(a.CodProvincia is null or a.CodProvincia = '')  ORDER BY a.FECHA"),
@@ -202,14 +196,14 @@ int CorrigeProvinciasCompras() {
     for (; rs.State() != 0 && !rs.EOF_(); rs.MoveNext()) {
         const QString provincia = campo("Provincia");
         if (provincia.isEmpty()) continue;
-        const auto lit = [](const QString& t) { return Util().TextoSQL(t, Utilidades::FormatoCodigo); };
-        gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE C_MV_CPTE SET IDPROVINCIA='") + lit(provincia) +
-                                 QStringLiteral("' WHERE TC='") + lit(campo("TC")) + QStringLiteral("' AND IDCOMPROBANTE='") +
-                                 lit(campo("Sucursal") + campo("Numero") + campo("letra")) +
-                                 QStringLiteral("' AND CUENTA='") + lit(campo("Cuenta")) + QLatin1Char('\''));
-        if (gDB().gCnn.Errors().Count() == 0) ++hechas;
+        if (!EjecutaSentencia(db, QStringLiteral("UPDATE C_MV_CPTE SET IDPROVINCIA=") + LiteralTexto(provincia) +
+                                      QStringLiteral(" WHERE TC=") + LiteralTexto(campo("TC")) +
+                                      QStringLiteral(" AND IDCOMPROBANTE=") +
+                                      LiteralTexto(campo("Sucursal") + campo("Numero") + campo("letra")) +
+                                      QStringLiteral(" AND CUENTA=") + LiteralTexto(campo("Cuenta"))))
+            ++hechas;
     }
-    gDB().CierraRecordset(rs);
+    db.CierraRecordset(rs);
     return hechas;
 }
 

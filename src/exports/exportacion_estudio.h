@@ -9,7 +9,9 @@
 #include <functional>
 
 namespace kv {
-class CuadroImagen;
+class AvanceControl;
+class DB_Dll;
+class Dialogos;
 
 // What the run reads from the export window.
 struct DatosExportacionEstudio {
@@ -23,11 +25,12 @@ struct DatosExportacionEstudio {
 // The services the run hands its work to; the defaults are the program's own, tests replace
 // them to observe what would have been produced.
 struct ServiciosExportacionEstudio {
-    // The workbook of one query (arguments: SQL, title, .xlsx path, progress box, totals).
-    std::function<void(const QString&, const QString&, const QString&, CuadroImagen*, const QString&)> ExportaExcel;
+    // The workbook of one query (arguments: SQL, title, .xlsx path, progress sink, totals).
+    std::function<void(const QString&, const QString&, const QString&, AvanceControl*, const QString&)> ExportaExcel;
     // The timed notice (message, title, seconds).
     std::function<void(const QString&, const QString&, int)> MostrarAviso;
-    // The defaults: the Excel export and the timed message box.
+    // The defaults: the Excel export on the program's database and dialogs (the checks' own),
+    // and the program's timed notice.
     static ServiciosExportacionEstudio DelPrograma();
 };
 
@@ -38,8 +41,10 @@ public:
     // Output order: not the index order of the window's boxes.
     static constexpr std::array<int, 8> Orden{0, 1, 3, 2, 6, 7, 4, 5};
 
-    ExportacionEstudio(DatosExportacionEstudio datos, ServiciosExportacionEstudio servicios,
-                       CuadroImagen* progreso = nullptr);
+    // `progreso` is the window's sink for the workbooks' progress; null: the progress sign.
+    // "Debe informar la carpeta destino" is asked through `dialogos`.
+    ExportacionEstudio(DatosExportacionEstudio datos, ServiciosExportacionEstudio servicios, Dialogos& dialogos,
+                       AvanceControl* progreso = nullptr);
 
     // Saves the unit and the folder, checks the folder, then does the ticked outputs in
     // order. False when it stopped at the check ("Debe informar la carpeta destino").
@@ -64,7 +69,8 @@ private:
 
     DatosExportacionEstudio datos_;
     ServiciosExportacionEstudio servicios_;
-    CuadroImagen* progreso_;
+    Dialogos& dialogos_;
+    AvanceControl* progreso_;
     QString unidadSql_;
     QString rutaSalida_;
 };
@@ -77,6 +83,6 @@ namespace kv {
 // supplier's province; a supplier without one leaves its voucher as it is. A failing update is
 // passed over (it stays in the connection's error collection) and the next row is done. Gives
 // how many updates ran without error.
-int CorrigeProvinciasCompras();
+int CorrigeProvinciasCompras(DB_Dll& db);
 
 }  // namespace kv

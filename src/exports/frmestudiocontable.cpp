@@ -1,5 +1,6 @@
 #include "exports/frmestudiocontable.h"
 
+#include "controles/servicios_control.h"
 #include "data/db_dll.h"
 #include "exports/exportacion_estudio.h"
 #include "exports/frmunirarchivos.h"
@@ -10,15 +11,15 @@
 #include "platform/utilidades/ayuda_carga.h"
 #include "platform/utilidades/buscador_codigos.h"
 #include "platform/utilidades/utilidades.h"
-#include "startup/barra_estado.h"
 #include "startup/modglobal.h"
 #include "startup/modglobal_inicio.h"
 #include "startup/modglobal_sentencias.h"
 #include "startup/modglobal_ventanas.h"
-#include "startup/progreso.h"
 #include "startup/skin.h"
-#include "ui/fhocx.h"
-#include "ui/frmdir.h"
+#include "widgets/barra_estado.h"
+#include "widgets/fhocx.h"
+#include "widgets/frmdir.h"
+#include "widgets/progreso.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -37,6 +38,7 @@ namespace kv {
 namespace {
 
 const QString kDatos = QStringLiteral("DATOS");
+constexpr quint32 ColorProgreso = 255;  // red
 
 SelectorCarpeta& SelectorInstalado() {
     static SelectorCarpeta s;
@@ -74,7 +76,7 @@ QString EligeCarpeta(QWidget* padre) {
     return s ? s(padre) : ElegirDirectorio(padre);
 }
 
-FrmEstudioContable::FrmEstudioContable(QWidget* padre) : QDialog(padre) {
+FrmEstudioContable::FrmEstudioContable(QWidget* padre) : VentanaBase(padre) {
     setWindowTitle(QStringLiteral("Datos para Contadores"));
     setAttribute(Qt::WA_DeleteOnClose);
     Construye();
@@ -141,6 +143,7 @@ void FrmEstudioContable::Construye() {
 
     PicMsg = new CuadroImagen(this);
     PicMsg->setMinimumHeight(18);
+    avance_ = std::make_unique<AvanceVentana>(PicMsg, ColorProgreso);
     capa->addWidget(PicMsg, fila++, 0, 1, 4);
     CmdGenerar = new QPushButton(QStringLiteral("&Ejecutar"), this);
     cmdUnir = new QPushButton(QStringLiteral("Unir Archivos"), this);
@@ -180,15 +183,15 @@ void FrmEstudioContable::Form_Load() {
         QString valor = ModGlobal::Cfg(QStringLiteral("GenUltimaContadores") + QString::number(n));
         ChkGenera[static_cast<size_t>(n)]->setChecked(ModGlobal::ConvierteBooleano(valor, true));
     }
-    const QString base = gDB().gDBName;
-    ArgumentosTarea = QStringLiteral("@server=") + gDB().gServidor + QStringLiteral("; @dbname=") + base +
+    const QString base = BaseControles().gDBName;
+    ArgumentosTarea = QStringLiteral("@server=") + BaseControles().gServidor + QStringLiteral("; @dbname=") + base +
                       QStringLiteral("; @usuario=") + base + QStringLiteral("; @Password=") + base +
                       QStringLiteral("; @ParametroAdicional=1; zavo@");
 }
 
 bool FrmEstudioContable::event(QEvent* evento) {
     if (evento->type() == QEvent::WindowActivate) Form_Activate();
-    return QDialog::event(evento);
+    return VentanaBase::event(evento);
 }
 
 void FrmEstudioContable::Form_Activate() {
@@ -197,51 +200,48 @@ void FrmEstudioContable::Form_Activate() {
     // The notices of the run take the activation and give it back: the unattended export
     // runs once per opening, never again inside itself.
     if (ModGlobal::gParametroAdicional.compare(QLatin1String("1"), Qt::CaseInsensitive) == 0 && !desatendidoHecho_ &&
-        !ejecutando_) {
+        !Corriendo()) {
         desatendidoHecho_ = true;
         QTimer::singleShot(0, this, &FrmEstudioContable::CmdGenerar_Click);
     }
 }
 
-void FrmEstudioContable::Ocupado(bool ocupado) {
-    ejecutando_ = ocupado;
-    for (QPushButton* b : {CmdBuscarCarpeta, CmdGenerar, CmdSalir, CmdTarea, cmdUnir, Command1}) b->setEnabled(!ocupado);
-}
-
-void FrmEstudioContable::Corre(const std::function<void()>& trabajo) {
-    if (ejecutando_) return;
-    Ocupado(true);
-    try {
-        trabajo();
-    } catch (const ErrorVB& e) {
-        Util().DialogoError(e, estilo::OK, QStringLiteral("FrmEstudioContable"));
-    }
-    Ocupado(false);
-    if (cerrarAlTerminar_) close();
+void FrmEstudioContable::Trabaja(const std::function<void()>& trabajo) {
+    Corre({CmdBuscarCarpeta, CmdGenerar, CmdSalir, CmdTarea, cmdUnir, Command1}, [&] {
+        try {
+            trabajo();
+        } catch (const ErrorVB& e) {
+            Util().DialogoError(e, estilo::OK, QStringLiteral("FrmEstudioContable"));
+        }
+    });
 }
 
 void FrmEstudioContable::CmdGenerar_Click() {
-    Corre([this] {
+    Trabaja([this] {
         DatosExportacionEstudio d;
         d.Destino = txtfields[0]->text();
         d.UnidadNegocio = txtfields[static_cast<size_t>(Carga().IndiceCampo(QStringLiteral("UnidadNegocio"), txtfields))]->text();
         d.FhDesde = FhOcx1->Fh_Desde;
         d.FhHasta = FhOcx1->Fh_Hasta;
         for (size_t n = 0; n < 8; ++n) d.Genera[n] = ChkGenera[n]->isChecked();
-        const bool hecho = ExportacionEstudio(d, ServiciosExportacionEstudio::DelPrograma(), PicMsg).Ejecuta();
-        if (hecho && ModGlobal::gParametroAdicional == QLatin1String("1")) cerrarAlTerminar_ = true;
+        PicMsg->setVisible(true);
+        avance_->Reinicia();
+        const bool hecho =
+            ExportacionEstudio(d, ServiciosExportacionEstudio::DelPrograma(), DialogosControles(), avance_.get()).Ejecuta();
+        // The close waits for the end of the run.
+        if (hecho && ModGlobal::gParametroAdicional == QLatin1String("1")) close();
     });
 }
 
 void FrmEstudioContable::CmdTarea_Click() {
-    Corre([this] {
+    Trabaja([this] {
         DatosTarea d{txtfields[0]->text(), txtfields[1]->text(), txtfields[2]->text(), txtfields[3]->text(), ArgumentosTarea};
         RegistroTarea(d, &FrmEstudioContable::EjecutarCmd, ServiciosExportacionEstudio::DelPrograma().MostrarAviso).Registra();
     });
 }
 
 void FrmEstudioContable::Command1_Click() {
-    Corre([] { CorrigeProvinciasCompras(); });
+    Trabaja([] { CorrigeProvinciasCompras(BaseControles()); });
 }
 
 void FrmEstudioContable::CmdBuscarCarpeta_Click() {
@@ -264,13 +264,9 @@ void FrmEstudioContable::cmdUnir_Click() {
 }
 
 void FrmEstudioContable::closeEvent(QCloseEvent* evento) {
-    if (ejecutando_) {
-        cerrarAlTerminar_ = true;
-        evento->ignore();
-        return;
-    }
+    if (Corriendo()) return VentanaBase::closeEvent(evento);  // closes at the end of the run
     Form_Unload();
-    QDialog::closeEvent(evento);
+    VentanaBase::closeEvent(evento);
 }
 
 void FrmEstudioContable::Form_Unload() {
@@ -314,7 +310,7 @@ bool FrmEstudioContable::eventFilter(QObject* objeto, QEvent* evento) {
         default: break;
         }
     }
-    return QDialog::eventFilter(objeto, evento);
+    return VentanaBase::eventFilter(objeto, evento);
 }
 
 void FrmEstudioContable::txtfields_KeyDown(int, int KeyCode) {

@@ -1,14 +1,18 @@
 #pragma once
+// Drives ExportacionEstudio (exports/exportacion_estudio.h).
 // "Datos para Contadores": the window where the user prepares the data package for an
 // external accounting firm (period, business unit, destination folder, which outputs), runs
 // the export, registers the daily scheduled task that repeats it unattended and opens the
 // file-merge window. Modeless; each opening runs the start-up again and restores the fields
 // from the configuration table, each closing saves them. Started with the additional
 // parameter "1" it runs the export on its first activation and closes.
-#include <QDialog>
+#include "widgets/avance_ventana.h"
+#include "widgets/ventana_base.h"
+
 #include <QString>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
@@ -26,7 +30,7 @@ using SelectorCarpeta = std::function<QString(QWidget* padre)>;
 SelectorCarpeta EstableceSelectorCarpeta(SelectorCarpeta selector);
 QString EligeCarpeta(QWidget* padre);
 
-class FrmEstudioContable : public QDialog {
+class FrmEstudioContable : public VentanaBase {
     Q_OBJECT
 public:
     explicit FrmEstudioContable(QWidget* padre = nullptr);
@@ -70,7 +74,7 @@ public:
     static QString saneaDirectorio(const QString& Ruta);
 
     // The test of a run in progress: buttons are off and closing waits for its end.
-    bool Ejecutando() const { return ejecutando_; }
+    bool Ejecutando() const { return Corriendo(); }
 
 protected:
     bool event(QEvent* evento) override;
@@ -81,12 +85,11 @@ protected:
 private:
     void BuscarAyudaCampo();
     void Construye();
-    void Ocupado(bool ocupado);
-    // Runs `trabajo` with the buttons off; a close asked for meanwhile happens at its end.
-    void Corre(const std::function<void()>& trabajo);
+    // Runs `trabajo` with the buttons off; a close asked for meanwhile happens at its end. An
+    // error it raises is shown.
+    void Trabaja(const std::function<void()>& trabajo);
+    std::unique_ptr<AvanceVentana> avance_;
     int campoActual_ = 0;
-    bool ejecutando_ = false;
-    bool cerrarAlTerminar_ = false;
     bool desatendidoHecho_ = false;
     bool descargada_ = false;
 };

@@ -1,5 +1,6 @@
 #include "exports/frmunirarchivos.h"
 
+#include "controles/servicios_control.h"
 #include "exports/frmestudiocontable.h"
 #include "platform/basic/pasos.h"
 #include "platform/dialogos/dialogos.h"
@@ -115,7 +116,7 @@ void frmUnirArchivos::cmdUnir_Click() {
     QStringList nombres;
     size_t i = 0;
     QString nombre;
-    const auto responde = [](const ErrorVB& e) { return Util().DialogoError(e, estilo::AbortRetryIgnore, QStringLiteral("Unir")); };
+    const Respondedor responde = RespuestaError(DialogosControles(), estilo::AbortRetryIgnore, QStringLiteral("Unir"));
     const auto cadaArchivo = PasoMientras(
         [&] { return static_cast<qsizetype>(i) < nombres.size(); },
         {[&] { nombre = nombres[static_cast<qsizetype>(i++)]; },

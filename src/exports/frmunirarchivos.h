@@ -1,4 +1,5 @@
 #pragma once
+// Drives the file merge itself (the command interpreter joins the files); no check.
 // "Unir Archivos": joins the text files of the same name from two folders into a third one.
 // For every .TXT file of the first folder the command interpreter appends the same-named
 // file of the second folder and writes the result under that name in the destination. The

@@ -1,5 +1,6 @@
 #include "exports/informe_html.h"
 
+#include "controles/literales_sql.h"
 #include "data/db_dll.h"
 #include "platform/ado/ado.h"
 #include "platform/basic/archivo_texto.h"
@@ -62,9 +63,6 @@ const char* const kTitulosDetalle[] = {
     "<TD CLASS=TableCaption> Alic.Iva </TD>",
 };
 
-// A value pasted between apostrophes in the statement.
-QString Literal(const QString& valor) { return QString(valor).replace(u'\'', QStringLiteral("''")); }
-
 // "5" as "0005": a number is padded with zeros; any other text stays as it is.
 QString Rellena(const QString& valor, int digitos) {
     const QString t = valor.trimmed();
@@ -76,9 +74,9 @@ QString Rellena(const QString& valor, int digitos) {
 // "like" with "*" as the wildcard when the value holds one, else an equality.
 QString Compara(const QString& columna, const QString& valor) {
     if (valor.contains(u'*') || valor.contains(u'%'))
-        return QStringLiteral("  ") + columna + QStringLiteral(" like '") + Literal(QString(valor).replace(u'*', u'%'))
+        return QStringLiteral("  ") + columna + QStringLiteral(" like '") + DentroDeLiteral(QString(valor).replace(u'*', u'%'))
             + QStringLiteral("'");
-    return QStringLiteral("  ") + columna + QStringLiteral(" = '") + Literal(valor) + QStringLiteral("'");
+    return QStringLiteral("  ") + columna + QStringLiteral(" = '") + DentroDeLiteral(valor) + QStringLiteral("'");
 }
 
 // The level of the code's length among the six cumulative end positions: 0 empty, 1 a
@@ -131,29 +129,29 @@ QString clsConsCptesVtas::TextoFiltro(const QString& Fecha_Desde, const QString&
     auto agrega = [&](const QString& condicion) {
         filtro += (filtro.trimmed().isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + condicion;
     };
-    if (!Fecha_Desde.isEmpty()) agrega(QStringLiteral(" FECHA>='") + Literal(Fecha_Desde) + QStringLiteral("'"));
-    if (!Fecha_Hasta.isEmpty()) agrega(QStringLiteral("  FECHA<='") + Literal(Fecha_Hasta) + QStringLiteral("'"));
-    if (!Cuenta_Desde.isEmpty()) agrega(QStringLiteral("  CUENTA>='") + Literal(Cuenta_Desde) + QStringLiteral("'"));
-    if (!Cuenta_Hasta.isEmpty()) agrega(QStringLiteral("  CUENTA<='") + Literal(Cuenta_Hasta) + QStringLiteral("'"));
+    if (!Fecha_Desde.isEmpty()) agrega(QStringLiteral(" FECHA>='") + DentroDeLiteral(Fecha_Desde) + QStringLiteral("'"));
+    if (!Fecha_Hasta.isEmpty()) agrega(QStringLiteral("  FECHA<='") + DentroDeLiteral(Fecha_Hasta) + QStringLiteral("'"));
+    if (!Cuenta_Desde.isEmpty()) agrega(QStringLiteral("  CUENTA>='") + DentroDeLiteral(Cuenta_Desde) + QStringLiteral("'"));
+    if (!Cuenta_Hasta.isEmpty()) agrega(QStringLiteral("  CUENTA<='") + DentroDeLiteral(Cuenta_Hasta) + QStringLiteral("'"));
     if (!NombreLike.isEmpty()) agrega(Compara(QStringLiteral("nombre"), NombreLike));
     if (Tc_Origen.isEmpty() || Tc_Origen == QLatin1String("PG") || Tc_Origen == QLatin1String("OPG")
         || Tc_Origen == QLatin1String("PGFP"))
         agrega(QStringLiteral("  V_MV_CPTE.tc<>'PG' AND V_MV_CPTE.tc<>'OPG' AND V_MV_CPTE.tc<>'PGFP'"));
     else
-        agrega(QStringLiteral("  V_MV_CPTE.tc='") + Literal(Tc_Origen) + QStringLiteral("'"));
+        agrega(QStringLiteral("  V_MV_CPTE.tc='") + DentroDeLiteral(Tc_Origen) + QStringLiteral("'"));
     if (!Suc_Origen.isEmpty())
-        agrega(QStringLiteral("  substring(V_MV_CPTE.IDCOMPROBANTE,1,4)='") + Literal(Rellena(Suc_Origen, 4))
+        agrega(QStringLiteral("  substring(V_MV_CPTE.IDCOMPROBANTE,1,4)='") + DentroDeLiteral(Rellena(Suc_Origen, 4))
                + QStringLiteral("'"));
     if (!Numero_Origen.isEmpty())
-        agrega(QStringLiteral(" substring(V_MV_CPTE.IDCOMPROBANTE,5,8)='") + Literal(Rellena(Numero_Origen, 8))
+        agrega(QStringLiteral(" substring(V_MV_CPTE.IDCOMPROBANTE,5,8)='") + DentroDeLiteral(Rellena(Numero_Origen, 8))
                + QStringLiteral("'"));
     if (!Letra_Origen.isEmpty())
-        agrega(QStringLiteral("  substring(V_MV_CPTE.IDCOMPROBANTE,13,1)='") + Literal(Letra_Origen)
+        agrega(QStringLiteral("  substring(V_MV_CPTE.IDCOMPROBANTE,13,1)='") + DentroDeLiteral(Letra_Origen)
                + QStringLiteral("'"));
     if (!Usuario.isEmpty()) agrega(Compara(QStringLiteral("USUARIO"), Usuario));
     if (!Vendedor.isEmpty())
         agrega(QStringLiteral("  idvendedor = '")
-               + Util().TextoSQL(Vendedor.trimmed(), Utilidades::FormatoCodigo) + QStringLiteral("'"));
+               + DentroDeLiteral(Vendedor.trimmed()) + QStringLiteral("'"));
     return filtro;
 }
 
@@ -197,6 +195,7 @@ void clsConsCptesVtas::writeHTML(const QString& strNombreArchivo, const QString&
                                  const QString& Numero_Origen, const QString& Letra_Origen, const QStringList&,
                                  const QString& Usuario, bool ConDetalle, const QString& Vendedor) const {
     ArchivoTexto pagina;
+    DB_Dll& db = BaseControles();
     ado::Recordset rs;
     bool conFilas = false;
     QString sql;
@@ -210,7 +209,7 @@ void clsConsCptesVtas::writeHTML(const QString& strNombreArchivo, const QString&
         const QString enlace = td + QStringLiteral("><B><A HREF=_TCorigen_") + tc + QStringLiteral("_CpteOrigen_") + cpte
             + QStringLiteral(">");
         const QString moneda =
-            TextoCanonico(gDB().DatosTabla(QStringLiteral("TA_MONEDAS"), Util().NzTexto(rs[QStringLiteral("Moneda")]),
+            TextoCanonico(db.DatosTabla(QStringLiteral("TA_MONEDAS"), Util().NzTexto(rs[QStringLiteral("Moneda")]),
                                            QStringLiteral("Descripcion"), QStringLiteral("Codigo"), 8, {}, true, false))
                 .toHtmlEscaped();
         QString t = td + QStringLiteral(">") + texto(QStringLiteral("fecha")) + QStringLiteral("</TD>");
@@ -229,9 +228,7 @@ void clsConsCptesVtas::writeHTML(const QString& strNombreArchivo, const QString&
         }
         pagina.Escribe(t + QStringLiteral("</TR>"));
     };
-    const Respondedor dialogo = [](const ErrorVB& e) {
-        return Util().DialogoError(e, estilo::AbortRetryIgnore, QStringLiteral("Generar"));
-    };
+    const Respondedor dialogo = RespuestaError(DialogosControles(), estilo::AbortRetryIgnore, QStringLiteral("Generar"));
     // The page stays open until the operator answers, so Retry and Ignore go on writing it.
     EjecutaPasos(
         {
@@ -255,10 +252,10 @@ void clsConsCptesVtas::writeHTML(const QString& strNombreArchivo, const QString&
                                             Tc_Origen, Suc_Origen, Numero_Origen, Letra_Origen, Usuario, Vendedor),
                                 ConDetalle);
             },
-            [&] { gDB().AbrirRecordset(sql, rs, nullptr, 0, 1, -1, true); },
+            [&] { db.AbrirRecordset(sql, rs, nullptr, 0, 1, -1, true); },
             [&] { conFilas = rs.State() != 0 && !rs.BOF() && !rs.EOF_(); },
             PasoMientras([&] { return conFilas && !rs.EOF_(); },
-                         {[] { QCoreApplication::processEvents(); }, [&] { pagina.Escribe(QStringLiteral("<TR>")); },
+                         {[this] { if (avance_) avance_->Cede(); }, [&] { pagina.Escribe(QStringLiteral("<TR>")); },
                           fila, [&] { rs.MoveNext(); }},
                          dialogo),
             [&] {

@@ -5,6 +5,7 @@
 // the levels of the chart of accounts.
 //
 // No state lives between calls; the page is written line by line as the rows are read.
+#include "controles/servicios_control.h"
 #include "platform/basic/regional.h"
 
 #include <QString>
@@ -14,7 +15,10 @@ namespace kv {
 
 class clsConsCptesVtas {
 public:
-    explicit clsConsCptesVtas(const Regional& regional = Regional::Sistema()) : regional_(regional) {}
+    // The listing reads the program's database and asks through its dialogs (the checks' own);
+    // `avance` lets the window breathe between rows (none: nothing to keep alive).
+    explicit clsConsCptesVtas(const Regional& regional = RegionalControles(), AvanceControl* avance = nullptr)
+        : regional_(regional), avance_(avance) {}
 
     // Writes "Style_CtrlDIFF.css" into the folder. Errors reach the caller.
     void writeStyleCSS(const QString& strDirectorio) const;
@@ -49,6 +53,7 @@ public:
 
 private:
     const Regional& regional_;
+    AvanceControl* avance_;
 };
 
 }  // namespace kv

@@ -1,15 +1,14 @@
 #include "exports/modexportarexcel.h"
 
+#include "controles/avance_control.h"
 #include "data/db_dll.h"
 #include "platform/ado/ado.h"
 #include "platform/basic/conversiones.h"
+#include "platform/dialogos/avisos.h"
 #include "platform/dialogos/dialogos.h"
 #include "platform/excel/excel.h"
 #include "startup/modglobal.h"
-#include "startup/progreso.h"
-#include "ui/dll_display.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
 #include <memory>
@@ -36,8 +35,6 @@ template <class F> void Intenta(F&& paso) {
 }
 
 excel::Hoja* Hoja() { return gExcel ? gExcel->ActiveSheet() : nullptr; }
-
-void Cede() { QCoreApplication::processEvents(); }
 
 // A value counts as a number for the sheet only when its whole text is one and it is not
 // zero: a date or a code with letters is no number, whatever digits it starts with.
@@ -123,30 +120,34 @@ void EscribeCelda(excel::Hoja& hoja, int fila, int col, const ado::Field& campo)
     }
 }
 
-// Where progress is shown: the caller's picture box, or the progress sign.
+// Where progress is shown: the caller's sink, or the progress sign.
 class Avance {
 public:
-    Avance(CuadroImagen* cuadro, long total) : cuadro_(cuadro), total_(total) {}
+    Avance(AvanceControl* sink, long total) : sink_(sink), total_(total) {}
     // False when the operator cancelled on the sign.
     bool Muestra(double fila, long posicion) {
-        if (cuadro_) {
+        if (sink_) {
             // Painting the same bar again changes nothing, so only a new position repaints.
             if (posicion == pintada_) return true;
             pintada_ = posicion;
             const QString texto = gTitulo + QStringLiteral(" Leidos: ") + QString::number(posicion)
                 + QStringLiteral(" DE ") + QString::number(total_) + QStringLiteral(" Avance: ");
-            MuestraProgreso(*cuadro_, total_ > 0 ? posicion * 100.0 / total_ : 0, ColorRojo, texto);
+            sink_->Progreso(total_ > 0 ? posicion * 100.0 / total_ : 0, texto);
             return true;
         }
         bool cancelado = false;
-        gDisplay().CartelMostrar(cancelado, QStringLiteral("Exportando a Excel"), QStringLiteral("Espere Por Favor"),
-                                 QString::number(static_cast<qint64>(fila)) + QStringLiteral(" de ")
-                                     + QString::number(total_));
+        Aviso().CartelMostrar(cancelado, QStringLiteral("Exportando a Excel"), QStringLiteral("Espere Por Favor"),
+                              QString::number(static_cast<qint64>(fila)) + QStringLiteral(" de ")
+                                  + QString::number(total_));
         return !cancelado;
+    }
+    // The sink lets the window breathe; the sign does so at every showing.
+    void Cede() {
+        if (sink_) sink_->Cede();
     }
 
 private:
-    CuadroImagen* cuadro_;
+    AvanceControl* sink_;
     long total_;
     long pintada_ = -1;
 };
@@ -175,7 +176,7 @@ void EscribeTotales(excel::Hoja& hoja, const ado::Recordset& rs, int filaEncabez
 }
 
 // Saves, previews or shows the workbook; false when a file was asked for and not written.
-bool Entrega(bool vistaPrevia, const QString& archivo) {
+bool Entrega(Dialogos& dialogos, bool vistaPrevia, const QString& archivo) {
     excel::Aplicacion& app = *gExcel;
     if (vistaPrevia) {
         app.Visible(true);
@@ -193,7 +194,7 @@ bool Entrega(bool vistaPrevia, const QString& archivo) {
         return true;
     }
     // The rows are not thrown away: the workbook stays open for the user to save elsewhere.
-    Dlg().MsgBox(QStringLiteral("No se pudo guardar el archivo ") + archivo + QStringLiteral("\r\n") + error,
+    dialogos.MsgBox(QStringLiteral("No se pudo guardar el archivo ") + archivo + QStringLiteral("\r\n") + error,
                  estilo::Exclamation, QStringLiteral("Exportar a Excel"));
     app.Visible(true);
     return false;
@@ -257,15 +258,16 @@ void EscribirEncabezadoExcel(int NumColumnas, const QStringList& nombres, const 
     gFila = r;
 }
 
-bool ExportarExcelPorRS(const QString& SQL, bool VistaPrevia, const QString& Titulo, const QString& Subtitulo,
-                        const QString& Archivo, CuadroImagen* Progreso, const QString& CamposTotal) {
+bool ExportarExcelPorRS(DB_Dll& db, Dialogos& dialogos, const QString& SQL, bool VistaPrevia, const QString& Titulo,
+                        const QString& Subtitulo, const QString& Archivo, AvanceControl* Progreso,
+                        const QString& CamposTotal) {
     Intenta([&] {
         if (!Archivo.isEmpty() && ModGlobal::ExisteArchivo(Archivo)) QFile::remove(QString(Archivo).remove(u'"'));
     });
     gTitulo = Titulo;
     gSubtitulo = Subtitulo;
     ado::Recordset rs;
-    Intenta([&] { gDB().AbrirRecordset(SQL, rs, nullptr, 0, 1, -1, true); });
+    Intenta([&] { db.AbrirRecordset(SQL, rs, nullptr, 0, 1, -1, true); });
     bool vacio = true;
     Intenta([&] { vacio = rs.State() == 0 || rs.BOF() || rs.EOF_(); });
     if (vacio) return false;
@@ -284,24 +286,20 @@ bool ExportarExcelPorRS(const QString& SQL, bool VistaPrevia, const QString& Tit
     EscribirEncabezadoExcel(static_cast<int>(nombres.size()), nombres, anchos);
     excel::Hoja& hoja = *Hoja();
     const bool conCartel = Progreso == nullptr;
-    if (conCartel) {
-        Cede();
-        gDisplay().CartelInicio(QStringLiteral("Exportando a Excel"), true);
-        Cede();
-    }
+    if (conCartel) Aviso().CartelInicio(QStringLiteral("Exportando a Excel"), true);
     const long total = rs.RecordCount();
     Avance avance(Progreso, total);
     const int filaEncabezado = static_cast<int>(gFila);
     int fila = filaEncabezado;
     bool cancelado = false;
     while (!cancelado && !rs.EOF_()) {
-        Cede();
+        avance.Cede();
         int col = 0;
         const long posicion = rs.AbsolutePosition();
         for (int i = 0; i < rs.FieldCount() && !cancelado; ++i) {
             const ado::Field campo = rs.Fields(i);
             if (campo.Name() == QLatin1String("ID")) continue;
-            Cede();
+            avance.Cede();
             if (!avance.Muestra(fila, posicion)) {
                 cancelado = true;
                 break;
@@ -316,9 +314,9 @@ bool ExportarExcelPorRS(const QString& SQL, bool VistaPrevia, const QString& Tit
         rs.MoveNext();
     }
     if (!cancelado) EscribeTotales(hoja, rs, filaEncabezado, fila, CamposTotal);
-    if (conCartel) gDisplay().CartelCerrar();
+    if (conCartel) Aviso().CartelCerrar();
     bool entregado = false;
-    Intenta([&] { entregado = Entrega(VistaPrevia, Archivo); });
+    Intenta([&] { entregado = Entrega(dialogos, VistaPrevia, Archivo); });
     gExcel.reset();
     return entregado;
 }

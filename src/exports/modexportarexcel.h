@@ -12,20 +12,23 @@
 #include <QStringList>
 
 namespace kv {
-class CuadroImagen;
+class AvanceControl;
+class DB_Dll;
+class Dialogos;
 namespace excel {
 class Aplicacion;
 }
 
 namespace ModExportarExcel {
 
-// Writes the result of `SQL` (skipping fields named exactly "ID"). `CamposTotal` is empty or
-// field names separated by "," whose columns get a =SUM(...) in the row after the last record.
-// Progress goes to `Progreso` when given, else to the progress sign with its cancel button.
-// Returns true when the workbook was saved (or previewed, or shown); false when the query gave
-// no rows or the file could not be written.
-bool ExportarExcelPorRS(const QString& SQL, bool VistaPrevia, const QString& Titulo,
-                        const QString& Subtitulo, const QString& Archivo, CuadroImagen* Progreso,
+// Writes the result of `SQL` on `db` (skipping fields named exactly "ID"). `CamposTotal` is
+// empty or field names separated by "," whose columns get a =SUM(...) in the row after the last
+// record. Progress goes to the sink `Progreso` when given (which also lets the window breathe),
+// else to the progress sign with its cancel button. A file that cannot be saved is told through
+// `dialogos`. Returns true when the workbook was saved (or previewed, or shown); false when the
+// query gave no rows or the file could not be written.
+bool ExportarExcelPorRS(DB_Dll& db, Dialogos& dialogos, const QString& SQL, bool VistaPrevia, const QString& Titulo,
+                        const QString& Subtitulo, const QString& Archivo, AvanceControl* Progreso,
                         const QString& CamposTotal);
 
 // Starts a hidden application with a new workbook of `Hojas` sheets (0 means 2).

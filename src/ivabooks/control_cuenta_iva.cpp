@@ -1,5 +1,7 @@
 #include "ivabooks/control_cuenta_iva.h"
 
+#include "controles/informe.h"
+#include "controles/literales_sql.h"
 #include "data/db_dll.h"
 #include "platform/basic/conversiones.h"
 #include "platform/basic/pasos.h"
@@ -10,7 +12,6 @@ namespace kv {
 
 namespace {
 
-const QString Tab = QStringLiteral("\t");
 const char* const ColumnasIva[] = {"Liva_ImpIva", "Liva_ImpIvaRec", "Liva_ImpIva2", "Liva_ImpIva3", "Liva_ImpIva4"};
 const Moneda Tolerancia = Moneda::DesdeDiezmilesimos(1000);  // 0.1
 
@@ -18,7 +19,7 @@ const Moneda Tolerancia = Moneda::DesdeDiezmilesimos(1000);  // 0.1
 
 ControlCuentaIVA::ControlCuentaIVA(EntradasCuentaIVA entradas, ServiciosControl servicios)
     : e_(std::move(entradas)), s_(std::move(servicios)) {
-    if (!s_.respondedor) s_.respondedor = [](const ErrorVB& e) { return Util().DialogoError(e); };
+    CompletaServicios(s_);
 }
 
 ControlCuentaIVA::~ControlCuentaIVA() {
@@ -31,7 +32,7 @@ QString ControlCuentaIVA::NombreInforme(const QString& desde) {
            QStringLiteral(".xls");
 }
 
-QString ControlCuentaIVA::RutaInforme() const { return Util().AgregaBarra(s_.carpeta) + NombreInforme(e_.desde); }
+QString ControlCuentaIVA::RutaInforme() const { return kv::RutaInforme(s_.carpeta, NombreInforme(e_.desde)); }
 
 QString ControlCuentaIVA::Libro() const { return e_.compras ? QStringLiteral("Compras") : QStringLiteral("Ventas"); }
 
@@ -43,8 +44,13 @@ QString ControlCuentaIVA::Vista() const {
 // the database as the day it names, and a to date that is no date stops the statement with
 // a type error instead of comparing texts.
 QString ControlCuentaIVA::SentenciaLibro() const {
-    return QStringLiteral("SELECT * From ") + Vista() + QStringLiteral(" WHERE fecha >= ") + Util().FechaSQL(e_.desde) +
-           QStringLiteral(" and fecha <= ") + Util().FechaSQL(e_.hasta);
+    FormaRango forma;
+    forma.primero = QStringLiteral(" WHERE ");
+    forma.siguiente = QStringLiteral(" and ");
+    forma.fin.clear();
+    forma.campo = QStringLiteral("fecha");
+    forma.omite = FormaRango::Omite::Ninguna;
+    return QStringLiteral("SELECT * From ") + Vista() + FiltroRango(e_.desde, e_.hasta, forma);
 }
 
 Valor ControlCuentaIVA::Libro(const char* campo) const {
@@ -67,7 +73,7 @@ QString ControlCuentaIVA::Campo(const char* campo) const {
 // as the database's collation does, ignoring case and trailing blanks.
 QString ControlCuentaIVA::SentenciaLineas() const {
     return QStringLiteral("SELECT TC, SUCURSAL, NUMERO, LETRA, IMPORTE, FECHA From MV_ASIENTOS WHERE CUENTA = '") +
-           Util().TextoSQL(e_.cuenta, Utilidades::FormatoCodigo) + QStringLiteral("'");
+           DentroDeLiteral(e_.cuenta) + QStringLiteral("'");
 }
 
 namespace {
@@ -196,7 +202,7 @@ void ControlCuentaIVA::Registra() {
                                      Campo("CabCuenta"), Campo("CABNOMBRE"),
                                      QStringLiteral("No esta la cuenta de IVA ") + e_.cuenta +
                                          QStringLiteral(" en el asiento")}
-                             .join(Tab));
+                             .join(TabInforme));
         return;
     }
     // Only the first line found is compared; the first IVA amount it agrees with settles it.
@@ -209,7 +215,7 @@ void ControlCuentaIVA::Registra() {
                                  Campo("Sucursal"), Campo("Numero"), Campo("letra"),
                                  encontrada_->fecha, Campo("CabCuenta"), Campo("CABNOMBRE"),
                                  QStringLiteral("Difiere importe con importe de la cuenta")}
-                         .join(Tab));
+                         .join(TabInforme));
 }
 
 void ControlCuentaIVA::Avanza() {

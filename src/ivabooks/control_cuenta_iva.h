@@ -6,7 +6,7 @@
 //
 // Failing steps ask the error dialog: Retry runs the step again, Ignore goes on with the next
 // one, any other answer abandons the run (lines already written stay, the report is closed).
-#include "entries/control_balanceo.h"
+#include "controles/servicios_control.h"
 #include "platform/ado/ado.h"
 #include "platform/basic/archivo_texto.h"
 #include "platform/basic/moneda.h"

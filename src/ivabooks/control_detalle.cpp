@@ -1,7 +1,8 @@
 #include "ivabooks/control_detalle.h"
 
+#include "controles/informe.h"
+#include "controles/literales_sql.h"
 #include "data/db_dll.h"
-#include "ivabooks/filtro_fechas.h"
 #include "platform/basic/carpetas.h"
 #include "platform/basic/conversiones.h"
 #include "platform/dialogos/dialogos.h"
@@ -13,13 +14,11 @@ namespace kv {
 
 namespace {
 
-const QString Tab = QStringLiteral("\t");
 const QString Sangria = QString(22, QLatin1Char(' '));
 // From this many book rows on, the detail of the whole range is read in one statement: one
 // pass over the stock lines costs less than one grouped statement per voucher.
 constexpr long MinimoCargaConjunta = 2000;
 
-QString Sql(const QString& texto) { return Util().TextoSQL(texto, Utilidades::FormatoCodigo); }
 
 // The detail statement around the condition that picks the vouchers; the outer grouping
 // gives one value per voucher (and date).
@@ -105,7 +104,7 @@ QString Clave(const QString& tc, const QString& id) { return tc.toUpper() + QLat
 
 ControlDetalle::ControlDetalle(EntradasDetalle entradas, ServiciosControl servicios)
     : e_(std::move(entradas)), s_(std::move(servicios)), cargaConjunta_(MinimoCargaConjunta) {
-    if (!s_.respondedor) s_.respondedor = [](const ErrorVB& e) { return Util().DialogoError(e); };
+    CompletaServicios(s_);
     if (s_.carpeta.isEmpty()) s_.carpeta = CarpetaTemporal();
 }
 
@@ -113,11 +112,11 @@ ControlDetalle::~ControlDetalle() {
     archivo_.CierraSinError();
 }
 
-QString ControlDetalle::RutaInforme() const { return Util().AgregaBarra(s_.carpeta) + NombreInforme; }
+QString ControlDetalle::RutaInforme() const { return kv::RutaInforme(s_.carpeta, NombreInforme); }
 
 QString ControlDetalle::SentenciaDetalle(const QString& TC, const QString& IdComprobante) {
-    return TextoDetalle(QStringLiteral(" (dbo.V_MV_Stock.TC = (N'") + Sql(TC) + QStringLiteral("')) AND") +
-                       QStringLiteral(" (dbo.V_MV_Stock.IdComprobante = (N'") + Sql(IdComprobante) +
+    return TextoDetalle(QStringLiteral(" (dbo.V_MV_Stock.TC = (N'") + DentroDeLiteral(TC) + QStringLiteral("')) AND") +
+                       QStringLiteral(" (dbo.V_MV_Stock.IdComprobante = (N'") + DentroDeLiteral(IdComprobante) +
                        QStringLiteral("')) AND"),
                    QStringLiteral("FECHA,TC, IDCOMPROBANTE"));
 }
@@ -175,13 +174,13 @@ void ControlDetalle::Avanza() {
 
 void ControlDetalle::Encabezado() {
     archivo_.Escribe(QStringLiteral("LIBRO DE IVA (") + Libro + QLatin1Char(')'));
-    archivo_.Escribe(QStringLiteral("FECHA DESDE") + Tab + e_.fDesde + Tab + QStringLiteral("FECHA HASTA") + Tab +
+    archivo_.Escribe(QStringLiteral("FECHA DESDE") + TabInforme + e_.fDesde + TabInforme + QStringLiteral("FECHA HASTA") + TabInforme +
                      e_.fHasta);
     archivo_.Escribe();
     archivo_.Escribe(QStringList{QStringLiteral("FECHA"), QStringLiteral("TC"), QStringLiteral("IDCOMPROBANTE"),
                                  QStringLiteral("CABECERA_TOTAL"), QStringLiteral("DETALLE_TOTAL"),
                                  QStringLiteral("DIFERENCIA")}
-                         .join(Tab));
+                         .join(TabInforme));
 }
 
 bool ControlDetalle::Ejecuta() {
@@ -266,7 +265,7 @@ void ControlDetalle::Compara() {
     archivo_.Escribe(QStringList{Texto(campos_.fecha), tc_, id_,
                                  cabecera_.Texto(s_.regional), detalle_.Texto(s_.regional),
                                  (cabecera_ - detalle_).Texto(s_.regional)}
-                         .join(Tab));
+                         .join(TabInforme));
     ++diferencias_;
 }
 

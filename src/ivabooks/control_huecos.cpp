@@ -1,7 +1,8 @@
 #include "ivabooks/control_huecos.h"
 
+#include "controles/informe.h"
+#include "controles/literales_sql.h"
 #include "data/db_dll.h"
-#include "ivabooks/filtro_fechas.h"
 #include "platform/basic/carpetas.h"
 #include "platform/basic/conversiones.h"
 #include "platform/utilidades/utilidades.h"
@@ -10,9 +11,7 @@ namespace kv {
 
 namespace {
 
-const QString Tab = QStringLiteral("\t");
 
-QString Sql(const QString& texto) { return Util().TextoSQL(texto, Utilidades::FormatoCodigo); }
 
 // The case folding of the database's comparisons: the ASCII letters alone.
 QString Pliega(const QString& texto) {
@@ -30,7 +29,7 @@ constexpr int ClavesPorConsulta = 200;
 
 ControlHuecos::ControlHuecos(EntradasHuecos entradas, ServiciosControl servicios)
     : e_(std::move(entradas)), s_(std::move(servicios)) {
-    if (!s_.respondedor) s_.respondedor = [](const ErrorVB& e) { return Util().DialogoError(e); };
+    CompletaServicios(s_);
     if (s_.carpeta.isEmpty()) s_.carpeta = CarpetaTemporal();
 }
 
@@ -38,7 +37,7 @@ ControlHuecos::~ControlHuecos() {
     archivo_.CierraSinError();
 }
 
-QString ControlHuecos::RutaInforme() const { return Util().AgregaBarra(s_.carpeta) + NombreInforme; }
+QString ControlHuecos::RutaInforme() const { return kv::RutaInforme(s_.carpeta, NombreInforme); }
 
 QString ControlHuecos::TipoDe(const QString& textoCombo) { return textoCombo.left(4).trimmed(); }
 
@@ -55,7 +54,7 @@ QString ControlHuecos::SentenciaGrupos(const QString& tipo, const QString& filtr
     if (tipo.compare(TipoCombinado, Qt::CaseInsensitive) == 0)
         return QStringLiteral("SELECT SUCURSAL FROM (SELECT SUCURSAL FROM LIBROIVAVENTAS WHERE SUCURSAL <> ''") +
                filtro + QStringLiteral(" GROUP BY SUCURSAL,LETRA) AS A GROUP BY SUCURSAL ORDER BY SUCURSAL");
-    return QStringLiteral("SELECT SUCURSAL,LETRA FROM LIBROIVAVENTAS WHERE TC='") + Sql(tipo) + QStringLiteral("'  ") +
+    return QStringLiteral("SELECT SUCURSAL,LETRA FROM LIBROIVAVENTAS WHERE TC='") + DentroDeLiteral(tipo) + QStringLiteral("'  ") +
            filtro + QStringLiteral(" GROUP BY SUCURSAL,LETRA ORDER BY SUCURSAL,LETRA");
 }
 
@@ -65,9 +64,9 @@ QString ControlHuecos::SentenciaNumeros(const QString& tipo, const QString& sucu
     // look-ups can ask for the voucher that continues the previous one.
     if (tipo.compare(TipoCombinado, Qt::CaseInsensitive) == 0)
         return QStringLiteral("SELECT FECHA,NUMERO,IMPORTE,TC,LETRA FROM LIBROIVAVENTAS WHERE SUCURSAL='") +
-               Sql(sucursal) + QLatin1Char('\'') + filtro + QStringLiteral(" ORDER BY CONVERT(FLOAT,NUMERO) ASC");
-    return QStringLiteral("SELECT FECHA,NUMERO,IMPORTE FROM LIBROIVAVENTAS WHERE TC='") + Sql(tipo) +
-           QStringLiteral("' AND SUCURSAL='") + Sql(sucursal) + QStringLiteral("' AND LETRA='") + Sql(letra) +
+               DentroDeLiteral(sucursal) + QLatin1Char('\'') + filtro + QStringLiteral(" ORDER BY CONVERT(FLOAT,NUMERO) ASC");
+    return QStringLiteral("SELECT FECHA,NUMERO,IMPORTE FROM LIBROIVAVENTAS WHERE TC='") + DentroDeLiteral(tipo) +
+           QStringLiteral("' AND SUCURSAL='") + DentroDeLiteral(sucursal) + QStringLiteral("' AND LETRA='") + DentroDeLiteral(letra) +
            QStringLiteral("' ") + filtro + QStringLiteral(" ORDER BY CONVERT(FLOAT,NUMERO) ASC");
 }
 
@@ -75,7 +74,7 @@ QString ControlHuecos::SentenciaTodos(const QString& tipo, const QString& filtro
     if (tipo.compare(TipoCombinado, Qt::CaseInsensitive) == 0)
         return QStringLiteral("SELECT SUCURSAL,LETRA,FECHA,NUMERO,TC FROM LIBROIVAVENTAS WHERE SUCURSAL <> ''") + filtro +
                QStringLiteral(" ORDER BY SUCURSAL,CONVERT(FLOAT,NUMERO) ASC");
-    return QStringLiteral("SELECT SUCURSAL,LETRA,FECHA,NUMERO FROM LIBROIVAVENTAS WHERE TC='") + Sql(tipo) +
+    return QStringLiteral("SELECT SUCURSAL,LETRA,FECHA,NUMERO FROM LIBROIVAVENTAS WHERE TC='") + DentroDeLiteral(tipo) +
            QStringLiteral("'  ") + filtro + QStringLiteral(" ORDER BY SUCURSAL,LETRA,CONVERT(FLOAT,NUMERO) ASC");
 }
 
@@ -88,17 +87,17 @@ QString ControlHuecos::OchoDigitos(Moneda numero) {
 void ControlHuecos::Registra(const QString& linea) { archivo_.Escribe(linea); }
 
 void ControlHuecos::Encabezado() {
-    Registra(QStringLiteral("FECHA DESDE") + Tab + e_.fDesde);
-    Registra(QStringLiteral("FECHA HASTA") + Tab + e_.fHasta);
+    Registra(QStringLiteral("FECHA DESDE") + TabInforme + e_.fDesde);
+    Registra(QStringLiteral("FECHA HASTA") + TabInforme + e_.fHasta);
     Registra();
     Registra(QStringList{QString(11, ' '), QString(5, ' '), QString(9, ' '), QString(9, ' '), QString(6, ' '),
                          QString(9, ' '), QString(8, ' '), QStringLiteral("CONTROL INTERNO"), QString(), QString()}
-                 .join(Tab));
+                 .join(TabInforme));
     Registra(QStringList{QStringLiteral("COMPROBANTE"), QStringLiteral("LETRA"), QStringLiteral("NRO DESDE"),
                          QStringLiteral("NRO HASTA"), QStringLiteral("ESTADO"), QStringLiteral("CANTIDAD"),
                          QStringLiteral("ULT.FECHA"), QStringLiteral("STOCK"), QStringLiteral("CPTE"),
                          QStringLiteral("ACCIONES")}
-                 .join(Tab));
+                 .join(TabInforme));
 }
 
 bool ControlHuecos::Ejecuta() {
@@ -154,8 +153,8 @@ bool ControlHuecos::Ejecuta() {
                     },
                     [this] {
                         if (!hallazgos_)
-                            Registra(tipo_ + QLatin1Char(' ') + sucursal_ + Tab + letra_ + Tab + QStringLiteral("  ") +
-                                     Tab + QStringLiteral("  ") + Tab + QStringLiteral("CORRECTO"));
+                            Registra(tipo_ + QLatin1Char(' ') + sucursal_ + TabInforme + letra_ + TabInforme + QStringLiteral("  ") +
+                                     TabInforme + QStringLiteral("  ") + TabInforme + QStringLiteral("CORRECTO"));
                     },
                     [this] { s_.avance.Mensaje({}); },
                     [this] { ++grupo_; },
@@ -238,9 +237,9 @@ void ControlHuecos::CargaExistentes() {
             const QStringList lista(t.value().cbegin(), t.value().cend());
             for (qsizetype i = 0; i < lista.size(); i += ClavesPorConsulta) {
                 QStringList literales;
-                for (const QString& c : lista.mid(i, ClavesPorConsulta)) literales << QLatin1Char('\'') + Sql(c) + QLatin1Char('\'');
+                for (const QString& c : lista.mid(i, ClavesPorConsulta)) literales << LiteralTexto(c);
                 s_.db.AbrirRecordset(QStringLiteral("SELECT idcomprobante FROM ") + Vistas[v] + QStringLiteral(" WHERE tc = '") +
-                                         Sql(t.key()) + QStringLiteral("' and idcomprobante IN (") + literales.join(QLatin1Char(',')) +
+                                         DentroDeLiteral(t.key()) + QStringLiteral("' and idcomprobante IN (") + literales.join(QLatin1Char(',')) +
                                          QLatin1Char(')'),
                                      rs);
                 for (; !rs.EOF_(); rs.MoveNext()) hallados.insert(Pliega(TextoConcatena(rs.Fields(0).Value(), s_.regional)));
@@ -298,8 +297,8 @@ void ControlHuecos::CalculaFila() {
 bool ControlHuecos::Existe(int vista) const {
     const QString clave = sucursal_ + OchoDigitos(previo_ + Moneda::DesdeEntero(1)) + letraBusqueda_;
     if (existentes_) return (*existentes_)[static_cast<size_t>(vista)].value(tipoBusqueda_).contains(Pliega(clave));
-    const QString condicion = QStringLiteral(" tc = '") + Sql(tipoBusqueda_) + QStringLiteral("' and idcomprobante = '") +
-                              Sql(clave) + QLatin1Char('\'');
+    const QString condicion = QStringLiteral(" tc = '") + DentroDeLiteral(tipoBusqueda_) + QStringLiteral("' and idcomprobante = '") +
+                              DentroDeLiteral(clave) + QLatin1Char('\'');
     return s_.db.ExisteEnTablaST(Vistas[static_cast<size_t>(vista)], tipoBusqueda_, QStringLiteral("tc"), nullptr, 8,
                                  condicion, false);
 }
@@ -315,7 +314,7 @@ void ControlHuecos::RegistraHallazgo() {
                          (actual_ - (previo_ + uno)).Texto(s_.regional),
                          TextoConcatena(filas_->Fields(campoFecha_).Value(), s_.regional), TextoBooleano(stock_),
                          TextoBooleano(cpte_), TextoBooleano(acciones_)}
-                 .join(Tab));
+                 .join(TabInforme));
 }
 
 }  // namespace kv

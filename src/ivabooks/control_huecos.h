@@ -8,10 +8,10 @@
 //
 // Failing steps ask the error dialog: Retry runs the step again, Ignore goes on with the next
 // one, any other answer abandons the run (the report keeps what was written, and is closed).
-#include "entries/control_balanceo.h"  // ServiciosControl
-
+#include "controles/servicios_control.h"
 #include "platform/ado/ado.h"
 #include "platform/basic/archivo_texto.h"
+
 #include "platform/basic/moneda.h"
 
 #include <QElapsedTimer>

@@ -1,19 +1,17 @@
 #include "ivabooks/control_lineal.h"
 
+#include "controles/informe.h"
+#include "controles/literales_sql.h"
 #include "data/db_dll.h"
-#include "ivabooks/filtro_fechas.h"
 #include "platform/basic/conversiones.h"
 #include "platform/basic/pasos.h"
 #include "platform/dialogos/dialogos.h"
 #include "platform/utilidades/utilidades.h"
 
-#include <QLineEdit>
-
 namespace kv {
 
 namespace {
 
-const QString Tab = QStringLiteral("\t");
 const QString Titulo = QStringLiteral("Filtros");
 
 // The columns a row is read from, in the order CompruebaFila takes them.
@@ -38,11 +36,6 @@ bool EsLibro(const QString& respuesta) {
 
 }  // namespace
 
-void AvanceLineal::Mensaje(const QString& texto) {
-    if (estado_) estado_->setText(texto);
-    AvanceCuadro::Mensaje(texto);
-}
-
 FiltrosLineal ControlLineal::PideFiltros(Dialogos& dialogos) {
     FiltrosLineal f;
     f.desde = PideFecha(dialogos, QStringLiteral("Ingrese la Fecha Desde: "));
@@ -56,14 +49,14 @@ FiltrosLineal ControlLineal::PideFiltros(Dialogos& dialogos) {
 
 ControlLineal::ControlLineal(FiltrosLineal filtros, ServiciosControl servicios)
     : f_(std::move(filtros)), s_(std::move(servicios)) {
-    if (!s_.respondedor) s_.respondedor = [](const ErrorVB& e) { return Util().DialogoError(e); };
+    CompletaServicios(s_);
 }
 
 ControlLineal::~ControlLineal() {
     archivo_.CierraSinError();
 }
 
-QString ControlLineal::RutaInforme() const { return Util().AgregaBarra(s_.carpeta) + NombreInforme; }
+QString ControlLineal::RutaInforme() const { return kv::RutaInforme(s_.carpeta, NombreInforme); }
 
 bool ControlLineal::Compras() const { return f_.libro.trimmed().compare(QLatin1String("COMPRAS"), Qt::CaseInsensitive) == 0; }
 
@@ -84,11 +77,11 @@ Moneda ControlLineal::TotalCalculado(const Importes& i) {
 
 void ControlLineal::Encabezado() {
     archivo_.Escribe(QStringLiteral("LIBRO DE IVA (") + f_.libro + QStringLiteral(")"));
-    archivo_.Escribe(QStringLiteral("FECHA DESDE") + Tab + f_.desde + Tab + QStringLiteral("FECHA HASTA") + Tab + f_.hasta);
+    archivo_.Escribe(QStringLiteral("FECHA DESDE") + TabInforme + f_.desde + TabInforme + QStringLiteral("FECHA HASTA") + TabInforme + f_.hasta);
     archivo_.Escribe();
     archivo_.Escribe(QStringList{QStringLiteral("TC"), QStringLiteral("IDCOMPROBANTE"), QStringLiteral("LIVA_TOTAL"),
                                  QStringLiteral("LIVA_TOTAL CALC"), QStringLiteral("DIFERENCIA")}
-                         .join(Tab));
+                         .join(TabInforme));
 }
 
 bool ControlLineal::Ejecuta() {
@@ -143,8 +136,8 @@ void ControlLineal::CompruebaFila() {
         TotalCalculado({m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10], m[11]});
     if (total == calculado) return;
     auto texto = [this](int i) { return TextoConcatena(Columna(i), s_.regional); };
-    archivo_.Escribe(texto(12) + Tab + texto(13) + texto(14) + texto(15) + Tab + total.Texto(s_.regional) + Tab +
-                     calculado.Texto(s_.regional) + Tab + (total - calculado).Texto(s_.regional));
+    archivo_.Escribe(texto(12) + TabInforme + texto(13) + texto(14) + texto(15) + TabInforme + total.Texto(s_.regional) + TabInforme +
+                     calculado.Texto(s_.regional) + TabInforme + (total - calculado).Texto(s_.regional));
 }
 
 }  // namespace kv

@@ -5,32 +5,17 @@
 //
 // Failing steps ask the error dialog: Retry runs the step again, Ignore goes on with the next
 // one, any other answer abandons the run (its report is closed).
-#include "entries/control_balanceo.h"
-#include "ivabooks/ventana_control.h"
+#include "controles/servicios_control.h"
 #include "platform/ado/ado.h"
 #include "platform/basic/archivo_texto.h"
 #include "platform/basic/moneda.h"
 
-#include <QLineEdit>
-#include <QPointer>
 #include <QString>
 #include <vector>
 
 namespace kv {
 
 class Dialogos;
-
-// The main window as the check sees it: the book being read in its status box, the bar in
-// blue on its picture box; the empty text clears both.
-class AvanceLineal : public AvanceCuadro {
-public:
-    static constexpr quint32 Color = 0xFF0000;  // &HFF0000, blue
-    AvanceLineal(CuadroImagen*& cuadro, QLineEdit* estado) : AvanceCuadro(cuadro, Color), estado_(estado) {}
-    void Mensaje(const QString& texto) override;
-
-private:
-    QPointer<QLineEdit> estado_;
-};
 
 // The three answers, as typed.
 struct FiltrosLineal {

@@ -1,5 +1,8 @@
 #include "ivabooks/control_netos.h"
 
+#include "controles/informe.h"
+#include "controles/literales_sql.h"
+#include "controles/sentencia.h"
 #include "data/db_dll.h"
 #include "platform/basic/conversiones.h"
 #include "platform/utilidades/utilidades.h"
@@ -8,7 +11,6 @@ namespace kv {
 
 namespace {
 
-const QString Tab = QStringLiteral("\t");
 const QString OrdenLibro = QStringLiteral(" ORDER BY SUCURSAL, FECHA, NUMERO,LETRA");
 // More than this between the book's net and the implied one is a difference.
 const Moneda Tolerancia = Moneda::DesdeDiezmilesimos(1000);
@@ -27,13 +29,12 @@ const Regional& Punto() {
     return r;
 }
 
-QString Apostrofos(const QString& texto) { return QString(texto).replace(QLatin1Char('\''), QStringLiteral("''")); }
 
 }  // namespace
 
 ControlNetos::ControlNetos(EntradasNetos entradas, ServiciosControl servicios)
     : e_(std::move(entradas)), s_(std::move(servicios)) {
-    if (!s_.respondedor) s_.respondedor = [](const ErrorVB& e) { return Util().DialogoError(e); };
+    CompletaServicios(s_);
     columnas_.fill(-1);
 }
 
@@ -41,17 +42,16 @@ ControlNetos::~ControlNetos() {
     archivo_.CierraSinError();
 }
 
-QString ControlNetos::RutaInforme() const { return Util().AgregaBarra(s_.carpeta) + NombreInforme; }
+QString ControlNetos::RutaInforme() const { return kv::RutaInforme(s_.carpeta, NombreInforme); }
 
 // The bounds go in as the runtime's day-first date literal: a date typed with dashes or a
 // two-digit year would otherwise be compared as text on some engines.
 QString ControlNetos::Filtro(const QString& desde, const QString& hasta) {
-    QString filtro;
-    if (IsDate(desde)) filtro = QStringLiteral(" WHERE FECHA>=") + Util().FechaSQL(desde) + QStringLiteral(" ");
-    if (IsDate(hasta))
-        filtro += (filtro.isEmpty() ? QStringLiteral(" WHERE FECHA<=") : QStringLiteral(" AND FECHA<=")) +
-                  Util().FechaSQL(hasta) + QStringLiteral(" ");
-    return filtro;
+    FormaRango forma;
+    forma.primero = QStringLiteral(" WHERE ");
+    forma.espacio.clear();
+    forma.omite = FormaRango::Omite::NoFechas;
+    return FiltroRango(desde, hasta, forma);
 }
 
 QString ControlNetos::SentenciaNoGravados(const QString& filtro) {
@@ -84,12 +84,12 @@ bool ControlNetos::Ejecuta() {
 }
 
 void ControlNetos::Encabezado() {
-    archivo_.Escribe(QStringLiteral("FECHA DESDE") + Tab + e_.desde);
-    archivo_.Escribe(QStringLiteral("FECHA HASTA") + Tab + e_.hasta);
+    archivo_.Escribe(QStringLiteral("FECHA DESDE") + TabInforme + e_.desde);
+    archivo_.Escribe(QStringLiteral("FECHA HASTA") + TabInforme + e_.hasta);
     archivo_.Escribe();
     archivo_.Escribe(QStringList{QStringLiteral("FECHA"), QStringLiteral("COMPROBANTE"), QStringLiteral("NETO"),
                                  QStringLiteral("NETO CALCULADO"), QStringLiteral("DIFERENCIA")}
-                         .join(Tab));
+                         .join(TabInforme));
 }
 
 void ControlNetos::AbreLibro(const QString& sentencia) {
@@ -104,7 +104,7 @@ Valor ControlNetos::V(Col c) const {
 }
 
 QString ControlNetos::Texto(Col c) const { return TextoConcatena(V(c), s_.regional); }
-QString ControlNetos::Clave(Col c) const { return Apostrofos(Util().NzTexto(V(c))); }
+QString ControlNetos::Clave(Col c) const { return DentroDeLiteral(Util().NzTexto(V(c))); }
 
 // ---------------------------------------------------------------- non-taxed pass
 
@@ -176,8 +176,8 @@ void ControlNetos::CalculaNeto() {
 // net whose old value the report does not hold.
 void ControlNetos::Compara() {
     if ((calculado_ - neto_).Abs() <= Tolerancia) return;
-    archivo_.Escribe(Texto(Fecha) + Tab + Texto(TC) + Texto(Sucursal) + Texto(Numero) + Texto(Letra) + Tab +
-                     neto_.Texto(s_.regional) + Tab + calculado_.Texto(s_.regional) + Tab +
+    archivo_.Escribe(Texto(Fecha) + TabInforme + Texto(TC) + Texto(Sucursal) + Texto(Numero) + Texto(Letra) + TabInforme +
+                     neto_.Texto(s_.regional) + TabInforme + calculado_.Texto(s_.regional) + TabInforme +
                      (neto_ - calculado_).Texto(s_.regional));
     informado_ = true;
     ++informados_;
@@ -221,11 +221,7 @@ QString ControlNetos::CondicionLinea() const {
 // A correction that did not apply is an error of its step, so the user learns of it and may
 // retry it, instead of reading the report as if it had.
 void ControlNetos::Actualiza(const QString& sentencia) {
-    s_.db.EjecutaConsultaSQL(sentencia);
-    const ado::Errors& errores = s_.db.gCnn.Errors();
-    if (errores.Count() == 0) return;
-    const ado::Error& e = errores.Item(0);
-    throw ErrorVB(e.Number, e.Description + QStringLiteral("\r\n") + sentencia, QStringLiteral("ControlNetos"));
+    if (const auto falla = EjecutaSentencia(s_.db, sentencia)) throw falla->ComoError(QStringLiteral("ControlNetos"));
 }
 
 bool ControlNetos::Termina(const ResultadoPasos& r) {

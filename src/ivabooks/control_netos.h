@@ -8,7 +8,7 @@
 // Every statement is sent and committed on its own: a run that stops half-way keeps the
 // corrections already made. Failing steps ask the error dialog: Retry runs the step again,
 // Ignore goes on with the next one, any other answer abandons the run (its report is closed).
-#include "entries/control_balanceo.h"  // ServiciosControl
+#include "controles/servicios_control.h"
 #include "platform/ado/ado.h"
 #include "platform/basic/archivo_texto.h"
 #include "platform/basic/moneda.h"

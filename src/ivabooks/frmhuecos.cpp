@@ -1,9 +1,9 @@
 #include "ivabooks/frmhuecos.h"
 
+#include "controles/servicios_control.h"
 #include "data/db_dll.h"
 #include "ivabooks/fin_control.h"
 #include "platform/basic/carpetas.h"
-#include "platform/basic/regional.h"
 #include "platform/dialogos/dialogos.h"
 #include "platform/utilidades/ayuda_carga.h"
 #include "platform/utilidades/utilidades.h"
@@ -18,7 +18,9 @@ namespace {
 constexpr quint32 ColorProgreso = 0xFF0000;  // &HFF0000, blue
 }
 
-FrmHuecos::FrmHuecos(QWidget* padre) : VentanaControl(padre), avance_(std::make_unique<AvanceCuadro>(Picture1, ColorProgreso)) {
+FrmHuecos::FrmHuecos(QWidget* padre)
+    : VentanaBase(padre),
+      avance_(std::make_unique<AvanceVentana>(Picture1, ColorProgreso, nullptr, AvanceVentana::Vacio::LimpiaCuadro)) {
     setObjectName(QStringLiteral("FrmHuecos"));
     setWindowTitle(QStringLiteral("Control de Huecos en numeracion"));
     CmbTC = new QComboBox(this);
@@ -80,8 +82,7 @@ void FrmHuecos::cmdComprobar_Click() {
     Corre({cmdComprobar, CmdSalir}, [this] {
         avance_->Reinicia();
         ControlHuecos control({CmbTC->currentText(), txtfields[0]->text(), txtfields[1]->text()},
-                              ServiciosControl{gDB(), Regional::Sistema(), Dlg(), *avance_, CarpetaTemporal(),
-                                               [](const ErrorVB& e) { return Util().DialogoError(e); }});
+                              ServiciosPrograma(*avance_, CarpetaTemporal()));
         rutaInforme_ = control.RutaInforme();
         if (!control.Ejecuta()) return;
         OfreceAbrirInforme(rutaInforme_, qintptr(effectiveWinId()));

@@ -1,10 +1,13 @@
 #pragma once
+// Drives ControlHuecos (ivabooks/control_huecos.h).
 // The numbering-gap control's window: a voucher type and two dates in, the check run by
 // "Comprobar", its progress on the picture box, and at the end the offer to open Huecos.xls.
 // The main window keeps one instance: "Salir" only hides it, so the choice and the dates stay
 // for the next opening.
 #include "ivabooks/control_huecos.h"
-#include "ivabooks/ventana_control.h"
+#include "widgets/avance_ventana.h"
+#include "widgets/progreso.h"
+#include "widgets/ventana_base.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -14,7 +17,7 @@
 
 namespace kv {
 
-class FrmHuecos : public VentanaControl {
+class FrmHuecos : public VentanaBase {
     Q_OBJECT
 public:
     explicit FrmHuecos(QWidget* padre = nullptr);
@@ -37,7 +40,7 @@ public:
     QString RutaInforme() const { return rutaInforme_; }
 
 private:
-    std::unique_ptr<AvanceCuadro> avance_;
+    std::unique_ptr<AvanceVentana> avance_;
     QString rutaInforme_;
 };
 

@@ -1,10 +1,10 @@
 #include "ivabooks/frmkvlivadif.h"
 
+#include "controles/servicios_control.h"
 #include "data/db_dll.h"
 #include "ivabooks/control_netos.h"
 #include "ivabooks/fin_control.h"
 #include "platform/basic/carpetas.h"
-#include "platform/basic/regional.h"
 #include "platform/dialogos/dialogos.h"
 #include "platform/utilidades/ayuda_carga.h"
 #include "platform/utilidades/utilidades.h"
@@ -18,19 +18,12 @@ namespace kv {
 
 namespace {
 
-const Regional*& RegionalFijado() {
-    static const Regional* r = nullptr;
-    return r;
-}
-const Regional& RegionalVentana() { return RegionalFijado() ? *RegionalFijado() : Regional::Sistema(); }
-
 constexpr quint32 ColorProgreso = 0xFF0000;  // &HFF0000, blue
 
 }  // namespace
 
-void frmKVLIVADIF::EstableceRegional(const Regional* regional) { RegionalFijado() = regional; }
-
-frmKVLIVADIF::frmKVLIVADIF(QWidget* padre) : VentanaControl(padre), avance_(Picture1, ColorProgreso) {
+frmKVLIVADIF::frmKVLIVADIF(QWidget* padre)
+    : VentanaBase(padre), avance_(Picture1, ColorProgreso, nullptr, AvanceVentana::Vacio::LimpiaCuadro) {
     setObjectName(QStringLiteral("frmKVLIVADIF"));
     setWindowTitle(QStringLiteral("LIVA -dif "));
     const char* campos[] = {"FDesde", "FHasta"};
@@ -117,9 +110,7 @@ void frmKVLIVADIF::Corrida() {
     } opciones{{optVentas, optCompras, ChkMurgal}};
 
     avance_.Reinicia();
-    ControlNetos control(std::move(entradas),
-                         ServiciosControl{gDB(), RegionalVentana(), Dlg(), avance_, CarpetaTemporal(),
-                                          [](const ErrorVB& e) { return Util().DialogoError(e); }});
+    ControlNetos control(std::move(entradas), ServiciosPrograma(avance_, CarpetaTemporal()));
     rutaInforme_ = control.RutaInforme();
     // Leaving the run after an error keeps the window open, as it was.
     if (!control.Ejecuta()) return;
@@ -142,7 +133,7 @@ void frmKVLIVADIF::keyPressEvent(QKeyEvent* evento) {
         evento->accept();
         return;
     }
-    QDialog::keyPressEvent(evento);
+    VentanaBase::keyPressEvent(evento);
 }
 
 }  // namespace kv

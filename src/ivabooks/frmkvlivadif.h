@@ -1,4 +1,5 @@
 #pragma once
+// Drives ControlNetos (ivabooks/control_netos.h).
 // The net-taxed control's window: a date range, the book (Ventas or Compras) and the
 // non-taxed option in, the check run by "Comprobar" with its progress on the picture box, and
 // at the end the question whether to open the report. The main window creates it for each
@@ -6,8 +7,9 @@
 //
 // While a run is active the buttons and options are disabled and closing the window waits for
 // the run, so nothing re-enters it or changes its inputs.
-#include "ivabooks/ventana_control.h"
-#include "startup/progreso.h"
+#include "widgets/avance_ventana.h"
+#include "widgets/progreso.h"
+#include "widgets/ventana_base.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -18,9 +20,7 @@
 
 namespace kv {
 
-class Regional;
-
-class frmKVLIVADIF : public VentanaControl {
+class frmKVLIVADIF : public VentanaBase {
     Q_OBJECT
 public:
     explicit frmKVLIVADIF(QWidget* padre = nullptr);
@@ -46,9 +46,6 @@ public:
 
     QString RutaInforme() const { return rutaInforme_; }
 
-    // The regional settings of the report; null: the workstation's. Tests set it.
-    static void EstableceRegional(const Regional* regional);
-
 protected:
     void keyPressEvent(QKeyEvent* evento) override;
 
@@ -56,7 +53,7 @@ private:
     QLineEdit* Campo(const QString& nombre) const;
     void Corrida();
 
-    AvanceCuadro avance_;
+    AvanceVentana avance_;
     QString rutaInforme_;
 };
 

@@ -1,10 +1,10 @@
 #include "ivabooks/frmkvlivadif2.h"
 
+#include "controles/servicios_control.h"
 #include "data/db_dll.h"
 #include "ivabooks/cuenta_iva.h"
 #include "ivabooks/fin_control.h"
 #include "platform/basic/carpetas.h"
-#include "platform/basic/regional.h"
 #include "platform/dialogos/dialogos.h"
 #include "platform/utilidades/ayuda_carga.h"
 #include "platform/utilidades/utilidades.h"
@@ -17,19 +17,14 @@ namespace kv {
 
 namespace {
 
-const Regional*& RegionalElegida() {
-    static const Regional* r = nullptr;
-    return r;
-}
-
 constexpr quint32 ColorProgreso = 255;  // red
 
 }  // namespace
 
-void frmKVLIVADIF2::EstableceRegional(const Regional* regional) { RegionalElegida() = regional; }
-
 frmKVLIVADIF2::frmKVLIVADIF2(QWidget* padre)
-    : VentanaControl(padre), Picture1(new CuadroImagen(this)), avance_(Picture1, ColorProgreso) {
+    : VentanaBase(padre),
+      Picture1(new CuadroImagen(this)),
+      avance_(Picture1, ColorProgreso, nullptr, AvanceVentana::Vacio::LimpiaCuadro) {
     setObjectName(QStringLiteral("frmKVLIVADIF2"));
     setWindowTitle(QStringLiteral("LIVA -dif "));
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -130,10 +125,7 @@ void frmKVLIVADIF2::Comprueba() {
     EntradasCuentaIVA entradas{txtfields[0]->text(), txtfields[1]->text(), txtfields[2]->text(),
                                optCompras->isChecked()};
     avance_.Reinicia();
-    const Regional& regional = RegionalElegida() ? *RegionalElegida() : Regional::Sistema();
-    ControlCuentaIVA control(std::move(entradas),
-                             ServiciosControl{gDB(), regional, Dlg(), avance_, CarpetaDatos(),
-                                              [](const ErrorVB& e) { return Util().DialogoError(e); }});
+    ControlCuentaIVA control(std::move(entradas), ServiciosPrograma(avance_, CarpetaDatos()));
     rutaInforme_ = control.RutaInforme();
     if (!control.Ejecuta()) return;
     OfreceAbrirInforme(rutaInforme_, QStringLiteral("Se generó el archivo "), QStringLiteral("Aviso al Usuario"),

@@ -1,4 +1,5 @@
 #pragma once
+// Drives ControlCuentaIVA (ivabooks/control_cuenta_iva.h).
 // The IVA-account control's window: book, date range and IVA account in, the check run by
 // "Comprobar", its progress on the picture box, and at the end the offer to open the report.
 // Picking a book puts that book's IVA account into the account box. "Salir" only hides the
@@ -7,8 +8,9 @@
 // While a run is active the buttons are disabled and closing the window waits for the run, so
 // nothing re-enters it.
 #include "ivabooks/control_cuenta_iva.h"
-#include "ivabooks/ventana_control.h"
-#include "startup/progreso.h"
+#include "widgets/avance_ventana.h"
+#include "widgets/progreso.h"
+#include "widgets/ventana_base.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -19,9 +21,7 @@
 
 namespace kv {
 
-class Regional;
-
-class frmKVLIVADIF2 : public VentanaControl {
+class frmKVLIVADIF2 : public VentanaBase {
     Q_OBJECT
 public:
     explicit frmKVLIVADIF2(QWidget* padre = nullptr);
@@ -57,13 +57,10 @@ public:
 
     QString RutaInforme() const { return rutaInforme_; }
 
-    // The regional settings of the report's amounts and dates (null: the workstation's).
-    static void EstableceRegional(const Regional* regional);
-
 private:
     void Comprueba();
 
-    AvanceCuadro avance_;
+    AvanceVentana avance_;
     QString rutaInforme_;
 };
 

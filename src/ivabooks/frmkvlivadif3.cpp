@@ -1,9 +1,9 @@
 #include "ivabooks/frmkvlivadif3.h"
 
+#include "controles/servicios_control.h"
 #include "data/db_dll.h"
 #include "ivabooks/fin_control.h"
 #include "platform/basic/carpetas.h"
-#include "platform/basic/regional.h"
 #include "platform/dialogos/dialogos.h"
 #include "platform/utilidades/ayuda_carga.h"
 #include "platform/utilidades/utilidades.h"
@@ -19,7 +19,8 @@ constexpr quint32 ColorProgreso = 0xFF;  // &HFF, red
 }
 
 frmKVLIVADIF3::frmKVLIVADIF3(QWidget* padre)
-    : VentanaControl(padre), avance_(std::make_unique<AvanceCuadro>(Picture1, ColorProgreso)) {
+    : VentanaBase(padre),
+      avance_(std::make_unique<AvanceVentana>(Picture1, ColorProgreso, nullptr, AvanceVentana::Vacio::LimpiaCuadro)) {
     setObjectName(QStringLiteral("frmKVLIVADIF3"));
     setWindowTitle(QStringLiteral("CONTROL CABECERA / DETALLE"));
     const char* campos[] = {"FDesde", "FHasta", "Cuenta"};
@@ -93,8 +94,7 @@ void frmKVLIVADIF3::cmdComprobar_Click() {
         avance_->Reinicia();
         libro_ = ControlDetalle::Libro;
         ControlDetalle control({txtfields[0]->text(), txtfields[1]->text(), txtfields[2]->text()},
-                               ServiciosControl{gDB(), Regional::Sistema(), Dlg(), *avance_, CarpetaTemporal(),
-                                                [](const ErrorVB& e) { return Util().DialogoError(e); }});
+                               ServiciosPrograma(*avance_, CarpetaTemporal()));
         const bool completo = control.Ejecuta();
         if (control.InformeAbierto()) rutaInforme_ = control.RutaInforme();
         if (completo) OfreceAbrirInforme(rutaInforme_, qintptr(effectiveWinId()));

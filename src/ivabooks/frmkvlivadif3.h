@@ -1,10 +1,13 @@
 #pragma once
+// Drives ControlDetalle (ivabooks/control_detalle.h).
 // The header-against-detail control's window: dates and a tolerance in, the check run by
 // "Comprobar", its progress on the picture box, and at the end the offer to open
 // ControlDetalle.xls. It is modeless; the main window keeps one instance and brings it
 // forward when it is opened again. "Salir" offers the last report once more and hides it.
 #include "ivabooks/control_detalle.h"
-#include "ivabooks/ventana_control.h"
+#include "widgets/avance_ventana.h"
+#include "widgets/progreso.h"
+#include "widgets/ventana_base.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -14,7 +17,7 @@
 
 namespace kv {
 
-class frmKVLIVADIF3 : public VentanaControl {
+class frmKVLIVADIF3 : public VentanaBase {
     Q_OBJECT
 public:
     explicit frmKVLIVADIF3(QWidget* padre = nullptr);
@@ -43,7 +46,7 @@ public:
     QString RutaInforme() const { return rutaInforme_; }
 
 private:
-    std::unique_ptr<AvanceCuadro> avance_;
+    std::unique_ptr<AvanceVentana> avance_;
     QString libro_;
     QString rutaInforme_;  // set once a run has written its report
 };

@@ -6,6 +6,7 @@
 #include "platform/basic/carpetas.h"
 #include "platform/basic/conversiones.h"
 #include "platform/basic/pasos.h"
+#include "platform/dialogos/avisos.h"
 #include "platform/dialogos/dialogos.h"
 #include "platform/utilidades/buscador_codigos.h"
 #include "platform/utilidades/dialogo_archivo.h"
@@ -17,7 +18,6 @@
 #include "startup/modglobal_script.h"
 #include "startup/parametros_inicio.h"
 #include "startup/skin.h"
-#include "ui/dll_display.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,12 +32,11 @@ namespace {
 
 const QString kEstadisticas = QStringLiteral("VQ_ESTADISTICAS");
 
-bool Iguales(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // The start-up ends the program: the progress sign goes first, so that nothing of it is
 // left for the end of the process to tear down.
 void Termina(int codigo = 0) {
-    gDisplay().CartelCerrar();
+    Aviso().CartelCerrar();
     Dlg().TerminaPrograma(codigo);
 }
 
@@ -46,7 +45,7 @@ void Termina(int codigo = 0) {
 // The start-up's error trap: the progress sign goes; error 5 passes over the failing step;
 // any other error is shown and logged, and the program ends.
 int TrampaInicio(const ErrorVB& e) {
-    gDisplay().CartelCerrar();
+    Aviso().CartelCerrar();
     if (e.Number == errores::LlamadaInvalida) return respuestas::Omitir;
     MuestraError(e, estilo::Critical | estilo::OK, QStringLiteral("IniciaAplicacion"));
     Termina(1);
@@ -160,7 +159,7 @@ bool ValidaUsuario(const QString& usuario, const QString& clave) {
                                 : QStringLiteral("(SISTEMA = 'kd000vz' OR SISTEMA = 'ZAVO')");
     ado::Recordset rs;
     gDB().AbrirRecordset(QStringLiteral("SELECT * FROM TA_USUARIOS WHERE NOMBRE = '") +
-                             usuario.trimmed().replace(QLatin1Char('\''), QLatin1String("''")) +
+                             Util().TextoSQL(usuario.trimmed(), Utilidades::FormatoCodigo) +
                              QStringLiteral("' AND ") + familia,
                          rs);
     bool aceptado = false;
@@ -187,8 +186,8 @@ void IniciaAplicacion(bool usarIni, const QString& lineaComando, QString& cadena
 
     Paso([] {
         bool cancelado = false;
-        gDisplay().CartelInicio(QStringLiteral("Conectando Base de Datos"), false);
-        gDisplay().CartelMostrar(cancelado, QStringLiteral("Iniciando Aplicacion"), AppEXEName(),
+        Aviso().CartelInicio(QStringLiteral("Conectando Base de Datos"), false);
+        Aviso().CartelMostrar(cancelado, QStringLiteral("Iniciando Aplicacion"), AppEXEName(),
                                  QStringLiteral("Espere por favor"));
     });
     Paso([&] {
@@ -267,7 +266,7 @@ void IniciaAplicacion(bool usarIni, const QString& lineaComando, QString& cadena
             if (sesion.gClaveUsuario != MarcaClaveGuardada) return;
             ado::Recordset rs;
             gDB().AbrirRecordset(QStringLiteral("Select * from ta_usuarios  with(nolock)  where Nombre = '") +
-                                     QString(sesion.gUsuarioLogeado).replace(QLatin1Char('\''), QLatin1String("''")) +
+                                     Util().TextoSQL(sesion.gUsuarioLogeado, Utilidades::FormatoCodigo) +
                                      QStringLiteral("'"),
                                  rs);
             if (rs.State() == ado::adStateOpen && !rs.EOF_())
@@ -290,7 +289,7 @@ void IniciaAplicacion(bool usarIni, const QString& lineaComando, QString& cadena
     }
     Paso([] { CalculaAdministrador(); });
     Paso([] { ControlAcceso(QString()); });
-    Paso([] { gDisplay().CartelCerrar(); });
+    Paso([] { Aviso().CartelCerrar(); });
 }
 
 }  // namespace kv::ModGlobal

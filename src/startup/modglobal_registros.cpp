@@ -15,12 +15,11 @@ namespace kv::ModGlobal {
 
 namespace {
 
-QString Doblado(const QString& texto) { return QString(texto).replace(QLatin1Char('\''), QLatin1String("''")); }
+QString Doblado(const QString& texto) { return Util().TextoSQL(texto, Utilidades::FormatoCodigo); }
 QString Literal(const QString& texto) { return QLatin1Char('\'') + Doblado(texto) + QLatin1Char('\''); }
 
 const auto kPasaDeLargo = [](const ErrorVB&) { return respuestas::Omitir; };
 
-bool Iguales(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // The suite's main program keeps its own access log.
 bool EsProgramaPrincipal() { return Iguales(AppEXEName(), QStringLiteral("KD000VZ")); }

@@ -22,7 +22,7 @@ const QString kCR = QStringLiteral("\r");
 const QString kCRLF = QStringLiteral("\r\n");
 
 QString Literal(const QString& texto) {
-    return QLatin1Char('\'') + QString(texto).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+    return QLatin1Char('\'') + Util().TextoSQL(texto, Utilidades::FormatoCodigo) + QLatin1Char('\'');
 }
 
 // SQL Server reports PRINT output, a changed database context or "The statement has been

@@ -1,18 +1,11 @@
 #include "comun/base_demo.h"
 
-#include <QDir>
-#include <gtest/gtest.h>
-
-#ifdef KV_CON_DEMO
-#include "demo/base_vacia.h"
 #include "platform/basic/error_vb.h"
 
+#include <gtest/gtest.h>
 #include <sqlite3.h>
-#endif
 
 namespace kv::prueba {
-
-#ifdef KV_CON_DEMO
 
 namespace {
 struct Base {
@@ -25,19 +18,6 @@ QString Lit(const QString& s) { return QLatin1Char('\'') + QString(s).replace(QL
 QString Lit(double v) { return QString::number(v, 'f', 4); }
 QString Lit(int v) { return QString::number(v); }
 }  // namespace
-
-QString CreaBaseVacia(const QString& carpeta, const QString& nombre) {
-    const QString archivo = QDir(carpeta).filePath(nombre + QStringLiteral(".sqlite"));
-    const auto cual = nombre.compare(QStringLiteral("VQ_ESTADISTICAS"), Qt::CaseInsensitive) == 0
-                          ? demo::EsquemaDemo::Estadisticas
-                          : demo::EsquemaDemo::Empresa;
-    try {
-        demo::CreaBaseVacia(archivo, cual);
-    } catch (const ErrorVB& e) {
-        ADD_FAILURE() << "CreaBaseVacia: " << e.Description.toStdString();
-    }
-    return archivo;
-}
 
 bool EjecutaEnBase(const QString& archivo, const QString& sql) {
     try {
@@ -101,17 +81,5 @@ bool InsertaLineaAsiento(const QString& archivo, const LineaAsiento& l) {
                                       QStringLiteral(") VALUES (") + valores.join(QStringLiteral(", ")) +
                                       QLatin1Char(')'));
 }
-
-#else
-
-QString CreaBaseVacia(const QString&, const QString&) {
-    ADD_FAILURE() << "kv_demo_lib no está en la compilación";
-    return {};
-}
-bool EjecutaEnBase(const QString&, const QString&) { return false; }
-QStringList ConsultaEnBase(const QString&, const QString&) { return {}; }
-bool InsertaLineaAsiento(const QString&, const LineaAsiento&) { return false; }
-
-#endif
 
 }  // namespace kv::prueba

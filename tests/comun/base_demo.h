@@ -1,14 +1,15 @@
 #pragma once
 // Databases for the data tests: empty files built from the demo schema, and a few helpers that
 // put the rows a case needs straight into the file (no dialect translation in between).
+#include "demo/base_vacia.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace kv::prueba {
 
-// Creates <carpeta>/<nombre>.sqlite from the demo schema (the statistics schema for
-// VQ_ESTADISTICAS) and gives its path. A file of that name is replaced.
-QString CreaBaseVacia(const QString& carpeta, const QString& nombre = QStringLiteral("DEMO"));
+// <carpeta>/<nombre>.sqlite from the demo schema: the demo's own helper.
+using demo::CreaBaseVacia;
 
 // Runs SQLite statements on the file, with the engine's collation and functions registered.
 // Fails the current test (and returns false) when SQLite refuses them.

@@ -1,5 +1,5 @@
 // Largest and smallest values of a column, and the object-name functions.
-#include "data/fixture_db_dll.h"
+#include "comun/fixture_db_dll.h"
 
 namespace kv {
 

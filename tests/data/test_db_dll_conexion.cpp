@@ -1,6 +1,6 @@
 // Opening the connection: the connection strings, the dialog, the administrator flag and
 // the failure box.
-#include "data/fixture_db_dll.h"
+#include "comun/fixture_db_dll.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -21,6 +21,9 @@ struct CasoCadena {
     const char* cadena;     // gConnString after the call
     const char* servidorFinal;
 };
+
+// The case by its name in a failure message, not as raw bytes.
+void PrintTo(const CasoCadena& c, std::ostream* os) { *os << c.nombre; }
 
 const CasoCadena kCasosCadena[] = {
     {"SqlServer", "SQLITE", "DEMO", "", "", "", -1, "",

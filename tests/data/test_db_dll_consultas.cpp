@@ -1,5 +1,5 @@
 // Key look-ups: the statements they build and what they answer on the demo company.
-#include "data/fixture_db_dll.h"
+#include "comun/fixture_db_dll.h"
 #include "data/sentencias_consulta.h"
 #include "platform/basic/conversiones.h"
 
@@ -18,6 +18,9 @@ struct CasoSentencia {
     const char* condicion;
     const char* sentencia;
 };
+
+// The case by its name in a failure message, not as raw bytes.
+void PrintTo(const CasoSentencia& c, std::ostream* os) { *os << (c.valor ? c.valor : "") << " -> " << (c.sentencia ? c.sentencia : ""); }
 
 const CasoSentencia kCasos[] = {
     {Cual::Existe, " 1 ", 8, "", "SELECT TOP 1  * FROM T with(nolock)  WHERE LTRIM(RTRIM(C)) ='1'"},

@@ -1,5 +1,5 @@
 // The data layer's error dialog and its VQERR.LOG line; the schema checks; the SQL literals.
-#include "data/fixture_db_dll.h"
+#include "comun/fixture_db_dll.h"
 #include "platform/basic/archivo_texto.h"
 #include "platform/basic/conversiones.h"
 

@@ -1,6 +1,6 @@
 // Recovery of a lost connection on a connection cut by the engine's test hook: how many
 // reconnections are tried before the operator is asked, and what "No" does.
-#include "data/fixture_db_dll.h"
+#include "comun/fixture_db_dll.h"
 #include "data/oracle_script.h"
 #include "platform/ado/motor.h"
 #include "platform/basic/conversiones.h"
@@ -267,7 +267,7 @@ TEST_F(Reconexion, BusquedaPreguntaTrasDosIntentos) {
 
 // Reconnecting keeps the object's own login, and with it its own database.
 TEST_F(Reconexion, CadaObjetoReconectaConSuPropioLogin) {
-    demo::CreaBaseVacia(carpeta.archivo(QStringLiteral("VQ_ESTADISTICAS.sqlite")), demo::EsquemaDemo::Estadisticas);
+    demo::CreaBaseVacia(carpeta.ruta(), QStringLiteral("VQ_ESTADISTICAS"));
     ado::Connection::RestauraConexiones();
     DB_Dll& est = gDBEstadisticas();
     est.gServidor = QStringLiteral("SQLITE");

@@ -1,6 +1,6 @@
 // Recordsets and action statements: the marker rule, the error collection left for the
 // callers, closing recordsets.
-#include "data/fixture_db_dll.h"
+#include "comun/fixture_db_dll.h"
 #include "platform/basic/conversiones.h"
 
 namespace kv::prueba {

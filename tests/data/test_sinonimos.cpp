@@ -11,6 +11,9 @@ struct CasoSinonimo {
     const char* salida;
 };
 
+// The case by its name in a failure message, not as raw bytes.
+void PrintTo(const CasoSinonimo& c, std::ostream* os) { *os << (c.entrada ? c.entrada : "") << (c.admin ? " (admin)" : "") << (c.confidencialidad ? " (confidencial)" : ""); }
+
 class SinonimosTabla : public ::testing::TestWithParam<CasoSinonimo> {};
 
 TEST_P(SinonimosTabla, Reescribe) {

@@ -1,7 +1,7 @@
 #pragma once
 // The company file of the balancing-adjustment tests: entries written line by line with the
 // line numbers and amounts each case is about, the chart and the configuration it reads.
-#include "entries/base_asientos.h"
+#include "comun/base_asientos.h"
 
 #include <vector>
 

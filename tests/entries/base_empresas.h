@@ -1,7 +1,7 @@
 #pragma once
 // Two company files side by side: DEMO (the current connection) and DEMO2 (the other
 // company), reached from DEMO by four-part names on the embedded server.
-#include "entries/base_asientos.h"
+#include "comun/base_asientos.h"
 #include "entries/comparacion_empresas.h"
 #include "platform/basic/regional.h"
 #include "startup/modglobal.h"

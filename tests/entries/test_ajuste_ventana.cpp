@@ -17,7 +17,7 @@ class VentanaAjusteTest : public ConAjuste {
 protected:
     void SetUp() override {
         ConAjuste::SetUp();
-        KV_AjusteDifBalanceo::EstableceEntorno({[] { return QDateTime(QDate(2024, 3, 15), QTime(9, 30, 1)); }, &kComa});
+        EstableceEntornoControles({nullptr, &kComa, nullptr, [] { return QDateTime(QDate(2024, 3, 15), QTime(9, 30, 1)); }});
         abridorAnterior = UtilWin().EstableceAbridor([this](const QString& archivo, const QString&) {
             abiertos << archivo;
             return true;
@@ -26,7 +26,7 @@ protected:
     }
     void TearDown() override {
         UtilWin().EstableceAbridor(abridorAnterior);
-        KV_AjusteDifBalanceo::EstableceEntorno({});
+        EstableceEntornoControles({});
         ConAjuste::TearDown();
     }
     static QLineEdit* Campo(KV_AjusteDifBalanceo& w, const char* nombre) {

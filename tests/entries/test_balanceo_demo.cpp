@@ -1,13 +1,13 @@
 // The balance control on a generated company: what it reports is exactly what the generator
 // planted, and the run is reached from the main window's menu.
+#include "app/frmcontrol.h"
+#include "comun/base_asientos.h"
 #include "demo/generador.h"
-#include "entries/base_asientos.h"
 #include "entries/casientos.h"
 #include "entries/control_balanceo.h"
 #include "platform/basic/regional.h"
 #include "platform/utilidades/ayuda_carga.h"
 #include "platform/utilidades/util_windows.h"
-#include "ui/frmcontrol.h"
 
 #include <QSet>
 #include <QTest>
@@ -99,7 +99,7 @@ void AlMostrarse(FrmControl& principal, std::function<void(CAsientos*)> accion) 
 // From the menu: the window opens with its defaults, runs, ends, and "Salir" releases it so
 // the next opening starts afresh.
 TEST_F(BalanceoDemoTest, CorridaDesdeElMenu) {
-    CAsientos::EstableceEntorno({[] { return QDateTime(QDate(2026, 3, 5), QTime(9, 30)); }, &kComa});
+    EstableceEntornoControles({nullptr, &kComa, nullptr, [] { return QDateTime(QDate(2026, 3, 5), QTime(9, 30)); }});
     QStringList abiertos;
     auto anterior = UtilWin().EstableceAbridor([&](const QString& a, const QString&) {
         abiertos << a;
@@ -131,7 +131,7 @@ TEST_F(BalanceoDemoTest, CorridaDesdeElMenu) {
     principal.mnu_Balanceo->trigger();
     EXPECT_EQ(vistos, (QStringList{"2026/3/1", "2026/3/1"}));
     UtilWin().EstableceAbridor(anterior);
-    CAsientos::EstableceEntorno({});
+    EstableceEntornoControles({});
 }
 
 }  // namespace

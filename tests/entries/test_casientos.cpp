@@ -1,6 +1,6 @@
 // The balance control's window, offscreen: its load, its fields, a run and its end, and the
 // guard that keeps a run from being re-entered or cut by closing the window.
-#include "entries/base_asientos.h"
+#include "comun/base_asientos.h"
 #include "entries/casientos.h"
 #include "platform/basic/regional.h"
 #include "platform/utilidades/ayuda_carga.h"
@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         ConAsientos::SetUp();
         ConectaGlobal();
-        CAsientos::EstableceEntorno({[] { return QDateTime(QDate(2026, 3, 5), QTime(9, 30)); }, &kComa});
+        EstableceEntornoControles({nullptr, &kComa, nullptr, [] { return QDateTime(QDate(2026, 3, 5), QTime(9, 30)); }});
         abridorAnterior = UtilWin().EstableceAbridor([this](const QString& archivo, const QString&) {
             abiertos << archivo;
             return true;
@@ -28,7 +28,7 @@ protected:
     }
     void TearDown() override {
         UtilWin().EstableceAbridor(abridorAnterior);
-        CAsientos::EstableceEntorno({});
+        EstableceEntornoControles({});
         ConAsientos::TearDown();
     }
     static QLineEdit* Campo(CAsientos& w, const char* nombre) {

@@ -19,7 +19,7 @@ protected:
         control = std::make_unique<ComparacionEmpresas>(
             EntradasComparacion{QStringLiteral("SQLITE"), base, QStringLiteral("DEMO"), periodo, mes,
                                 [insertar] { return insertar; }},
-            ServiciosComparacion{gDB(), kComa, *guion, avance, carpeta.ruta(), [this](const ErrorVB& e) {
+            ServiciosControl{gDB(), kComa, *guion, avance, carpeta.ruta(), [this](const ErrorVB& e) {
                                      erroresEjercicio << e.Description;
                                      return 3;
                                  }});

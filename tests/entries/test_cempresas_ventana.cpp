@@ -17,7 +17,7 @@ class CEmpresasTest : public ConDosEmpresas {
 protected:
     void SetUp() override {
         ConDosEmpresas::SetUp();
-        CEmpresas::EstableceRegional(&kComa);
+        EstableceEntornoControles({nullptr, &kComa});
         anterior = UtilWin().EstableceAbridor([this](const QString& archivo, const QString&) {
             abiertos << archivo;
             return true;
@@ -27,7 +27,7 @@ protected:
     }
     void TearDown() override {
         UtilWin().EstableceAbridor(anterior);
-        CEmpresas::EstableceRegional(nullptr);
+        EstableceEntornoControles({});
         ConDosEmpresas::TearDown();
     }
     static QLineEdit* Campo(CEmpresas& w, const char* nombre) {

@@ -1,5 +1,5 @@
 // The balance control and its date mode, run headless on a real company file.
-#include "entries/base_asientos.h"
+#include "comun/base_asientos.h"
 #include "entries/control_balanceo.h"
 #include "platform/basic/regional.h"
 

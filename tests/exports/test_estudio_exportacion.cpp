@@ -1,7 +1,8 @@
 // The accounting-firm export run: its filter and queries, the order of the outputs, the
 // sibling programs' lists, the stamps in the configuration table and the notices.
 #include "comun/base_demo.h"
-#include "data/fixture_db_dll.h"
+#include "comun/fixture_db_dll.h"
+#include "controles/avance_control.h"
 #include "exports/exportacion_estudio.h"
 #include "startup/modglobal.h"
 #include "startup/modglobal_lanzador.h"
@@ -53,7 +54,7 @@ protected:
             arranques << QFileInfo(programa).fileName() + QLatin1Char('|') + parametros;
             return 4321;
         });
-        servicios.ExportaExcel = [this](const QString& sql, const QString& titulo, const QString& archivo, CuadroImagen*,
+        servicios.ExportaExcel = [this](const QString& sql, const QString& titulo, const QString& archivo, AvanceControl*,
                                         const QString& totales) {
             libros.push_back({sql, titulo, archivo, totales});
         };
@@ -85,7 +86,7 @@ TEST_F(ExportacionDemo, TodasLasSalidasEnSuOrden) {
     d.FhDesde = QStringLiteral("01/03/2024");
     d.FhHasta = QStringLiteral("31/03/2024");
     d.Genera.fill(true);
-    ASSERT_TRUE(ExportacionEstudio(d, servicios).Ejecuta());
+    ASSERT_TRUE(ExportacionEstudio(d, servicios, *guion).Ejecuta());
 
     const QString pre = d.Destino + QDir::separator();
     const QString mes = pre + QStringLiteral("SIAP/3-2024/");
@@ -128,7 +129,7 @@ TEST_F(ExportacionDemo, SoloCincoYCeroCeroVaPrimero) {
     DatosExportacionEstudio d;
     d.Destino = carpeta.ruta();
     d.Genera[5] = d.Genera[0] = true;
-    ASSERT_TRUE(ExportacionEstudio(d, servicios).Ejecuta());
+    ASSERT_TRUE(ExportacionEstudio(d, servicios, *guion).Ejecuta());
     ASSERT_EQ(libros.size(), 2u);
     EXPECT_TRUE(libros[0].archivo.endsWith(QStringLiteral("DetalleLibroIVAVentas__.xlsx")));
     EXPECT_TRUE(libros[1].sql.contains(QStringLiteral("Gb_AsientosCC    WHERE  ( TC")));
@@ -141,7 +142,7 @@ TEST_F(ExportacionDemo, SinCarpetaAvisaYNoGeneraNada) {
     d.Destino = QStringLiteral("   ");
     d.UnidadNegocio = QStringLiteral(" 7 ");
     d.Genera.fill(true);
-    EXPECT_FALSE(ExportacionEstudio(d, servicios).Ejecuta());
+    EXPECT_FALSE(ExportacionEstudio(d, servicios, *guion).Ejecuta());
     ASSERT_EQ(guion->preguntas().size(), 1u);
     EXPECT_EQ(guion->preguntas()[0].texto, QStringLiteral("Debe informar la carpeta destino"));
     EXPECT_EQ(guion->preguntas()[0].titulo, QStringLiteral("Atencion"));

@@ -1,9 +1,9 @@
 // The export of a query to a workbook, on a real demo database, read back from the .xlsx.
-#include "startup/progreso.h"
-#include "data/fixture_db_dll.h"
+#include "comun/fixture_db_dll.h"
+#include "comun/lector_xlsx.h"
+#include "controles/avance_control.h"
 #include "exports/modexportarexcel.h"
 #include "platform/excel/excel.h"
-#include "platform/excel/lector_xlsx.h"
 
 #include <QFile>
 
@@ -51,8 +51,8 @@ protected:
     QString Exporta(const QString& sql, const QString& titulo, const QString& totales, bool previa = false,
                     const QString& subtitulo = {}) {
         const QString ruta = carpeta.archivo(QStringLiteral("libro.xlsx"));
-        CuadroImagen* sinCuadro = nullptr;
-        resultado = ModExportarExcel::ExportarExcelPorRS(sql, previa, titulo, subtitulo, ruta, sinCuadro, totales);
+        AvanceControl* sinCuadro = nullptr;
+        resultado = ModExportarExcel::ExportarExcelPorRS(gDB(), *guion, sql, previa, titulo, subtitulo, ruta, sinCuadro, totales);
         return ruta;
     }
     std::shared_ptr<VisorPrueba> visor;
@@ -141,10 +141,10 @@ TEST_F(ExportarExcel, SinTituloConSubtituloElEncabezadoVaEnLaFila2YLosTotalesDes
 }
 
 TEST_F(ExportarExcel, UnArchivoQueNoSePuedeGuardarSeAvisaYElLibroQuedaAbierto) {
-    CuadroImagen* sinCuadro = nullptr;
+    AvanceControl* sinCuadro = nullptr;
     guion->Responde(1);
     const QString ruta = carpeta.archivo(QStringLiteral("falta/libro.xlsx"));
-    EXPECT_FALSE(ModExportarExcel::ExportarExcelPorRS(QStringLiteral("SELECT CODIGO FROM T_EXP"), false,
+    EXPECT_FALSE(ModExportarExcel::ExportarExcelPorRS(gDB(), *guion, QStringLiteral("SELECT CODIGO FROM T_EXP"), false,
                                                       QStringLiteral("T"), {}, ruta, sinCuadro, {}));
     ASSERT_FALSE(guion->preguntas().empty());
     EXPECT_TRUE(guion->preguntas().back().texto.startsWith(QStringLiteral("No se pudo guardar el archivo ") + ruta));

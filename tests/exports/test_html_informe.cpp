@@ -1,5 +1,5 @@
 // The voucher listing as an HTML page, on a real demo database.
-#include "data/fixture_db_dll.h"
+#include "comun/fixture_db_dll.h"
 #include "exports/informe_html.h"
 #include "startup/modglobal_niveles.h"
 

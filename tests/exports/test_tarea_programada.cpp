@@ -1,7 +1,7 @@
 // Registering the scheduled export task: the three files byte for byte, the command run
 // through the runner, and the refusals.
 #include "comun/comun.h"
-#include "data/fixture_db_dll.h"
+#include "comun/fixture_db_dll.h"
 #include "exports/frmestudiocontable.h"
 #include "exports/tarea_programada.h"
 #include "platform/basic/archivo_texto.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A company file holding sales-book rows, vouchers and stock lines written one by one, so each
 // case holds exactly the numbering and the totals it is about.
-#include "entries/base_asientos.h"
+#include "comun/base_asientos.h"
 #include "platform/basic/pasos.h"
 #include "platform/basic/regional.h"
 #include "platform/utilidades/util_windows.h"

@@ -1,9 +1,9 @@
 #pragma once
 // The company file of the net-taxed control's tests: book lines written one by one, the check
 // run headless under a comma locale, and its report and the corrected nets read back.
+#include "comun/base_asientos.h"
 #include "comun/base_demo.h"
-#include "data/fixture_db_dll.h"
-#include "entries/base_asientos.h"
+#include "comun/fixture_db_dll.h"
 #include "ivabooks/control_netos.h"
 #include "platform/basic/archivo_texto.h"
 #include "platform/basic/carpetas.h"

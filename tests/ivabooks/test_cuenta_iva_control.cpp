@@ -1,6 +1,6 @@
 // The IVA-account control on vouchers written line by line: what each kind of voucher puts
 // in the report, the refused dates, the report's name, and the window's run and end.
-#include "entries/base_asientos.h"
+#include "comun/base_asientos.h"
 #include "ivabooks/control_cuenta_iva.h"
 #include "ivabooks/frmkvlivadif2.h"
 #include "platform/basic/regional.h"
@@ -184,7 +184,7 @@ TEST_F(CuentaIvaTest, VentanaCorreYOfreceAbrirElInforme) {
         abiertos << a;
         return true;
     });
-    frmKVLIVADIF2::EstableceRegional(&kComa);
+    EstableceEntornoControles({nullptr, &kComa});
     frmKVLIVADIF2 w;
     w.Form_Load();
     w.txtfields[0]->setText("01/03/2024");
@@ -206,7 +206,7 @@ TEST_F(CuentaIvaTest, VentanaCorreYOfreceAbrirElInforme) {
     w.cmdSalir->click();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.txtfields[2]->text(), kCuenta);
-    frmKVLIVADIF2::EstableceRegional(nullptr);
+    EstableceEntornoControles({});
     UtilWin().EstableceAbridor(anterior);
 }
 

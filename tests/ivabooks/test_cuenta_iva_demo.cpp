@@ -1,8 +1,8 @@
 // The IVA-account control on a generated company: the sales vouchers it reports are exactly
 // the ones planted without their IVA account or with another amount on it, and a clean
 // purchases book gives an empty report.
+#include "comun/base_asientos.h"
 #include "demo/generador.h"
-#include "entries/base_asientos.h"
 #include "ivabooks/control_cuenta_iva.h"
 #include "ivabooks/cuenta_iva.h"
 #include "platform/basic/regional.h"

@@ -1,6 +1,6 @@
 // Which IVA account each book takes: the motive's accounts first, then the company's row of
 // TA_CUENTASIVA by IVA condition, then the configuration; and the window's account box.
-#include "entries/base_asientos.h"
+#include "comun/base_asientos.h"
 #include "ivabooks/cuenta_iva.h"
 #include "ivabooks/frmkvlivadif2.h"
 #include "platform/basic/archivo_texto.h"

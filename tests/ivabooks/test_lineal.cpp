@@ -1,7 +1,7 @@
 // The line-total control: the three prompts, the recomputed total, the report byte for byte,
 // a Null amount through the error dialog, and the planted faults of a generated company.
+#include "comun/base_asientos.h"
 #include "demo/generador.h"
-#include "entries/base_asientos.h"
 #include "ivabooks/control_lineal.h"
 #include "platform/basic/regional.h"
 

@@ -50,6 +50,9 @@ struct CasoFila {
     const char* netoFinal; // LIVA_IMPNETOGRAV after the run
 };
 
+// The case by its name in a failure message, not as raw bytes.
+void PrintTo(const CasoFila& c, std::ostream* os) { *os << c.nombre; }
+
 LineaAsiento Venta(double neto, double iva, double alicuota, double total) {
     LineaAsiento l;
     l.livaTipo = QStringLiteral("VENTAS");

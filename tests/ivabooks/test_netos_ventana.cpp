@@ -12,7 +12,7 @@ class VentanaNetos : public ConNetos {
 protected:
     void SetUp() override {
         ConNetos::SetUp();
-        frmKVLIVADIF::EstableceRegional(&coma);
+        EstableceEntornoControles({nullptr, &coma});
         abridorAnterior = UtilWin().EstableceAbridor([this](const QString& archivo, const QString&) {
             abiertos << archivo;
             return true;
@@ -20,7 +20,7 @@ protected:
     }
     void TearDown() override {
         UtilWin().EstableceAbridor(abridorAnterior);
-        frmKVLIVADIF::EstableceRegional(nullptr);
+        EstableceEntornoControles({});
         ConNetos::TearDown();
     }
     static QLineEdit* Campo(frmKVLIVADIF& w, const char* nombre) {

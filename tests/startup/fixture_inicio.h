@@ -2,12 +2,13 @@
 // The demo company's data folder with nothing connected yet: the start-up, the logs and the
 // statement runner run on it as the program runs them, with scripted answers.
 #include "comun/base_demo.h"
-#include "data/fixture_db_dll.h"
+#include "comun/fixture_db_dll.h"
 #include "platform/utilidades/util_windows.h"
 #include "platform/utilidades/utilidades.h"
 #include "startup/modglobal.h"
 #include "startup/modglobal_inicio.h"
-#include "ui/dll_display.h"
+#include "widgets/avisos_ventanas.h"
+#include "widgets/dll_display.h"
 
 namespace kv::prueba {
 
@@ -15,12 +16,14 @@ class ConInicio : public ConBaseDemo {
 protected:
     void SetUp() override {
         ConBaseDemo::SetUp();
+        InstalaAvisos();  // the sign the start-up shows, as the program installs it
         ModGlobal::ReiniciaEstado();
         ModGlobal::gComando.clear();
         ModGlobal::gTimeOut = 90;
     }
     void TearDown() override {
         gDisplay().CartelCerrar();
+        EstableceAvisos(nullptr);
         ModGlobal::ReiniciaEstado();
         ConBaseDemo::TearDown();
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The demo company connected as the program's main connection, with the module's settings
 // back to their state before the first load.
-#include "data/fixture_db_dll.h"
+#include "comun/fixture_db_dll.h"
 #include "startup/modglobal.h"
 
 namespace kv::prueba {

@@ -205,6 +205,9 @@ struct CasoTiempo {
     const char* guardado;  // the key afterwards ("-" when there is no database)
 };
 
+// The case by its name in a failure message, not as raw bytes.
+void PrintTo(const CasoTiempo& c, std::ostream* os) { *os << c.nombre; }
+
 class TiempoEspera : public ConInicio, public ::testing::WithParamInterface<CasoTiempo> {};
 
 TEST_P(TiempoEspera, LlegaALaConexionPrincipal) {

@@ -141,7 +141,7 @@ TEST_F(Configuracion, GrabaFallidaPasaEnSilencio) {
 }
 
 TEST_F(Configuracion, BaseDeEstadisticas) {
-    demo::CreaBaseVacia(carpeta.archivo("VQ_ESTADISTICAS.sqlite"), demo::EsquemaDemo::Estadisticas);
+    demo::CreaBaseVacia(carpeta.ruta(), QStringLiteral("VQ_ESTADISTICAS"));
     DB_Dll& vq = gDBEstadisticas();
     vq.gServidor = QStringLiteral("SQLITE");
     vq.gDBName = vq.gUsuario = vq.gUserPassWord = QStringLiteral("VQ_ESTADISTICAS");

@@ -1,8 +1,8 @@
 #include "comun/base_demo.h"
-#include "startup/barra_estado.h"
 #include "startup/fixture_modglobal.h"
 #include "startup/modglobal_ventanas.h"
 #include "startup/skin.h"
+#include "widgets/barra_estado.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>

@@ -16,6 +16,9 @@ struct CasoInicio {
     bool oracle;
 };
 
+// The case by its name in a failure message, not as raw bytes.
+void PrintTo(const CasoInicio& c, std::ostream* os) { *os << c.nombre; }
+
 class ParametrosInicioTabla : public ::testing::TestWithParam<CasoInicio> {};
 
 TEST_P(ParametrosInicioTabla, LeeCadaClave) {

@@ -111,6 +111,9 @@ struct CasoAccion {
     const char* tipo;
 };
 
+// The case by its name in a failure message, not as raw bytes.
+void PrintTo(const CasoAccion& c, std::ostream* os) { *os << (c.tipo ? c.tipo : "") << (c.alta ? " alta" : "") << (c.modificacion ? " modificacion" : "") << (c.esError ? " error" : ""); }
+
 class Acciones : public Registros, public ::testing::WithParamInterface<CasoAccion> {};
 
 TEST_P(Acciones, ElTipoDeAccion) {

@@ -93,11 +93,15 @@ QString Utilidades::FechaSQL(const QString& fecha) const {
     return QLatin1Char('\'') + TextoFecha(*f) + QLatin1Char('\'');
 }
 
-int Utilidades::DialogoError(const ErrorVB& error, int botones, const QString& rutina) const {
+QString Utilidades::TextoError(const ErrorVB& error, const QString& rutina) {
     QString texto = QStringLiteral("Ha ocurrido el Siguiente Error (") + QString::number(error.Number) +
                     QStringLiteral(") ") + error.Description;
     if (!rutina.isEmpty()) texto += QStringLiteral("\r\nRutina: ") + rutina;
-    return Dlg().MsgBox(texto, (botones & 15) | estilo::Critical, {});
+    return texto;
+}
+
+int Utilidades::DialogoError(const ErrorVB& error, int botones, const QString& rutina) const {
+    return Dlg().MsgBox(TextoError(error, rutina), (botones & 15) | estilo::Critical, {});
 }
 
 QString Utilidades::Encripta(const QString& texto) const {

@@ -45,6 +45,9 @@ public:
     // answer: 4 retry, 5 go on, anything else leave.
     int DialogoError(const ErrorVB& error, int botones = estilo::AbortRetryIgnore,
                      const QString& rutina = {}) const;
+    // The text of that dialog: "Ha ocurrido el Siguiente Error (n) " and the description, and
+    // "Rutina: " with the routine on a line of its own when one is named.
+    static QString TextoError(const ErrorVB& error, const QString& rutina = {});
     // A storable encoding of a text: never holds "," nor a quote nor a blank, so it survives
     // comma-separated files, trimming and SQL quoting. Desencripta gives the text back.
     QString Encripta(const QString& texto) const;
@@ -56,5 +59,8 @@ public:
 
 // The process-wide object, created on first use.
 Utilidades& Util();
+
+// Two texts that are the same but for case, as the suite's text comparison finds them.
+inline bool Iguales(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 }  // namespace kv

@@ -1,8 +1,8 @@
 // The workbook model written as .xlsx and read back: values, formats, fonts, fills, borders,
 // formulas, widths; and a failed save that leaves nothing behind.
 #include "comun/comun.h"
+#include "comun/lector_xlsx.h"
 #include "platform/excel/excel.h"
-#include "platform/excel/lector_xlsx.h"
 
 #include <QFile>
 

@@ -1,0 +1,191 @@
+#include "app/frmcontrol.h"
+
+#include "controles/servicios_control.h"
+#include "ivabooks/control_lineal.h"
+#include "ivabooks/fin_control.h"
+#include "platform/dialogos/dialogos.h"
+#include "platform/utilidades/util_windows.h"
+#include "startup/modglobal_inicio.h"
+#include "startup/skin.h"
+#include "widgets/avance_ventana.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QMenuBar>
+#include <QThread>
+#include <QVBoxLayout>
+#include <functional>
+
+namespace kv {
+
+namespace {
+
+constexpr quint32 ColorLineal = 0xFF0000;  // &HFF0000, blue
+
+// Ends the local loop of a modal show when its window is hidden.
+class AlOcultarse : public QObject {
+public:
+    explicit AlOcultarse(QEventLoop& bucle) : bucle_(bucle) {}
+    bool eventFilter(QObject*, QEvent* evento) override {
+        if (evento->type() == QEvent::Hide) bucle_.quit();
+        return false;
+    }
+
+private:
+    QEventLoop& bucle_;
+};
+
+// The end of the program raised by the dialog seam must not cross Qt's event dispatch: it
+// becomes the end of the running event loops, which ends main. Outside any loop there is
+// nothing left to stop (and an exit asked then would end the next loop at once).
+void Atiende(const std::function<void()>& manejador) {
+    try {
+        manejador();
+    } catch (const ProgramaTerminado& fin) {
+        if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(fin.codigo);
+    }
+}
+
+// A window opened from the menu: created and loaded on first use.
+template <class Ventana>
+Ventana* Instancia(QPointer<Ventana>& instancia, QWidget* padre) {
+    if (!instancia) {
+        instancia = new Ventana(padre);
+        instancia->Form_Load();
+    }
+    return instancia;
+}
+
+// Modeless: shown beside the main window; opened again, it comes forward.
+void MuestraNoModal(QWidget* ventana) {
+    ventana->show();
+    ventana->raise();
+    ventana->activateWindow();
+}
+
+}  // namespace
+
+void MuestraModal(QWidget* ventana) {
+    QPointer<QWidget> vigilada(ventana);
+    QEventLoop bucle;
+    AlOcultarse filtro(bucle);
+    ventana->setWindowModality(Qt::ApplicationModal);
+    ventana->installEventFilter(&filtro);
+    QObject::connect(ventana, &QObject::destroyed, &bucle, &QEventLoop::quit);
+    ventana->show();
+    if (ventana->isVisible()) bucle.exec(QEventLoop::DialogExec);
+    if (vigilada) vigilada->removeEventFilter(&filtro);
+}
+
+FrmControl::FrmControl(QWidget* padre) : QMainWindow(padre) {
+    setObjectName(QStringLiteral("FrmControl"));
+    setWindowTitle(QStringLiteral("Control de Asientos"));
+    mnu_Ctrol = menuBar()->addMenu(QStringLiteral("&Controles"));
+    mnu_Ctrol->setObjectName(QStringLiteral("mnu_Ctrol"));
+    mnu_CtrolHuecos = Item(QStringLiteral("mnu_CtrolHuecos"), QStringLiteral("Control C&orrelatividad en numeración"),
+                           &FrmControl::mnu_CtrolHuecos_Click);
+    mnu_CtrolNGrav = Item(QStringLiteral("mnu_CtrolNGrav"), QStringLiteral("Control de &Netos Gravados"),
+                          &FrmControl::mnu_CtrolNGrav_Click);
+    mnu_CtrolLineal = Item(QStringLiteral("mnu_CtrolLineal"), QStringLiteral("Control &Lineal de Totales"),
+                           &FrmControl::mnu_CtrolLineal_Click);
+    mnu_Balanceo = Item(QStringLiteral("mnu_Balanceo"), QStringLiteral("Control &Balanceo de Asientos"),
+                        &FrmControl::mnu_Balanceo_Click);
+    mnuAjBalanceo = Item(QStringLiteral("mnuAjBalanceo"), QStringLiteral("Ajuste por Diferencia Balanceo de &Asientos"),
+                         &FrmControl::mnuAjBalanceo_Click);
+    Mnu_CuentaIVA = Item(QStringLiteral("Mnu_CuentaIVA"), QStringLiteral("Control cuenta de IVA con IVA en Libro de IVA"),
+                         &FrmControl::Mnu_CuentaIVA_Click);
+    mnu_CtrolLibroIVA = Item(QStringLiteral("mnu_CtrolLibroIVA"),
+                             QStringLiteral("Control Libro de IVA - Detalle del Comprobante"),
+                             &FrmControl::mnu_CtrolLibroIVA_Click);
+    mnu_EstudiosContables = Item(QStringLiteral("mnu_EstudiosContables"),
+                                 QStringLiteral("Generar Archivos Estudios Contables"),
+                                 &FrmControl::mnu_EstudiosContables_Click);
+    mnu_Salir = Item(QStringLiteral("mnu_Salir"), QStringLiteral("&Salir"), &FrmControl::mnu_Salir_Click);
+
+    auto* centro = new QWidget(this);
+    auto* capa = new QVBoxLayout(centro);
+    txtStatus = new QLineEdit(centro);
+    txtStatus->setObjectName(QStringLiteral("txtStatus"));
+    txtStatus->setReadOnly(true);
+    Pic = new CuadroImagen(centro);
+    Pic->setObjectName(QStringLiteral("Pic"));
+    Pic->setFixedHeight(24);
+    capa->addWidget(txtStatus);
+    capa->addWidget(Pic);
+    capa->addStretch();
+    setCentralWidget(centro);
+    SkinFramework1 = new SkinFramework(this);
+    resize(640, 180);
+}
+
+FrmControl::~FrmControl() = default;
+
+QAction* FrmControl::Item(const QString& nombre, const QString& titulo, void (FrmControl::*manejador)()) {
+    QAction* item = mnu_Ctrol->addAction(titulo);
+    item->setObjectName(nombre);
+    connect(item, &QAction::triggered, this, [this, manejador] { Atiende([this, manejador] { (this->*manejador)(); }); });
+    return item;
+}
+
+void FrmControl::Form_Load() {
+    QString cadena;
+    ModGlobal::IniciaAplicacion(false, QString(), cadena, 3);
+    ModGlobal::AplicaSkin(this);
+}
+
+void FrmControl::Form_Unload() { Dlg().TerminaPrograma(0); }
+
+void FrmControl::closeEvent(QCloseEvent* evento) {
+    evento->accept();
+    Atiende([this] { Form_Unload(); });
+}
+
+void FrmControl::mnu_CtrolHuecos_Click() { MuestraModal(Instancia(frmHuecos_, this)); }
+
+void FrmControl::mnu_CtrolNGrav_Click() {
+    QPointer<frmKVLIVADIF> ventana;
+    MuestraModal(Instancia(ventana, this));
+    delete ventana;
+}
+
+void FrmControl::mnu_CtrolLineal_Click() {
+    // The check runs here, on txtStatus and Pic. The menu stays disabled meanwhile, so no
+    // command starts inside the run's hand-overs to the event loop.
+    if (!mnu_Ctrol->isEnabled()) return;
+    FiltrosLineal filtros = ControlLineal::PideFiltros(Dlg());
+    mnu_Ctrol->setEnabled(false);
+    struct Fin {
+        FrmControl& f;
+        ~Fin() {
+            f.Pic->Cls();
+            f.Pic->update();
+            f.txtStatus->clear();
+            f.mnu_Ctrol->setEnabled(true);
+        }
+    } fin{*this};
+    // The book being read in the status box, the bar in blue; the empty text clears both.
+    AvanceVentana avance(Pic, ColorLineal, [estado = QPointer<QLineEdit>(txtStatus)](const QString& t) {
+        if (estado) estado->setText(t);
+    }, AvanceVentana::Vacio::LimpiaCuadro);
+    ControlLineal control(std::move(filtros), ServiciosPrograma(avance, UtilWin().CarpetaTemporal()));
+    if (control.Ejecuta()) OfreceAbrirInforme(control.RutaInforme(), qintptr(effectiveWinId()));
+}
+
+void FrmControl::mnu_Balanceo_Click() {
+    QPointer<CAsientos> ventana;
+    MuestraModal(Instancia(ventana, this));
+    delete ventana;
+}
+
+void FrmControl::mnuAjBalanceo_Click() { MuestraModal(Instancia(ajuste_, this)); }
+
+void FrmControl::Mnu_CuentaIVA_Click() { MuestraModal(Instancia(livaDif2_, this)); }
+
+void FrmControl::mnu_CtrolLibroIVA_Click() { MuestraNoModal(Instancia(livaDif3_, this)); }
+
+void FrmControl::mnu_EstudiosContables_Click() { MuestraNoModal(Instancia(estudio_, this)); }
+
+void FrmControl::mnu_Salir_Click() { Form_Unload(); }
+
+}  // namespace kv

@@ -1,0 +1,73 @@
+#pragma once
+// The program's main window: its load runs the whole start-up, its menu opens every check
+// and export window (and runs the line-total check itself), and closing it ends the program.
+#include "entries/casientos.h"             // balance control; released after each opening
+#include "entries/kv_ajustedifbalanceo.h"  // balancing adjustment; kept between openings
+#include "exports/frmestudiocontable.h"    // accounting-firm export; modeless
+#include "ivabooks/frmhuecos.h"            // numbering-gap control; kept between openings
+#include "ivabooks/frmkvlivadif.h"         // net-taxed control; released after each opening
+#include "ivabooks/frmkvlivadif2.h"        // IVA-account control; kept between openings
+#include "ivabooks/frmkvlivadif3.h"        // header-against-detail control; modeless
+#include "startup/skin.h"
+#include "widgets/progreso.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPointer>
+
+namespace kv {
+
+class FrmControl : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit FrmControl(QWidget* padre = nullptr);
+    ~FrmControl() override;
+
+    QMenu* mnu_Ctrol = nullptr;
+    QAction* mnu_CtrolHuecos = nullptr;
+    QAction* mnu_CtrolNGrav = nullptr;
+    QAction* mnu_CtrolLineal = nullptr;
+    QAction* mnu_Balanceo = nullptr;
+    QAction* mnuAjBalanceo = nullptr;
+    QAction* Mnu_CuentaIVA = nullptr;
+    QAction* mnu_CtrolLibroIVA = nullptr;
+    QAction* mnu_EstudiosContables = nullptr;
+    QAction* mnu_Salir = nullptr;
+    QLineEdit* txtStatus = nullptr;  // status line of the line-total check
+    CuadroImagen* Pic = nullptr;     // progress bar of the line-total check
+    SkinFramework* SkinFramework1 = nullptr;
+
+    // The start-up; the window is shown only after it returns.
+    void Form_Load();
+    // Ends the program, every window and connection with it; asks nothing.
+    void Form_Unload();
+
+    void mnu_CtrolHuecos_Click();
+    void mnu_CtrolNGrav_Click();
+    void mnu_CtrolLineal_Click();
+    void mnu_Balanceo_Click();
+    void mnuAjBalanceo_Click();
+    void Mnu_CuentaIVA_Click();
+    void mnu_CtrolLibroIVA_Click();
+    void mnu_EstudiosContables_Click();
+    void mnu_Salir_Click();
+
+protected:
+    void closeEvent(QCloseEvent* evento) override;
+
+private:
+    QAction* Item(const QString& nombre, const QString& titulo, void (FrmControl::*manejador)());
+
+    QPointer<FrmHuecos> frmHuecos_;
+    QPointer<KV_AjusteDifBalanceo> ajuste_;
+    QPointer<frmKVLIVADIF2> livaDif2_;
+    QPointer<frmKVLIVADIF3> livaDif3_;
+    QPointer<FrmEstudioContable> estudio_;
+};
+
+// Shows a window modally and returns once it is hidden or destroyed.
+void MuestraModal(QWidget* ventana);
+
+}  // namespace kv

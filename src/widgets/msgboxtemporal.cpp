@@ -1,0 +1,182 @@
+#include "widgets/msgboxtemporal.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace kv {
+
+namespace {
+
+FrmMsgBox::RelojEspera& Reloj() {
+    static FrmMsgBox::RelojEspera reloj;
+    return reloj;
+}
+
+qint64 Ahora() {
+    if (Reloj()) return Reloj()();
+    static QElapsedTimer monotono;
+    if (!monotono.isValid()) monotono.start();
+    return monotono.elapsed();
+}
+
+MsgBoxTemporal::Presentador& PresentadorActual() {
+    static MsgBoxTemporal::Presentador presentador;
+    return presentador;
+}
+
+// How often the timed wait looks at its clock.
+constexpr int kIntervaloEspera = 25;
+
+// The fifth picture, the one the box shows: a clock face, for a notice that goes by itself.
+QPixmap Reloj32() {
+    QPixmap px(32, 32);
+    px.fill(Qt::transparent);
+    QPainter p(&px);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(30, 60, 140), 2));
+    p.setBrush(QColor(235, 242, 255));
+    p.drawEllipse(QPointF(16, 16), 13, 13);
+    p.drawLine(QPointF(16, 16), QPointF(16, 7));
+    p.drawLine(QPointF(16, 16), QPointF(23, 19));
+    return px;
+}
+
+}  // namespace
+
+FrmMsgBox::RelojEspera FrmMsgBox::EstableceReloj(RelojEspera reloj) {
+    std::swap(Reloj(), reloj);
+    return reloj;
+}
+
+FrmMsgBox::FrmMsgBox(QWidget* padre) : QDialog(padre) {
+    setObjectName(QStringLiteral("FrmMsgBox"));
+    setWindowTitle(QStringLiteral("Aviso al operador"));
+    setModal(true);
+    auto* capa = new QVBoxLayout(this);
+    auto* fila = new QHBoxLayout;
+    const QStyle::StandardPixmap iconos[] = {QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxQuestion,
+                                             QStyle::SP_MessageBoxCritical, QStyle::SP_MessageBoxWarning};
+    for (size_t i = 0; i < Image1.size(); ++i) {
+        auto* imagen = new QLabel(this);
+        imagen->setObjectName(QStringLiteral("Image1_%1").arg(i));
+        imagen->setFixedSize(32, 32);
+        imagen->setPixmap(i < 4 ? style()->standardIcon(iconos[i]).pixmap(32, 32) : Reloj32());
+        Image1[i] = imagen;
+        fila->addWidget(imagen, 0, Qt::AlignTop);
+    }
+    LblMensaje = new QLabel(QStringLiteral("Atencion!"), this);
+    LblMensaje->setObjectName(QStringLiteral("LblMensaje"));
+    LblMensaje->setWordWrap(true);
+    LblMensaje->setMinimumWidth(320);
+    LblMensaje->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    fila->addWidget(LblMensaje, 1);
+    capa->addLayout(fila);
+    CmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+    CmdAceptar->setObjectName(QStringLiteral("CmdAceptar"));
+    CmdAceptar->setDefault(true);
+    capa->addWidget(CmdAceptar, 0, Qt::AlignHCenter);
+    connect(CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
+
+    espera_.setInterval(kIntervaloEspera);
+    connect(&espera_, &QTimer::timeout, this, [this] { RevisaEspera(); });
+}
+
+void FrmMsgBox::ActualizarLeyenda() {
+    setWindowTitle(Titulo);
+    LblMensaje->setText(Mensaje);
+    LblMensaje->repaint();
+}
+
+void FrmMsgBox::Form_Load() {
+    setWindowTitle(Titulo);
+    LblMensaje->setText(Mensaje);
+    adjustSize();
+    if (const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        const QRect r = pantalla->geometry();
+        move(r.left() + (r.width() - width()) / 2, r.top() + (r.height() - height()) / 2);
+    }
+}
+
+void FrmMsgBox::showEvent(QShowEvent* evento) {
+    if (!cargado_) {
+        cargado_ = true;
+        Form_Load();
+    }
+    QDialog::showEvent(evento);
+    // A modal box is activated as it is shown; the wait starts then even where the platform
+    // reports no activation (a screen without a window manager).
+    QTimer::singleShot(0, this, [this] { Form_Activate(); });
+}
+
+bool FrmMsgBox::event(QEvent* evento) {
+    if (evento->type() == QEvent::WindowActivate) Form_Activate();
+    return QDialog::event(evento);
+}
+
+void FrmMsgBox::Form_Activate() {
+    if (esperaIniciada_ || Espera <= 0 || !isVisible()) return;
+    esperaIniciada_ = true;
+    inicio_ = Ahora();
+    espera_.start();
+}
+
+void FrmMsgBox::RevisaEspera() {
+    if (Ahora() - inicio_ < qint64(Espera) * 1000) return;
+    espera_.stop();
+    hide();  // ends the modal show
+    emit EsperaCumplida();
+}
+
+void FrmMsgBox::CmdAceptar_Click() {
+    try {
+        setWindowTitle(QStringLiteral("ATENCION"));
+        LblMensaje->clear();
+        hide();
+    } catch (...) {
+    }
+}
+
+void FrmMsgBox::reject() { CmdAceptar_Click(); }
+
+namespace MsgBoxTemporal {
+
+Presentador EstablecePresentador(Presentador presentador) {
+    std::swap(PresentadorActual(), presentador);
+    return presentador;
+}
+
+void MostrarAviso(const QString& mensaje, const QString& titulo, qint16 espera) {
+    try {
+        if (const Presentador& presentador = PresentadorActual()) {
+            presentador(mensaje, titulo, espera);
+            return;
+        }
+        // Created for this call and released after it, so every call starts from the design state.
+        QPointer<FrmMsgBox> caja = new FrmMsgBox(QApplication::activeWindow());
+        caja->Mensaje = mensaje;
+        caja->Titulo = titulo;
+        caja->Espera = espera;
+        for (QLabel* imagen : caja->Image1) imagen->setVisible(false);
+        caja->Image1[4]->setVisible(true);
+        caja->exec();
+        if (caja && caja->EsperaEnCurso()) {
+            // "&Aceptar" hid the box before its time: the call still lasts the whole wait.
+            QEventLoop bucle;
+            QObject::connect(caja.data(), &FrmMsgBox::EsperaCumplida, &bucle, &QEventLoop::quit);
+            QObject::connect(caja.data(), &QObject::destroyed, &bucle, &QEventLoop::quit);
+            bucle.exec();
+        }
+        delete caja.data();
+    } catch (...) {
+    }
+}
+
+}  // namespace MsgBoxTemporal
+}  // namespace kv

@@ -1,0 +1,304 @@
+#include "app/frmacceso.h"
+#include "comun/base_demo.h"
+#include "comun/espera_caja.h"
+#include "comun/fixture_db_dll.h"
+#include "platform/ado/entorno_odbc.h"
+#include "platform/utilidades/utilidades.h"
+#include "startup/modglobal_script.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace kv {
+namespace {
+
+
+class FrmAccesoPrueba : public prueba::ConBaseDemo {
+protected:
+    void SetUp() override {
+        ConBaseDemo::SetUp();
+        ConectaGlobal();
+        ASSERT_TRUE(gDB().gOpenFlag);
+    }
+    // A registered line written straight into the file.
+    void Registrada(const QString& nombre, const QString& base, const QString& servidor) {
+        LBM_Common::RegistraConexion(nombre, base, base, base, servidor);
+    }
+    // Fills the boxes as a person would before pressing a button.
+    static void Tipea(frmAcceso& f, const QString& usuario, const QString& clave, const QString& base,
+                      const QString& servidor) {
+        f.TxtUserId->setText(usuario);
+        f.TxtUserPassword->setText(clave);
+        f.TxtDbName->setText(base);
+        f.TxtServidor->setText(servidor);
+    }
+    QByteArray LineaDe(const char* nombre, const char* base, const char* servidor) {
+        return QByteArray(nombre) + "," + base + "," + base + "," + Util().Encripta(QString::fromUtf8(base)).toLatin1() +
+               "," + servidor + "\r\n";
+    }
+    // The session's connection is the demo database, open and usable, as it was.
+    void SesionIntacta() {
+        EXPECT_TRUE(gDB().gOpenFlag);
+        EXPECT_EQ(gDB().gCnn.State(), ado::adStateOpen);
+        EXPECT_EQ(gDB().gServidor, "SQLITE");
+        EXPECT_EQ(gDB().gDBName, "DEMO");
+        EXPECT_EQ(gDB().gUsuario, "DEMO");
+        EXPECT_EQ(gDB().gUserPassWord, "DEMO");
+        EXPECT_NO_THROW(gDB().gCnn.Execute(QStringLiteral("SELECT COUNT(*) FROM TA_CONFIGURACION")));
+    }
+};
+
+TEST_F(FrmAccesoPrueba, TextosControlesYOrdenDeTabulacion) {
+    frmAcceso f;
+    EXPECT_EQ(f.windowTitle(), "Control de Acceso");
+    EXPECT_EQ(f.bcAceptar->text(), "Conectar");
+    EXPECT_EQ(f.bcCancelar->text(), "Cancelar");
+    EXPECT_EQ(f.CmdRegistrar->text(), "Registrar");
+    EXPECT_EQ(f.CmdLineaComando->text(), "Crear Acceso Directo");
+    EXPECT_EQ(f.Label7->text(), "ZAVO KET");
+    EXPECT_EQ(f.TxtUserId->toolTip(), "Ingrese el nombre de usuario");
+    EXPECT_EQ(f.TxtUserPassword->toolTip(), "Ingrese la contraseña");
+    EXPECT_EQ(f.TxtDbName->toolTip(), "ingrese el nombre de la base de datos");
+    EXPECT_EQ(f.TxtServidor->toolTip(), "ingrese el nombre del servidor e instancia");
+    EXPECT_EQ(f.TxtPuerto->toolTip(), "Ingrese el Puerto ");
+    EXPECT_EQ(f.TxtPuerto->text(), "1433");
+    EXPECT_EQ(f.TxtUserPassword->echoMode(), QLineEdit::Password);
+    ASSERT_EQ(f.CboPlataformaDB->count(), 2);
+    EXPECT_EQ(f.CboPlataformaDB->itemText(0), "SQL Server");
+    EXPECT_EQ(f.CboPlataformaDB->itemText(1), "ORACLE");
+    for (const char* texto : {"Usuario", "Contraseña", "Base de datos", "Servidor", "Plataforma",
+                              "Conexiones registradas", "AUTENTICACION"}) {
+        bool hallada = false;
+        for (const QLabel* l : f.findChildren<QLabel*>()) hallada = hallada || l->text() == QString::fromUtf8(texto);
+        EXPECT_TRUE(hallada) << texto;
+    }
+    EXPECT_EQ(f.TxtUserId->nextInFocusChain(), f.TxtUserPassword);
+    EXPECT_EQ(f.TxtUserPassword->nextInFocusChain(), f.TxtDbName);
+    EXPECT_EQ(f.TxtDbName->nextInFocusChain(), f.TxtServidor);
+}
+
+// The hints are shown in empty boxes and are never what the dialog hands on.
+TEST_F(FrmAccesoPrueba, LasAyudasNoSonValores) {
+    frmAcceso f;
+    EXPECT_EQ(f.TxtUserId->placeholderText(), "Ingrese el usuario");
+    EXPECT_EQ(f.TxtDbName->placeholderText(), "ingrese el nombre de la base de datos");
+    EXPECT_EQ(f.TxtServidor->placeholderText(), "ingrese el nombre del servidor e instancia");
+    EXPECT_EQ(f.TxtUserPassword->placeholderText(), "");
+    // Shown, each hint is read whole (the box's text area is wider than the hint).
+    f.show();
+    for (QLineEdit* c : {f.TxtUserId, f.TxtDbName, f.TxtServidor})
+        EXPECT_LT(c->fontMetrics().horizontalAdvance(c->placeholderText()), c->contentsRect().width() - 8)
+            << c->objectName().toStdString();
+    f.hide();
+    Registrada("DEMO / SQLITE", "DEMO", "SQLITE");
+    f.bcAceptar_Click();
+    EXPECT_EQ(SesionGlobal().gUsuarioLogeado, "");
+}
+
+TEST_F(FrmAccesoPrueba, EnterPasaAlCampoSiguienteYNuncaConecta) {
+    Registrada("DEMO / SQLITE", "DEMO", "SQLITE");
+    frmAcceso f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    const std::vector<std::pair<QWidget*, QWidget*>> pasos{{f.TxtUserId, f.TxtUserPassword},
+                                                           {f.TxtUserPassword, f.TxtDbName},
+                                                           {f.TxtDbName, f.TxtServidor},
+                                                           {f.TxtServidor, f.bcAceptar}};
+    for (const auto& [desde, hasta] : pasos) {
+        desde->setFocus();
+        QTest::keyClick(desde, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), hasta) << desde->objectName().toStdString();
+    }
+    EXPECT_FALSE(f.Aceptar());
+    EXPECT_TRUE(f.isVisible());
+    f.TxtPuerto->setFocus();
+    QTest::keyClick(f.TxtPuerto, Qt::Key_Return);
+    EXPECT_TRUE(f.isVisible());
+    // On the button itself Enter presses it.
+    f.bcAceptar->setFocus();
+    QTest::keyClick(f.bcAceptar, Qt::Key_Return);
+    EXPECT_TRUE(f.Aceptar());
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(FrmAccesoPrueba, ConectarConArchivoNoRegistraYPasaLoTipeadoTalCual) {
+    Registrada("DEMO / SQLITE", "DEMO", "SQLITE");
+    const QByteArray antes = carpeta.Lee("BASES.TXT");
+    frmAcceso f;
+    f.show();
+    Tipea(f, " pepe ", "clave ", "OTRA", "SRV");
+    f.bcAceptar_Click();
+    EXPECT_TRUE(f.Aceptar());
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(SesionGlobal().gUsuarioLogeado, " pepe ");
+    EXPECT_EQ(SesionGlobal().gClaveUsuario, "clave ");
+    EXPECT_EQ(carpeta.Lee("BASES.TXT"), antes);
+    f.show();
+    f.bcCancelar_Click();
+    EXPECT_FALSE(f.Aceptar());
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(guion->preguntas().empty());
+}
+
+// Without BASES.TXT, Conectar registers the typed connection; the test runs on a connection
+// of its own and the session's stays as it was.
+TEST_F(FrmAccesoPrueba, ConectarSinArchivoRegistraSinTocarLaConexionDeLaSesion) {
+    prueba::CreaBaseVacia(carpeta.ruta(), QStringLiteral("OTRA"));
+    frmAcceso f;
+    EXPECT_EQ(f.lstBases->count(), 0);
+    Tipea(f, "pepe", "x", " otra ", " sqlite ");
+    f.bcAceptar_Click();
+    EXPECT_TRUE(f.Aceptar());
+    EXPECT_EQ(carpeta.Lee("BASES.TXT"), LineaDe("OTRA / SQLITE", "otra", "sqlite"));
+    ASSERT_EQ(f.lstBases->count(), 1);
+    EXPECT_EQ(f.lstBases->item(0)->text(), "OTRA / SQLITE");
+    // The list was refilled and its first entry picked: a server without a port as stored.
+    EXPECT_EQ(f.TxtServidor->text(), "sqlite");
+    EXPECT_EQ(f.TxtDbName->text(), "otra");
+    EXPECT_EQ(f.TxtUserId->text(), "");
+    EXPECT_TRUE(guion->preguntas().empty());
+    SesionIntacta();
+}
+
+TEST_F(FrmAccesoPrueba, UnaConexionYaRegistradaSoloSeAvisa) {
+    Registrada("DB / SRV01", "db", "srv01:1500");
+    const QByteArray antes = carpeta.Lee("BASES.TXT");
+    frmAcceso f;
+    Tipea(f, "", "", "db", "srv01:1433");
+    f.CmdRegistrar_Click();
+    ASSERT_EQ(guion->preguntas().size(), 1u);
+    EXPECT_EQ(guion->preguntas()[0].texto, "La conexion que intenta registrar ya existe ");
+    EXPECT_EQ(guion->preguntas()[0].titulo, "Atencion");
+    EXPECT_EQ(guion->preguntas()[0].estilo, estilo::Information);
+    EXPECT_EQ(carpeta.Lee("BASES.TXT"), antes);
+    EXPECT_EQ(f.TxtServidor->text(), "srv01:1433");
+}
+
+TEST_F(FrmAccesoPrueba, UnServidorQueNoRespondeDaElAvisoYNoEscribeNada) {
+    prueba::VariableEntorno driver("KV_ODBC_DRIVER", QStringLiteral("ControladorQueNoExiste"));
+    frmAcceso f;
+    Tipea(f, "pepe", "x", "DEMO", " NOSERVER ");
+    f.CmdRegistrar_Click();
+    ASSERT_EQ(guion->preguntas().size(), 1u);
+    EXPECT_EQ(guion->preguntas()[0].texto,
+              "NO SE PUDO CONECTAR AL SERVIDOR NOSERVER VERIFIQUE EL NOMBRE DE USUARIO Y PASSWORD INGRESADO");
+    EXPECT_EQ(guion->preguntas()[0].titulo, "AVISO AL OPERADOR");
+    EXPECT_FALSE(QFile::exists(carpeta.archivo("BASES.TXT")));
+    SesionIntacta();
+}
+
+TEST_F(FrmAccesoPrueba, ElegirUnaConexionCargaServidorPuertoYBase) {
+    Registrada("DB / SRV01", "db", "srv01:1500");
+    Registrada("EMP / SRV02", "emp", "srv02");
+    frmAcceso f;
+    // Loading picked the first entry.
+    EXPECT_EQ(f.TxtServidor->text(), "SRV01");
+    EXPECT_EQ(f.TxtPuerto->text(), "1500");
+    EXPECT_EQ(f.TxtDbName->text(), "db");
+    f.TxtUserId->setText("pepe");
+    f.TxtUserPassword->setText("x");
+    // A server without a port keeps the port value of the last pick.
+    f.lstBases->setCurrentRow(1);
+    EXPECT_EQ(f.TxtServidor->text(), "srv02");
+    EXPECT_EQ(f.TxtPuerto->text(), "1500");
+    EXPECT_EQ(f.TxtDbName->text(), "emp");
+    EXPECT_EQ(f.TxtUserId->text(), "");
+    EXPECT_EQ(f.TxtUserPassword->text(), "");
+}
+
+TEST_F(FrmAccesoPrueba, SinPuertoElegidoElPuertoQuedaVacioYUnaListaVaciaVaciaLasCajas) {
+    Registrada("EMP / SRV02", "emp", "srv02");
+    {
+        frmAcceso f;
+        EXPECT_EQ(f.TxtServidor->text(), "srv02");
+        EXPECT_EQ(f.TxtPuerto->text(), "");
+    }
+    QFile::remove(carpeta.archivo("BASES.TXT"));
+    frmAcceso f;
+    Tipea(f, "pepe", "x", "DEMO", "SQLITE");
+    QTest::keyClick(f.lstBases, Qt::Key_Down);
+    EXPECT_EQ(f.TxtServidor->text(), "");
+    EXPECT_EQ(f.TxtDbName->text(), "");
+    EXPECT_EQ(f.TxtUserId->text(), "");
+    EXPECT_EQ(f.TxtUserPassword->text(), "");
+}
+
+TEST_F(FrmAccesoPrueba, DobleClicEligeYConecta) {
+    Registrada("DEMO / SQLITE", "DEMO", "SQLITE");
+    frmAcceso f;
+    f.show();
+    f.lstBases_DblClick();
+    EXPECT_TRUE(f.Aceptar());
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.TxtDbName->text(), "DEMO");
+}
+
+TEST_F(FrmAccesoPrueba, OdbcExeSeIniciaConElServidorYLaBaseRegistrados) {
+    prueba::CreaBaseVacia(carpeta.ruta(), QStringLiteral("OTRA"));
+    const QString programa = carpeta.archivo("ODBC.exe");
+    {
+        QFile f(programa);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nprintf '%s|' \"$@\" > \"$(dirname \"$0\")/odbc.args\"\n");
+    }
+    QFile::setPermissions(programa, QFile::permissions(programa) | QFileDevice::ExeOwner);
+    frmAcceso f;
+    Tipea(f, "", "", "Otra", "sqlite");
+    f.CmdRegistrar_Click();
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!QFile::exists(carpeta.archivo("odbc.args")) && reloj.elapsed() < 5000) QTest::qWait(20);
+    QTest::qWait(50);
+    EXPECT_EQ(carpeta.Lee("odbc.args"), "Server=sqlite;DB=Otra;|");
+    SesionIntacta();
+}
+
+TEST_F(FrmAccesoPrueba, AccesoDirectoEnElEscritorio) {
+    prueba::VariableEntorno home("HOME", carpeta.ruta());
+    prueba::VariableEntorno xdg("XDG_CONFIG_HOME", carpeta.archivo("config"));
+    frmAcceso f;
+    Tipea(f, "", "", "DEMO", "SRV01\\SQLEXPRESS");
+    f.CmdLineaComando_Click();
+    const QString programa = QCoreApplication::applicationFilePath();
+    EXPECT_EQ(QString::fromUtf8(carpeta.Lee("Desktop/" + ModGlobal::AppEXEName() + ".desktop")),
+              EntradaEscritorio(programa, "SRV01\\SQLEXPRESS", "DEMO"));
+    EXPECT_EQ(EntradaEscritorio("/opt/kv 1/kv_Tervaloquindrex", "SRV01\\SQL$X", "D%B"),
+              "[Desktop Entry]\nType=Application\nName=kv_Tervaloquindrex\n"
+              "Exec=\"/opt/kv 1/kv_Tervaloquindrex\" \"@Server=SRV01\\\\\\\\SQL\\\\$X; @DbName=D%%B;\"\n"
+              "Terminal=false\n");
+}
+
+// The data layer asks for the connection through the installed dialog: the window is shown
+// modal with the current values and what is typed there opens the connection.
+TEST_F(FrmAccesoPrueba, ElDialogoInstaladoPideLaConexionAlAbrir) {
+    prueba::CreaBaseVacia(carpeta.ruta(), QStringLiteral("OTRA"));
+    InstalaDialogoAcceso();
+    SesionGlobal().gUsuarioLogeado = "pepe";
+    QString vistos;
+    prueba::AlAbrirse([&](QWidget* caja) {
+        auto* f = qobject_cast<frmAcceso*>(caja);
+        ASSERT_NE(f, nullptr);
+        vistos = f->TxtUserId->text() + "|" + f->TxtDbName->text() + "|" + f->TxtServidor->text();
+        f->TxtDbName->setText("OTRA");
+        f->TxtUserId->setText("juan");
+        QTest::mouseClick(f->bcAceptar, Qt::LeftButton);
+    });
+    DB_Dll db;
+    db.gServidor = "SQLITE";
+    db.gDBName = "DEMO";
+    db.OpenServerADODB(true, ado::adUseClient, QString(), false, true);
+    EXPECT_EQ(vistos, "pepe|DEMO|SQLITE");
+    EXPECT_TRUE(db.gOpenFlag);
+    EXPECT_EQ(db.gDBName, "OTRA");
+    EXPECT_EQ(db.gCnn.State(), ado::adStateOpen);
+    EXPECT_EQ(SesionGlobal().gUsuarioLogeado, "juan");
+    EXPECT_TRUE(QFile::exists(carpeta.archivo("BASES.TXT")));
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,159 @@
+// What every check shares: the literals and date ranges of their statements, the report path,
+// the error dialog asked through the dialogs a check was handed, a statement's failure read
+// once, the unit of work, and the program's services with the seam tests use.
+#include "comun/fixture_db_dll.h"
+#include "controles/informe.h"
+#include "controles/literales_sql.h"
+#include "controles/sentencia.h"
+#include "controles/servicios_control.h"
+#include "controles/transaccion.h"
+#include "platform/basic/conversiones.h"
+#include "platform/dialogos/dialogos_guion.h"
+
+#include <QDir>
+
+namespace kv::prueba {
+namespace {
+
+TEST(LiteralesSql, TextoNumeroImporteYFecha) {
+    EXPECT_EQ(LiteralTexto(QStringLiteral("O'Higgins")), QStringLiteral("'O''Higgins'"));
+    EXPECT_EQ(DentroDeLiteral(QStringLiteral("a''b")), QStringLiteral("a''''b"));
+    EXPECT_EQ(LiteralNumero(QStringLiteral("12abc")), QStringLiteral("12"));
+    EXPECT_EQ(LiteralNumero(QStringLiteral("x")), QStringLiteral("0"));
+    EXPECT_EQ(LiteralImporte(QStringLiteral("1,5")), QStringLiteral("1.5"));
+    EXPECT_EQ(LiteralFecha(QStringLiteral("1-3-24")), QStringLiteral("'01/03/2024'"));
+    EXPECT_THROW(LiteralFecha(QStringLiteral("no")), ErrorVB);
+}
+
+// The four forms the checks and the exports write, each from the one builder.
+TEST(LiteralesSql, RangoDeFechasEnCadaForma) {
+    FormaRango where;
+    where.primero = QStringLiteral(" WHERE ");
+    where.espacio.clear();
+    where.omite = FormaRango::Omite::NoFechas;
+    FormaRango ambas;
+    ambas.primero = QStringLiteral(" WHERE ");
+    ambas.siguiente = QStringLiteral(" and ");
+    ambas.fin.clear();
+    ambas.campo = QStringLiteral("fecha");
+    ambas.omite = FormaRango::Omite::Ninguna;
+    const struct Caso {
+        const char *desde, *hasta;
+        FormaRango forma;
+        const char* filtro;
+    } casos[] = {
+        {"01/03/2024", "31/03/2024", {}, " AND FECHA >= '01/03/2024'  AND FECHA <= '31/03/2024' "},
+        {"  ", "31/03/2024", {}, " AND FECHA <= '31/03/2024' "},
+        {"", "", {}, ""},
+        {"xx", "31/03/2024", where, " WHERE FECHA<='31/03/2024' "},
+        {"01/03/2024", "31/03/2024", where, " WHERE FECHA>='01/03/2024'  AND FECHA<='31/03/2024' "},
+        {"01/03/2024", "31/03/2024", ambas, " WHERE fecha >= '01/03/2024' and fecha <= '31/03/2024'"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(FiltroRango(QString::fromUtf8(c.desde), QString::fromUtf8(c.hasta), c.forma), QString::fromUtf8(c.filtro))
+            << c.desde << " / " << c.hasta;
+    // A bound that is no date stops the statement unless the form leaves such bounds out.
+    EXPECT_THROW(FiltroRango(QStringLiteral("32/13/2024"), {}), ErrorVB);
+    EXPECT_THROW(FiltroRango({}, {}, ambas), ErrorVB);
+    EXPECT_EQ(FiltroFechas(QStringLiteral("01/03/2024"), {}, false), QStringLiteral(" AND FECHA>='01/03/2024' "));
+}
+
+TEST(Informe, RutaYLinea) {
+    const QString sep = QDir::separator();
+    EXPECT_EQ(RutaInforme(QStringLiteral("/tmp/x"), QStringLiteral("a.xls")), QStringLiteral("/tmp/x") + sep + "a.xls");
+    EXPECT_EQ(RutaInforme(QStringLiteral("/tmp/x/"), QStringLiteral("a.xls")), QStringLiteral("/tmp/x/a.xls"));
+    EXPECT_EQ(LineaInforme({QStringLiteral("a"), {}, QStringLiteral("c")}), QStringLiteral("a\t\tc"));
+}
+
+// A check's error dialog is asked through the dialogs it was handed, never the global ones.
+TEST(ServiciosControl, LaRespuestaDeErrorUsaLosDialogosRecibidos) {
+    auto global = std::make_shared<DialogosGuion>();
+    EstableceDialogos(global);
+    DialogosGuion propios;
+    propios.Responde(5);
+    AvanceMudo avance;
+    DB_Dll& db = gDB();
+    ServiciosControl s{db, Regional::Sistema(), propios, avance, {}, {}};
+    CompletaServicios(s);
+    EXPECT_EQ(s.respondedor(ErrorVB(13, QStringLiteral("No coinciden los tipos"))), 5);
+    ASSERT_EQ(propios.preguntas().size(), 1u);
+    EXPECT_EQ(propios.preguntas()[0].texto, QStringLiteral("Ha ocurrido el Siguiente Error (13) No coinciden los tipos"));
+    EXPECT_EQ(propios.preguntas()[0].estilo, estilo::AbortRetryIgnore | estilo::Critical);
+    EXPECT_TRUE(global->preguntas().empty());
+    ASSERT_TRUE(s.reloj);
+
+    propios.Responde(3);
+    EXPECT_EQ(RespuestaError(propios, estilo::OK, QStringLiteral("Generar"))(ErrorVB(5, QStringLiteral("x"))), 3);
+    EXPECT_EQ(propios.preguntas().back().texto, QStringLiteral("Ha ocurrido el Siguiente Error (5) x\r\nRutina: Generar"));
+    EXPECT_EQ(propios.preguntas().back().estilo, estilo::OK | estilo::Critical);
+    EstableceDialogos(nullptr);
+}
+
+// What the program hands its checks, and what a test sets in its place.
+TEST(ServiciosControl, ElProgramaYSuCostura) {
+    Regional coma = Regional::Sistema();
+    DialogosGuion propios;
+    const QDateTime hora(QDate(2026, 3, 5), QTime(9, 30));
+    const EntornoControles previo = EstableceEntornoControles({nullptr, &coma, &propios, [hora] { return hora; }});
+    AvanceMudo avance;
+    ServiciosControl s = ServiciosPrograma(avance, QStringLiteral("/tmp"));
+    EXPECT_EQ(&s.db, &gDB());
+    EXPECT_EQ(&s.regional, &coma);
+    EXPECT_EQ(&s.dialogos, &propios);
+    EXPECT_EQ(&s.avance, &avance);
+    EXPECT_EQ(s.carpeta, QStringLiteral("/tmp"));
+    EXPECT_EQ(s.reloj(), hora);
+    propios.Responde(4);
+    EXPECT_EQ(s.respondedor(ErrorVB(1, QStringLiteral("y"))), 4);
+    EXPECT_EQ(propios.preguntas().size(), 1u);
+    EstableceEntornoControles(previo);
+    EXPECT_EQ(&RegionalControles(), &Regional::Sistema());
+    EXPECT_EQ(&DialogosControles(), &Dlg());
+}
+
+class ConBase : public ConBaseDemo {
+protected:
+    void SetUp() override {
+        ConBaseDemo::SetUp();
+        ConectaGlobal();
+        Ejecuta(gDB(), QStringLiteral("CREATE TABLE T_X (N INT)"));
+    }
+    int Filas() {
+        ado::Recordset rs;
+        gDB().AbrirRecordset(QStringLiteral("SELECT COUNT(*) AS C FROM T_X"), rs, nullptr, 0, 1);
+        return int(ValorNumerico(rs[QStringLiteral("C")]));
+    }
+};
+
+// A statement the database refuses gives its error with the statement; one it runs gives none.
+TEST_F(ConBase, LaSentenciaRechazadaDaSuErrorConLaSentencia) {
+    long filas = -1;
+    EXPECT_FALSE(EjecutaSentencia(gDB(), QStringLiteral("INSERT INTO T_X VALUES (1)"), &filas));
+    EXPECT_EQ(filas, 1);
+    const QString mala = QStringLiteral("INSERT INTO T_NO_EXISTE VALUES (1)");
+    const auto falla = EjecutaSentencia(gDB(), mala);
+    ASSERT_TRUE(falla);
+    EXPECT_EQ(falla->sentencia, mala);
+    EXPECT_FALSE(falla->error.Description.isEmpty());
+    const ErrorVB e = falla->ComoError(QStringLiteral("Prueba"));
+    EXPECT_TRUE(e.Description.endsWith(QStringLiteral("\r\n") + mala));
+    EXPECT_EQ(e.Source, QStringLiteral("Prueba"));
+}
+
+// What a unit of work wrote stays only when it is confirmed.
+TEST_F(ConBase, LaTransaccionSinConfirmarSeDeshace) {
+    {
+        Transaccion t(gDB().gCnn);
+        Ejecuta(gDB(), QStringLiteral("INSERT INTO T_X VALUES (1)"));
+    }
+    EXPECT_EQ(Filas(), 0);
+    {
+        Transaccion t(gDB().gCnn);
+        Ejecuta(gDB(), QStringLiteral("INSERT INTO T_X VALUES (2)"));
+        t.Confirma();
+    }
+    EXPECT_EQ(Filas(), 1);
+}
+
+}  // namespace
+}  // namespace kv::prueba
