@@ -1,6 +1,7 @@
 #include "ivabooks/control_huecos.h"
 
 #include "controles/informe.h"
+#include "controles/lecturas.h"
 #include "controles/literales_sql.h"
 #include "data/db_dll.h"
 #include "platform/basic/carpetas.h"
@@ -107,12 +108,14 @@ bool ControlHuecos::Ejecuta() {
             if (compara_) paso();
         });
     };
+    if (!LeeEntradas({[this] {
+                         tipo_ = TipoDe(e_.comprobante);
+                         filtro_ = Filtro(e_.fDesde, e_.fHasta, tipo_);
+                     }},
+                     s_.respondedor))
+        return false;
     const ResultadoPasos r = EjecutaPasos(
         {
-            [this] {
-                tipo_ = TipoDe(e_.comprobante);
-                filtro_ = Filtro(e_.fDesde, e_.fHasta, tipo_);
-            },
             [this] { archivo_.Abre(RutaInforme()); },
             [this] { Encabezado(); },
             [this] { s_.avance.Progreso(0, QStringLiteral("SELECCIONANDO COMPROBANTE")); },

@@ -45,7 +45,8 @@ public:
     ControlHuecos& operator=(const ControlHuecos&) = delete;
 
     // True when the run reached its end with the report closed; false when an answer to the
-    // error dialog abandoned it.
+    // error dialog abandoned it, or when a date could not be read (whatever the answer:
+    // nothing is checked and no report is written).
     bool Ejecuta();
 
     QString RutaInforme() const;
