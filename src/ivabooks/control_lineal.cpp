@@ -73,7 +73,9 @@ bool ControlLineal::Compras() const { return f_.libro.trimmed().compare(QLatin1S
 // Every row it gives is compared again as it is read.
 QString ControlLineal::Sentencia() const {
     const auto diezmilesimos = [](const char* columna) {
-        return QStringLiteral("ROUND(%1 * 10000, 0)").arg(QLatin1String(columna));
+        // 1E4 is a floating-point literal: an engine with a fixed-point currency type does not
+        // overflow it for large amounts.
+        return QStringLiteral("ROUND(%1 * 1E4, 0)").arg(QLatin1String(columna));
     };
     QString suma = diezmilesimos(Columnas[1]) + QStringLiteral(" + ") + diezmilesimos(Columnas[2]) +
                    QStringLiteral(" + CASE WHEN ") + diezmilesimos(Columnas[3]) + QStringLiteral(" <> ") +
