@@ -11,6 +11,7 @@
 #include "platform/basic/moneda.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace kv {
@@ -30,8 +31,9 @@ public:
 
     // Asks the from date, the to date and the book under the title "Filtros". A date prompt
     // is asked again while its answer is neither blank nor a date (Cancel answers blank); the
-    // book prompt until it names a book.
-    static FiltrosLineal PideFiltros(Dialogos& dialogos);
+    // book prompt until it names a book. Cancel at the book prompt gives nothing: the user
+    // chose not to run the check.
+    static std::optional<FiltrosLineal> PideFiltros(Dialogos& dialogos);
 
     ControlLineal(FiltrosLineal filtros, ServiciosControl servicios);
     ~ControlLineal();
@@ -44,6 +46,7 @@ public:
 
     QString RutaInforme() const;
     bool Compras() const;
+    // The book's rows of the range whose total may differ from the sum of their amounts.
     QString Sentencia() const;
 
     // The total a book row should carry: every amount column, the exempt amount only when it
