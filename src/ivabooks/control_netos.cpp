@@ -266,9 +266,10 @@ void ControlNetos::Registra() {
         archivo_.Escribe(linea);
         return;
     }
+    const QString sentencia =
+        QStringLiteral("UPDATE MV_ASIENTOS SET LIVA_ImpNetoGrav = ") + calculado_.TextoSQL() + CondicionLinea();
     archivo_.EscribeSinFin(linea);
-    if (Aplica(QStringLiteral("UPDATE MV_ASIENTOS SET LIVA_ImpNetoGrav = ") + calculado_.TextoSQL() + CondicionLinea()))
-        ++corregidos_;
+    if (Aplica(sentencia)) ++corregidos_;
 }
 
 // A Null among the amounts fails the guard.
