@@ -8,6 +8,7 @@
 // one, any other answer abandons the run (lines already written stay, the report is closed).
 #include "controles/servicios_control.h"
 #include "platform/ado/ado.h"
+#include "controles/informe.h"
 #include "platform/basic/archivo_texto.h"
 #include "platform/basic/moneda.h"
 
@@ -60,7 +61,7 @@ private:
 
     EntradasCuentaIVA e_;
     ServiciosControl s_;
-    ArchivoTexto archivo_;
+    ArchivoInforme archivo_;
     ado::Recordset libro_;
     // Positions of the book's columns by the name literals read, found on first use.
     mutable QHash<const char*, int> columnas_;

@@ -11,6 +11,7 @@
 // one, any other answer abandons the run (the report keeps what was written, and is closed).
 #include "controles/servicios_control.h"
 #include "platform/ado/ado.h"
+#include "controles/informe.h"
 #include "platform/basic/archivo_texto.h"
 
 #include "platform/basic/moneda.h"
@@ -71,7 +72,7 @@ private:
     ServiciosControl s_;
     Moneda tolerancia_;
     QString filtro_;
-    ArchivoTexto archivo_;
+    ArchivoInforme archivo_;
     ado::Recordset libro_;
     bool informeAbierto_ = false;
     long diferencias_ = 0;

@@ -10,6 +10,7 @@
 // one, any other answer abandons the run (the report keeps what was written, and is closed).
 #include "controles/servicios_control.h"
 #include "platform/ado/ado.h"
+#include "controles/informe.h"
 #include "platform/basic/archivo_texto.h"
 
 #include "platform/basic/moneda.h"
@@ -86,7 +87,7 @@ private:
     EntradasHuecos e_;
     ServiciosControl s_;
     QString tipo_, filtro_;
-    ArchivoTexto archivo_;
+    ArchivoInforme archivo_;
     // One statement for every group; when two rows of a group spell its branch or letter in
     // different case, which spelling the group statement reports is the engine's to choose, so
     // that run goes back to one statement per group (separado_).

@@ -7,6 +7,7 @@
 // one, any other answer abandons the run (its report is closed).
 #include "controles/servicios_control.h"
 #include "platform/ado/ado.h"
+#include "controles/informe.h"
 #include "platform/basic/archivo_texto.h"
 #include "platform/basic/moneda.h"
 
@@ -64,7 +65,7 @@ private:
 
     FiltrosLineal f_;
     ServiciosControl s_;
-    ArchivoTexto archivo_;
+    ArchivoInforme archivo_;
     ado::Recordset rs_;
     std::vector<int> columnas_;  // positions of the columns read, found once per run
 };

@@ -12,6 +12,7 @@
 // Ignore goes on with the next one, any other answer abandons the run (its report is closed).
 #include "controles/servicios_control.h"
 #include "platform/ado/ado.h"
+#include "controles/informe.h"
 #include "platform/basic/archivo_texto.h"
 #include "platform/basic/moneda.h"
 #include "platform/basic/pasos.h"
@@ -89,7 +90,7 @@ private:
 
     EntradasNetos e_;
     ServiciosControl s_;
-    ArchivoTexto archivo_;
+    ArchivoInforme archivo_;
     ado::Recordset rs_;
     std::array<int, CantidadCol> columnas_{};
     QString filtro_;

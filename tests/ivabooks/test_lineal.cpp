@@ -1,5 +1,6 @@
 // The line-total control: the three prompts, the recomputed total, the report byte for byte,
 // a Null amount through the error dialog, and the planted faults of a generated company.
+#include "controles/informe.h"
 #include "comun/base_asientos.h"
 #include "demo/generador.h"
 #include "ivabooks/control_lineal.h"
@@ -194,7 +195,7 @@ TEST_F(LinealTest, AbandonarCierraElInformeYLimpiaElEstado) {
         return 3;
     }));
     EXPECT_EQ(errores, QList<qint64>{errores::Desbordamiento});
-    EXPECT_EQ(Informe(), Encabezado("Ventas"));
+    EXPECT_EQ(Informe(), Encabezado("Ventas") + AWindows1252(LineaInformeIncompleto) + "\r\n");
     EXPECT_EQ(mensajes.last(), "");
 }
 

@@ -1,5 +1,6 @@
 // The net-taxed control on a real company file: which book rows it reports, which entry lines
 // it corrects and to what, the non-taxed pass, the date filter, and the errors it meets.
+#include "controles/informe.h"
 #include "ivabooks/base_netos.h"
 
 #include <QFile>
@@ -256,7 +257,9 @@ TEST_F(ConNetos, UnNetoNuloSeInformaComoCero) {
     guion->Responde(respuesta::Abort);
     EXPECT_FALSE(Corre({}));
     EXPECT_EQ(guion->preguntas().size(), 1u);
-    EXPECT_EQ(Informe().mid(4), QStringList{QStringLiteral("15/03/2024\tFC000100000001A\t5000\t1100\t3900")});
+    // Abandoned: the report says so after what it found.
+    EXPECT_EQ(Informe().mid(4), (QStringList{QStringLiteral("15/03/2024\tFC000100000001A\t5000\t1100\t3900"),
+                                             LineaInformeIncompleto}));
     EXPECT_EQ(ConsultaEnBase(Base(), QStringLiteral("SELECT IFNULL(LIVA_IMPNETOGRAV, 'nulo') FROM MV_ASIENTOS ORDER BY NUMERO")),
               (QStringList{QStringLiteral("5000"), QStringLiteral("nulo")}));
 }
@@ -288,7 +291,9 @@ TEST_F(ConNetos, UnaCorreccionRechazadaNoPasaPorHecha) {
         EXPECT_EQ(control.Ejecuta(), c.completo);
         ASSERT_EQ(preguntas.size(), 1);
         EXPECT_TRUE(preguntas[0].contains(QStringLiteral("UPDATE MV_ASIENTOS SET LIVA_ImpNetoGrav = 1100 where  (TC = 'FC')")));
-        EXPECT_EQ(Informe().mid(4), QStringList{c.informe}) << c.respuesta;
+        QStringList esperado{c.informe};
+        if (!c.completo) esperado << LineaInformeIncompleto;
+        EXPECT_EQ(Informe().mid(4), esperado) << c.respuesta;
         EXPECT_EQ(control.Corregidos(), c.corregidos);
         EXPECT_EQ(Netos(), QStringList{QString::fromLatin1(c.neto)});
         EjecutaEnBase(Base(), QStringLiteral("DROP TRIGGER IF EXISTS bloquea"));
