@@ -271,20 +271,49 @@ QDateTime FechaDeSerial(double serial) {
 
 // ---- default texts ---------------------------------------------------------------------
 
+namespace {
+
+// The short date and the time of day put together digit by digit: reports write one or more
+// per row, where Qt's formatter reads its pattern again every time. A year Qt would write
+// another way (before year 1) and any other short-date pattern take Qt's formatter.
+void DosCifras(char16_t* t, int v) {
+    t[0] = static_cast<char16_t>(u'0' + v / 10);
+    t[1] = static_cast<char16_t>(u'0' + v % 10);
+}
+
+QString TextoDia(QDate d) {
+    const QString patron = Regional::FormatoFechaCorta();
+    if (d.year() < 1 || patron != QLatin1String("dd/MM/yyyy")) return d.toString(patron);
+    char16_t t[10] = {0, 0, u'/', 0, 0, u'/'};
+    DosCifras(t, d.day());
+    DosCifras(t + 3, d.month());
+    DosCifras(t + 6, d.year() / 100);
+    DosCifras(t + 8, d.year() % 100);
+    return QString(reinterpret_cast<const QChar*>(t), 10);
+}
+
+QString TextoHora(QTime h, bool conSegundos) {
+    char16_t t[8] = {0, 0, u':', 0, 0, u':'};
+    DosCifras(t, h.hour());
+    DosCifras(t + 3, h.minute());
+    DosCifras(t + 6, h.second());
+    return QString(reinterpret_cast<const QChar*>(t), conSegundos ? 8 : 5);
+}
+
+}  // namespace
+
 QString TextoFecha(const QDateTime& fecha) {
     if (!FechaValida(fecha)) return {};
     const QTime t = fecha.time();
     const bool medianoche = t.hour() == 0 && t.minute() == 0 && t.second() == 0;
-    const QString hora = t.toString(QStringLiteral("HH:mm:ss"));
-    if (fecha.date() == DiaCero() && !medianoche) return hora;
-    const QString dia = fecha.date().toString(Regional::FormatoFechaCorta());
-    return medianoche ? dia : dia + QLatin1Char(' ') + hora;
+    if (fecha.date() == DiaCero() && !medianoche) return TextoHora(t, true);
+    const QString dia = TextoDia(fecha.date());
+    return medianoche ? dia : dia + QLatin1Char(' ') + TextoHora(t, true);
 }
 
 QString TextoFechaHora(const QDateTime& fecha, bool conSegundos) {
     if (!FechaValida(fecha)) return {};
-    return fecha.date().toString(Regional::FormatoFechaCorta()) + QLatin1Char(' ') +
-           fecha.time().toString(conSegundos ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm"));
+    return TextoDia(fecha.date()) + QLatin1Char(' ') + TextoHora(fecha.time(), conSegundos);
 }
 
 QString TextoFechaHoraMesPrimero(const QDateTime& fecha) {
