@@ -24,6 +24,12 @@ QByteArray CarpetaPrueba::Lee(const QString& nombre) const {
     return f.readAll();
 }
 
+QString CarpetaPrueba::Escribe(const QString& nombre, const QByteArray& datos) const {
+    QFile f(archivo(nombre));
+    if (!f.open(QIODevice::WriteOnly) || f.write(datos) != datos.size()) ADD_FAILURE() << "no se pudo escribir " << nombre.toStdString();
+    return f.fileName();
+}
+
 void HusoArgentino::SetUp() {
     anterior_ = qgetenv("TZ");
     habia_ = qEnvironmentVariableIsSet("TZ");

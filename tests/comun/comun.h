@@ -15,6 +15,8 @@ public:
     QString archivo(const QString& nombre) const { return dir_.filePath(nombre); }
     // Reads a whole file as bytes (empty when missing).
     QByteArray Lee(const QString& nombre) const;
+    // Writes a file of the folder with these bytes; its path.
+    QString Escribe(const QString& nombre, const QByteArray& datos) const;
 
 private:
     QTemporaryDir dir_;
