@@ -1,11 +1,13 @@
 #include "platform/excel/excel.h"
 
 #include "platform/basic/conversiones.h"
+#include "platform/basic/error_vb.h"
 #include "platform/basic/regional.h"
 
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace kv::excel {
 
@@ -207,13 +209,26 @@ double Hoja::ValorFormula(const QString& formula) const {
     return total;
 }
 
+namespace {
+// The day and time a date format shows; none for a number beyond the runtime's dates.
+std::optional<std::pair<QDate, QTime>> DiaYHora(double valor) {
+    try {
+        return DiaYHoraDeSerial(valor);
+    } catch (const ErrorVB&) {
+        return std::nullopt;
+    }
+}
+}  // namespace
+
 QString TextoConFormato(double valor, const QString& formatoNumero) {
     const Regional& r = Regional::Sistema();
-    if (formatoNumero == QLatin1String("dd/mm/yyyy")) return TextoDiaMesAnio(DiaYHoraDeSerial(valor).first);
-    if (formatoNumero == QLatin1String("hh:mm:ss")) return TextoHora(DiaYHoraDeSerial(valor).second);
-    if (formatoNumero == QLatin1String("dd/mm/yyyy hh:mm:ss")) {
-        const auto [dia, hora] = DiaYHoraDeSerial(valor);
-        return TextoDiaMesAnio(dia) + QLatin1Char(' ') + TextoHora(hora);
+    const bool dia = formatoNumero == QLatin1String("dd/mm/yyyy"), hora = formatoNumero == QLatin1String("hh:mm:ss");
+    if (dia || hora || formatoNumero == QLatin1String("dd/mm/yyyy hh:mm:ss")) {
+        const auto f = DiaYHora(valor);
+        if (!f) return TextoDoble(valor, r);
+        if (dia) return TextoDiaMesAnio(f->first);
+        if (hora) return TextoHora(f->second);
+        return TextoDiaMesAnio(f->first) + QLatin1Char(' ') + TextoHora(f->second);
     }
     if (formatoNumero == QLatin1String("#,##0.00")) {
         const QChar dec = r.SignoDecimal();

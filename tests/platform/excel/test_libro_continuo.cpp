@@ -48,6 +48,7 @@ std::vector<CeldaCaso> Casos() {
         {3, 3, std::monostate{}, ConNumero("", 15)},
         {3, 4, QString(), ConNumero("", 15)},
         {4, 3, 45352.75, ConNumero("dd/mm/yyyy hh:mm:ss")},
+        {4, 4, 1e10, ConNumero("dd/mm/yyyy")},  // beyond the dates: measured as General
         {5, 2, Formula{QStringLiteral("=SUM(B2:B3)")}, total},
     };
 }
@@ -126,7 +127,7 @@ TEST_F(LibroContinuoXlsx, EscribeLoMismoQueElModelo) {
     EXPECT_NEAR(continuo.Ancho(1), 500 / 90.0, 1.0);
     EXPECT_NEAR(continuo.Ancho(2), 12 * 1.1 + 1, 1.0);  // "1.234.567,50" or "1,234,567.50"
     EXPECT_NEAR(continuo.Ancho(3), 19 * 1.1 + 1, 1.0);  // "01/03/2024 18:00:00", written after the call
-    EXPECT_NEAR(continuo.Ancho(4), 8.43, 1.0);          // nothing shown
+    EXPECT_NEAR(continuo.Ancho(4), 11 * 1.1 + 1, 1.0);  // "10000000000"
     EXPECT_TRUE(LectorXlsx::Partes(rutaContinuo).contains(QStringLiteral("xl/worksheets/sheet2.xml")));
 }
 
