@@ -10,7 +10,7 @@ QDateTime Arma(int a, int m, int d, int h, int mi, int s, int ms) {
     const QDate fecha(a, m, d);
     const QTime hora(h, mi, s, ms);
     if (!fecha.isValid() || !hora.isValid()) return {};
-    return QDateTime(fecha, hora);
+    return QDateTime(fecha, hora, Qt::UTC);
 }
 
 int Grupo(const QRegularExpressionMatch& m, int i) {
@@ -35,34 +35,41 @@ QDateTime LeeFechaDiaPrimero(const QString& texto) {
 
 namespace {
 
-// The form the file stores every date in, "yyyy-MM-dd HH:mm:ss", read without the pattern:
-// whole result sets of dates pass through here. False when the text has any other form.
-bool LeeFechaCanonica(const QString& texto, QDateTime& fecha) {
-    if (texto.size() != 19) return false;
-    const QChar* c = texto.constData();
-    auto numero = [c](int desde, int largo, int& valor) {
+// The form the file stores every date in, "yyyy-MM-dd HH:mm:ss", read without the pattern,
+// from UTF-16 or UTF-8 alike: whole result sets of dates pass through here. False when the
+// text has any other form or names no real day and time.
+template <class Car> bool LeeCanonica(const Car* c, qsizetype largo, QDate& dia, QTime& hora) {
+    if (largo != 19) return false;
+    auto numero = [c](int desde, int cifras, int& valor) {
         valor = 0;
-        for (int i = desde; i < desde + largo; ++i) {
-            const char16_t u = c[i].unicode();
-            if (u < u'0' || u > u'9') return false;
-            valor = valor * 10 + (u - u'0');
+        for (int i = desde; i < desde + cifras; ++i) {
+            const auto u = static_cast<unsigned>(c[i]);
+            if (u < '0' || u > '9') return false;
+            valor = valor * 10 + static_cast<int>(u - '0');
         }
         return true;
     };
     int a, m, d, h, mi, s;
-    if (c[4] != u'-' || c[7] != u'-' || c[10] != u' ' || c[13] != u':' || c[16] != u':') return false;
+    if (c[4] != '-' || c[7] != '-' || c[10] != ' ' || c[13] != ':' || c[16] != ':') return false;
     if (!numero(0, 4, a) || !numero(5, 2, m) || !numero(8, 2, d) || !numero(11, 2, h) || !numero(14, 2, mi) ||
         !numero(17, 2, s))
         return false;
-    fecha = Arma(a, m, d, h, mi, s, 0);
-    return true;
+    dia = QDate(a, m, d);
+    hora = QTime(h, mi, s);
+    return dia.isValid() && hora.isValid();
 }
 
 }  // namespace
 
+bool LeeFechaISO(const char* texto, int largo, QDate& dia, QTime& hora) {
+    return texto && LeeCanonica(texto, largo, dia, hora);
+}
+
 QDateTime LeeFechaSQL(const QString& texto) {
-    QDateTime canonica;
-    if (LeeFechaCanonica(texto, canonica)) return canonica;
+    QDate dia;
+    QTime hora;
+    if (LeeCanonica(reinterpret_cast<const char16_t*>(texto.constData()), texto.size(), dia, hora))
+        return QDateTime(dia, hora, Qt::UTC);
     static const QRegularExpression re(
         R"(^\s*(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,3})\d*)?)?)?\s*$)");
     const auto m = re.match(texto);

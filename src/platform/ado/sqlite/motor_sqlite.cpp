@@ -75,7 +75,9 @@ bool MotorSQLite::AbreArchivo(const QString& base, Errors& errores) {
         return false;
     }
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(Archivo(base).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // Each connection is used from one thread at a time: SQLite's own per-call locking only costs.
+    int rc = sqlite3_open_v2(Archivo(base).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
     if (rc == SQLITE_OK) rc = RegistraExtensiones(db);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = CreaControlLongitudes(db, QStringLiteral("main"));

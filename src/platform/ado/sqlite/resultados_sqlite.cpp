@@ -48,8 +48,13 @@ void PoneValor(sqlite3_stmt* st, int i, const TipoDeclarado& t, TablaDatos& tabl
         return tabla.PoneDoble(sqlite3_column_double(st, i));
     case tipo::FechaHora:
         if (clase == SQLITE_TEXT) {
+            QDate dia;
+            QTime hora;
+            if (LeeFechaISO(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i),
+                            dia, hora))
+                return tabla.PoneFecha(dia, hora);
             const QDateTime f = LeeFechaSQL(TextoColumna(st, i));
-            if (f.isValid()) return tabla.PoneFecha(f);
+            if (f.isValid()) return tabla.PoneFecha(f.date(), f.time());
         }
         break;  // whatever else the file holds is given back as it is, never lost
     case tipo::Booleano:
