@@ -3,7 +3,7 @@
 // with the rows.
 #include "comun/comun.h"
 #include "platform/excel/libro_continuo.h"
-#include "platform/excel/lector_xlsx.h"
+#include "comun/lector_xlsx.h"
 
 #include <QFile>
 #include <QProcess>
