@@ -72,6 +72,31 @@ QDateTime LeeFechaSQL(const QString& texto) {
     return Arma(Grupo(m, 1), Grupo(m, 2), Grupo(m, 3), Grupo(m, 4), Grupo(m, 5), Grupo(m, 6), ms);
 }
 
+QDateTime LeeFechaNeutra(const QString& texto) {
+    static const QRegularExpression re(
+        R"(^\s*(\d{4})(?:(\d{2})(\d{2})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,3})\d*)?)?)?|-(\d{2})-(\d{2})T(\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,3})\d*)?)?)\s*$)");
+    const auto m = re.match(texto);
+    if (!m.hasMatch()) return {};
+    const int b = m.captured(2).isEmpty() ? 6 : 0;  // which alternative matched
+    const QString ms = m.captured(7 + b);
+    return Arma(Grupo(m, 1), Grupo(m, 2 + b), Grupo(m, 3 + b), Grupo(m, 4 + b), Grupo(m, 5 + b), Grupo(m, 6 + b),
+                ms.isEmpty() ? 0 : ms.leftJustified(3, '0').toInt());
+}
+
+QDateTime LeeFechaEstilo(const QString& texto, int estilo) {
+    if (estilo == 1 || estilo == 101 || estilo == 10 || estilo == 110) {
+        static const QRegularExpression re(
+            R"(^\s*(\d{1,2})([/.-])(\d{1,2})\2(\d{4}|\d{2})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*$)");
+        const auto m = re.match(texto);
+        if (!m.hasMatch()) return {};
+        int anio = Grupo(m, 4);
+        if (m.captured(4).size() == 2) anio += anio < 50 ? 2000 : 1900;
+        return Arma(anio, Grupo(m, 1), Grupo(m, 3), Grupo(m, 5), Grupo(m, 6), Grupo(m, 7), 0);
+    }
+    const QDateTime neutra = LeeFechaNeutra(texto);
+    return neutra.isValid() ? neutra : LeeFechaSQL(texto);
+}
+
 QString TextoFechaISO(const QDateTime& f) {
     return f.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
