@@ -2,6 +2,7 @@
 // when nothing separates them, and what the transaction and SET statements mean here.
 #include "platform/ado/sqlite/dialecto.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace kv::ado::sqlite {
@@ -138,7 +139,10 @@ std::vector<Tokens> Corta(const Tokens& todos) {
         if (t.EsSimbolo("(")) ++nivel;
         if (t.EsSimbolo(")") && nivel > 0) --nivel;
     }
-    if (piezas.back().empty()) piezas.pop_back();
+    // Blanks and comments between statements are no statement.
+    std::erase_if(piezas, [](const Tokens& p) {
+        return std::none_of(p.begin(), p.end(), [](const Token& k) { return k.Significativo(); });
+    });
     return piezas;
 }
 
@@ -172,7 +176,7 @@ std::optional<Rechazo> AnidamientoExcesivo(const std::vector<Token>& t) {
 namespace {
 
 // Variables: @@ names the engine answers; an @name was never declared (DECLARE is refused).
-const char* const kGlobales[] = {"@@TRANCOUNT", "@@ROWCOUNT", "@@IDENTITY", "@@ERROR"};
+const char* const kGlobales[] = {"@@TRANCOUNT", "@@ROWCOUNT", "@@ERROR"};
 
 std::optional<Rechazo> Variables(const Tokens& t) {
     for (const Token& k : t) {
@@ -449,12 +453,12 @@ std::vector<Sentencia> LeeScript(const QString& sql) {
         return std::vector<Sentencia>{std::move(s)};
     };
     if (auto r = AnidamientoExcesivo(todos)) return rechazada(*r);
-    if (auto r = Variables(todos)) return rechazada(*r);
     const std::vector<Tokens> piezas = Corta(todos);
     Lector lector(piezas);
     std::vector<Sentencia> r = lector.Todas();
     if (const Sentencia* x = PrimeraRechazada(r)) return rechazada(x->rechazo);
     if (lector.Error()) return rechazada(*lector.Error());
+    if (auto x = Variables(todos)) return rechazada(*x);
     return r;
 }
 

@@ -43,7 +43,7 @@ struct ContextoDialecto {
     std::function<int(const QStringList& tablas, const QString& columna)> claseColumna;
     // The declared length of a text column of one of the tables (0: not known).
     std::function<int(const QStringList& tablas, const QString& columna)> largoColumna;
-    // The value of @@TRANCOUNT, @@ROWCOUNT, @@IDENTITY or @@ERROR (upper case) as a number
+    // The value of @@TRANCOUNT, @@ROWCOUNT or @@ERROR (upper case) as a number
     // written in SQL; a null QString for any other.
     std::function<QString(const QString& nombre)> variableGlobal;
 };

@@ -63,7 +63,7 @@ bool Objeto(const QString& msg, Errors& errores) {
         AgregaError(errores, numero::Sintaxis, "42000", 448, QStringLiteral("Invalid collation '%1'.").arg(m.captured(1)));
         return true;
     }
-    if (msg.startsWith(QLatin1String("Expression tree is too large"))) {
+    if (msg.startsWith(QLatin1String("Expression tree is too large")) || msg == QLatin1String("parser stack overflow")) {
         AgregaError(errores, numero::Sintaxis, "42000", 191,
                     QStringLiteral("Some part of your SQL statement is nested too deeply. Rewrite the query or break it up into smaller queries."));
         return true;

@@ -85,7 +85,7 @@ Tokens Nombres(const Tokens& t, const ContextoDialecto& cx) {
     return r;
 }
 
-// @@TRANCOUNT, @@ROWCOUNT, @@IDENTITY and @@ERROR, as the engine stands when the statement runs.
+// @@TRANCOUNT, @@ROWCOUNT and @@ERROR, as the engine stands when the statement runs.
 Tokens Globales(Tokens t, const ContextoDialecto& cx) {
     for (Token& k : t) {
         if (k.clase != C::Identificador || !k.texto.startsWith(QLatin1String("@@"))) continue;
@@ -130,7 +130,7 @@ QDateTime FechaEscrita(const QString& texto, int estilo = 0) { return LeeFechaEs
 // SQL Server's errors for what does not convert and its rounding for money and decimals.
 struct Conversion {
     QString antes, despues;  // around x
-    std::optional<Token> literal;  // x replaced whole (a date written in a text)
+    std::optional<Token> literal;  // x replaced (a date written in a text, read here)
 };
 
 Conversion Convierte(const QString& tipoSql, int claseX, const Token* literal, const QString& estilo) {
@@ -164,7 +164,8 @@ Conversion Convierte(const QString& tipoSql, int claseX, const Token* literal, c
         if (claseX == clase::Fecha) return {QStringLiteral("("), QStringLiteral(")"), {}};
         if (literal) {
             const QDateTime f = FechaEscrita(Contenido(*literal), estilo.trimmed().toInt());
-            if (f.isValid()) return {{}, {}, Literal(TextoFechaISO(f))};
+            // Read once here; the call keeps its type a date.
+            if (f.isValid()) return {QStringLiteral("KV_FECHA("), QStringLiteral(")"), Literal(TextoFechaISO(f))};
         }
         return {QStringLiteral("KV_FECHA("), conEstilo, {}};
     }
@@ -206,13 +207,10 @@ void Conversiones(const Tokens& t, const std::vector<size_t>& pareja, Expresione
         const size_t solo = Solo(t, xd, xh);
         const Token* literal = solo < t.size() && t[solo].clase == C::Texto ? &t[solo] : nullptr;
         const Conversion c = Convierte(tipo, ex.Clase(xd, xh), literal, estilo);
-        if (c.literal) {
-            r.push_back(*c.literal);
-        } else {
-            Agrega(r, c.antes);
-            Conversiones(t, pareja, ex, xd, xh, r);
-            Agrega(r, c.despues);
-        }
+        Agrega(r, c.antes);
+        if (c.literal) r.push_back(*c.literal);
+        else Conversiones(t, pareja, ex, xd, xh, r);
+        Agrega(r, c.despues);
         i = fin;
     }
 }
@@ -268,7 +266,9 @@ void NuloTipado(Tokens& t, const std::vector<size_t>& pareja, size_t p, const Ta
             if (f == c0) largo = cx.largoColumna(tb.todas, t[c0].Nombre());
             else largo = cx.largoColumna({tb.alias.value(t[c0].Nombre().toUpper(), t[c0].Nombre())}, t[f].Nombre());
         }
+        const bool entero = solo < t.size() && t[solo].clase == C::Numero && !t[solo].texto.contains(QLatin1Char('.'));
         if (literal && largo > 0) *literal = Literal(Contenido(*literal).left(largo));
+        else if (entero && largo > 0 && t[solo].texto.size() > largo) t[solo] = Literal(QStringLiteral("*"));  // as CONVERT writes it
         else if (largo > 0) envuelve(QStringLiteral("SUBSTR(CAST("), QStringLiteral(" AS TEXT), 1, %1)").arg(largo));
         else if (segunda != clase::Texto) envuelve(QStringLiteral("CAST("), QStringLiteral(" AS TEXT)"));
     }
