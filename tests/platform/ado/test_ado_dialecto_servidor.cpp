@@ -196,6 +196,10 @@ TEST_F(DialectoServidor, FechasNeutras) {
         {"stored", {"UPDATE MV_ASIENTOS SET FECHA = '20240319' WHERE TC = 'TK'",
                     "INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('F1', '20240102')"},
          "SELECT COUNT(*) FROM MV_ASIENTOS WHERE FECHA = '19/03/2024'", {"2"}},
+        {"beside dates", {"UPDATE MV_ASIENTOS SET FECHASUBDIARIO = CASE WHEN SECUENCIA = 1 THEN '21/03/2024' ELSE FECHA END "
+                          "WHERE TC = 'TK'"},
+         "SELECT FECHASUBDIARIO FROM MV_ASIENTOS WHERE TC = 'TK'", {"2024-03-21 00:00:00", "2024-03-19 00:00:00"}},
+        {"COALESCE", {"SELECT COUNT(*) FROM MV_ASIENTOS WHERE COALESCE(FECHAHORA_GRABACION, '18/03/2024') = FECHA"}, nullptr, {"3"}},
         // Into or against a text it stays the text it is.
         {"a text", {"SELECT VALOR FROM TA_CONFIGURACION WHERE VALOR = '20240102'"}, nullptr, {"20240102"}},
     });

@@ -289,6 +289,13 @@ bool NumeroDe(sqlite3_context* c, sqlite3_value* v, bool exponente, int nativo, 
         r = sqlite3_value_double(v);
         return true;
     }
+    // A float reads what SQLite's numeric affinity reads (blanks around, an exponent): the
+    // text is read there once, without the general reader (CONVERT(FLOAT, NUMERO) orders
+    // every row of a book).
+    if (exponente && sqlite3_value_numeric_type(v) != SQLITE_TEXT) {
+        r = sqlite3_value_double(v);
+        return true;
+    }
     lectura::NumeroLeido n;
     if (!LeeNumeroTexto(Texto(v), exponente, n)) {
         FallaComo(c, nativo, "22018", error);

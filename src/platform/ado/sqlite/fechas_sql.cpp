@@ -17,12 +17,10 @@ int Grupo(const QRegularExpressionMatch& m, int i) {
     return m.captured(i).isEmpty() ? 0 : m.captured(i).toInt();
 }
 
-}  // namespace
-
-QDateTime LeeFechaDiaPrimero(const QString& texto) {
-    // Day and month of one or two digits, the same separator twice, a year of two or four
-    // digits (two-digit years up to 49 are of this century, as SQL Server reads them), and an
-    // optional time with or without seconds and thousandths.
+// Day and month of one or two digits (in either order), the same separator twice, a year of
+// two or four digits (two-digit years up to 49 are of this century, as SQL Server reads
+// them), and an optional time with or without seconds and thousandths.
+QDateTime LeeFechaNumerica(const QString& texto, bool mesPrimero) {
     static const QRegularExpression re(
         R"(^\s*(\d{1,2})([/.-])(\d{1,2})\2(\d{4}|\d{2})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,3}))?)?)?\s*$)");
     const auto m = re.match(texto);
@@ -30,8 +28,12 @@ QDateTime LeeFechaDiaPrimero(const QString& texto) {
     int anio = Grupo(m, 4);
     if (m.captured(4).size() == 2) anio += anio < 50 ? 2000 : 1900;
     const int ms = m.captured(8).isEmpty() ? 0 : m.captured(8).leftJustified(3, '0').toInt();
-    return Arma(anio, Grupo(m, 3), Grupo(m, 1), Grupo(m, 5), Grupo(m, 6), Grupo(m, 7), ms);
+    return Arma(anio, Grupo(m, mesPrimero ? 1 : 3), Grupo(m, mesPrimero ? 3 : 1), Grupo(m, 5), Grupo(m, 6), Grupo(m, 7), ms);
 }
+
+}  // namespace
+
+QDateTime LeeFechaDiaPrimero(const QString& texto) { return LeeFechaNumerica(texto, false); }
 
 namespace {
 
@@ -84,15 +86,7 @@ QDateTime LeeFechaNeutra(const QString& texto) {
 }
 
 QDateTime LeeFechaEstilo(const QString& texto, int estilo) {
-    if (estilo == 1 || estilo == 101 || estilo == 10 || estilo == 110) {
-        static const QRegularExpression re(
-            R"(^\s*(\d{1,2})([/.-])(\d{1,2})\2(\d{4}|\d{2})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*$)");
-        const auto m = re.match(texto);
-        if (!m.hasMatch()) return {};
-        int anio = Grupo(m, 4);
-        if (m.captured(4).size() == 2) anio += anio < 50 ? 2000 : 1900;
-        return Arma(anio, Grupo(m, 1), Grupo(m, 3), Grupo(m, 5), Grupo(m, 6), Grupo(m, 7), 0);
-    }
+    if (estilo == 1 || estilo == 101 || estilo == 10 || estilo == 110) return LeeFechaNumerica(texto, true);
     const QDateTime neutra = LeeFechaNeutra(texto);
     return neutra.isValid() ? neutra : LeeFechaSQL(texto);
 }

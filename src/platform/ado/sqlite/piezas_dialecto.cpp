@@ -208,6 +208,21 @@ std::vector<size_t> Parejas(const Tokens& t) {
     return r;
 }
 
+std::vector<std::pair<size_t, size_t>> RangosArgumentos(const Tokens& t, const std::vector<size_t>& pareja, size_t p, size_t c) {
+    std::vector<std::pair<size_t, size_t>> r;
+    size_t desde = p + 1;
+    for (size_t j = p + 1; j <= c && j < t.size(); ++j) {
+        if (j < c && t[j].EsSimbolo("(")) {
+            j = std::min(pareja[j], c);
+            continue;
+        }
+        if (j < c && !t[j].EsSimbolo(",")) continue;
+        r.emplace_back(desde, j);
+        desde = j + 1;
+    }
+    return r;
+}
+
 namespace {
 
 bool EsOperador(const Token& k) {
@@ -339,16 +354,7 @@ Expresiones::Operando Expresiones::Cadena(size_t i, size_t fin) {
         }
         int izquierda = termino.clase, derecha = x.clase;
         if (d_) {
-            if (izquierda == clase::Texto && derecha == clase::Texto)
-                throw Rechazo{8117, QStringLiteral("Operand data type varchar is invalid for %1 operator.")
-                                        .arg(QLatin1String(NombreOperador(op)))};
-            if (izquierda == clase::Texto && EsNumerica(derecha)) {
-                d_->envolturas.push_back(Conversion(termino.desde, termino.fin, derecha));
-                izquierda = derecha;
-            } else if (derecha == clase::Texto && EsNumerica(izquierda)) {
-                d_->envolturas.push_back(Conversion(x.desde, x.fin, izquierda));
-                derecha = izquierda;
-            }
+            TextoConNumero(op, termino, x, izquierda, derecha);
             // SQL Server refuses a zero divisor; a number written other than zero needs no guard.
             if (!op.EsSimbolo("*") && !x.literalNoCero)
                 d_->envolturas.push_back({x.desde, x.fin, QStringLiteral("KV_DIVISOR("), QStringLiteral(")")});
@@ -375,18 +381,7 @@ Expresiones::Operando Expresiones::Cadena(size_t i, size_t fin) {
             total = {clase::Texto, total.desde, x.fin, false, true};
             continue;
         }
-        if (d_ && texto) {
-            if (a == b && !op.EsSimbolo("||"))
-                throw Rechazo{8117, QStringLiteral("Operand data type varchar is invalid for %1 operator.")
-                                        .arg(QLatin1String(NombreOperador(op)))};
-            if (a == clase::Texto && EsNumerica(b)) {
-                d_->envolturas.push_back(Conversion(total.desde, total.fin, b));
-                a = b;
-            } else if (b == clase::Texto && EsNumerica(a)) {
-                d_->envolturas.push_back(Conversion(x.desde, x.fin, a));
-                b = a;
-            }
-        }
+        if (d_ && texto && !op.EsSimbolo("||")) TextoConNumero(op, total, x, a, b);
         total = {Combina(a, op, b), total.desde, x.fin, false, true};
     }
     total.literalNoCero = f.size() == 1 && f[0].literalNoCero;
@@ -396,6 +391,21 @@ Expresiones::Operando Expresiones::Cadena(size_t i, size_t fin) {
         memoLiteral_[i] = total.literalNoCero;
     }
     return total;
+}
+
+// A text beside a number in arithmetic is converted to the number's type, as SQL Server
+// converts the side of lower precedence; two texts are refused but by "+".
+void Expresiones::TextoConNumero(const Token& op, const Operando& izquierdo, const Operando& derecho, int& a, int& b) {
+    if (a == clase::Texto && b == clase::Texto)
+        throw Rechazo{8117, QStringLiteral("Operand data type varchar is invalid for %1 operator.")
+                                .arg(QLatin1String(NombreOperador(op)))};
+    if (a == clase::Texto && EsNumerica(b)) {
+        d_->envolturas.push_back(Conversion(izquierdo.desde, izquierdo.fin, b));
+        a = b;
+    } else if (b == clase::Texto && EsNumerica(a)) {
+        d_->envolturas.push_back(Conversion(derecho.desde, derecho.fin, a));
+        b = a;
+    }
 }
 
 // An operand with its signs.
@@ -449,7 +459,7 @@ Expresiones::Operando Expresiones::Primario(size_t i, size_t fin) {
 
 // CASE ... END: every part walked, the class that of its results together.
 Expresiones::Operando Expresiones::Caso(size_t i, size_t fin) {
-    std::vector<int> resultados;
+    std::vector<Operando> resultados;
     size_t j = Sig(t_, i + 1);
     while (j < fin && !t_[j].Es("END")) {
         if (!(t_[j].Es("THEN") || t_[j].Es("ELSE"))) {
@@ -457,41 +467,52 @@ Expresiones::Operando Expresiones::Caso(size_t i, size_t fin) {
             continue;
         }
         j = Sig(t_, j + 1);
-        int c = clase::Desconocida;
+        Operando r;
         if (j < fin && Inicia(j)) {
             const Operando x = Cadena(j, fin);
             if (x.valido) {
                 j = Sig(t_, x.fin);
-                if (j >= fin || t_[j].Es("WHEN") || t_[j].Es("ELSE") || t_[j].Es("END")) c = x.clase;
+                if (j >= fin || t_[j].Es("WHEN") || t_[j].Es("ELSE") || t_[j].Es("END")) r = x;
             }
         }
-        resultados.push_back(c);
+        resultados.push_back(r);
     }
-    return {CombinaResultados(resultados), i, std::min(j + 1, fin), false, true};
+    return {Resultados(resultados), i, std::min(j + 1, fin), false, true};
+}
+
+int Expresiones::Resultados(const std::vector<Operando>& r) {
+    const auto solo = [this](const Operando& x) {
+        return x.valido && x.clase == clase::Texto && t_[x.desde].clase == C::Texto && Sig(t_, x.desde + 1) >= x.fin;
+    };
+    std::vector<int> clases, otras;
+    for (const Operando& x : r) {
+        clases.push_back(x.clase);
+        if (!solo(x)) otras.push_back(x.clase);
+    }
+    if (CombinaResultados(otras) != clase::Fecha) return CombinaResultados(clases);
+    if (d_)
+        for (const Operando& x : r)
+            if (solo(x)) d_->fechas.push_back(x.desde);
+    return clase::Fecha;
 }
 
 // A function call: its arguments walked, its class by the function.
 Expresiones::Operando Expresiones::Llamada(size_t nombre, size_t abre, size_t cierra) {
     std::vector<int> args;
-    size_t desde = abre + 1;
-    for (size_t j = abre + 1; j <= cierra && j < t_.size(); ++j) {
-        if (j < cierra && t_[j].EsSimbolo("(")) {
-            j = std::min(pareja_[j], cierra);
-            continue;
-        }
-        if (j < cierra && !t_[j].EsSimbolo(",")) continue;
+    std::vector<Operando> operandos;
+    for (auto [desde, hasta] : RangosArgumentos(t_, pareja_, abre, cierra)) {
         size_t a = Sig(t_, desde);
-        if (a < j && (t_[a].Es("DISTINCT") || t_[a].Es("ALL"))) a = Sig(t_, a + 1);  // SUM(DISTINCT x) is typed as SUM(x)
-        int c = clase::Desconocida;
-        if (a < j && Inicia(a)) {
-            const Operando x = Cadena(a, j);
-            if (x.valido && Sig(t_, x.fin) >= j) c = x.clase;
-            else Recorre(x.valido ? x.fin : a + 1, j);
-        } else if (a < j) {
-            Recorre(a, j);
+        if (a < hasta && (t_[a].Es("DISTINCT") || t_[a].Es("ALL"))) a = Sig(t_, a + 1);  // SUM(DISTINCT x) is typed as SUM(x)
+        Operando c;
+        if (a < hasta && Inicia(a)) {
+            const Operando x = Cadena(a, hasta);
+            if (x.valido && Sig(t_, x.fin) >= hasta) c = x;
+            else Recorre(x.valido ? x.fin : a + 1, hasta);
+        } else if (a < hasta) {
+            Recorre(a, hasta);
         }
-        args.push_back(c);
-        desde = j + 1;
+        args.push_back(c.clase);
+        operandos.push_back(c);
     }
     const Token& f = t_[nombre];
     const size_t fin = std::min(cierra + 1, t_.size());
@@ -501,12 +522,13 @@ Expresiones::Operando Expresiones::Llamada(size_t nombre, size_t abre, size_t ci
         const long tipo = Ant(t_, static_cast<long>(cierra) - 1);
         r = tipo < 0 ? clase::Desconocida : ClaseTipo(t_[static_cast<size_t>(tipo)]);
     } else if (f.Es("IIF")) {
-        r = CombinaResultados({arg(1), arg(2)});
-    } else if (f.Es("COALESCE")) {
-        r = CombinaResultados(args);
+        r = Resultados({operandos.size() > 1 ? operandos[1] : Operando{}, operandos.size() > 2 ? operandos[2] : Operando{}});
+    } else if (f.Es("COALESCE") || f.Es("NULLIF")) {
+        r = Resultados(operandos);
     } else if (f.Es("IFNULL") || f.Es("ISNULL")) {
         // The first argument's type, as SQL Server's ISNULL gives it.
-        r = arg(0) == clase::Desconocida || arg(0) == clase::Moneda ? CombinaResultados(args) : arg(0);
+        const int juntos = Resultados(operandos);
+        r = arg(0) == clase::Desconocida || arg(0) == clase::Moneda ? juntos : arg(0);
     } else if (EsUna(f, kFuncionesComoArgumento)) {
         r = arg(0);
     } else {

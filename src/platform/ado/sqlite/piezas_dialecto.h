@@ -47,6 +47,8 @@ size_t FinOperando(const Tokens& t, size_t i);
 
 // Where each parenthesis closes (for a "(") or opens (for a ")"); t.size() for none.
 std::vector<size_t> Parejas(const Tokens& t);
+// The arguments of the call whose "(" is at p and closes at c: [desde, hasta) of each.
+std::vector<std::pair<size_t, size_t>> RangosArgumentos(const Tokens& t, const std::vector<size_t>& pareja, size_t p, size_t c);
 
 // Tokens [desde, hasta) written inside `antes` ... `despues`.
 struct Envoltura {
@@ -58,6 +60,7 @@ struct DecisionesAritmeticas {
     std::vector<size_t> unen;           // "+" between texts: "||"
     std::vector<size_t> exactas;        // "/" of a quotient that must not be whole: "* 1.0" before it
     std::vector<Envoltura> envolturas;  // money kept at four decimals, divisors guarded, texts converted
+    std::vector<size_t> fechas;         // texts that are a result beside dates (CASE, COALESCE...): read as dates
 };
 
 // The expressions of a statement, walked once each (parentheses matched in advance, every
@@ -90,6 +93,10 @@ private:
     Operando Caso(size_t i, size_t fin);
     Operando Llamada(size_t nombre, size_t abre, size_t cierra);
     int ClaseSubconsulta(size_t s, size_t fin);
+    // Results that go together (CASE's, COALESCE's): their class, and, beside dates, the texts
+    // alone among them are dates too.
+    int Resultados(const std::vector<Operando>& r);
+    void TextoConNumero(const Token& op, const Operando& izquierdo, const Operando& derecho, int& a, int& b);
 
     const Tokens& t_;
     const Tablas& tb_;

@@ -98,22 +98,6 @@ Tokens Globales(Tokens t, const ContextoDialecto& cx) {
     return t;
 }
 
-// The arguments of the call whose "(" is at p and closes at c: [desde, hasta) of each.
-std::vector<std::pair<size_t, size_t>> RangosArgumentos(const Tokens& t, const std::vector<size_t>& pareja, size_t p, size_t c) {
-    std::vector<std::pair<size_t, size_t>> r;
-    size_t desde = p + 1;
-    for (size_t j = p + 1; j <= c && j < t.size(); ++j) {
-        if (j < c && t[j].EsSimbolo("(")) {
-            j = std::min(pareja[j], c);
-            continue;
-        }
-        if (j < c && !t[j].EsSimbolo(",")) continue;
-        r.emplace_back(desde, j);
-        desde = j + 1;
-    }
-    return r;
-}
-
 // The only significant token of [desde, hasta), or t.size().
 size_t Solo(const Tokens& t, size_t desde, size_t hasta) {
     const size_t a = Sig(t, desde);
@@ -389,12 +373,21 @@ Contraparte ClaseContraparte(const Tokens& t, size_t i, const Tablas& tb, const 
 }
 
 // '31/12/2024 10:30' -> '2024-12-31 10:30:00', the one stored form of a date, where the text
-// is compared with or stored into a date (or, day first, something whose type is not known);
-// a text compared with or stored into a text stays as written, as on SQL Server, and so does
-// a text anywhere else. The neutral forms 'yyyymmdd' and 'yyyy-mm-ddThh:mm:ss' are read too.
+// is compared with or stored into a date (or, day first, something whose type is not known),
+// or is a result of a CASE or a COALESCE whose others are dates; a text compared with or
+// stored into a text stays as written, as on SQL Server, and so does a text anywhere else (a
+// select list's item, a function's argument). The neutral forms 'yyyymmdd' and
+// 'yyyy-mm-ddThh:mm:ss' are read too.
 Tokens Fechas(Tokens t, const ContextoDialecto& cx) {
     const Tablas tb = LeeTablas(t);
     const QHash<size_t, int> valores = ClasesDeValores(t, cx);
+    // A text that is one of the results of a CASE or a COALESCE beside dates.
+    std::vector<bool> junto(t.size());
+    {
+        DecisionesAritmeticas d;
+        Expresiones(t, tb, cx, &d).RecorreTodo();
+        for (size_t i : d.fechas) junto[i] = true;
+    }
     // The innermost parenthesis around each token.
     std::vector<size_t> envolvente(t.size(), t.size());
     std::vector<size_t> abiertos;
@@ -411,7 +404,7 @@ Tokens Fechas(Tokens t, const ContextoDialecto& cx) {
         const bool compacta = !f.isValid() && !texto.contains(QLatin1Char('-'));  // 'yyyymmdd': also a number's text
         if (!f.isValid()) f = LeeFechaNeutra(texto);
         if (!f.isValid()) continue;
-        const Contraparte c = ClaseContraparte(t, i, tb, cx, valores, envolvente);
+        const Contraparte c = junto[i] ? Contraparte{clase::Fecha, true} : ClaseContraparte(t, i, tb, cx, valores, envolvente);
         if (c.clase == clase::Fecha || (c.contexto && c.clase == clase::Desconocida && !compacta))
             k.texto = "'" + TextoFechaISO(f) + "'";
     }
