@@ -246,13 +246,15 @@ TEST_F(DialectoServidor, ErroresQueNoSonValores) {
         {"SELECT 'abc' + 5", 245},
         {"SELECT CONVERT(INT, '99999999999')", 248},
         {"SELECT CAST('x1' AS float)", 8114},
+        {"SELECT CAST('' AS decimal(10, 2))", 8114},
         {"SELECT CAST('31/02/2024' AS datetime)", 241},
         {"SELECT 'a' - 'b'", 8117},
         {"SELECT OBJECT_ID('T')", 195},
     });
     casos::CorreCasos(cn, {
         {"what converts", {"SELECT CAST(' 12 ' AS int), CAST('' AS int), CONVERT(FLOAT, '1e3'), CAST('-7' AS bigint), "
-                           "IMPORTE / 2 FROM V_MV_CPTE WHERE TC = 'TK'"}, nullptr, {"12\t0\t1000\t-7\t5"}},
+                           "IMPORTE / 2, CAST('' AS money), CAST(' ' AS float), CAST('1.25' AS decimal(5, 1)) "
+                           "FROM V_MV_CPTE WHERE TC = 'TK'"}, nullptr, {"12\t0\t1000\t-7\t5\t0\t0\t1.3"}},
     });
 }
 
@@ -318,6 +320,10 @@ TEST_F(DialectoServidor, AnidamientoLimitadoYTrabajoLineal) {
     for (int i = 0; i < 1500; ++i) muchas << QStringLiteral("CONVERT(INT, ISNULL(SECUENCIA, %1)) + CAST('%1' AS INT)").arg(i);
     reloj.restart();
     EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE 0 IN (") + muchas.join(QLatin1String(", ")) + ")"),
+              QStringList{"0"});
+    QStringList subconsultas;
+    for (int i = 0; i < 3000; ++i) subconsultas << QStringLiteral("(SELECT TOP 1 N = 'k%1' FROM MA_CUENTAS)").arg(i);
+    EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM MA_CUENTAS WHERE CODIGO IN (") + subconsultas.join(QLatin1String(", ")) + ")"),
               QStringList{"0"});
     EXPECT_LT(reloj.elapsed(), 3000);
 }

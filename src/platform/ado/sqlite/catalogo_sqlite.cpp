@@ -162,7 +162,8 @@ void LeeTiposColumnas(sqlite3* db, const QString& esquema, TiposColumnas& tipos)
 int ClaseEnTipos(const TiposColumnas& tipos, const QStringList& tablas, const QString& columna) {
     const QString col = columna.toUpper();
     for (const QString& t : tablas) {
-        const auto it = tipos.constFind(t.section(QLatin1Char('.'), -1).toUpper());
+        // Asked for every column a statement names: a name already in upper case is not copied.
+        const auto it = tipos.constFind(t.contains(QLatin1Char('.')) ? t.section(QLatin1Char('.'), -1).toUpper() : t.toUpper());
         if (it != tipos.constEnd() && it->contains(col)) return it->value(col).clase;
     }
     // Not in the statement's tables: decided only when every table agrees.

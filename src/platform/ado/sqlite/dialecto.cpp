@@ -269,6 +269,7 @@ Sentencia OpcionSet(const Tokens& t, const QString& original) {
 Sentencia Clasifica(const Tokens& t) {
     Sentencia s;
     s.original = Une(t).trimmed();
+    s.tokens = t;
     const QStringList p = Palabras(t, 3);
     const QString a = p.value(0), b = p.value(1);
     const bool tran = b.startsWith(QLatin1String("TRAN")) || b.isEmpty() || b == QLatin1String("WORK");
@@ -341,7 +342,8 @@ private:
         si.clase = Sentencia::Clase::Si;
         size_t k = 0;
         Siguiente(t, k);  // IF
-        si.original = Une(Tokens(t.begin() + static_cast<long>(k) + 1, t.end())).trimmed();
+        si.tokens = Tokens(t.begin() + static_cast<long>(k) + 1, t.end());
+        si.original = Une(si.tokens).trimmed();
         if (si.original.isEmpty() || i_ >= piezas_.size() || Primera() == QLatin1String("END") ||
             Primera() == QLatin1String("ELSE")) {
             if (!error_) error_ = i_ < piezas_.size() ? CercaDeClave(Primera())
@@ -379,7 +381,21 @@ const Sentencia* PrimeraRechazada(const std::vector<Sentencia>& ss) {
 }  // namespace
 
 bool Token::Es(const char* palabra) const {
-    return clase == Clase::Identificador && texto.compare(QLatin1String(palabra), Qt::CaseInsensitive) == 0;
+    // Every rule asks this of every token: the words are ASCII, so the first letter that
+    // differs (most often the first) answers.
+    if (clase != Clase::Identificador) return false;
+    const QChar* c = texto.constData();
+    const qsizetype n = texto.size();
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        char p = palabra[i];
+        if (!p) return false;
+        char16_t u = c[i].unicode();
+        if (u >= u'a' && u <= u'z') u = static_cast<char16_t>(u - 32);
+        if (p >= 'a' && p <= 'z') p = static_cast<char>(p - 32);
+        if (u != static_cast<char16_t>(static_cast<unsigned char>(p))) return false;
+    }
+    return palabra[i] == 0;
 }
 
 QString Token::Nombre() const {
@@ -465,11 +481,13 @@ std::vector<Sentencia> LeeScript(const QString& sql) {
 void Traduce(Sentencia& s, const ContextoDialecto& contexto) {
     if (s.clase == Sentencia::Clase::Si) {
         // SQL Server's IF runs its statement only when the condition is true (not unknown).
-        s.sql = TraduceSentencia(QStringLiteral("SELECT CASE WHEN ") + s.original + QStringLiteral(" THEN 1 ELSE 0 END"),
-                                 contexto);
+        Tokens t = Tokeniza(QStringLiteral("SELECT CASE WHEN "));
+        t.insert(t.end(), s.tokens.begin(), s.tokens.end());
+        for (Token& k : Tokeniza(QStringLiteral(" THEN 1 ELSE 0 END"))) t.push_back(std::move(k));
+        s.sql = TraduceTokens(std::move(t), contexto, nullptr, nullptr, nullptr);
         return;
     }
-    s.sql = TraduceSentencia(s.original, contexto, &s.clases, &s.destino, &s.temporal);
+    s.sql = TraduceTokens(s.tokens.empty() ? Tokeniza(s.original) : s.tokens, contexto, &s.clases, &s.destino, &s.temporal);
 }
 
 }  // namespace kv::ado::sqlite

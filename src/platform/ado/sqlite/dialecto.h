@@ -81,7 +81,8 @@ std::optional<Rechazo> AnidamientoExcesivo(const std::vector<Token>& tokens);
 struct Sentencia {
     enum class Clase { Normal, Inicia, Confirma, Deshace, Omitida, Si, Bloque, Procedimiento, Rechazada, Opcion };
     Clase clase = Clase::Normal;
-    QString original;      // the statement as written (Si: its condition), for the translation and error texts
+    QString original;      // the statement as written (Si: its condition), for error texts
+    std::vector<Token> tokens;  // ... and its tokens, for the translation
     QString sql;           // Normal: SQLite text (a SELECT ... INTO: the SELECT alone); Procedimiento: its
                            // name; Opcion: the SET option the engine keeps (XACT_ABORT)
     bool activa = false;   // Opcion: ON
@@ -105,6 +106,8 @@ void Traduce(Sentencia& s, const ContextoDialecto& contexto);
 // computed columns go into `clases` when given. Throws Rechazo.
 QString TraduceSentencia(const QString& sql, const ContextoDialecto& contexto,
                          ClasesResultado* clases = nullptr, QString* destino = nullptr, bool* temporal = nullptr);
+QString TraduceTokens(std::vector<Token> tokens, const ContextoDialecto& contexto, ClasesResultado* clases,
+                      QString* destino, bool* temporal);
 
 // The columns of a SELECT (in either dialect; a CREATE VIEW's text is read from its SELECT)
 // with the class of each: how the catalogue learns the types of a view's computed columns.

@@ -283,8 +283,9 @@ double RedondeaDecimal(double x, int decimales, bool corta) {
 }
 
 // The number a value holds, for the conversions to a number; false (with the error given) for a
-// text that is no number.
-bool NumeroDe(sqlite3_context* c, sqlite3_value* v, bool exponente, int nativo, const QString& error, double& r) {
+// text that is no number. The empty text is 0 for a float and for money, as SQL Server reads it.
+bool NumeroDe(sqlite3_context* c, sqlite3_value* v, bool exponente, bool vacioEsCero, int nativo, const QString& error,
+              double& r) {
     if (sqlite3_value_type(v) != SQLITE_TEXT && sqlite3_value_type(v) != SQLITE_BLOB) {
         r = sqlite3_value_double(v);
         return true;
@@ -296,8 +297,13 @@ bool NumeroDe(sqlite3_context* c, sqlite3_value* v, bool exponente, int nativo, 
         r = sqlite3_value_double(v);
         return true;
     }
+    const QString texto = Texto(v);
+    if (vacioEsCero && texto.trimmed().isEmpty()) {
+        r = 0;
+        return true;
+    }
     lectura::NumeroLeido n;
-    if (!LeeNumeroTexto(Texto(v), exponente, n)) {
+    if (!LeeNumeroTexto(texto, exponente, n)) {
         FallaComo(c, nativo, "22018", error);
         return false;
     }
@@ -316,7 +322,7 @@ void AMoneda(sqlite3_context* c, int, sqlite3_value** argv) {
     if (t == SQLITE_NULL) return sqlite3_result_null(c);
     if (t == SQLITE_INTEGER) return sqlite3_result_value(c, argv[0]);
     double v = 0;
-    if (!NumeroDe(c, argv[0], false, 235,
+    if (!NumeroDe(c, argv[0], false, true, 235,
                   QStringLiteral("Cannot convert a char value to money. The char value has incorrect syntax."), v))
         return;
     sqlite3_result_double(c, RedondeaDecimal(v, 4, false));
@@ -328,7 +334,7 @@ void ADecimal(sqlite3_context* c, int, sqlite3_value** argv) {
     const int escala = sqlite3_value_int(argv[1]);
     if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && escala >= 0) return sqlite3_result_value(c, argv[0]);
     double v = 0;
-    if (!NumeroDe(c, argv[0], false, 8114, QStringLiteral("Error converting data type varchar to numeric."), v)) return;
+    if (!NumeroDe(c, argv[0], false, false, 8114, QStringLiteral("Error converting data type varchar to numeric."), v)) return;
     sqlite3_result_double(c, RedondeaDecimal(v, escala, false));
 }
 
@@ -338,7 +344,7 @@ void ANumero(sqlite3_context* c, int, sqlite3_value** argv) {
     if (t == SQLITE_NULL) return sqlite3_result_null(c);
     if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return sqlite3_result_value(c, argv[0]);
     double v = 0;
-    if (!NumeroDe(c, argv[0], true, 8114, QStringLiteral("Error converting data type varchar to float."), v)) return;
+    if (!NumeroDe(c, argv[0], true, true, 8114, QStringLiteral("Error converting data type varchar to float."), v)) return;
     sqlite3_result_double(c, v);
 }
 
@@ -434,7 +440,7 @@ void Redondea(sqlite3_context* c, int argc, sqlite3_value** argv) {
         return sqlite3_result_int64(c, resultado);
     }
     double v = 0;
-    if (!NumeroDe(c, argv[0], true, 8114, QStringLiteral("Error converting data type varchar to float."), v)) return;
+    if (!NumeroDe(c, argv[0], true, true, 8114, QStringLiteral("Error converting data type varchar to float."), v)) return;
     sqlite3_result_double(c, RedondeaDecimal(v, largo, corta));
 }
 

@@ -252,7 +252,7 @@ bool MotorSQLite::EjecutaUna(const Sentencia& s, ResultadoMotor& resultado, Erro
         // The condition is translated when it is evaluated, against the catalogue as it is then.
         Sentencia condicion;
         condicion.clase = s.clase;
-        condicion.original = s.original;
+        condicion.tokens = s.tokens;
         try {
             Traduce(condicion, contexto_);
         } catch (const Rechazo& r) {
@@ -270,6 +270,7 @@ bool MotorSQLite::EjecutaUna(const Sentencia& s, ResultadoMotor& resultado, Erro
     // Translated now: a table an earlier statement of the script made or changed is known.
     Sentencia x;
     x.original = s.original;
+    x.tokens = s.tokens;
     try {
         Traduce(x, contexto_);
     } catch (const Rechazo& r) {

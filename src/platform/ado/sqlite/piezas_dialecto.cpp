@@ -62,12 +62,27 @@ std::vector<int> Niveles(const Tokens& t) {
     return n;
 }
 
+Palabras::Palabras(std::initializer_list<const char*> palabras) {
+    for (const char* p : palabras) palabras_.insert(p);
+}
+
+bool Palabras::Tiene(const Token& k) const {
+    if (k.clase != C::Identificador || k.texto.size() > 24) return false;
+    std::string clave;
+    for (QChar c : k.texto) {
+        char16_t u = c.unicode();
+        if (u >= 0x80) return false;
+        if (u >= u'a' && u <= u'z') u = static_cast<char16_t>(u - 32);
+        clave.push_back(static_cast<char>(u));
+    }
+    return palabras_.count(clave) > 0;
+}
+
 bool EsClave(const Token& k) {
-    static const char* const kClaves[] = {"WHERE", "INNER", "LEFT", "RIGHT", "FULL", "CROSS", "JOIN", "ON",
-                                          "GROUP", "ORDER", "HAVING", "SET", "UNION", "VALUES", "SELECT",
-                                          "OUTER", "LIMIT", "AND", "OR", "FROM", "WITH", "DEFAULT"};
-    for (const char* c : kClaves) if (k.Es(c)) return true;
-    return false;
+    static const Palabras kClaves = {"WHERE", "INNER", "LEFT", "RIGHT", "FULL", "CROSS", "JOIN", "ON",
+                                     "GROUP", "ORDER", "HAVING", "SET", "UNION", "VALUES", "SELECT",
+                                     "OUTER", "LIMIT", "AND", "OR", "FROM", "WITH", "DEFAULT"};
+    return kClaves.Tiene(k);
 }
 
 Tablas LeeTablas(const Tokens& t) {
@@ -235,16 +250,13 @@ bool EsNumerica(int c) { return c == clase::Entero || c == clase::Numero || c ==
 
 // Keywords that never begin an operand.
 bool NoEsOperando(const Token& k) {
-    static const char* const kPalabras[] = {"NOT", "IS", "IN", "EXISTS", "BETWEEN", "LIKE", "REGEXP", "ESCAPE", "AS",
-                                            "THEN", "WHEN", "ELSE", "END", "DISTINCT", "ALL", "TOP", "PERCENT", "BY",
-                                            "ASC", "DESC", "INTO", "UPDATE", "DELETE", "INSERT", "CREATE", "TABLE",
-                                            "DROP", "ALTER", "EXCEPT", "INTERSECT", "OVER", "COLLATE", "ANY", "SOME",
-                                            "USING", "PRIMARY", "KEY", "REFERENCES", "CHECK", "CONSTRAINT", "UNIQUE",
-                                            "TEMP", "VIEW", "INDEX", "IF", "BEGIN", "COMMIT", "ROLLBACK", "NOCASE"};
-    if (EsClave(k)) return true;
-    for (const char* p : kPalabras)
-        if (k.Es(p)) return true;
-    return false;
+    static const Palabras kPalabras = {"NOT", "IS", "IN", "EXISTS", "BETWEEN", "LIKE", "REGEXP", "ESCAPE", "AS",
+                                       "THEN", "WHEN", "ELSE", "END", "DISTINCT", "ALL", "TOP", "PERCENT", "BY",
+                                       "ASC", "DESC", "INTO", "UPDATE", "DELETE", "INSERT", "CREATE", "TABLE",
+                                       "DROP", "ALTER", "EXCEPT", "INTERSECT", "OVER", "COLLATE", "ANY", "SOME",
+                                       "USING", "PRIMARY", "KEY", "REFERENCES", "CHECK", "CONSTRAINT", "UNIQUE",
+                                       "TEMP", "VIEW", "INDEX", "IF", "BEGIN", "COMMIT", "ROLLBACK", "NOCASE"};
+    return EsClave(k) || kPalabras.Tiene(k);
 }
 
 // SQL Server's result of a binary operator by the classes of its sides: money keeps money

@@ -7,6 +7,9 @@
 
 #include <QHash>
 
+#include <string>
+#include <unordered_set>
+
 namespace kv::ado::sqlite::piezas {
 
 using Tokens = std::vector<Token>;
@@ -28,6 +31,15 @@ Tokens Tramo(const Tokens& t, size_t desde, size_t hasta);
 std::vector<Tokens> Argumentos(const Tokens& t, size_t i, size_t fin);
 // The parenthesis depth of every token.
 std::vector<int> Niveles(const Tokens& t);
+// A set of words (ASCII, any case) an identifier is looked up in at once.
+class Palabras {
+public:
+    Palabras(std::initializer_list<const char*> palabras);
+    bool Tiene(const Token& k) const;
+
+private:
+    std::unordered_set<std::string> palabras_;  // upper case
+};
 // Keywords that end a table name or an operand.
 bool EsClave(const Token& k);
 

@@ -7,6 +7,7 @@
 #include "platform/ado/sqlite/fechas_sql.h"
 #include "platform/ado/sqlite/piezas_dialecto.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace kv::ado::sqlite {
@@ -200,6 +201,7 @@ void Conversiones(const Tokens& t, const std::vector<size_t>& pareja, Expresione
 }
 
 Tokens TraduceConversiones(const Tokens& t, const ContextoDialecto& cx) {
+    if (std::none_of(t.begin(), t.end(), [](const Token& k) { return k.Es("CONVERT") || k.Es("CAST"); })) return t;
     const Tablas tb = LeeTablas(t);
     Expresiones ex(t, tb, cx);
     Tokens r;
@@ -262,7 +264,7 @@ Tokens Funciones(Tokens t, const ContextoDialecto& cx) {
     const std::vector<size_t> pareja = Parejas(t);
     const Tablas tb = LeeTablas(t);
     DecisionesAritmeticas d;
-    {
+    if (std::any_of(t.begin(), t.end(), [](const Token& k) { return k.Es("ISNULL"); })) {
         Expresiones ex(t, tb, cx);
         for (size_t i = 0; i < t.size(); ++i) {
             const size_t p = Sig(t, i + 1);
@@ -381,13 +383,7 @@ Contraparte ClaseContraparte(const Tokens& t, size_t i, const Tablas& tb, const 
 Tokens Fechas(Tokens t, const ContextoDialecto& cx) {
     const Tablas tb = LeeTablas(t);
     const QHash<size_t, int> valores = ClasesDeValores(t, cx);
-    // A text that is one of the results of a CASE or a COALESCE beside dates.
-    std::vector<bool> junto(t.size());
-    {
-        DecisionesAritmeticas d;
-        Expresiones(t, tb, cx, &d).RecorreTodo();
-        for (size_t i : d.fechas) junto[i] = true;
-    }
+
     // The innermost parenthesis around each token.
     std::vector<size_t> envolvente(t.size(), t.size());
     std::vector<size_t> abiertos;
@@ -396,6 +392,7 @@ Tokens Fechas(Tokens t, const ContextoDialecto& cx) {
         envolvente[i] = abiertos.empty() ? t.size() : abiertos.back();
         if (t[i].EsSimbolo("(")) abiertos.push_back(i);
     }
+    std::vector<std::pair<size_t, QDateTime>> sueltas;  // dates written where nothing is compared or stored
     for (size_t i = 0; i < t.size(); ++i) {
         Token& k = t[i];
         if (k.clase != C::Texto || k.texto.size() < 8 || k.texto.size() > 29) continue;
@@ -404,96 +401,146 @@ Tokens Fechas(Tokens t, const ContextoDialecto& cx) {
         const bool compacta = !f.isValid() && !texto.contains(QLatin1Char('-'));  // 'yyyymmdd': also a number's text
         if (!f.isValid()) f = LeeFechaNeutra(texto);
         if (!f.isValid()) continue;
-        const Contraparte c = junto[i] ? Contraparte{clase::Fecha, true} : ClaseContraparte(t, i, tb, cx, valores, envolvente);
+        const Contraparte c = ClaseContraparte(t, i, tb, cx, valores, envolvente);
         if (c.clase == clase::Fecha || (c.contexto && c.clase == clase::Desconocida && !compacta))
             k.texto = "'" + TextoFechaISO(f) + "'";
+        else if (!c.contexto)
+            sueltas.emplace_back(i, f);
     }
+    if (sueltas.empty()) return t;
+    // One of the results of a CASE or a COALESCE beside dates is a date.
+    DecisionesAritmeticas d;
+    Expresiones(t, tb, cx, &d).RecorreTodo();
+    for (const auto& [i, f] : sueltas)
+        if (std::find(d.fechas.begin(), d.fechas.end(), i) != d.fechas.end()) t[i].texto = "'" + TextoFechaISO(f) + "'";
     return t;
-}
-
-// Where the SELECT at s ends: the parenthesis that closes its level, a UNION, or the end.
-size_t FinSelect(const Tokens& t, const std::vector<int>& n, size_t s) {
-    size_t j = s + 1;
-    for (; j < t.size(); ++j) {
-        if (n[j] < n[s]) break;
-        if (n[j] == n[s] && (t[j].Es("UNION") || t[j].Es("EXCEPT") || t[j].Es("INTERSECT"))) break;
-    }
-    while (j > s + 1 && !t[j - 1].Significativo()) --j;
-    return j;
 }
 
 // Select-list items "alias = expression" -> "expression AS alias".
 // SELECT TOP n ... -> SELECT ... LIMIT n, the limit after the select's own ORDER BY; TOP n
 // PERCENT counts the rows first and keeps that share of them, a fraction of a row rounded up.
-Tokens Selects(Tokens t) {
-    for (long s = static_cast<long>(t.size()) - 1; s >= 0; --s) {
-        if (!t[static_cast<size_t>(s)].Es("SELECT")) continue;
-        const size_t si = static_cast<size_t>(s);
-        size_t p = Sig(t, si + 1);
-        if (p < t.size() && (t[p].Es("DISTINCT") || t[p].Es("ALL"))) p = Sig(t, p + 1);
+// One walk over the statement, each SELECT's list read where it stands.
+class Selecciones {
+public:
+    explicit Selecciones(const Tokens& t) : t_(t), pareja_(Parejas(t)) {}
+    Tokens Todo() {
+        r_.reserve(t_.size() + 8);
+        Copia(0, t_.size());
+        return std::move(r_);
+    }
+
+private:
+    // Tokens [desde, hasta), every SELECT among them rewritten.
+    void Copia(size_t desde, size_t hasta) {
+        for (size_t i = desde; i < hasta;) {
+            if (t_[i].Es("SELECT")) {
+                i = Select(i, hasta);
+            } else if (t_[i].EsSimbolo("(") && pareja_[i] < hasta) {
+                r_.push_back(t_[i]);
+                Copia(i + 1, pareja_[i]);
+                r_.push_back(t_[pareja_[i]]);
+                i = pareja_[i] + 1;
+            } else {
+                r_.push_back(t_[i++]);
+            }
+        }
+    }
+    // The next token at the select's own level from i (groups in parentheses skipped).
+    size_t Salta(size_t i) const { return t_[i].EsSimbolo("(") && pareja_[i] < t_.size() ? pareja_[i] + 1 : i + 1; }
+
+    // The SELECT at s, within [s, hasta): written out; returns where it ends.
+    size_t Select(size_t s, size_t hasta) {
+        size_t fin = s + 1;
+        while (fin < hasta && !(t_[fin].Es("UNION") || t_[fin].Es("EXCEPT") || t_[fin].Es("INTERSECT"))) fin = Salta(fin);
+        fin = std::min(fin, hasta);
+        while (fin > s + 1 && !t_[fin - 1].Significativo()) --fin;
+        const size_t inicio = r_.size();
+        r_.push_back(t_[s]);
+        size_t j = s + 1;
+        const auto copiaHasta = [&](size_t k) {
+            for (; j < k; ++j) r_.push_back(t_[j]);
+        };
+        size_t p = Sig(t_, j);
+        if (p < fin && (t_[p].Es("DISTINCT") || t_[p].Es("ALL"))) {
+            copiaHasta(p + 1);
+            p = Sig(t_, j);
+        }
         QString limite;
         bool porcentaje = false;
-        if (p < t.size() && t[p].Es("TOP")) {
-            size_t q = Sig(t, p + 1), ultimo = q;
-            if (q < t.size() && t[q].EsSimbolo("(")) { ultimo = Cierre(t, q); q = Sig(t, q + 1); }
-            size_t luego = Sig(t, ultimo + 1);
-            if (luego < t.size() && t[luego].Es("PERCENT")) {
+        if (p < fin && t_[p].Es("TOP")) {
+            size_t q = Sig(t_, p + 1), ultimo = q;
+            if (q < fin && t_[q].EsSimbolo("(")) {
+                ultimo = std::min(pareja_[q], fin - 1);
+                q = Sig(t_, q + 1);
+            }
+            size_t luego = Sig(t_, ultimo + 1);
+            if (luego < fin && t_[luego].Es("PERCENT")) {
                 porcentaje = true;
                 ultimo = luego;
-                luego = Sig(t, luego + 1);
+                luego = Sig(t_, luego + 1);
             }
-            if (luego < t.size() && t[luego].Es("WITH") && Sig(t, luego + 1) < t.size() && t[Sig(t, luego + 1)].Es("TIES"))
-                throw Rechazo{40517, QStringLiteral("Keyword or statement option 'TOP WITH TIES' is not supported in this version of SQL Server.")};
-            if (q < t.size() && t[q].clase == C::Numero) {
-                limite = t[q].texto;
-                if (porcentaje && !(t[q].texto.toDouble() >= 0 && t[q].texto.toDouble() <= 100))
+            if (luego < fin && t_[luego].Es("WITH") && Sig(t_, luego + 1) < fin && t_[Sig(t_, luego + 1)].Es("TIES"))
+                throw Rechazo{40517, QStringLiteral("Keyword or statement option 'TOP WITH TIES' is not supported in this "
+                                                    "version of SQL Server.")};
+            if (q < fin && t_[q].clase == C::Numero) {
+                limite = t_[q].texto;
+                if (porcentaje && !(limite.toDouble() >= 0 && limite.toDouble() <= 100))
                     throw Rechazo{1031, QStringLiteral("Percent values must be between 0 and 100.")};
-                t.erase(t.begin() + static_cast<long>(p), t.begin() + static_cast<long>(ultimo) + 1);
+                copiaHasta(p);
+                j = ultimo + 1;
             }
         }
         // The select list: items up to FROM (or the end of the select) at its own level.
-        std::vector<int> n = Niveles(t);
-        size_t fin = FinSelect(t, n, si);
-        Tokens r = Tramo(t, 0, si + 1), item;
-        size_t j = si + 1;
-        auto vuelca = [&] {
-            const size_t a = Sig(item, 0), igual = Sig(item, a + 1);
-            const size_t b = Sig(item, igual + 1);
-            if (igual < item.size() && b < item.size() && item[igual].EsSimbolo("=") &&
-                (item[a].clase == C::Identificador || item[a].clase == C::Texto) && !item[a].Es("DISTINCT")) {
-                Tokens e = Tramo(item, b, item.size());
-                long ult = Ant(e, static_cast<long>(e.size()) - 1);
-                e.insert(e.begin() + ult + 1, {kBlanco, Tk(C::Identificador, QStringLiteral("AS")), kBlanco, item[a]});
-                item = Tramo(item, 0, a);
-                item.insert(item.end(), e.begin(), e.end());
+        size_t item = j;
+        for (size_t k = j;; k = Salta(k)) {
+            const bool termina = k >= fin || t_[k].Es("FROM");
+            if (!termina && !t_[k].EsSimbolo(",")) continue;
+            Item(item, std::min(k, fin));
+            if (termina) {
+                j = std::min(k, fin);
+                break;
             }
-            r.insert(r.end(), item.begin(), item.end());
-            item.clear();
-        };
-        for (; j < fin; ++j) {
-            if (n[j] == n[si] && t[j].Es("FROM")) break;
-            if (n[j] == n[si] && t[j].EsSimbolo(",")) { vuelca(); r.push_back(t[j]); continue; }
-            item.push_back(t[j]);
+            r_.push_back(t_[k]);
+            item = k + 1;
         }
-        vuelca();
-        r.insert(r.end(), t.begin() + static_cast<long>(j), t.end());
-        t = std::move(r);
-        if (limite.isEmpty()) continue;
-        n = Niveles(t);
-        fin = FinSelect(t, n, si);
-        Tokens limitacion = {kBlanco, Tk(C::Identificador, QStringLiteral("LIMIT")), kBlanco};
-        if (porcentaje) {
-            Agrega(limitacion, QStringLiteral("(SELECT CAST(x AS INTEGER) + (x > CAST(x AS INTEGER)) FROM "
-                                              "(SELECT COUNT(*) * %1 / 100.0 AS x FROM (").arg(limite));
-            limitacion.insert(limitacion.end(), t.begin() + static_cast<long>(si), t.begin() + static_cast<long>(fin));
-            Agrega(limitacion, QStringLiteral(")))"));
-        } else {
-            limitacion.push_back(Tk(C::Numero, limite));
+        Copia(j, fin);
+        if (!limite.isEmpty()) {
+            r_.insert(r_.end(), {kBlanco, Tk(C::Identificador, QStringLiteral("LIMIT")), kBlanco});
+            if (porcentaje) {
+                const Tokens select(r_.begin() + static_cast<long>(inicio), r_.end() - 3);
+                Agrega(r_, QStringLiteral("(SELECT CAST(x AS INTEGER) + (x > CAST(x AS INTEGER)) FROM "
+                                          "(SELECT COUNT(*) * %1 / 100.0 AS x FROM (").arg(limite));
+                r_.insert(r_.end(), select.begin(), select.end());
+                Agrega(r_, QStringLiteral(")))"));
+            } else {
+                r_.push_back(Tk(C::Numero, limite));
+            }
         }
-        t.insert(t.begin() + static_cast<long>(fin), limitacion.begin(), limitacion.end());
+        return fin;
     }
-    return t;
-}
+
+    // One item [desde, hasta) of a select list.
+    void Item(size_t desde, size_t hasta) {
+        const size_t a = Sig(t_, desde), igual = a < hasta ? Sig(t_, a + 1) : hasta;
+        const size_t b = igual < hasta ? Sig(t_, igual + 1) : hasta;
+        if (b < hasta && t_[igual].EsSimbolo("=") && (t_[a].clase == C::Identificador || t_[a].clase == C::Texto) &&
+            !t_[a].Es("DISTINCT")) {
+            const size_t ultimo = static_cast<size_t>(Ant(t_, static_cast<long>(hasta) - 1));
+            for (size_t k = desde; k < a; ++k) r_.push_back(t_[k]);
+            Copia(b, ultimo + 1);
+            r_.insert(r_.end(), {kBlanco, Tk(C::Identificador, QStringLiteral("AS")), kBlanco, t_[a]});
+            for (size_t k = ultimo + 1; k < hasta; ++k) r_.push_back(t_[k]);
+            return;
+        }
+        Copia(desde, hasta);
+    }
+
+    const Tokens& t_;
+    std::vector<size_t> pareja_;
+    Tokens r_;
+};
+
+Tokens Selects(const Tokens& t) { return Selecciones(t).Todo(); }
 
 // LIKE: SQLite's own where it answers as SQL Server does (a pattern written in ASCII letters
 // without brackets, ending in "%"), else SQL Server's rules through REGEXP (extensiones.cpp).
@@ -517,6 +564,19 @@ Tokens Como(Tokens t) {
 // "+" joins texts and adds numbers, money is kept at four decimals, a zero divisor is an
 // error and whole numbers divide whole only when both are whole (piezas: Expresiones).
 Tokens Aritmetica(const Tokens& t, const ContextoDialecto& cx) {
+    // Only operators need it: "*" after SELECT, "(" , "." or "," is no product.
+    bool hay = false;
+    for (size_t i = 0; i < t.size() && !hay; ++i) {
+        const Token& k = t[i];
+        if (k.EsSimbolo("+") || k.EsSimbolo("-") || k.EsSimbolo("/") || k.EsSimbolo("%")) hay = true;
+        if (k.EsSimbolo("*")) {
+            const long a = Ant(t, static_cast<long>(i) - 1);
+            hay = a >= 0 && !(t[static_cast<size_t>(a)].Es("SELECT") || t[static_cast<size_t>(a)].EsSimbolo("(") ||
+                              t[static_cast<size_t>(a)].EsSimbolo(".") || t[static_cast<size_t>(a)].EsSimbolo(",") ||
+                              t[static_cast<size_t>(a)].Es("DISTINCT") || t[static_cast<size_t>(a)].Es("ALL"));
+        }
+    }
+    if (!hay) return t;
     const Tablas tb = LeeTablas(t);
     DecisionesAritmeticas d;
     Expresiones(t, tb, cx, &d).RecorreTodo();
@@ -548,7 +608,10 @@ Tokens Colaciones(const Tokens& t) {
 
 QString TraduceSentencia(const QString& sql, const ContextoDialecto& contexto, ClasesResultado* clases, QString* destino,
                          bool* temporal) {
-    Tokens t = Tokeniza(sql);
+    return TraduceTokens(Tokeniza(sql), contexto, clases, destino, temporal);
+}
+
+QString TraduceTokens(Tokens t, const ContextoDialecto& contexto, ClasesResultado* clases, QString* destino, bool* temporal) {
     // Every rule walks the statement's nesting: none goes past SQL Server's limits.
     if (auto r = AnidamientoExcesivo(t)) throw *r;
     t = Globales(std::move(t), contexto);
@@ -562,7 +625,7 @@ QString TraduceSentencia(const QString& sql, const ContextoDialecto& contexto, C
     t = TraduceConversiones(t, contexto);
     t = Funciones(std::move(t), contexto);
     t = Fechas(std::move(t), contexto);
-    t = Selects(std::move(t));
+    t = Selects(t);
     t = Como(std::move(t));
     // Typed before "/" gets its "* 1.0", which would make every quotient a number.
     t = Agregados(std::move(t), contexto);

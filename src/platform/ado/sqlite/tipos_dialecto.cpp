@@ -4,6 +4,8 @@
 // for the columns that come back without a declared type.
 #include "platform/ado/sqlite/piezas_dialecto.h"
 
+#include <algorithm>
+
 namespace kv::ado::sqlite {
 
 namespace piezas {
@@ -12,6 +14,7 @@ namespace piezas {
 // gives the type of what it averages: a whole number of whole numbers (the fraction cut, as
 // SQL Server divides them), money at four decimals.
 Tokens Agregados(Tokens t, const ContextoDialecto& cx) {
+    if (std::none_of(t.begin(), t.end(), [](const Token& k) { return k.Es("SUM") || k.Es("AVG"); })) return t;
     const Tablas tb = LeeTablas(t);
     const std::vector<size_t> pareja = Parejas(t);
     std::vector<size_t> sumas;
