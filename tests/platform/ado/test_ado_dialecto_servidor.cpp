@@ -122,6 +122,10 @@ TEST_F(DialectoServidor, DineroACuatroDecimales) {
     auto rs = cn.Execute(QStringLiteral("SELECT CAST(10 AS money) / 3 AS Q"));
     EXPECT_EQ(rs->Fields(0).Type(), tipo::Moneda);
     EXPECT_EQ(Nativo("SELECT CAST('diez' AS money)"), 235);
+    // A text that is no amount is refused where it is stored, as the server refuses it.
+    EXPECT_EQ(Nativo("UPDATE V_MV_CPTE SET IMPORTE = 'diez' WHERE TC = 'TK'"), 235);
+    EXPECT_EQ(Nativo("UPDATE V_MV_CPTE SET PorcDescuento1 = 'diez' WHERE TC = 'TK'"), 8114);
+    EXPECT_EQ(Filas("SELECT IMPORTE FROM V_MV_CPTE WHERE TC = 'TK'"), QStringList{"4.7619"});
 }
 
 // 4. Each statement of a batch is translated against the catalogue as it stands when it runs.

@@ -200,7 +200,8 @@ int CreaControlesColumnas(sqlite3* db, const QString& esquema) {
         }
         if (redondea && (c.tipo.tipo == tipo::Moneda || c.tipo.tipo == tipo::Numerico)) {
             const QString col = Comillas(c.columna);
-            redondeos[c.tabla] << QStringLiteral("%1 = KV_DECIMAL(%1, %2)").arg(col).arg(c.tipo.escala);
+            redondeos[c.tabla] << (c.tipo.dinero ? QStringLiteral("%1 = KV_MONEDA(%1)").arg(col)
+                                                 : QStringLiteral("%1 = KV_DECIMAL(%1, %2)").arg(col).arg(c.tipo.escala));
             cuando[c.tabla] << QStringLiteral("%1 <> round(%1, %2)").arg(v).arg(c.tipo.escala);
             columnas[c.tabla] << col;
         }
