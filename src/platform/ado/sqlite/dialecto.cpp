@@ -234,7 +234,9 @@ Sentencia OpcionSet(const Tokens& t, const QString& original) {
         const char* valor;  // "*": any
     };
     static const Permitida kPermitidas[] = {
-        {"NOCOUNT", "*"}, {"XACT_ABORT", "*"}, {"ANSI_NULLS", "ON"}, {"ANSI_PADDING", "ON"}, {"ANSI_WARNINGS", "ON"},
+        // ANSI_PADDING OFF only changes how columns made while it is off store trailing blanks, and
+        // scripts written by the server's tools end with it.
+        {"NOCOUNT", "*"}, {"XACT_ABORT", "*"}, {"ANSI_NULLS", "ON"}, {"ANSI_PADDING", "*"}, {"ANSI_WARNINGS", "ON"},
         {"ARITHABORT", "*"}, {"ARITHIGNORE", "OFF"}, {"CONCAT_NULL_YIELDS_NULL", "ON"}, {"QUOTED_IDENTIFIER", "ON"},
         {"NUMERIC_ROUNDABORT", "OFF"}, {"ANSI_NULL_DFLT_ON", "ON"}, {"ANSI_NULL_DFLT_OFF", "OFF"},
         {"IMPLICIT_TRANSACTIONS", "OFF"}, {"CURSOR_CLOSE_ON_COMMIT", "*"}, {"DEADLOCK_PRIORITY", "*"},

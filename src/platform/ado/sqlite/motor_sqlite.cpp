@@ -230,6 +230,21 @@ bool MotorSQLite::EjecutaUna(const Sentencia& s, ResultadoMotor& resultado, Erro
         AgregaError(errores, numero::Sintaxis, "42000", r.nativo, r.texto);
         return false;
     };
+    // Translated now, against the catalogue as it stands: a table an earlier statement of the
+    // script made or changed is known.
+    Sentencia x;
+    const auto traduce = [&] {
+        x.clase = s.clase;
+        x.original = s.original;
+        x.tokens = s.tokens;
+        try {
+            Traduce(x, contexto_);
+        } catch (const Rechazo& r) {
+            rechaza(r);
+            return false;
+        }
+        return true;
+    };
     switch (s.clase) {
     case Sentencia::Clase::Omitida: filas_ = 0; return true;
     case Sentencia::Clase::Opcion:
@@ -249,33 +264,16 @@ bool MotorSQLite::EjecutaUna(const Sentencia& s, ResultadoMotor& resultado, Erro
             if (!EjecutaUna(c, resultado, errores)) return false;
         return true;
     case Sentencia::Clase::Si: {
-        // The condition is translated when it is evaluated, against the catalogue as it is then.
-        Sentencia condicion;
-        condicion.clase = s.clase;
-        condicion.tokens = s.tokens;
-        try {
-            Traduce(condicion, contexto_);
-        } catch (const Rechazo& r) {
-            return rechaza(r);
-        }
         bool verdadera = false;
         ResultadoMotor nada;
-        if (!EjecutaTexto(condicion.sql, s.original, nada, errores, &verdadera)) return false;
+        if (!traduce() || !EjecutaTexto(x.sql, s.original, nada, errores, &verdadera)) return false;
         for (const Sentencia& c : verdadera ? s.cuerpo : s.sino)
             if (!EjecutaUna(c, resultado, errores)) return false;
         return true;
     }
     case Sentencia::Clase::Normal: break;
     }
-    // Translated now: a table an earlier statement of the script made or changed is known.
-    Sentencia x;
-    x.original = s.original;
-    x.tokens = s.tokens;
-    try {
-        Traduce(x, contexto_);
-    } catch (const Rechazo& r) {
-        return rechaza(r);
-    }
+    if (!traduce()) return false;
     if (!x.destino.isEmpty()) return SeleccionaEn(x, resultado, errores);
     return EjecutaTexto(x.sql, x.original, resultado, errores, nullptr, &x.clases);
 }
