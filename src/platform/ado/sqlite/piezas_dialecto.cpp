@@ -122,8 +122,10 @@ int TipoDesde(const Tokens& t, size_t i, const Tablas& tb, const ContextoDialect
     if (k.clase == C::Numero)
         return k.texto.contains(QLatin1Char('.')) || k.texto.contains(QLatin1Char('e'), Qt::CaseInsensitive)
                    ? clase::Numero : clase::Entero;
-    if (k.EsSimbolo("(")) return t[Sig(t, i + 1)].Es("SELECT") ? TipoDesde(t, Sig(t, Sig(t, i + 1) + 1), tb, cx)
-                                                               : TipoDesde(t, i + 1, tb, cx);
+    if (k.EsSimbolo("(")) {
+        const size_t s = Sig(t, i + 1);
+        return s < t.size() && t[s].Es("SELECT") ? TipoDesde(t, Sig(t, s + 1), tb, cx) : TipoDesde(t, i + 1, tb, cx);
+    }
     if (k.clase != C::Identificador) return clase::Desconocida;
     const size_t p = Sig(t, i + 1);
     if (p < t.size() && t[p].EsSimbolo("(")) return TipoFuncion(t, i, tb, cx);
