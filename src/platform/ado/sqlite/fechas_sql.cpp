@@ -17,12 +17,10 @@ int Grupo(const QRegularExpressionMatch& m, int i) {
     return m.captured(i).isEmpty() ? 0 : m.captured(i).toInt();
 }
 
-}  // namespace
-
-QDateTime LeeFechaDiaPrimero(const QString& texto) {
-    // Day and month of one or two digits, the same separator twice, a year of two or four
-    // digits (two-digit years up to 49 are of this century, as SQL Server reads them), and an
-    // optional time with or without seconds and thousandths.
+// Day and month of one or two digits (in either order), the same separator twice, a year of
+// two or four digits (two-digit years up to 49 are of this century, as SQL Server reads
+// them), and an optional time with or without seconds and thousandths.
+QDateTime LeeFechaNumerica(const QString& texto, bool mesPrimero) {
     static const QRegularExpression re(
         R"(^\s*(\d{1,2})([/.-])(\d{1,2})\2(\d{4}|\d{2})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,3}))?)?)?\s*$)");
     const auto m = re.match(texto);
@@ -30,8 +28,12 @@ QDateTime LeeFechaDiaPrimero(const QString& texto) {
     int anio = Grupo(m, 4);
     if (m.captured(4).size() == 2) anio += anio < 50 ? 2000 : 1900;
     const int ms = m.captured(8).isEmpty() ? 0 : m.captured(8).leftJustified(3, '0').toInt();
-    return Arma(anio, Grupo(m, 3), Grupo(m, 1), Grupo(m, 5), Grupo(m, 6), Grupo(m, 7), ms);
+    return Arma(anio, Grupo(m, mesPrimero ? 1 : 3), Grupo(m, mesPrimero ? 3 : 1), Grupo(m, 5), Grupo(m, 6), Grupo(m, 7), ms);
 }
+
+}  // namespace
+
+QDateTime LeeFechaDiaPrimero(const QString& texto) { return LeeFechaNumerica(texto, false); }
 
 namespace {
 
@@ -77,6 +79,23 @@ QDateTime LeeFechaSQL(const QString& texto) {
     int ms = 0;
     if (!m.captured(7).isEmpty()) ms = m.captured(7).leftJustified(3, '0').toInt();
     return Arma(Grupo(m, 1), Grupo(m, 2), Grupo(m, 3), Grupo(m, 4), Grupo(m, 5), Grupo(m, 6), ms);
+}
+
+QDateTime LeeFechaNeutra(const QString& texto) {
+    static const QRegularExpression re(
+        R"(^\s*(\d{4})(?:(\d{2})(\d{2})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,3})\d*)?)?)?|-(\d{2})-(\d{2})T(\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,3})\d*)?)?)\s*$)");
+    const auto m = re.match(texto);
+    if (!m.hasMatch()) return {};
+    const int b = m.captured(2).isEmpty() ? 6 : 0;  // which alternative matched
+    const QString ms = m.captured(7 + b);
+    return Arma(Grupo(m, 1), Grupo(m, 2 + b), Grupo(m, 3 + b), Grupo(m, 4 + b), Grupo(m, 5 + b), Grupo(m, 6 + b),
+                ms.isEmpty() ? 0 : ms.leftJustified(3, '0').toInt());
+}
+
+QDateTime LeeFechaEstilo(const QString& texto, int estilo) {
+    if (estilo == 1 || estilo == 101 || estilo == 10 || estilo == 110) return LeeFechaNumerica(texto, true);
+    const QDateTime neutra = LeeFechaNeutra(texto);
+    return neutra.isValid() ? neutra : LeeFechaSQL(texto);
 }
 
 QString TextoFechaISO(const QDateTime& f) {

@@ -22,6 +22,13 @@ QDateTime LeeFechaSQL(const QString& texto);
 // Day-first 'd/m/yy[yy][ hh:mm[:ss[.fff]]]', also with '-' or '.' between the parts (what
 // SQL Server reads under SET DATEFORMAT dmy).
 QDateTime LeeFechaDiaPrimero(const QString& texto);
+// SQL Server's language-neutral forms: 'yyyymmdd[ hh:mm[:ss[.fff]]]' and
+// 'yyyy-mm-ddThh:mm[:ss[.fff]]'; an invalid QDateTime for anything else.
+QDateTime LeeFechaNeutra(const QString& texto);
+// A text converted to a date as CONVERT(DATETIME, texto, estilo) does under SET DATEFORMAT
+// dmy: month first for the US styles (1, 101, 10, 110), the neutral forms, the stored form
+// and day-first otherwise (estilo 0: none given).
+QDateTime LeeFechaEstilo(const QString& texto, int estilo);
 // 'yyyy-mm-dd hh:mm:ss', the one stored form.
 QString TextoFechaISO(const QDateTime& f);
 // CONVERT(varchar, date, style) for the styles SQL Server defines (103 = dd/mm/yyyy, ...).
