@@ -1,26 +1,49 @@
 // The SQL Server dialect adapter of the embedded engine, over any statement text a user's
-// script or a configured query may hold.
+// script or a configured query may hold: the script read into statements, each translated as
+// the engine would just before running it.
 #include "comun_fuzz.h"
 #include "platform/ado/sqlite/dialecto.h"
 #include "platform/basic/error_vb.h"
 
+namespace {
+
+using namespace kv::ado::sqlite;
+
+void TraduceTodas(std::vector<Sentencia>& sentencias, const ContextoDialecto& contexto) {
+    for (Sentencia& s : sentencias) {
+        if (s.clase == Sentencia::Clase::Normal || s.clase == Sentencia::Clase::Si) {
+            try {
+                Traduce(s, contexto);
+            } catch (const Rechazo&) {
+                // refused with the server's number: what a user is told
+            } catch (const kv::ErrorVB&) {
+            }
+        }
+        TraduceTodas(s.cuerpo, contexto);
+        TraduceTodas(s.sino, contexto);
+    }
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t largo) {
     const QString sql = kv::fuzz::TextoUtf8(datos, largo);
-    kv::ado::sqlite::ContextoDialecto contexto;
+    ContextoDialecto contexto;
     contexto.esquemaDeBase = [](const QString& base) {
         return base.compare(QLatin1String("VQ_ESTADISTICAS"), Qt::CaseInsensitive) == 0 ? QStringLiteral("VQ_ESTADISTICAS")
                                                                                       : QString();
     };
     contexto.claseColumna = [](const QStringList&, const QString& columna) {
-        if (columna.startsWith(QLatin1String("IMP"), Qt::CaseInsensitive)) return kv::ado::sqlite::clase::Moneda;
-        if (columna.startsWith(QLatin1String("FECHA"), Qt::CaseInsensitive)) return kv::ado::sqlite::clase::Fecha;
-        return kv::ado::sqlite::clase::Texto;
+        if (columna.startsWith(QLatin1String("IMP"), Qt::CaseInsensitive)) return clase::Moneda;
+        if (columna.startsWith(QLatin1String("FECHA"), Qt::CaseInsensitive)) return clase::Fecha;
+        return clase::Texto;
     };
+    std::vector<Sentencia> sentencias = LeeScript(sql);
+    TraduceTodas(sentencias, contexto);
     try {
-        kv::ado::sqlite::TraduceScript(sql, contexto);
-        kv::ado::sqlite::ColumnasDeSelect(sql, contexto);
+        ColumnasDeSelect(sql, contexto);
+    } catch (const Rechazo&) {
     } catch (const kv::ErrorVB&) {
-        // a statement refused with the server's number
     }
     return 0;
 }
