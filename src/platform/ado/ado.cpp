@@ -22,6 +22,7 @@ const char* const kBofEof =
     "BOF o EOF es True, o el actual registro se eliminó. La operación pedida por la "
     "aplicación necesita un registro actual.";
 const char* const kFuente = "Microsoft OLE DB Provider for SQL Server";
+const char* const kNoPermitida = "La operación solicitada por la aplicación no se permite en este contexto.";
 
 [[noreturn]] void Falla(qint64 numero, const char* texto) {
     throw ErrorVB(numero, QString::fromUtf8(texto), QStringLiteral("ADODB"));
@@ -58,7 +59,40 @@ std::unique_ptr<Motor> EligeMotor(const ParametrosConexion& p) {
     return nullptr;
 }
 
+Error SinEspecificar() {
+    return {errores::ErrorProveedor, QStringLiteral("HY000"), QStringLiteral("Error no especificado"), 0,
+            QString::fromLatin1(kFuente)};
+}
+
+// The first of an engine's failures as a runtime error.
+[[noreturn]] void LanzaPrimera(const Errors& fallas) {
+    const Error e = fallas.Count() > 0 ? fallas.Item(0) : SinEspecificar();
+    throw ErrorVB(e.Number, e.Description, e.Source.isEmpty() ? QString::fromLatin1(kFuente) : e.Source);
+}
+
+// The rows of a materialised result handed out one by one, for an engine that cannot read
+// them as they are asked for.
+class CursorMaterializado final : public Cursor {
+public:
+    explicit CursorMaterializado(std::shared_ptr<TablaDatos> tabla) : tabla_(std::move(tabla)) {}
+    const std::shared_ptr<TablaDatos>& Tabla() const override { return tabla_; }
+    long Fila() const override { return fila_; }
+    bool Siguiente(Errors&) override { return ++fila_ < tabla_->NumFilas(); }
+    long Cuenta(Errors&) override { return tabla_->NumFilas(); }
+
+private:
+    std::shared_ptr<TablaDatos> tabla_;
+    long fila_ = -1;
+};
+
 }  // namespace
+
+bool Motor::AbreCursor(const QString& sql, std::unique_ptr<Cursor>& cursor, Errors& errores) {
+    ResultadoMotor r;
+    if (!Ejecuta(sql, r, errores)) return false;
+    if (r.filas) cursor = std::make_unique<CursorMaterializado>(std::move(r.filas));
+    return true;
+}
 
 ParametrosConexion ParametrosConexion::Lee(const QString& connectionString) {
     ParametrosConexion p;
@@ -79,11 +113,8 @@ Connection::~Connection() {
 }
 
 void Connection::FallaDesdeMotor() {
-    if (errors_.Count() == 0)
-        errors_.Add({errores::ErrorProveedor, QStringLiteral("HY000"),
-                     QStringLiteral("Error no especificado"), 0, QString::fromLatin1(kFuente)});
-    const Error& e = errors_.Item(0);
-    throw ErrorVB(e.Number, e.Description, e.Source.isEmpty() ? QString::fromLatin1(kFuente) : e.Source);
+    if (errors_.Count() == 0) errors_.Add(SinEspecificar());
+    LanzaPrimera(errors_);
 }
 
 void Connection::Open(const QString& connectionString, const QString& userId,
@@ -211,18 +242,40 @@ Valor Field::Value() const {
 
 Recordset::Recordset() = default;
 Recordset::~Recordset() = default;
+Recordset::Recordset(Recordset&&) noexcept = default;
+Recordset& Recordset::operator=(Recordset&&) noexcept = default;
 
-void Recordset::Open(const QString& source, Connection* activeConnection, int, int, long) {
+void Recordset::Open(const QString& source, Connection* activeConnection, int cursorType, int, long) {
     if (abierto_) Falla(errores::ObjetoAbierto, kAbierto);
     if (!activeConnection || activeConnection->State() != adStateOpen)
         Falla(errores::ConexionNoValida, kNoValida);
-    auto rs = activeConnection->Execute(source);
-    // An action statement leaves the recordset closed, as ADO does.
-    if (rs->abierto_) Adopta(rs->tabla_);
+    if (CursorLocation != adUseServer || cursorType != adOpenForwardOnly) {
+        auto rs = activeConnection->Execute(source);
+        // An action statement leaves the recordset closed, as ADO does.
+        if (rs->abierto_) Adopta(rs->tabla_);
+        return;
+    }
+    Connection& cn = *activeConnection;
+    if (!cn.Utilizable()) Falla(errores::ObjetoCerrado, kCerrado);
+    cn.motor_->FijaTiempoEspera(cn.CommandTimeout);
+    std::unique_ptr<Cursor> cursor;
+    if (!cn.motor_->AbreCursor(source, cursor, cn.errors_)) cn.FallaDesdeMotor();
+    if (!cursor) return;
+    // The first row is read now, so a statement that fails only once it runs fails here, as
+    // the materialised one does.
+    const bool hayFila = cursor->Siguiente(cn.errors_);
+    if (!hayFila && cn.errors_.Count() > 0) cn.FallaDesdeMotor();
+    cursor_ = std::move(cursor);
+    tabla_ = cursor_->Tabla();
+    abierto_ = true;
+    posicion_ = hayFila ? 1 : 0;
+    fin_ = !hayFila;
+    cuenta_ = -1;
 }
 
 void Recordset::Adopta(std::shared_ptr<TablaDatos> tabla) {
     tabla_ = std::move(tabla);
+    cursor_.reset();
     abierto_ = true;
     pos_ = tabla_->NumFilas() > 0 ? 0 : -1;
 }
@@ -231,6 +284,7 @@ void Recordset::Close() {
     if (!abierto_) Falla(errores::ObjetoCerrado, kCerrado);
     abierto_ = false;
     tabla_.reset();
+    cursor_.reset();
 }
 
 int Recordset::State() const { return abierto_ ? adStateOpen : adStateClosed; }
@@ -240,15 +294,37 @@ const TablaDatos& Recordset::Tabla() const {
     return *tabla_;
 }
 
-bool Recordset::BOF() const { return Tabla().NumFilas() == 0 || pos_ < 0; }
+void Recordset::NoHaciaAtras() { Falla(errores::OperacionNoPermitida, kNoPermitida); }
+
+bool Recordset::BOF() const {
+    const long n = Tabla().NumFilas();
+    if (cursor_) return posicion_ == 0;
+    return n == 0 || pos_ < 0;
+}
 bool Recordset::EOF_() const {
     const long n = Tabla().NumFilas();
+    if (cursor_) return fin_;
     return n == 0 || pos_ >= n;
 }
-long Recordset::RecordCount() const { return Tabla().NumFilas(); }
+
+long Recordset::RecordCount() const {
+    const long n = Tabla().NumFilas();
+    if (!cursor_) return n;
+    if (cuenta_ < 0) {
+        Errors fallas;
+        const long cuenta = cursor_->Cuenta(fallas);
+        if (cuenta < 0) LanzaPrimera(fallas);
+        cuenta_ = cuenta;
+    }
+    return cuenta_;
+}
 
 long Recordset::AbsolutePosition() const {
     const long n = Tabla().NumFilas();
+    if (cursor_) {
+        if (posicion_ == 0) return -1;  // adPosUnknown
+        return fin_ ? -3 : posicion_;
+    }
     if (n == 0) return -1;  // adPosUnknown
     if (pos_ < 0) return -2;  // adPosBOF
     if (pos_ >= n) return -3;  // adPosEOF
@@ -256,26 +332,48 @@ long Recordset::AbsolutePosition() const {
 }
 
 void Recordset::AbsolutePosition(long posicion) {
+    if (cursor_) {
+        if (EOF_() || posicion != posicion_) NoHaciaAtras();
+        return;
+    }
     if (posicion < 1 || posicion > Tabla().NumFilas()) Falla(errores::EOFoBOF, kBofEof);
     pos_ = posicion - 1;
 }
 
 void Recordset::MoveFirst() {
+    if (cursor_) {
+        // Standing on the first row already is no move.
+        if (BOF()) Falla(errores::EOFoBOF, kBofEof);
+        if (fin_ || posicion_ != 1) NoHaciaAtras();
+        return;
+    }
     if (Tabla().NumFilas() == 0) Falla(errores::EOFoBOF, kBofEof);
     pos_ = 0;
 }
 
 void Recordset::MoveLast() {
+    if (cursor_) NoHaciaAtras();
     if (Tabla().NumFilas() == 0) Falla(errores::EOFoBOF, kBofEof);
     pos_ = Tabla().NumFilas() - 1;
 }
 
 void Recordset::MoveNext() {
     if (EOF_()) Falla(errores::EOFoBOF, kBofEof);
-    ++pos_;
+    if (!cursor_) {
+        ++pos_;
+        return;
+    }
+    Errors fallas;
+    if (cursor_->Siguiente(fallas)) {
+        ++posicion_;
+        return;
+    }
+    fin_ = true;
+    if (fallas.Count() > 0) LanzaPrimera(fallas);
 }
 
 void Recordset::MovePrevious() {
+    if (cursor_) NoHaciaAtras();
     if (BOF()) Falla(errores::EOFoBOF, kBofEof);
     --pos_;
 }
@@ -288,7 +386,8 @@ Field Recordset::Fields(int indice) const {
     Field f;
     f.tabla_ = tabla_;
     f.columna_ = indice;
-    f.fila_ = pos_;
+    // A firehose field reads the row the cursor stands on; past the last one there is none.
+    f.fila_ = cursor_ ? (fin_ ? -1 : cursor_->Fila()) : pos_;
     return f;
 }
 

@@ -52,6 +52,8 @@ struct Columna {
 
 class TablaDatos;  // materialised rows, stored compactly (tabla_datos.h)
 class Motor;       // one engine behind a connection (motor.h)
+class Cursor;      // rows read as they are asked for (motor.h)
+constexpr int adOpenForwardOnly = 0;
 
 class Connection {
 public:
@@ -125,11 +127,18 @@ private:
     long fila_ = 0;
 };
 
-// A materialised, client-side recordset (ADO's adUseClient cursor).
+// A materialised, client-side recordset (ADO's adUseClient cursor), or, with CursorLocation
+// adUseServer and a forward-only cursor, a firehose one that reads each row as MoveNext asks
+// and holds only that row: its RecordCount counts the result with a second pass of the
+// statement, and any move backwards is refused (3219).
 class Recordset {
 public:
     Recordset();
     ~Recordset();
+    Recordset(Recordset&&) noexcept;
+    Recordset& operator=(Recordset&&) noexcept;
+
+    int CursorLocation = adUseClient;  // read at Open
 
     // Opens on a statement through the given connection (which must be open).
     void Open(const QString& source, Connection* activeConnection, int cursorType = 0,
@@ -159,9 +168,16 @@ public:
 
 private:
     const TablaDatos& Tabla() const;  // error 3704 when closed
+    [[noreturn]] static void NoHaciaAtras();
     std::shared_ptr<TablaDatos> tabla_;
     long pos_ = 0;  // 0-based row; == count is EOF; -1 is BOF
     bool abierto_ = false;
+    // The firehose cursor: the row it stands on (1-based, 0 when the result had none), whether
+    // it went past the last row, and the count once asked for.
+    std::unique_ptr<Cursor> cursor_;
+    long posicion_ = 0;
+    bool fin_ = false;
+    mutable long cuenta_ = -1;
 };
 
 }  // namespace kv::ado

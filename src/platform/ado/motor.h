@@ -20,6 +20,22 @@ struct ResultadoMotor {
     long registrosAfectados = -1;
 };
 
+// A result read as its reader asks for the rows, forward only: an engine that can holds one
+// row at a time, one that cannot hands out the rows of its materialised result.
+class Cursor {
+public:
+    virtual ~Cursor() = default;
+    // The table that holds the current row, and the row's index in it.
+    virtual const std::shared_ptr<TablaDatos>& Tabla() const = 0;
+    virtual long Fila() const = 0;
+    // To the next row (the first at the first call); false past the last one, or on a
+    // failure, which is then in `errores`.
+    virtual bool Siguiente(Errors& errores) = 0;
+    // The rows of the whole result, counted by the engine as it sees the same data; -1 with
+    // the reason in `errores` when they could not be counted.
+    virtual long Cuenta(Errors& errores) = 0;
+};
+
 class Motor {
 public:
     virtual ~Motor() = default;
@@ -29,6 +45,9 @@ public:
     virtual void Cierra() = 0;
     virtual bool Abierto() const = 0;
     virtual bool Ejecuta(const QString& sql, ResultadoMotor& resultado, Errors& errores) = 0;
+    // The rows of `sql` as a cursor (null for a statement without rows). By default the
+    // statement runs as Ejecuta runs it and its materialised rows are handed out.
+    virtual bool AbreCursor(const QString& sql, std::unique_ptr<Cursor>& cursor, Errors& errores);
     virtual bool IniciaTransaccion(Errors& errores) = 0;
     virtual bool ConfirmaTransaccion(Errors& errores) = 0;
     virtual bool DeshaceTransaccion(Errors& errores) = 0;

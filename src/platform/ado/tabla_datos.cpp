@@ -130,10 +130,20 @@ void TablaDatos::NuevaFila() {
     // Every cell of a block is written before it is read (Lee stops at the last row's filled
     // cells), so a new block is left as it comes: a small result is not charged for clearing
     // the rows it never has.
-    if (static_cast<size_t>(d_->filas) % kFilasBloque == 0)
-        for (auto& c : d_->datos) c.bloques.push_back(std::make_unique_for_overwrite<ColumnaDatos::Bloque>());
+    const size_t bloque = static_cast<size_t>(d_->filas) / kFilasBloque;
+    for (auto& c : d_->datos)
+        if (c.bloques.size() <= bloque) c.bloques.push_back(std::make_unique_for_overwrite<ColumnaDatos::Bloque>());
     ++d_->filas;
     d_->siguiente = 0;
+}
+
+void TablaDatos::Vacia() {
+    d_->filas = 0;
+    d_->siguiente = 0;
+    for (auto& c : d_->datos)
+        if (c.bloques.size() > 1) c.bloques.resize(1);
+    if (d_->textos.size() > 1) d_->textos.resize(1);
+    if (!d_->textos.empty()) d_->textos.front().clear();
 }
 
 void TablaDatos::PoneNulo() { d_->Guarda(Tipo::Nulo, 0); }

@@ -31,6 +31,9 @@ public:
     void Pone(const Valor& v);
     // Widens a column's defined size or fixes its type once the rows are known.
     Columna& columna(int i);
+    // Drops the rows and keeps the columns, and the memory of the first block, for the next
+    // rows: a result read one row at a time refills the same table.
+    void Vacia();
 
     // A cell of the last row that its filler has not reached yet reads as Null.
     Valor Lee(long fila, int columna) const;

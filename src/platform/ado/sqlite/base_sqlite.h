@@ -47,6 +47,22 @@ bool NombreSimple(const QString& nombre);
 using TipoSugerido = std::function<int(int columna, const QString& nombre)>;
 int LeeFilas(sqlite3_stmt* st, std::shared_ptr<TablaDatos>& tabla, const TipoSugerido& sugerido = {});
 
+// LeeFilas a row at a time: each Lee steps the statement once and adds the row to the table
+// (which the caller may empty between rows); the columns' types and sizes grow as LeeFilas's.
+class LectorFilas {
+public:
+    LectorFilas(sqlite3_stmt* st, const TipoSugerido& sugerido = {});
+    // SQLite's code of the step: SQLITE_ROW with a row added, SQLITE_DONE at the end.
+    int Lee();
+    const std::shared_ptr<TablaDatos>& tabla() const { return tabla_; }
+
+private:
+    void Termina();  // a column that only held Nulls is a text
+    sqlite3_stmt* st_;
+    std::vector<TipoDeclarado> tipos_;
+    std::shared_ptr<TablaDatos> tabla_;
+};
+
 // adSchemaTables (20) and adSchemaColumns (4) over the open database.
 bool EsquemaSQLite(sqlite3* db, const QString& catalogo, int esquema, const QStringList& criterios,
                    ResultadoMotor& resultado, Errors& errores);

@@ -7,10 +7,13 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSet>
 
 namespace kv::ado::sqlite {
 
 namespace {
+
+class CursorSQLite;
 
 class MotorSQLite final : public Motor {
 public:
@@ -20,6 +23,7 @@ public:
     void Cierra() override;
     bool Abierto() const override { return db_ != nullptr; }
     bool Ejecuta(const QString& sql, ResultadoMotor& resultado, Errors& errores) override;
+    bool AbreCursor(const QString& sql, std::unique_ptr<Cursor>& cursor, Errors& errores) override;
     bool IniciaTransaccion(Errors& errores) override;
     bool ConfirmaTransaccion(Errors& errores) override;
     bool DeshaceTransaccion(Errors& errores) override;
@@ -34,6 +38,7 @@ public:
     QString NombreBase() const override { return base_; }
 
 private:
+    friend class CursorSQLite;
     static QString Archivo(const QString& base) {
         return Ruta(CarpetaDatos(), base.trimmed() + QStringLiteral(".sqlite"));
     }
@@ -66,7 +71,84 @@ private:
     bool xactAbort_ = false;  // SET XACT_ABORT ON: a failing statement rolls the transaction back
     int segundos_ = 30;
     QElapsedTimer reloj_;
+    QSet<CursorSQLite*> cursores_;  // open on this connection, let go when it closes
 };
+
+// A lone SELECT stepped as its reader asks for the rows: one row held at a time, whatever
+// the size of the result. Each step is timed as a statement is.
+class CursorSQLite final : public Cursor {
+public:
+    CursorSQLite(MotorSQLite& motor, sqlite3_stmt* st, QString original, const TipoSugerido& sugerido)
+        : motor_(&motor), st_(st), original_(std::move(original)), lector_(st, sugerido) {
+        motor.cursores_.insert(this);
+    }
+    ~CursorSQLite() override { Suelta(); }
+    CursorSQLite(const CursorSQLite&) = delete;
+    CursorSQLite& operator=(const CursorSQLite&) = delete;
+
+    const std::shared_ptr<TablaDatos>& Tabla() const override { return lector_.tabla(); }
+    long Fila() const override { return 0; }
+    bool Siguiente(Errors& errores) override;
+    long Cuenta(Errors& errores) override;
+
+    // The connection closes: the statement goes with it, and a later read fails.
+    void Suelta() {
+        if (motor_) motor_->cursores_.remove(this);
+        if (st_) sqlite3_finalize(st_);
+        motor_ = nullptr;
+        st_ = nullptr;
+    }
+
+private:
+    bool Cerrado(Errors& errores) {
+        if (st_) return false;
+        AgregaError(errores, numero::Proveedor, "08003", 0, QStringLiteral("Connection is closed."));
+        return true;
+    }
+    MotorSQLite* motor_;
+    sqlite3_stmt* st_;
+    QString original_;  // as written, for the error texts
+    LectorFilas lector_;
+    qint64 leidas_ = 0;
+    bool terminado_ = false;
+};
+
+bool CursorSQLite::Siguiente(Errors& errores) {
+    lector_.tabla()->Vacia();
+    if (terminado_ || Cerrado(errores)) return false;
+    motor_->reloj_.start();
+    const int rc = lector_.Lee();
+    motor_->reloj_.invalidate();
+    if (rc == SQLITE_ROW) {
+        ++leidas_;
+        return true;
+    }
+    terminado_ = true;
+    if (rc == SQLITE_DONE) motor_->filas_ = leidas_;
+    else AgregaErrorSQLite(sqlite3_db_handle(st_), rc, original_, errores);
+    // The read ends here, not when the recordset is closed.
+    sqlite3_reset(st_);
+    return false;
+}
+
+long CursorSQLite::Cuenta(Errors& errores) {
+    if (Cerrado(errores)) return -1;
+    // The statement as SQLite took it, inside a count: run on the same connection while the
+    // cursor's read is open, it sees the same data.
+    QString texto = QString::fromUtf8(sqlite3_sql(st_)).trimmed();
+    while (texto.endsWith(QLatin1Char(';'))) texto = texto.chopped(1).trimmed();
+    const QByteArray cuenta = (QStringLiteral("SELECT COUNT(*) FROM (\n") + texto + QStringLiteral("\n)")).toUtf8();
+    sqlite3* db = sqlite3_db_handle(st_);
+    sqlite3_stmt* st = nullptr;
+    long n = -1;
+    motor_->reloj_.start();
+    int rc = sqlite3_prepare_v2(db, cuenta.constData(), -1, &st, nullptr);
+    if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) n = static_cast<long>(sqlite3_column_int64(st, 0));
+    motor_->reloj_.invalidate();
+    if (n < 0) AgregaErrorSQLite(db, rc, original_, errores);
+    sqlite3_finalize(st);
+    return n;
+}
 
 bool MotorSQLite::Abre(const ParametrosConexion& p, const QString&, const QString&, Errors& errores) {
     QString base = p.Valor(QStringLiteral("DATABASE"));
@@ -120,6 +202,7 @@ bool MotorSQLite::AbreArchivo(const QString& base, Errors& errores) {
 }
 
 void MotorSQLite::Cierra() {
+    for (CursorSQLite* c : QSet<CursorSQLite*>(cursores_)) c->Suelta();
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
     nivel_ = 0;
@@ -225,6 +308,40 @@ bool MotorSQLite::Ejecuta(const QString& sql, ResultadoMotor& resultado, Errors&
         }
     reloj_.invalidate();
     return true;
+}
+
+bool MotorSQLite::AbreCursor(const QString& sql, std::unique_ptr<Cursor>& cursor, Errors& errores) {
+    // Only a lone SELECT is read as it goes; a script, a SELECT ... INTO or a statement that
+    // does not translate or prepare runs as a batch runs, and tells its errors as one does.
+    const std::vector<Sentencia> sentencias = LeeScript(sql);
+    if (sentencias.size() == 1 && sentencias.front().clase == Sentencia::Clase::Normal) {
+        Sentencia x;
+        x.clase = sentencias.front().clase;
+        x.original = sentencias.front().original;
+        x.tokens = sentencias.front().tokens;
+        bool traducida = true;
+        try {
+            Traduce(x, contexto_);
+        } catch (const Rechazo&) {
+            traducida = false;
+        }
+        if (traducida && x.destino.isEmpty()) {
+            const QByteArray texto = x.sql.toUtf8();
+            const char* resto = nullptr;
+            sqlite3_stmt* st = nullptr;
+            reloj_.start();
+            const int rc = sqlite3_prepare_v2(db_, texto.constData(), -1, &st, &resto);
+            reloj_.invalidate();
+            const bool sola = resto && QByteArray(resto).trimmed().isEmpty();
+            if (rc == SQLITE_OK && st && sola && sqlite3_column_count(st) > 0 && sqlite3_stmt_readonly(st)) {
+                cursor = std::make_unique<CursorSQLite>(
+                    *this, st, x.original, [&](int i, const QString& n) { return TipoSugerido(x.clases, i, n); });
+                return true;
+            }
+            sqlite3_finalize(st);
+        }
+    }
+    return Motor::AbreCursor(sql, cursor, errores);
 }
 
 bool MotorSQLite::EjecutaUna(const Sentencia& s, ResultadoMotor& resultado, Errors& errores) {

@@ -131,46 +131,61 @@ TipoDeclarado LeeTipoDeclarado(const char* declarado) {
     return t;
 }
 
-int LeeFilas(sqlite3_stmt* st, std::shared_ptr<TablaDatos>& tabla, const TipoSugerido& sugerido) {
+LectorFilas::LectorFilas(sqlite3_stmt* st, const TipoSugerido& sugerido) : st_(st) {
     const int n = sqlite3_column_count(st);
     std::vector<Columna> columnas(static_cast<size_t>(n));
-    std::vector<TipoDeclarado> tipos(static_cast<size_t>(n));
+    tipos_.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         Columna& c = columnas[static_cast<size_t>(i)];
         const QString nombre = QString::fromUtf8(sqlite3_column_name(st, i));
-        tipos[static_cast<size_t>(i)] = LeeTipoDeclarado(sqlite3_column_decltype(st, i));
+        tipos_[static_cast<size_t>(i)] = LeeTipoDeclarado(sqlite3_column_decltype(st, i));
         // SQL Server gives an expression without an alias no name.
-        c.Name = tipos[static_cast<size_t>(i)].tipo != 0 || NombreSimple(nombre) ? nombre : QString();
+        c.Name = tipos_[static_cast<size_t>(i)].tipo != 0 || NombreSimple(nombre) ? nombre : QString();
         // An expression of the type SQL Server gives it: SUM(money) is money, CONVERT(VARCHAR, ...)
         // a text even when it reads as a date, AVG of whole numbers a whole number.
-        if (tipos[static_cast<size_t>(i)].tipo == 0 && sugerido) {
+        if (tipos_[static_cast<size_t>(i)].tipo == 0 && sugerido) {
             switch (sugerido(i, c.Name)) {
-            case tipo::Moneda: tipos[static_cast<size_t>(i)] = {tipo::Moneda, 8, 4, true}; break;
-            case tipo::FechaHora: tipos[static_cast<size_t>(i)] = {tipo::FechaHora, 16, 0}; break;
-            case tipo::Entero: tipos[static_cast<size_t>(i)] = {tipo::Entero, 4, 0}; break;
-            case tipo::Texto: tipos[static_cast<size_t>(i)] = {tipo::Texto, 0, 0}; break;  // sized by its values
+            case tipo::Moneda: tipos_[static_cast<size_t>(i)] = {tipo::Moneda, 8, 4, true}; break;
+            case tipo::FechaHora: tipos_[static_cast<size_t>(i)] = {tipo::FechaHora, 16, 0}; break;
+            case tipo::Entero: tipos_[static_cast<size_t>(i)] = {tipo::Entero, 4, 0}; break;
+            case tipo::Texto: tipos_[static_cast<size_t>(i)] = {tipo::Texto, 0, 0}; break;  // sized by its values
             default: break;
             }
         }
-        c.Type = tipos[static_cast<size_t>(i)].tipo;
-        c.DefinedSize = tipos[static_cast<size_t>(i)].tamano;
+        c.Type = tipos_[static_cast<size_t>(i)].tipo;
+        c.DefinedSize = tipos_[static_cast<size_t>(i)].tamano;
     }
-    tabla = std::make_shared<TablaDatos>(std::move(columnas));
+    tabla_ = std::make_shared<TablaDatos>(std::move(columnas));
+}
+
+int LectorFilas::Lee() {
+    const int rc = sqlite3_step(st_);
+    if (rc != SQLITE_ROW) {
+        if (rc == SQLITE_DONE) Termina();
+        return rc;
+    }
+    tabla_->NuevaFila();
+    for (int i = 0; i < static_cast<int>(tipos_.size()); ++i) {
+        TipoDeclarado& t = tipos_[static_cast<size_t>(i)];
+        Columna& c = tabla_->columna(i);
+        if (t.tipo == 0 && c.Type == 0 && sqlite3_column_type(st_, i) != SQLITE_NULL) DecideTipoExpresion(st_, i, c, t);
+        if ((t.tipo == 0 || t.tamano == 0) && c.Type == tipo::Texto)
+            c.DefinedSize = std::max<qint64>(c.DefinedSize, sqlite3_column_bytes(st_, i));
+        PoneValor(st_, i, t, *tabla_);
+    }
+    return rc;
+}
+
+void LectorFilas::Termina() {
+    for (int i = 0; i < tabla_->NumColumnas(); ++i)
+        if (tabla_->columna(i).Type == 0) tabla_->columna(i).Type = tipo::Texto;
+}
+
+int LeeFilas(sqlite3_stmt* st, std::shared_ptr<TablaDatos>& tabla, const TipoSugerido& sugerido) {
+    LectorFilas lector(st, sugerido);
     int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        tabla->NuevaFila();
-        for (int i = 0; i < n; ++i) {
-            TipoDeclarado& t = tipos[static_cast<size_t>(i)];
-            Columna& c = tabla->columna(i);
-            if (t.tipo == 0 && c.Type == 0 && sqlite3_column_type(st, i) != SQLITE_NULL)
-                DecideTipoExpresion(st, i, c, t);
-            if ((t.tipo == 0 || t.tamano == 0) && c.Type == tipo::Texto)
-                c.DefinedSize = std::max<qint64>(c.DefinedSize, sqlite3_column_bytes(st, i));
-            PoneValor(st, i, t, *tabla);
-        }
-    }
-    for (int i = 0; i < n; ++i)
-        if (tabla->columna(i).Type == 0) tabla->columna(i).Type = tipo::Texto;
+    while ((rc = lector.Lee()) == SQLITE_ROW) {}
+    tabla = lector.tabla();
     return rc;
 }
 
