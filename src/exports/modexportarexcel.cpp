@@ -7,22 +7,90 @@
 #include "platform/dialogos/avisos.h"
 #include "platform/dialogos/dialogos.h"
 #include "platform/excel/excel.h"
+#include "platform/excel/libro_continuo.h"
 #include "startup/modglobal.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace kv::ModExportarExcel {
 
 namespace {
 
-// What one export keeps between its routines.
+constexpr int ColorRojo = 255, ColorBlanco = 0xFFFFFF, IndiceGris = 15, IndiceAzul = 5;
+
+// Where the sheet goes: the workbook model, which holds every cell so that the sheet can be
+// shown or previewed, or the workbook written to its file as the rows are read, which holds
+// none. Each cell comes with its whole format, as the model would have made it.
+class Destino {
+public:
+    virtual ~Destino() = default;
+    virtual void Celda(int fila, int col, const excel::Contenido& valor, const excel::Formato& formato) = 0;
+    // `valor` is what the formula gives over the rows written.
+    virtual void Formula(int fila, int col, const QString& formula, double valor, const excel::Formato& formato) = 0;
+    virtual void FormatoColumna(int col, const excel::Formato& formato) = 0;
+    virtual void Ancho(int col, double ancho) = 0;
+    // Fits every column written so far to its contents, those to come included.
+    virtual void AutoAjusta() = 0;
+};
+
+class DestinoModelo final : public Destino {
+public:
+    explicit DestinoModelo(excel::Hoja& hoja) : hoja_(hoja) { hoja_.Cells().FontSize(11); }
+    void Celda(int fila, int col, const excel::Contenido& valor, const excel::Formato& formato) override {
+        excel::Rango r = hoja_.Cells(fila, col);
+        r.Value(valor);
+        Aplica(r, formato);
+    }
+    void Formula(int fila, int col, const QString& formula, double, const excel::Formato& formato) override {
+        excel::Rango r = hoja_.Cells(fila, col);
+        r.Formula(formula);
+        Aplica(r, formato);
+    }
+    void FormatoColumna(int col, const excel::Formato& formato) override { Aplica(hoja_.Columns(col), formato); }
+    void Ancho(int col, double ancho) override { hoja_.Columns(col).ColumnWidth(ancho); }
+    void AutoAjusta() override { hoja_.Cells().EntireColumnAutoFit(); }
+
+private:
+    static void Aplica(excel::Rango r, const excel::Formato& f) {
+        r.NumberFormat(f.formatoNumero);
+        r.FontColor(f.colorFuente);
+        r.FontSize(f.tamano);
+        r.FontBold(f.negrita);
+        r.InteriorColorIndex(f.colorInterior);
+        r.BordersLineStyle(f.bordes);
+    }
+    excel::Hoja& hoja_;
+};
+
+class DestinoContinuo final : public Destino {
+public:
+    DestinoContinuo(const QString& ruta, int hojas) : libro_(ruta, hojas) {}
+    excel::LibroContinuo& Libro() { return libro_; }
+    void Celda(int fila, int col, const excel::Contenido& valor, const excel::Formato& formato) override {
+        libro_.Escribe(fila, col, valor, formato);
+    }
+    void Formula(int fila, int col, const QString& formula, double valor, const excel::Formato& formato) override {
+        libro_.EscribeFormula(fila, col, formula, valor, formato);
+    }
+    void FormatoColumna(int col, const excel::Formato& formato) override { libro_.FormatoColumna(col, formato); }
+    void Ancho(int col, double ancho) override { libro_.ColumnWidth(col, ancho); }
+    void AutoAjusta() override { libro_.AutoAjusta(1, excel::MaxColumnas); }
+
+private:
+    excel::LibroContinuo libro_;
+};
+
+// What one export keeps between its routines: the model's application when the sheet is held
+// there, and where the routines write.
 std::unique_ptr<excel::Aplicacion> gExcel;
+std::unique_ptr<Destino> gDestino;
 QString gTitulo, gSubtitulo;
 double gFila = 1;
-
-constexpr int ColorRojo = 255, ColorBlanco = 0xFFFFFF, IndiceGris = 15, IndiceAzul = 5;
 
 // Runs one statement of the export; a failure skips it and the export goes on. Only runtime
 // errors are skipped: ending the program still ends it.
@@ -33,7 +101,38 @@ template <class F> void Intenta(F&& paso) {
     }
 }
 
-excel::Hoja* Hoja() { return gExcel ? gExcel->ActiveSheet() : nullptr; }
+bool EsDigito(QChar c) { return c >= u'0' && c <= u'9'; }
+// The blanks of the pattern below (\s without Unicode properties).
+bool EsBlanco(QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+
+// A text is a number other than zero when its whole text is one (the pattern) and the amount
+// it reads as is not zero. A code of digits alone is answered here and a text with a letter
+// cannot match: only the rest pays for the pattern and the reading.
+bool TextoNumeroNoCero(const QString& t) {
+    const qsizetype n = t.size();
+    qsizetype i = 0;
+    while (i < n && (t[i] == u' ' || t[i] == u'\t')) ++i;  // the blanks the amount reading skips
+    if (i < n && (t[i] == u'-' || t[i] == u'+')) ++i;
+    bool cifras = false, noCero = false;
+    for (; i < n && EsDigito(t[i]); ++i) {
+        cifras = true;
+        noCero = noCero || t[i] != u'0';
+    }
+    qsizetype j = i;
+    while (j < n && EsBlanco(t[j])) ++j;
+    // Digits alone: not zero reads as an amount other than zero, or as one too long for an
+    // amount, which is certainly not zero either.
+    if (cifras && j == n) return noCero;
+    for (const QChar c : t)
+        if (!EsDigito(c) && !EsBlanco(c) && c != u'.' && c != u',' && c != u'-' && c != u'+') return false;
+    static const QRegularExpression numero(QStringLiteral("^\\s*[-+]?(\\d+([.,]\\d*)?|[.,]\\d+)\\s*$"));
+    if (!numero.match(t).hasMatch()) return false;
+    try {
+        return Moneda::DesdeTexto(t) != Moneda{};
+    } catch (const std::exception&) {
+        return true;  // too long for an amount, so certainly not zero
+    }
+}
 
 // A value counts as a number for the sheet only when its whole text is one and it is not
 // zero: a date or a code with letters is no number, whatever digits it starts with.
@@ -42,16 +141,7 @@ bool EsNumeroNoCero(const Valor& v) {
     case Valor::Tipo::Entero: return std::get<qint64>(v.dato()) != 0;
     case Valor::Tipo::Doble: return std::get<double>(v.dato()) != 0;
     case Valor::Tipo::Moneda: return std::get<Moneda>(v.dato()) != Moneda{};
-    case Valor::Tipo::Texto: {
-        static const QRegularExpression numero(QStringLiteral("^\\s*[-+]?(\\d+([.,]\\d*)?|[.,]\\d+)\\s*$"));
-        const QString& t = std::get<QString>(v.dato());
-        if (!numero.match(t).hasMatch()) return false;
-        try {
-            return Moneda::DesdeTexto(t) != Moneda{};
-        } catch (const std::exception&) {
-            return true;  // too long for an amount, so certainly not zero
-        }
-    }
+    case Valor::Tipo::Texto: return TextoNumeroNoCero(std::get<QString>(v.dato()));
     default: return false;
     }
 }
@@ -72,70 +162,103 @@ excel::Contenido Tal(const Valor& v) {
     return Numero(v);
 }
 
-void EscribeFecha(excel::Hoja& hoja, int fila, int col, const QString& campo, const Valor& v) {
+const QString kImporte = QStringLiteral("#,##0.00"), kTexto = QStringLiteral("@"),
+              kDia = QStringLiteral("dd/mm/yyyy"), kHora = QStringLiteral("hh:mm:ss"),
+              kDiaHora = QStringLiteral("dd/mm/yyyy hh:mm:ss");
+
+// One column of the sheet while its rows are written.
+struct ColumnaHoja {
+    int campo = 0;  // the recordset's field
+    bool soloFecha = false;  // "FhUltimoCosto": its dates show the day alone
+    // The format a new cell of the column starts with; a date gives the column its format.
+    excel::Formato formato;
+    bool total = false;
+    double suma = 0;  // the numbers written under the header, as its total adds them
+};
+
+// A cell as the rules of its field's type make it; none when the value could not be read
+// (an odd row still greys the empty cell).
+struct CeldaHoja {
+    bool hay = false;
+    excel::Contenido valor;
+    excel::Formato formato;
+    const QString* formatoFecha = nullptr;  // a date's format, which its column takes
+};
+
+void Fecha(CeldaHoja& c, const ColumnaHoja& col, const Valor& v) {
     const QDateTime fecha = CDate(v);
-    const bool soloFecha = campo == QLatin1String("FhUltimoCosto") || !TextoCanonico(v).contains(u':');
-    double serial = 0;
-    QString formato;
+    bool soloFecha = col.soloFecha;
+    if (!soloFecha) {
+        // A date-time's text shows a time exactly when it is not midnight.
+        const QTime h = fecha.time();
+        soloFecha = v.tipo() == Valor::Tipo::Fecha ? h.hour() == 0 && h.minute() == 0 && h.second() == 0
+                                                   : !TextoCanonico(v).contains(u':');
+    }
     if (soloFecha) {
-        serial = SerialFecha(QDateTime(fecha.date(), QTime(0, 0)));
-        formato = QStringLiteral("dd/mm/yyyy");
+        c.valor = SerialFecha(fecha.date(), QTime(0, 0));
+        c.formatoFecha = &kDia;
     } else {
         // The moment is kept whole: a date-time shows its date too, a time of day alone
         // shows only the time.
-        serial = SerialFecha(fecha);
-        formato = fecha.date() == QDate(1899, 12, 30) ? QStringLiteral("hh:mm:ss")
-                                                      : QStringLiteral("dd/mm/yyyy hh:mm:ss");
+        c.valor = SerialFecha(fecha);
+        c.formatoFecha = fecha.date() == QDate(1899, 12, 30) ? &kHora : &kDiaHora;
     }
-    hoja.Cells(fila, col).Value(serial);
-    hoja.Cells(fila, col).NumberFormat(formato);
-    hoja.Columns(col).NumberFormat(formato);
-    hoja.Cells().EntireColumnAutoFit();
+    c.hay = true;
+    c.formato.formatoNumero = *c.formatoFecha;
 }
 
-// One value by the rules of its field's type.
-void EscribeCelda(excel::Hoja& hoja, int fila, int col, const ado::Field& campo) {
-    const Valor v = campo.Value();
-    auto celda = hoja.Cells(fila, col);
-    if (EsNumeroNoCero(v)) {
-        switch (campo.Type()) {
-        case ado::tipo::Entero:
-        case ado::tipo::EnteroLargo: celda.Value(Numero(v)); break;
-        // Floating-point columns hold amounts and rates (computed columns of the views among
-        // them) just as numeric ones do; the text format would turn them into text on editing.
-        case ado::tipo::Numerico:
-        case ado::tipo::Moneda:
-        case ado::tipo::Doble:
-        case ado::tipo::Simple:
-            celda.NumberFormat(QStringLiteral("#,##0.00"));
-            celda.Value(Numero(v));
-            break;
-        default:
-            celda.NumberFormat(QStringLiteral("@"));
-            celda.Value(Tal(v));
-            break;
+CeldaHoja Celda(const ado::Field& campo, const ColumnaHoja& col) {
+    CeldaHoja c;
+    c.formato = col.formato;
+    try {
+        const Valor v = campo.Value();
+        if (EsNumeroNoCero(v)) {
+            switch (campo.Type()) {
+            case ado::tipo::Entero:
+            case ado::tipo::EnteroLargo: c.valor = Numero(v); break;
+            // Floating-point columns hold amounts and rates (computed columns of the views among
+            // them) just as numeric ones do; the text format would turn them into text on editing.
+            case ado::tipo::Numerico:
+            case ado::tipo::Moneda:
+            case ado::tipo::Doble:
+            case ado::tipo::Simple:
+                c.formato.formatoNumero = kImporte;
+                c.hay = true;  // the format is set before the value is read
+                c.valor = Numero(v);
+                break;
+            default:
+                c.formato.formatoNumero = kTexto;
+                c.hay = true;
+                c.valor = Tal(v);
+                break;
+            }
+        } else if (IsDate(v)) {
+            Fecha(c, col, v);
+        } else if (v.tipo() == Valor::Tipo::Texto) {
+            c.valor = std::get<QString>(v.dato()).trimmed();
+        } else if (v.tipo() == Valor::Tipo::Booleano) {
+            c.valor = TextoCanonico(v);
+        } else {
+            c.valor = Tal(v);
         }
-    } else if (IsDate(v)) {
-        EscribeFecha(hoja, fila, col, campo.Name(), v);
-    } else if (v.tipo() == Valor::Tipo::Texto) {
-        celda.Value(std::get<QString>(v.dato()).trimmed());
-    } else if (v.tipo() == Valor::Tipo::Booleano) {
-        celda.Value(TextoCanonico(v));
-    } else {
-        celda.Value(Tal(v));
+        c.hay = true;
+    } catch (const std::exception&) {
     }
+    return c;
 }
 
-// Where progress is shown: the caller's sink, or the progress sign.
+// Progress once per row and by time: painting it, or showing the sign, for every field cost
+// more than writing the field. The caller's sink lets the window breathe at every row (it
+// decides how often); the sign does so at every showing, where its cancel button is seen.
 class Avance {
 public:
     Avance(AvanceControl* sink, long total) : sink_(sink), total_(total) {}
     // False when the operator cancelled on the sign.
-    bool Muestra(double fila, long posicion) {
+    bool Fila(double fila, long posicion) {
+        if (sink_) sink_->Cede();
+        if (reloj_.isValid() && reloj_.elapsed() < kPausa && posicion != total_) return true;
+        reloj_.start();
         if (sink_) {
-            // Painting the same bar again changes nothing, so only a new position repaints.
-            if (posicion == pintada_) return true;
-            pintada_ = posicion;
             const QString texto = gTitulo + QStringLiteral(" Leidos: ") + QString::number(posicion)
                 + QStringLiteral(" DE ") + QString::number(total_) + QStringLiteral(" Avance: ");
             sink_->Progreso(total_ > 0 ? posicion * 100.0 / total_ : 0, texto);
@@ -147,46 +270,51 @@ public:
                                   + QString::number(total_));
         return !cancelado;
     }
-    // The sink lets the window breathe; the sign does so at every showing.
-    void Cede() {
-        if (sink_) sink_->Cede();
-    }
 
 private:
+    static constexpr qint64 kPausa = 40;  // ms
     AvanceControl* sink_;
     long total_;
-    long pintada_ = -1;
+    QElapsedTimer reloj_;
 };
 
-void EscribeTotales(excel::Hoja& hoja, const ado::Recordset& rs, int filaEncabezado, int ultimaFila,
-                    const QString& camposTotal) {
+// The bold =SUM under each column named in `camposTotal`, from the first row under the header
+// to the last record. The model makes every cell of the row up to the last total, each with
+// its column's format: those are written too.
+void EscribeTotales(Destino& d, std::vector<ColumnaHoja>& columnas, const QStringList& nombres,
+                    int filaEncabezado, int ultimaFila, const QString& camposTotal) {
     if (camposTotal.isEmpty()) return;
-    for (const QString& nombre : camposTotal.split(u',')) {
-        int col = 0;
-        for (int i = 0; i < rs.FieldCount(); ++i) {
-            const QString campo = rs.Fields(i).Name();
-            if (campo == QLatin1String("ID")) continue;
-            ++col;
-            if (campo != nombre) continue;
-            Intenta([&] {
-                // Columns past AZ have no letter in the short list; their own name serves.
-                QString letra = LetraColumna(col - 1);
-                if (letra.isEmpty()) letra = excel::NombreColumna(col);
-                auto celda = hoja.Cells(ultimaFila + 1, col);
-                celda.FontStyle(QStringLiteral("Negrita"));
-                celda.Formula(QStringLiteral("=SUM(") + letra + QString::number(filaEncabezado + 1)
-                              + QStringLiteral(":") + letra + QString::number(ultimaFila) + QStringLiteral(")"));
-            });
-        }
+    int ultima = 0;
+    for (const QString& nombre : camposTotal.split(u','))
+        for (size_t i = 0; i < columnas.size(); ++i)
+            if (nombres.value(static_cast<int>(i) + 1) == nombre) {
+                columnas[i].total = true;
+                ultima = std::max(ultima, static_cast<int>(i) + 1);
+            }
+    for (int col = 1; col <= ultima; ++col) {
+        const ColumnaHoja& c = columnas[static_cast<size_t>(col - 1)];
+        Intenta([&] {
+            if (!c.total) return d.Celda(ultimaFila + 1, col, std::monostate{}, c.formato);
+            // Columns past AZ have no letter in the short list; their own name serves.
+            QString letra = LetraColumna(col - 1);
+            if (letra.isEmpty()) letra = excel::NombreColumna(col);
+            excel::Formato negrita = c.formato;
+            negrita.negrita = true;
+            d.Formula(ultimaFila + 1, col,
+                      QStringLiteral("=SUM(") + letra + QString::number(filaEncabezado + 1) + QStringLiteral(":") + letra
+                          + QString::number(ultimaFila) + QStringLiteral(")"),
+                      c.suma, negrita);
+        });
     }
 }
 
-// Saves, previews or shows the workbook; false when a file was asked for and not written.
-bool Entrega(Dialogos& dialogos, bool vistaPrevia, const QString& archivo) {
+// Saves, previews or shows the workbook held in the model; false when a file was asked for
+// and not written.
+bool EntregaModelo(Dialogos& dialogos, bool vistaPrevia, const QString& archivo) {
     excel::Aplicacion& app = *gExcel;
     if (vistaPrevia) {
         app.Visible(true);
-        if (excel::Hoja* hoja = Hoja()) app.PrintPreview(*hoja);
+        if (excel::Hoja* hoja = app.ActiveSheet()) app.PrintPreview(*hoja);
         return true;
     }
     if (archivo.isEmpty()) {
@@ -201,9 +329,32 @@ bool Entrega(Dialogos& dialogos, bool vistaPrevia, const QString& archivo) {
     }
     // The rows are not thrown away: the workbook stays open for the user to save elsewhere.
     dialogos.MsgBox(QStringLiteral("No se pudo guardar el archivo ") + archivo + QStringLiteral("\r\n") + error,
-                 estilo::Exclamation, QStringLiteral("Exportar a Excel"));
+                    estilo::Exclamation, QStringLiteral("Exportar a Excel"));
     app.Visible(true);
     return false;
+}
+
+// Puts the written workbook in place; false, told, when it could not be.
+bool EntregaContinuo(Dialogos& dialogos, excel::LibroContinuo& libro, const QString& archivo) {
+    QString error;
+    if (libro.Cierra(&error)) return true;
+    dialogos.MsgBox(QStringLiteral("No se pudo guardar el archivo ") + archivo + QStringLiteral("\r\n") + error,
+                    estilo::Exclamation, QStringLiteral("Exportar a Excel"));
+    return false;
+}
+
+// The workbook written as its rows are read, under `ruta`; false when it cannot even be begun.
+bool CreaLibroContinuo(const QString& ruta, int& hojas) {
+    if (hojas == 0) hojas = 2;
+    auto destino = std::make_unique<DestinoContinuo>(ruta, hojas);
+    if (!destino->Libro().Bien()) return false;
+    gDestino = std::move(destino);
+    return true;
+}
+
+void Termina() {
+    gDestino.reset();
+    gExcel.reset();
 }
 
 }  // namespace
@@ -224,42 +375,39 @@ void CrearLibroExcel(int& Hojas) {
     gExcel->Visible(false);
     gExcel->SheetsInNewWorkbook = Hojas;
     gExcel->WorkbooksAdd();
+    gDestino = std::make_unique<DestinoModelo>(*gExcel->ActiveSheet());
 }
 
 void EscribirEncabezadoExcel(int NumColumnas, const QStringList& nombres, const QList<int>& anchos) {
-    excel::Hoja* hoja = Hoja();
-    if (!hoja) return;
+    if (!gDestino) return;
+    Destino& d = *gDestino;
     const int n = NumColumnas - 1;
     int r = 1;
-    auto rojaNegrita = [&](int fila, int col) {
-        hoja->Cells(fila, col).FontColor(ColorRojo);
-        hoja->Cells(fila, col).FontBold(true);
-    };
+    excel::Formato rojaNegrita;
+    rojaNegrita.colorFuente = ColorRojo;
+    rojaNegrita.negrita = true;
     if (!gTitulo.isEmpty()) {
         Intenta([&] {
-            hoja->Cells(r, 2).Value(gTitulo);
-            hoja->Cells(r, n).Value(ModGlobal::FechaServidor().toString(QStringLiteral("dd/MM")));
-            rojaNegrita(r, 2);
-            rojaNegrita(r, n);
+            // The date goes over the last column (the first when there is none), over the
+            // title when that is the same cell.
+            const int columnaFecha = std::max(n, 1);
+            if (columnaFecha != 2) d.Celda(r, 2, gTitulo, rojaNegrita);
+            d.Celda(r, columnaFecha, ModGlobal::FechaServidor().toString(QStringLiteral("dd/MM")), rojaNegrita);
         });
         ++r;
     }
     if (!gSubtitulo.isEmpty()) {
-        Intenta([&] {
-            hoja->Cells(r, 1).Value(gSubtitulo);
-            rojaNegrita(r, 1);
-        });
+        Intenta([&] { d.Celda(r, 1, gSubtitulo, rojaNegrita); });
         ++r;
     }
-    hoja->Cells().FontSize(11);
     if (n >= 1) {
-        excel::Rango encabezado(*hoja, r, 1, r, n);
-        encabezado.BordersLineStyle(1);
-        for (int i = 1; i <= n; ++i) hoja->Cells(r, i).InteriorColorIndex(IndiceAzul);
-        encabezado.FontColor(ColorBlanco);
-        encabezado.FontBold(true);
-        for (int i = 1; i <= n; ++i) hoja->Cells(r, i).Value(nombres.value(i));
-        for (int i = 1; i <= n; ++i) hoja->Columns(i).ColumnWidth(anchos.value(i) / 90.0);
+        excel::Formato encabezado;
+        encabezado.bordes = 1;
+        encabezado.colorInterior = IndiceAzul;
+        encabezado.colorFuente = ColorBlanco;
+        encabezado.negrita = true;
+        for (int i = 1; i <= n; ++i) d.Celda(r, i, nombres.value(i), encabezado);
+        for (int i = 1; i <= n; ++i) d.Ancho(i, anchos.value(i) / 90.0);
     }
     gFila = r;
 }
@@ -272,8 +420,10 @@ Resultado ExportarExcelPorRS(DB_Dll& db, Dialogos& dialogos, const QString& SQL,
     });
     gTitulo = Titulo;
     gSubtitulo = Subtitulo;
+    // Read forward, one row held at a time: a year of a book never sits in memory.
     ado::Recordset rs;
-    Intenta([&] { db.AbrirRecordset(SQL, rs, nullptr, 0, 1, -1, true); });
+    rs.CursorLocation = ado::adUseServer;
+    Intenta([&] { db.AbrirRecordset(SQL, rs, nullptr, ado::adOpenForwardOnly, 1, -1, true); });
     // A recordset left closed is a query the data layer refused and has already told.
     if (rs.State() == ado::adStateClosed) return Resultado::Fallo;
     bool vacio = true;
@@ -283,49 +433,93 @@ Resultado ExportarExcelPorRS(DB_Dll& db, Dialogos& dialogos, const QString& SQL,
     gFila = 1;
     QStringList nombres{QString()};
     QList<int> anchos{0};
+    std::vector<ColumnaHoja> columnas;
+    // An expression's defined size is known once its rows are read: the widths are set again
+    // at the end.
+    const auto ancho = [](const ado::Field& campo) { return static_cast<int>(std::max<qint64>(campo.DefinedSize(), 500)); };
     for (int i = 0; i < rs.FieldCount(); ++i) {
         const ado::Field campo = rs.Fields(i);
         if (campo.Name() == QLatin1String("ID")) continue;
         nombres << campo.Name();
-        anchos << static_cast<int>(std::max<qint64>(campo.DefinedSize(), 500));
+        anchos << ancho(campo);
+        ColumnaHoja c;
+        c.campo = i;
+        c.soloFecha = campo.Name() == QLatin1String("FhUltimoCosto");
+        columnas.push_back(c);
     }
+    // A sheet saved to a file is written as its rows are read. One to be shown or previewed is
+    // held in the model, and so is one whose file cannot even be begun: its rows stay open for
+    // the user to save elsewhere.
     int hojas = 0;
-    CrearLibroExcel(hojas);
+    const bool continuo = !VistaPrevia && !Archivo.isEmpty() && CreaLibroContinuo(Archivo, hojas);
+    if (!continuo) CrearLibroExcel(hojas);
+    Destino& destino = *gDestino;
     EscribirEncabezadoExcel(static_cast<int>(nombres.size()), nombres, anchos);
-    excel::Hoja& hoja = *Hoja();
     const bool conCartel = Progreso == nullptr;
     if (conCartel) Aviso().CartelInicio(QStringLiteral("Exportando a Excel"), true);
-    const long total = rs.RecordCount();
+    long total = -1;
+    Intenta([&] { total = rs.RecordCount(); });
     Avance avance(Progreso, total);
     const int filaEncabezado = static_cast<int>(gFila);
     int fila = filaEncabezado;
-    bool cancelado = false;
-    while (!cancelado && !rs.EOF_()) {
-        avance.Cede();
-        int col = 0;
-        const long posicion = rs.AbsolutePosition();
-        for (int i = 0; i < rs.FieldCount() && !cancelado; ++i) {
-            const ado::Field campo = rs.Fields(i);
-            if (campo.Name() == QLatin1String("ID")) continue;
-            avance.Cede();
-            if (!avance.Muestra(fila, posicion)) {
-                cancelado = true;
-                break;
-            }
-            ++col;
-            Intenta([&] { EscribeCelda(hoja, fila + 1, col, campo); });
-            if ((fila + 1) % 2 == 1) Intenta([&] { hoja.Cells(fila + 1, col).InteriorColorIndex(IndiceGris); });
-            cancelado = !avance.Muestra(fila, posicion);
+    bool cancelado = false, autoAjuste = false;
+    QString fallaLectura;
+    while (!rs.EOF_()) {
+        if (!avance.Fila(fila, rs.AbsolutePosition())) {
+            cancelado = true;
+            break;
         }
-        if (cancelado) break;
+        const int filaHoja = fila + 1;
+        for (size_t i = 0; i < columnas.size(); ++i) {
+            ColumnaHoja& col = columnas[i];
+            const int c = static_cast<int>(i) + 1;
+            Intenta([&] {
+                CeldaHoja celda = Celda(rs.Fields(col.campo), col);
+                if (filaHoja % 2 == 1) {
+                    celda.hay = true;
+                    celda.formato.colorInterior = IndiceGris;
+                }
+                if (!celda.hay) return;
+                if (const double* d = std::get_if<double>(&celda.valor)) col.suma += *d;
+                destino.Celda(filaHoja, c, celda.valor, celda.formato);
+                if (!celda.formatoFecha) return;
+                // A date gives its column its format and fits every column to its contents.
+                if (col.formato.formatoNumero != *celda.formatoFecha) {
+                    col.formato.formatoNumero = *celda.formatoFecha;
+                    destino.FormatoColumna(c, col.formato);
+                }
+                if (!autoAjuste) destino.AutoAjusta();
+                autoAjuste = true;
+            });
+        }
         ++fila;
-        rs.MoveNext();
+        try {
+            rs.MoveNext();
+        } catch (const ErrorVB& e) {
+            fallaLectura = e.Description;
+            break;
+        }
     }
-    if (!cancelado) EscribeTotales(hoja, rs, filaEncabezado, fila, CamposTotal);
+    if (!cancelado && fallaLectura.isEmpty()) EscribeTotales(destino, columnas, nombres, filaEncabezado, fila, CamposTotal);
+    if (!autoAjuste)
+        for (size_t i = 0; i < columnas.size(); ++i)
+            Intenta([&] { destino.Ancho(static_cast<int>(i) + 1, ancho(rs.Fields(columnas[i].campo)) / 90.0); });
     if (conCartel) Aviso().CartelCerrar();
+    // A read that broke off leaves no workbook: half a book is not handed over as the book.
+    if (!fallaLectura.isEmpty()) {
+        Termina();
+        dialogos.MsgBox(QStringLiteral("Se interrumpió la lectura de los datos: ") + fallaLectura
+                            + (VistaPrevia || Archivo.isEmpty() ? QString()
+                                                                : QStringLiteral("\r\nNo se guardó el archivo ") + Archivo),
+                        estilo::Exclamation, QStringLiteral("Exportar a Excel"));
+        return Resultado::Fallo;
+    }
     bool entregado = false;
-    Intenta([&] { entregado = Entrega(dialogos, VistaPrevia, Archivo); });
-    gExcel.reset();
+    Intenta([&] {
+        entregado = continuo ? EntregaContinuo(dialogos, static_cast<DestinoContinuo&>(destino).Libro(), Archivo)
+                             : EntregaModelo(dialogos, VistaPrevia, Archivo);
+    });
+    Termina();
     return entregado ? Resultado::Hecho : Resultado::Fallo;
 }
 

@@ -181,6 +181,9 @@ std::optional<QDateTime> LeeFecha(const QString& texto) {
         "^(\\d{1,4})[/.-](\\d{1,2})[/.-](\\d{1,4})(?:\\s+(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?)?$"));
     static const QRegularExpression hora(QStringLiteral("^(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?$"));
     const QString t = texto.trimmed();
+    // Both forms begin with a digit: a word is answered without the patterns, which sheets
+    // and reports ask of every text they write.
+    if (t.isEmpty() || t[0] < QLatin1Char('0') || t[0] > QLatin1Char('9')) return std::nullopt;
 
     auto leeHora = [](const QRegularExpressionMatch& m, int primero) -> std::optional<QTime> {
         if (m.captured(primero).isEmpty()) return QTime(0, 0);
@@ -247,9 +250,11 @@ QDateTime CDate(const Valor& valor) {
         valor.dato());
 }
 
-double SerialFecha(const QDateTime& fecha) {
-    const double dias = static_cast<double>(DiaCero().daysTo(fecha.date()));
-    const double fraccion = fecha.time().msecsSinceStartOfDay() / 86400000.0;
+double SerialFecha(const QDateTime& fecha) { return SerialFecha(fecha.date(), fecha.time()); }
+
+double SerialFecha(QDate dia, QTime hora) {
+    const double dias = static_cast<double>(DiaCero().daysTo(dia));
+    const double fraccion = hora.msecsSinceStartOfDay() / 86400000.0;
     // Before day zero the runtime keeps the time as a positive fraction below the day:
     // -1.25 is 29/12/1899 06:00.
     return dias < 0 ? dias - fraccion : dias + fraccion;

@@ -60,6 +60,9 @@ QDateTime CDate(const Valor& valor);
 
 // The runtime's serial number of a date: days since 30/12/1899, the time as the fraction.
 double SerialFecha(const QDateTime& fecha);
+// The same of a day and a time of day, without building a local date-time (which asks the
+// time zone).
+double SerialFecha(QDate dia, QTime hora);
 QDateTime FechaDeSerial(double serial);
 // The day and the time of day a serial number names, without building a local date-time
 // (which asks the time zone): FechaDeSerial's parts. Error 6 outside the runtime's dates.
