@@ -1,6 +1,7 @@
 #include "platform/dialogos/dialogos_qt.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -15,6 +16,19 @@
 namespace kv {
 
 namespace {
+
+QPointer<QWidget>& Trabajo() {
+    static QPointer<QWidget> ventana;
+    return ventana;
+}
+
+// A window a box can belong to: on screen, and a window or dialog of the program's own (the
+// progress sign, a tool window, and menus or tips never own a box).
+bool PuedeSerDuenia(const QWidget* w) {
+    if (!w || !w->isVisible()) return false;
+    const Qt::WindowType tipo = w->window()->windowType();
+    return tipo == Qt::Window || tipo == Qt::Dialog || tipo == Qt::Sheet;
+}
 
 QString Titulo(const QString& titulo) {
     return titulo.isEmpty() ? QString::fromLatin1(NombrePrograma) : titulo;
@@ -55,6 +69,17 @@ QMessageBox::Icon Icono(int estilo) {
 
 }  // namespace
 
+QWidget* VentanaDuenia() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
+    for (QWidget* w : {QApplication::activeModalWidget(), Trabajo().data(), QApplication::activeWindow()})
+        if (PuedeSerDuenia(w)) return w->window();
+    return nullptr;
+}
+
+VentanaDelTrabajo::VentanaDelTrabajo(QWidget* ventana) : previa_(Trabajo()) { Trabajo() = ventana; }
+
+VentanaDelTrabajo::~VentanaDelTrabajo() { Trabajo() = previa_; }
+
 QList<int> BotonesDeEstilo(int estilo) {
     using namespace respuesta;
     switch (estilo & 15) {
@@ -94,7 +119,7 @@ QString FiltroQt(const QString& filtroVB) {
 }
 
 int DialogosQt::MsgBox(const QString& texto, int estilo, const QString& titulo) {
-    QMessageBox caja(Icono(estilo), Titulo(titulo), texto);
+    QMessageBox caja(Icono(estilo), Titulo(titulo), texto, QMessageBox::NoButton, VentanaDuenia());
     const QList<int> codigos = BotonesDeEstilo(estilo);
     QList<QAbstractButton*> botones;
     for (int codigo : codigos) botones << caja.addButton(TextoBoton(codigo), Papel(codigo));
@@ -112,7 +137,7 @@ int DialogosQt::MsgBox(const QString& texto, int estilo, const QString& titulo) 
 
 std::optional<QString> DialogosQt::InputBox(const QString& mensaje, const QString& titulo,
                                             const QString& porDefecto) {
-    QInputDialog caja;
+    QInputDialog caja(VentanaDuenia());
     caja.setWindowTitle(Titulo(titulo));
     caja.setLabelText(mensaje);
     caja.setTextValue(porDefecto);
@@ -124,7 +149,7 @@ std::optional<QString> DialogosQt::InputBox(const QString& mensaje, const QStrin
 
 std::optional<QString> DialogosQt::ElegirArchivo(const QString& titulo, const QString& filtro,
                                                  const QString& carpeta) {
-    QFileDialog caja(nullptr, Titulo(titulo), carpeta, FiltroQt(filtro));
+    QFileDialog caja(VentanaDuenia(), Titulo(titulo), carpeta, FiltroQt(filtro));
     caja.setFileMode(QFileDialog::ExistingFile);
     caja.setAcceptMode(QFileDialog::AcceptOpen);
     caja.setLabelText(QFileDialog::Accept, QStringLiteral("Abrir"));
@@ -134,7 +159,7 @@ std::optional<QString> DialogosQt::ElegirArchivo(const QString& titulo, const QS
 }
 
 std::optional<QString> DialogosQt::ElegirCarpeta(const QString& titulo, const QString& carpeta) {
-    QFileDialog caja(nullptr, Titulo(titulo), carpeta);
+    QFileDialog caja(VentanaDuenia(), Titulo(titulo), carpeta);
     caja.setFileMode(QFileDialog::Directory);
     caja.setOption(QFileDialog::ShowDirsOnly, true);
     caja.setLabelText(QFileDialog::Accept, QStringLiteral("Elegir"));
@@ -144,7 +169,7 @@ std::optional<QString> DialogosQt::ElegirCarpeta(const QString& titulo, const QS
 }
 
 std::optional<QDate> DialogosQt::ElegirFecha(const QDate& inicial) {
-    QDialog caja;
+    QDialog caja(VentanaDuenia());
     caja.setWindowTitle(QStringLiteral("Fecha"));
     auto* calendario = new QCalendarWidget(&caja);
     calendario->setObjectName(QStringLiteral("calendario"));
