@@ -207,7 +207,7 @@ void FrmEstudioContable::Form_Activate() {
 }
 
 void FrmEstudioContable::Trabaja(const std::function<void()>& trabajo) {
-    Corre({CmdBuscarCarpeta, CmdGenerar, CmdSalir, CmdTarea, cmdUnir, Command1}, [&] {
+    Corre({CmdBuscarCarpeta, CmdGenerar, CmdSalir, CmdTarea, cmdUnir, Command1}, *avance_, [&] {
         try {
             trabajo();
         } catch (const ErrorVB& e) {
@@ -225,7 +225,6 @@ void FrmEstudioContable::CmdGenerar_Click() {
         d.FhHasta = FhOcx1->Fh_Hasta;
         for (size_t n = 0; n < 8; ++n) d.Genera[n] = ChkGenera[n]->isChecked();
         PicMsg->setVisible(true);
-        avance_->Reinicia();
         const bool hecho =
             ExportacionEstudio(d, ServiciosExportacionEstudio::DelPrograma(), DialogosControles(), avance_.get()).Ejecuta();
         // The close waits for the end of the run.
@@ -267,6 +266,13 @@ void FrmEstudioContable::closeEvent(QCloseEvent* evento) {
     if (Corriendo()) return VentanaBase::closeEvent(evento);  // closes at the end of the run
     Form_Unload();
     VentanaBase::closeEvent(evento);
+}
+
+// The dialog's own close calls reject while it closes; reject must not ask for another close
+// (that one would be refused while the first is under way, and the window would stay).
+void FrmEstudioContable::reject() {
+    if (!Corriendo()) Form_Unload();
+    VentanaBase::reject();
 }
 
 void FrmEstudioContable::Form_Unload() {

@@ -1,5 +1,7 @@
 #include "widgets/ventana_base.h"
 
+#include "platform/basic/conversiones.h"
+#include "platform/dialogos/dialogos.h"
 #include "platform/dialogos/dialogos_qt.h"
 #include "widgets/avance_ventana.h"
 
@@ -40,6 +42,22 @@ void VentanaBase::Corre(const std::vector<QPushButton*>& botones, AvanceVentana&
         avance.Reinicia();
         corrida();
     });
+}
+
+bool VentanaBase::CampoValido(QLineEdit* campo, const QString& nombre, bool valido, const QString& debe) {
+    if (valido) return true;
+    Dlg().MsgBox(QStringLiteral("El campo \"") + nombre + QStringLiteral("\" ") + debe + QStringLiteral(" (tiene \"") +
+                     campo->text() + QStringLiteral("\")."),
+                 estilo::Exclamation, QStringLiteral("Aviso al Operador"));
+    campo->setFocus();
+    campo->selectAll();
+    return false;
+}
+
+bool VentanaBase::FechaValida(QLineEdit* campo, const QString& nombre) {
+    const QString texto = campo->text();
+    return CampoValido(campo, nombre, texto.trimmed().isEmpty() || IsDate(texto),
+                       QStringLiteral("debe tener una fecha válida, como 31/12/2024"));
 }
 
 void VentanaBase::closeEvent(QCloseEvent* evento) {

@@ -4,6 +4,7 @@
 // run and then goes ahead, and the boxes the run asks belong to this window. The window also
 // keeps its height at what its wrapped texts need at its width, so none is cut off.
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <functional>
 #include <vector>
@@ -30,6 +31,13 @@ protected:
     // The same, with the window's progress sink: painted afresh from the run's first record and
     // left clear at its end, whether the run found something, nothing, or failed.
     void Corre(const std::vector<QPushButton*>& botones, AvanceVentana& avance, const std::function<void()>& corrida);
+    // A typed field checked before a run opens or empties anything: when it does not hold what
+    // it must, the user is told which field (by its caption) and what it holds, the field takes
+    // the focus, and the answer is false.
+    // A date field: blank, or a date.
+    bool FechaValida(QLineEdit* campo, const QString& nombre);
+    // Any field, with the check given and the words that say what it must hold.
+    bool CampoValido(QLineEdit* campo, const QString& nombre, bool valido, const QString& debe);
     void closeEvent(QCloseEvent* evento) override;
     void reject() override;
     void resizeEvent(QResizeEvent* evento) override;
