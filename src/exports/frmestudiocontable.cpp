@@ -154,6 +154,10 @@ void FrmEstudioContable::Construye() {
     capa->addWidget(CmdGenerar, fila, 2);
     capa->addWidget(CmdSalir, fila++, 3);
     sbStatusBar = new BarraEstado(this);
+    // The start-up's set-up fills these by key: the message, the connection and the version. No
+    // seventh panel: it would hold nothing, and its share of the width goes to these.
+    for (const char* clave : {"MENSAJE", "SERVER", "USUARIO", "BASEDEDATOS", "CAJA", "VERSION"})
+        sbStatusBar->AgregaPanel(QLatin1String(clave));
     capa->addWidget(sbStatusBar, fila, 0, 1, 4);
 
     for (QPushButton* b : {CmdBuscarCarpeta, CmdGenerar, CmdSalir, CmdTarea, cmdUnir, Command1}) b->setAutoDefault(false);

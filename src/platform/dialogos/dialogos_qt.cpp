@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -129,6 +130,13 @@ int DialogosQt::MsgBox(const QString& texto, int estilo, const QString& titulo) 
         caja.setEscapeButton(botones[codigos.indexOf(respuesta::Cancel)]);
     else if (codigos.size() == 1)
         caja.setEscapeButton(botones.first());
+    // A short message would make a box narrower than its title, which the window's frame then
+    // cuts: the box is kept as wide as its title with the frame's buttons beside it.
+    if (auto* grilla = qobject_cast<QGridLayout*>(caja.layout())) {
+        const int ancho = caja.fontMetrics().horizontalAdvance(caja.windowTitle()) + 120;
+        grilla->addItem(new QSpacerItem(ancho, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grilla->rowCount(), 0, 1,
+                        grilla->columnCount());
+    }
     caja.exec();
     const qsizetype i = botones.indexOf(caja.clickedButton());
     if (i >= 0) return codigos[i];
