@@ -80,6 +80,9 @@ FrmEstudioContable::FrmEstudioContable(QWidget* padre) : VentanaBase(padre) {
     setWindowTitle(QStringLiteral("Datos para Contadores"));
     setAttribute(Qt::WA_DeleteOnClose);
     Construye();
+    // The status bar shares its width out in fixed parts: this width leaves the register's
+    // panel room for a usual description.
+    setMinimumWidth(760);
 }
 
 void FrmEstudioContable::Construye() {

@@ -7,7 +7,6 @@
 #include "startup/modglobal_ventanas.h"
 
 #include <QHBoxLayout>
-#include <algorithm>
 
 namespace kv {
 
@@ -58,18 +57,11 @@ QString DescripcionCaja(const QString& tabla) {
                                            QString(), true, true));
 }
 
-// The widest a panel asks to be for its text; a longer text is cut, and its tooltip shows it.
-constexpr int AnchoMaximoPanel = 200;
-
-// Sets a panel's text (and its tooltip) when the bar has that panel. The panel keeps its share
-// of the width, but never less than its text needs up to AnchoMaximoPanel, so a short text is
-// never cut because its share happened to be narrow.
+// Sets a panel's text (and its tooltip) when the bar has that panel.
 void Texto(BarraEstado* barra, const char* clave, const QString& texto, bool conAyuda) {
     if (QLabel* p = barra->Panel(QString::fromLatin1(clave))) {
         p->setText(texto);
         if (conAyuda) p->setToolTip(texto);
-        const int ancho = p->fontMetrics().horizontalAdvance(texto) + 2 * p->frameWidth() + 2 * p->margin() + 6;
-        p->setMinimumWidth(std::min(ancho, AnchoMaximoPanel));
     }
 }
 
