@@ -79,21 +79,35 @@ inline void PreparaEntorno(const QDir& dir, bool temporal = false) {
     EstableceDialogos(std::make_shared<DialogosDesatendido>(respuesta::Abort));
 }
 
-// Generates the company into `base` unless the file there was made with the same count. With
+// Generates the company into `base` when there is none. A company already there is reused
+// when it was made with the same count; one of another size, or of a size not on record, is
+// never replaced unasked: error 58 says which file to remove or to pass another --dir. With
 // `segunda`, a second company is generated there too, as kv_demo writes it: a tenth of the
 // vouchers and a shorter chart; both are then reused or made together.
 inline void PreparaEmpresa(const QString& base, int comprobantes, const QString& segunda = {}) {
     QTextStream& out = Salida();
     QFile f(base + QStringLiteral(".comprobantes"));
-    if (QFile::exists(base) && (segunda.isEmpty() || QFile::exists(segunda)) && f.open(QIODevice::ReadOnly) &&
-        f.readAll().trimmed().toInt() == comprobantes) {
-        if (segunda.isEmpty())
-            out << "empresa reutilizada: " << base << "\n";
-        else
-            out << "empresas reutilizadas: " << QFileInfo(base).path() << "\n";
-        return;
+    const bool hay = QFile::exists(base) || (!segunda.isEmpty() && QFile::exists(segunda));
+    if (hay) {
+        const QString registro = f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll().trimmed()) : QString();
+        f.close();
+        const bool completa = QFile::exists(base) && (segunda.isEmpty() || QFile::exists(segunda));
+        if (completa && registro.toInt() == comprobantes) {
+            if (segunda.isEmpty())
+                out << "empresa reutilizada: " << base << "\n";
+            else
+                out << "empresas reutilizadas: " << QFileInfo(base).path() << "\n";
+            return;
+        }
+        throw ErrorVB(58, QStringLiteral("la empresa de ") + QFileInfo(base).path() +
+                              (registro.isEmpty() ? QStringLiteral(" no dice con cuántos comprobantes se generó")
+                                                  : QStringLiteral(" se generó con ") + registro + QStringLiteral(" comprobantes")) +
+                              QStringLiteral(", no con ") + QString::number(comprobantes) +
+                              QStringLiteral(": use otra --dir, o borre ") + QFileInfo(base).fileName() +
+                              QStringLiteral(" para generarla de nuevo"));
     }
-    f.close();
+    // A count left from an earlier company must not vouch for one whose generation stops half-way.
+    QFile::remove(f.fileName());
     demo::OpcionesGenerador op;
     op.comprobantes = comprobantes;
     const auto r = demo::GeneraEmpresa(base, op);

@@ -11,25 +11,33 @@
 
 namespace {
 
-// Per voucher with IVA: the first line of the account under its identity, else under its
-// second identity with its IVA as amount; reported when none, or when that line agrees with
-// none of the five IVA amounts (equal, or absolute values at most 0.1 apart), amounts compared
-// in ten-thousandths as the check's currency does.
-const char* kConsultaPlana =
-    "WITH l AS (SELECT b.*, COALESCE("
-    " (SELECT a.IMPORTE FROM MV_ASIENTOS a WHERE a.CUENTA = '210301' AND a.TC = b.TC AND a.SUCURSAL = b.SUCURSAL"
-    "  AND a.NUMERO = b.NUMERO AND a.LETRA = b.LETRA LIMIT 1),"
-    " (SELECT a.IMPORTE FROM MV_ASIENTOS a WHERE a.CUENTA = '210301' AND a.TC = b.TC_real"
-    "  AND a.SUCURSAL = b.Sucursal_real AND a.NUMERO = b.Numero_real AND a.LETRA = b.Letra_real"
-    "  AND ROUND(a.IMPORTE * 10000) = ROUND((b.LIVA_IMPIVA + b.LIVA_IMPIVA2 + b.LIVA_IMPIVA3 + b.LIVA_IMPIVA4) * 10000)"
-    "  LIMIT 1)) AS imp"
-    " FROM LIBROIVAVENTAS b WHERE b.FECHA >= '2024-01-01' AND b.FECHA <= '2024-12-31'"
-    " AND ABS(b.LIVA_IMPIVA) + ABS(b.LIVA_IMPIVAREC) + ABS(b.LIVA_IMPIVA2) + ABS(b.LIVA_IMPIVA3)"
-    " + ABS(b.LIVA_IMPIVA4) > 0)"
-    " SELECT TC, SUCURSAL || NUMERO || LETRA, IMPORTE, CabCuenta, CABNOMBRE, imp FROM l WHERE imp IS NULL"
-    " OR NOT (ABS(ROUND((ABS(imp) - ABS(LIVA_IMPIVA)) * 10000)) <= 1000 OR ABS(ROUND((ABS(imp) - ABS(LIVA_IMPIVAREC)) * 10000)) <= 1000"
-    " OR ABS(ROUND((ABS(imp) - ABS(LIVA_IMPIVA2)) * 10000)) <= 1000 OR ABS(ROUND((ABS(imp) - ABS(LIVA_IMPIVA3)) * 10000)) <= 1000"
-    " OR ABS(ROUND((ABS(imp) - ABS(LIVA_IMPIVA4)) * 10000)) <= 1000)";
+// Per voucher of 2024 with IVA: the first line of the account under its identity, else under
+// its second identity with its IVA as amount; reported when none, or when that line agrees
+// with none of the five IVA amounts (equal, or absolute values at most 0.1 apart), amounts
+// compared in ten-thousandths as the check's currency does and a Null read as 0. Each look-up
+// gives at once whether its line agrees, so no line is looked up twice. Dates are text: the
+// year ends before the first day of the next one, not at '2024-12-31', which drops the 31st.
+QString ConsultaPlana() {
+    auto iva = [](const char* c) { return QStringLiteral("IFNULL(b.%1, 0)").arg(QLatin1String(c)); };
+    QStringList concuerda;
+    for (const char* c : {"LIVA_IMPIVA", "LIVA_IMPIVAREC", "LIVA_IMPIVA2", "LIVA_IMPIVA3", "LIVA_IMPIVA4"})
+        concuerda << QStringLiteral("ABS(ROUND((ABS(a.IMPORTE) - ABS(%1)) * 10000)) <= 1000").arg(iva(c));
+    const QString estado = QStringLiteral("(SELECT CASE WHEN ") + concuerda.join(QStringLiteral(" OR ")) +
+                           QStringLiteral(" THEN 0 ELSE 1 END FROM MV_ASIENTOS a WHERE a.CUENTA = '210301' AND ");
+    const QString conIva = QStringLiteral("ABS(%1) + ABS(%2) + ABS(%3) + ABS(%4) + ABS(%5) > 0")
+                               .arg(iva("LIVA_IMPIVA"), iva("LIVA_IMPIVAREC"), iva("LIVA_IMPIVA2"), iva("LIVA_IMPIVA3"),
+                                    iva("LIVA_IMPIVA4"));
+    return QStringLiteral("SELECT TC, SUCURSAL || NUMERO || LETRA, IMPORTE, CabCuenta, CABNOMBRE FROM (SELECT b.*, COALESCE(") +
+           estado +
+           QStringLiteral("a.TC = b.TC AND a.SUCURSAL = b.SUCURSAL AND a.NUMERO = b.NUMERO AND a.LETRA = b.LETRA LIMIT 1), ") +
+           estado +
+           QStringLiteral("a.TC = b.TC_real AND a.SUCURSAL = b.Sucursal_real AND a.NUMERO = b.Numero_real "
+                          "AND a.LETRA = b.Letra_real AND ROUND(a.IMPORTE * 10000) = ROUND((%1 + %2 + %3 + %4) * 10000) "
+                          "LIMIT 1), 2) AS estado FROM LIBROIVAVENTAS b "
+                          "WHERE b.FECHA >= '2024-01-01' AND b.FECHA < '2025-01-01' AND ")
+               .arg(iva("LIVA_IMPIVA"), iva("LIVA_IMPIVA2"), iva("LIVA_IMPIVA3"), iva("LIVA_IMPIVA4")) +
+           conIva + QStringLiteral(") WHERE estado <> 0");
+}
 
 double CorreControl(long& hallazgos) {
     kv::AvanceMudo avance;
@@ -50,6 +58,5 @@ double CorreControl(long& hallazgos) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return kv::banco::MideControl(argc, argv, QStringLiteral("control cuenta de IVA"), QString::fromLatin1(kConsultaPlana),
-                                  CorreControl);
+    return kv::banco::MideControl(argc, argv, QStringLiteral("control cuenta de IVA"), ConsultaPlana(), CorreControl);
 }

@@ -2,8 +2,8 @@
 // of a generated company (324000 vouchers make about 1,000,000 entry lines), headless, beside
 // the plain query that gives the same findings run by the sqlite3 shell into a file. Prints
 // both times, the best of R runs each, and their ratio. The company is generated once and
-// reused while the voucher count stays the same; each run of the check works on a fresh copy,
-// since the check writes its corrections.
+// reused for the same voucher count (one of another size is never replaced); each run of the
+// check works on a fresh copy, since the check writes its corrections.
 #include "banco.h"
 #include "data/db_dll.h"
 #include "ivabooks/control_netos.h"
@@ -67,24 +67,18 @@ int main(int argc, char** argv) {
 
     return kv::banco::Protegido([&] {
         kv::banco::PreparaEmpresa(Original(dir), o.comprobantes);
-        double control = std::numeric_limits<double>::max(), consulta = control, libro = control;
-        long informados = 0, corregidos = 0, filas = 0, filasLibro = 0;
+        double control = std::numeric_limits<double>::max(), consulta = control;
+        long informados = 0, corregidos = 0, filas = 0;
         for (int i = 0; i < o.corridas; ++i) {
             control = std::min(control, CorreControl(dir, informados, corregidos));
             consulta = std::min(consulta, kv::banco::ConsultaPlana(Original(dir), ConsultaPlana(),
                                                                   dir.filePath(QStringLiteral("consulta_plana.txt")),
                                                                   filas));
-            // The book as the check reads it: every column of the view, which the engine
-            // cannot leave out as it does for the findings query.
-            libro = std::min(libro, kv::banco::ConsultaPlana(Original(dir), kv::ControlNetos::SentenciaLibro(true, {}),
-                                                             dir.filePath(QStringLiteral("libro.txt")), filasLibro));
         }
         kv::banco::Imprime({QStringLiteral("control de netos gravados"), control,
                             QString::number(informados) + QStringLiteral(" informados, ") + QString::number(corregidos) +
                                 QStringLiteral(" corregidos")},
                            {QStringLiteral("consulta plana (sqlite3)"), consulta, QString::number(filas) + QStringLiteral(" filas")});
-        out << "libro completo (sqlite3, SELECT *): " << QString::number(libro, 'f', 3) << " s (" << filasLibro
-            << " filas), proporcion " << QString::number(control / libro, 'f', 2) << "\n";
         return 0;
     });
 }

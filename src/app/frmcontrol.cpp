@@ -157,7 +157,8 @@ void FrmControl::mnu_CtrolLineal_Click() {
     // The check runs here, on txtStatus and Pic. The menu stays disabled meanwhile, so no
     // command starts inside the run's hand-overs to the event loop.
     if (!mnu_Ctrol->isEnabled()) return;
-    FiltrosLineal filtros = ControlLineal::PideFiltros(Dlg());
+    std::optional<FiltrosLineal> filtros = ControlLineal::PideFiltros(Dlg());
+    if (!filtros) return;  // Cancel at the book prompt
     mnu_Ctrol->setEnabled(false);
     struct Fin {
         FrmControl& f;
@@ -172,7 +173,7 @@ void FrmControl::mnu_CtrolLineal_Click() {
     AvanceVentana avance(Pic, ColorLineal, [estado = QPointer<QLineEdit>(txtStatus)](const QString& t) {
         if (estado) estado->setText(t);
     }, AvanceVentana::Vacio::LimpiaCuadro);
-    ControlLineal control(std::move(filtros), ServiciosPrograma(avance, UtilWin().CarpetaTemporal()));
+    ControlLineal control(std::move(*filtros), ServiciosPrograma(avance, UtilWin().CarpetaTemporal()));
     if (control.Ejecuta()) OfreceAbrirInforme(control.RutaInforme(), qintptr(effectiveWinId()));
 }
 

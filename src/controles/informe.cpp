@@ -43,4 +43,18 @@ ResguardoInforme::~ResguardoInforme() {
     QFile::rename(aparte_, ruta_);
 }
 
+const QString LineaInformeIncompleto =
+    QStringLiteral("INFORME INCOMPLETO: el control se detuvo antes de terminar; faltan los hallazgos que siguen.");
+
+void ArchivoInforme::CierraSinError() noexcept {
+    if (Abierto()) {
+        try {
+            Escribe(LineaInformeIncompleto);
+        } catch (...) {
+            // The disk that refused the findings refuses the mark too; the file is let go of.
+        }
+    }
+    ArchivoTexto::CierraSinError();
+}
+
 }  // namespace kv

@@ -1,5 +1,7 @@
 #include "data/sinonimos.h"
 
+#include "data/texto_sql.h"
+
 #include <array>
 
 namespace kv {
@@ -68,13 +70,26 @@ QString MapeaIdentificadores(const QString& s) {
     return r;
 }
 
-}  // namespace
-
-QString QuitaMarcaAdmin(const QString& sentencia) {
-    QString r = sentencia;
-    r.remove(kMarca, Qt::CaseInsensitive);
+// Replaces `buscado` (any case) only where it stands outside string literals: a marker or a
+// name typed inside quoted text is the user's data and goes to the server as typed.
+QString ReemplazaFueraDeLiterales(const QString& sentencia, const QString& buscado, const QString& puesto) {
+    const QString oculto = oracle::OcultaLiterales(sentencia);
+    QString r;
+    r.reserve(sentencia.size());
+    qsizetype desde = 0;
+    for (qsizetype i = oculto.indexOf(buscado, 0, Qt::CaseInsensitive); i >= 0;
+         i = oculto.indexOf(buscado, desde, Qt::CaseInsensitive)) {
+        r += QStringView(sentencia).mid(desde, i - desde);
+        r += puesto;
+        desde = i + buscado.size();
+    }
+    r += QStringView(sentencia).mid(desde);
     return r;
 }
+
+}  // namespace
+
+QString QuitaMarcaAdmin(const QString& sentencia) { return ReemplazaFueraDeLiterales(sentencia, kMarca, QString()); }
 
 QString SinonimosConfidenciales(const QString& sentencia, bool esAdmin, bool ssConfidencialidad) {
     if (esAdmin) return QuitaMarcaAdmin(sentencia);
@@ -83,8 +98,8 @@ QString SinonimosConfidenciales(const QString& sentencia, bool esAdmin, bool ssC
     QString r = MapeaIdentificadores(sentencia);
     // A statement that asks for any real object reads the real accounts table everywhere.
     if (r.contains(kMarca, Qt::CaseInsensitive)) {
-        r.replace(QStringLiteral("@Admin_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"), Qt::CaseInsensitive);
-        r.replace(QStringLiteral("SS_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"), Qt::CaseInsensitive);
+        r = ReemplazaFueraDeLiterales(r, QStringLiteral("@Admin_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"));
+        r = ReemplazaFueraDeLiterales(r, QStringLiteral("SS_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"));
     }
     return QuitaMarcaAdmin(r);
 }

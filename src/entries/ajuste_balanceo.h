@@ -11,6 +11,7 @@
 // collection and shown; the run goes on with the next voucher.
 #include "controles/servicios_control.h"
 #include "platform/ado/ado.h"
+#include "controles/informe.h"
 #include "platform/basic/archivo_texto.h"
 
 #include <QTime>
@@ -93,7 +94,7 @@ private:
 
     EntradasAjuste e_;
     ServiciosControl s_;
-    ArchivoTexto archivo_;
+    ArchivoInforme archivo_;
     ado::Recordset rs_;
     PasoProgreso progreso_;
     QString ruta_, sentencia_, claveAnterior_;

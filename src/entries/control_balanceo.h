@@ -8,6 +8,7 @@
 // one, any other answer abandons the run (its report file is closed).
 #include "controles/servicios_control.h"
 #include "platform/ado/ado.h"
+#include "controles/informe.h"
 #include "platform/basic/archivo_texto.h"
 #include "platform/basic/pasos.h"
 #include "platform/basic/regional.h"
@@ -73,7 +74,7 @@ private:
 
     EntradasBalanceo e_;
     ServiciosControl s_;
-    ArchivoTexto archivo_;
+    ArchivoInforme archivo_;
     ado::Recordset rs_;
     PasoProgreso progreso_;
     QString sentencia_;

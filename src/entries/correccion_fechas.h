@@ -8,6 +8,7 @@
 // as not made on its report line.
 #include "controles/servicios_control.h"
 #include "platform/ado/ado.h"
+#include "controles/informe.h"
 #include "platform/basic/archivo_texto.h"
 
 namespace kv {
@@ -45,7 +46,7 @@ private:
 
     QString periodo_;
     ServiciosControl s_;
-    ArchivoTexto archivo_;
+    ArchivoInforme archivo_;
     ado::Recordset rs_;
     QString sentencia_, claveAnterior_, fechaAnterior_, fechaGrupo_;
     int corregidos_ = 0;

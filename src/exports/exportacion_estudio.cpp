@@ -34,7 +34,7 @@ Salida DatosSalida(int n) {
     case 2: return {"LibroIVACompras_", "Iva Compras"};
     case 3: return {"DetalleLibroIVACompras_", "Detalle Compras"};
     case 4: return {"LibroIVAVentas_", "Iva Ventas"};
-    case 5: return {"Asientos_", "Iva Ventas"};  // the firms know the workbook by this title
+    case 5: return {"Asientos_", "Asientos"};
     case 6: return {"LibroIVACompras_", ""};
     case 7: return {"LibroIVAVentas_", ""};
     default: return {"", ""};
@@ -51,7 +51,7 @@ ServiciosExportacionEstudio ServiciosExportacionEstudio::DelPrograma() {
     ServiciosExportacionEstudio s;
     s.ExportaExcel = [](const QString& sql, const QString& titulo, const QString& archivo, AvanceControl* progreso,
                         const QString& totales) {
-        ModExportarExcel::ExportarExcelPorRS(BaseControles(), DialogosControles(), sql, false, titulo, QString(), archivo,
+        return ModExportarExcel::ExportarExcelPorRS(BaseControles(), DialogosControles(), sql, false, titulo, QString(), archivo,
                                              progreso, totales);
     };
     s.MostrarAviso = [](const QString& mensaje, const QString& titulo, int espera) {
@@ -112,7 +112,18 @@ QString ExportacionEstudio::CarpetaMes(const QString& destino, const QString& de
     return carpeta;
 }
 
-QString ExportacionEstudio::Prefijo() const { return Util().AgregaBarra(datos_.Destino); }
+// The folder made, saved and written into are one: a blank typed around the name would
+// otherwise send the files to a folder that was never made.
+QString ExportacionEstudio::Destino() const { return datos_.Destino.trimmed(); }
+
+QString ExportacionEstudio::Prefijo() const { return Util().AgregaBarra(Destino()); }
+
+bool ExportacionEstudio::CreaCarpeta(const QString& carpeta) {
+    if (QDir().mkpath(carpeta)) return true;
+    dialogos_.MsgBox(QStringLiteral("No se pudo crear la carpeta ") + carpeta, estilo::Exclamation,
+                     QStringLiteral("Atencion"));
+    return false;
+}
 
 QString ExportacionEstudio::Etiquetas() const {
     const QString barra = QStringLiteral("/");
@@ -121,19 +132,20 @@ QString ExportacionEstudio::Etiquetas() const {
 
 bool ExportacionEstudio::Ejecuta() {
     Graba(QStringLiteral("UNEGOCIOCONT"), datos_.UnidadNegocio.trimmed());
-    Graba(QStringLiteral("DESTINO_ARCHIVOSCONT"), datos_.Destino.trimmed());
-    if (datos_.Destino.trimmed().isEmpty()) {
+    Graba(QStringLiteral("DESTINO_ARCHIVOSCONT"), Destino());
+    if (Destino().isEmpty()) {
         dialogos_.MsgBox(QStringLiteral("Debe informar la carpeta destino"), estilo::Information, QStringLiteral("Atencion"));
         return false;
     }
     const QString where = ArmaWhere(datos_.FhDesde, datos_.FhHasta, datos_.UnidadNegocio);
     unidadSql_ = UnidadLimpia(datos_.UnidadNegocio);
     if (!unidadSql_.isEmpty()) unidadSql_ = DentroDeLiteral(unidadSql_);
-    // The outputs are written into the folder: a folder typed but not there yet is made.
-    QDir().mkpath(datos_.Destino.trimmed());
+    // The outputs are written into the folder: a folder typed but not there yet is made. One
+    // that cannot be made is told once, rather than once for every output.
+    if (!CreaCarpeta(Destino())) return false;
     for (const int n : Orden) {
         if (!datos_.Genera[static_cast<size_t>(n)]) continue;
-        HazSalida(n, where);
+        if (!HazSalida(n, where)) continue;
         Graba(QStringLiteral("UltimaContadores") + QString::number(n), ModGlobal::FechaServidor());
         const bool pdf = n == 6 || n == 7;
         servicios_.MostrarAviso(QStringLiteral("Se ha generado el archivo ") + rutaSalida_ +
@@ -143,29 +155,37 @@ bool ExportacionEstudio::Ejecuta() {
     return true;
 }
 
-void ExportacionEstudio::HazSalida(int n, const QString& where) {
+bool ExportacionEstudio::HazSalida(int n, const QString& where) {
     if (n == 1) return ArchivosAfip();
     if (n == 6 || n == 7) return LibroPdf(n);
     const Salida s = DatosSalida(n);
     rutaSalida_ = Prefijo() + QLatin1String(s.nombre) + Etiquetas() + QStringLiteral(".xlsx");
-    servicios_.ExportaExcel(SentenciaSalida(n, where), QLatin1String(s.titulo), rutaSalida_, progreso_,
-                            n == 2 || n == 4 ? CamposTotal : QString());
+    const auto resultado = servicios_.ExportaExcel(SentenciaSalida(n, where), QLatin1String(s.titulo), rutaSalida_,
+                                                   progreso_, n == 2 || n == 4 ? CamposTotal : QString());
+    // A refused query or a file not saved has been told by the export itself.
+    if (resultado == ModExportarExcel::Resultado::SinFilas)
+        servicios_.MostrarAviso(QStringLiteral("No se ha generado el archivo ") + rutaSalida_ +
+                                    QStringLiteral(": no hay datos para el periodo"),
+                                QStringLiteral("ATENCION"), 5);
+    return resultado == ModExportarExcel::Resultado::Hecho;
 }
 
-void ExportacionEstudio::ArchivosAfip() {
-    const QString mes = CarpetaMes(datos_.Destino, datos_.FhDesde);
-    QDir().mkpath(mes);
+bool ExportacionEstudio::ArchivosAfip() {
+    const QString mes = CarpetaMes(Destino(), datos_.FhDesde);
+    if (!CreaCarpeta(mes)) return false;
     QString lista = ParametrosPrograma()
                         .Agrega(QStringLiteral("FHD"), datos_.FhDesde)
                         .Agrega(QStringLiteral("FHH"), datos_.FhHasta)
                         .Agrega(QStringLiteral("DEST"), mes);
     qint32 tarea = 0;
     ModGlobal::MenuExes2(QStringLiteral("SHELL:UT_Quenasmorel.EXE"), lista, tarea);
-    // The files land in the month folder; the notice names it.
+    // The files land in the month folder; the notice names it. A program that did not start
+    // has been told by the launcher.
     rutaSalida_ = mes;
+    return tarea != 0;
 }
 
-void ExportacionEstudio::LibroPdf(int n) {
+bool ExportacionEstudio::LibroPdf(int n) {
     rutaSalida_ = Prefijo() + QLatin1String(DatosSalida(n).nombre) + Etiquetas();
     // MenuExes passes on only what follows the first blank: a leading blank keeps a list whose
     // path holds a blank whole.
@@ -178,6 +198,7 @@ void ExportacionEstudio::LibroPdf(int n) {
                                            .Texto();
     qint32 tarea = 0;
     ModGlobal::MenuExes(QStringLiteral("SHELL:RP_Dravintelos.EXE"), lista, tarea);
+    return tarea != 0;
 }
 
 }  // namespace kv

@@ -3,7 +3,10 @@
 // business unit, up to eight outputs into a destination folder (five workbooks, the tax
 // authority's files and two PDF IVA books made by sibling programs). Each output done is
 // stamped with the server's date in the configuration table and announced by a notice that
-// closes itself, so an unattended run is never held up.
+// closes itself, so an unattended run is never held up. An output not done is neither stamped
+// nor announced: its failure is told once, with its cause.
+#include "exports/modexportarexcel.h"
+
 #include <QString>
 #include <array>
 #include <functional>
@@ -26,7 +29,9 @@ struct DatosExportacionEstudio {
 // them to observe what would have been produced.
 struct ServiciosExportacionEstudio {
     // The workbook of one query (arguments: SQL, title, .xlsx path, progress sink, totals).
-    std::function<void(const QString&, const QString&, const QString&, AvanceControl*, const QString&)> ExportaExcel;
+    std::function<ModExportarExcel::Resultado(const QString&, const QString&, const QString&, AvanceControl*,
+                                              const QString&)>
+        ExportaExcel;
     // The timed notice (message, title, seconds).
     std::function<void(const QString&, const QString&, int)> MostrarAviso;
     // The defaults: the Excel export on the program's database and dialogs (the checks' own),
@@ -47,7 +52,8 @@ public:
                        AvanceControl* progreso = nullptr);
 
     // Saves the unit and the folder, checks the folder, then does the ticked outputs in
-    // order. False when it stopped at the check ("Debe informar la carpeta destino").
+    // order. False when it stopped at the check ("Debe informar la carpeta destino", or a
+    // folder that could not be made).
     bool Ejecuta();
 
     // The date and business-unit filter: empty or beginning with " Where "/" WHERE ".
@@ -61,9 +67,12 @@ public:
     static QString CarpetaMes(const QString& destino, const QString& desde);
 
 private:
-    void HazSalida(int n, const QString& where);
-    void ArchivosAfip();
-    void LibroPdf(int n);
+    // Each gives true when its output was done; false when it was not, and the user was told.
+    bool HazSalida(int n, const QString& where);
+    bool ArchivosAfip();
+    bool LibroPdf(int n);
+    bool CreaCarpeta(const QString& carpeta);
+    QString Destino() const;  // the folder as made and saved: trimmed
     QString Prefijo() const;
     QString Etiquetas() const;  // "<d>_<h>"
 

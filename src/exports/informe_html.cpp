@@ -198,6 +198,9 @@ void clsConsCptesVtas::writeHTML(const QString& strNombreArchivo, const QString&
     DB_Dll& db = BaseControles();
     ado::Recordset rs;
     bool conFilas = false;
+    // The detailed statement names two columns IMPORTE, the voucher's and then the line's; a
+    // look-up by name finds the first, so the line's is taken by its position.
+    int importeLinea = -1;
     QString sql;
     // Every shown value is escaped: names and descriptions may hold "<" or "&".
     auto texto = [&](const QString& campo) { return TextoConcatena(rs[campo], regional_).toHtmlEscaped(); };
@@ -223,8 +226,13 @@ void clsConsCptesVtas::writeHTML(const QString& strNombreArchivo, const QString&
         t += td + QStringLiteral("> ") + moneda + QStringLiteral("</TD>");
         if (ConDetalle && nz(QStringLiteral("Anulada")) == QLatin1String("0")) {
             t += QStringLiteral(" ");
-            for (const char* campo : {"IdArticulo", "Descripcion", "IdUnidad", "Cantidad", "Importe", "Total", "AlicIVA"})
-                t += QStringLiteral("<TD CLASS=TableRow2>") + texto(QString::fromLatin1(campo)) + QStringLiteral("</TD>");
+            const auto detalle = [&](const QString& valor) {
+                t += QStringLiteral("<TD CLASS=TableRow2>") + valor + QStringLiteral("</TD>");
+            };
+            for (const char* campo : {"IdArticulo", "Descripcion", "IdUnidad", "Cantidad"})
+                detalle(texto(QString::fromLatin1(campo)));
+            detalle(TextoConcatena(rs.Fields(importeLinea).Value(), regional_).toHtmlEscaped());
+            for (const char* campo : {"Total", "AlicIVA"}) detalle(texto(QString::fromLatin1(campo)));
         }
         pagina.Escribe(t + QStringLiteral("</TR>"));
     };
@@ -254,6 +262,10 @@ void clsConsCptesVtas::writeHTML(const QString& strNombreArchivo, const QString&
             },
             [&] { db.AbrirRecordset(sql, rs, nullptr, 0, 1, -1, true); },
             [&] { conFilas = rs.State() != 0 && !rs.BOF() && !rs.EOF_(); },
+            [&] {
+                for (int i = 0; conFilas && i < rs.FieldCount(); ++i)
+                    if (rs.Fields(i).Name().compare(QLatin1String("Importe"), Qt::CaseInsensitive) == 0) importeLinea = i;
+            },
             PasoMientras([&] { return conFilas && !rs.EOF_(); },
                          {[this] { if (avance_) avance_->Cede(); }, [&] { pagina.Escribe(QStringLiteral("<TR>")); },
                           fila, [&] { rs.MoveNext(); }},

@@ -22,7 +22,6 @@ std::unique_ptr<excel::Aplicacion> gExcel;
 QString gTitulo, gSubtitulo;
 double gFila = 1;
 
-constexpr int TipoEntero = 3, TipoMoneda = 6, TipoNumerico = 131;
 constexpr int ColorRojo = 255, ColorBlanco = 0xFFFFFF, IndiceGris = 15, IndiceAzul = 5;
 
 // Runs one statement of the export; a failure skips it and the export goes on. Only runtime
@@ -99,15 +98,22 @@ void EscribeCelda(excel::Hoja& hoja, int fila, int col, const ado::Field& campo)
     const Valor v = campo.Value();
     auto celda = hoja.Cells(fila, col);
     if (EsNumeroNoCero(v)) {
-        const int tipo = campo.Type();
-        if (tipo == TipoEntero) {
-            celda.Value(Numero(v));
-        } else if (tipo == TipoNumerico || tipo == TipoMoneda) {
+        switch (campo.Type()) {
+        case ado::tipo::Entero:
+        case ado::tipo::EnteroLargo: celda.Value(Numero(v)); break;
+        // Floating-point columns hold amounts and rates (computed columns of the views among
+        // them) just as numeric ones do; the text format would turn them into text on editing.
+        case ado::tipo::Numerico:
+        case ado::tipo::Moneda:
+        case ado::tipo::Doble:
+        case ado::tipo::Simple:
             celda.NumberFormat(QStringLiteral("#,##0.00"));
             celda.Value(Numero(v));
-        } else {
+            break;
+        default:
             celda.NumberFormat(QStringLiteral("@"));
             celda.Value(Tal(v));
+            break;
         }
     } else if (IsDate(v)) {
         EscribeFecha(hoja, fila, col, campo.Name(), v);
@@ -258,7 +264,7 @@ void EscribirEncabezadoExcel(int NumColumnas, const QStringList& nombres, const 
     gFila = r;
 }
 
-bool ExportarExcelPorRS(DB_Dll& db, Dialogos& dialogos, const QString& SQL, bool VistaPrevia, const QString& Titulo,
+Resultado ExportarExcelPorRS(DB_Dll& db, Dialogos& dialogos, const QString& SQL, bool VistaPrevia, const QString& Titulo,
                         const QString& Subtitulo, const QString& Archivo, AvanceControl* Progreso,
                         const QString& CamposTotal) {
     Intenta([&] {
@@ -268,9 +274,11 @@ bool ExportarExcelPorRS(DB_Dll& db, Dialogos& dialogos, const QString& SQL, bool
     gSubtitulo = Subtitulo;
     ado::Recordset rs;
     Intenta([&] { db.AbrirRecordset(SQL, rs, nullptr, 0, 1, -1, true); });
+    // A recordset left closed is a query the data layer refused and has already told.
+    if (rs.State() == ado::adStateClosed) return Resultado::Fallo;
     bool vacio = true;
-    Intenta([&] { vacio = rs.State() == 0 || rs.BOF() || rs.EOF_(); });
-    if (vacio) return false;
+    Intenta([&] { vacio = rs.BOF() || rs.EOF_(); });
+    if (vacio) return Resultado::SinFilas;
 
     gFila = 1;
     QStringList nombres{QString()};
@@ -318,7 +326,7 @@ bool ExportarExcelPorRS(DB_Dll& db, Dialogos& dialogos, const QString& SQL, bool
     bool entregado = false;
     Intenta([&] { entregado = Entrega(dialogos, VistaPrevia, Archivo); });
     gExcel.reset();
-    return entregado;
+    return entregado ? Resultado::Hecho : Resultado::Fallo;
 }
 
 }  // namespace kv::ModExportarExcel

@@ -21,13 +21,20 @@ class Aplicacion;
 
 namespace ModExportarExcel {
 
+// What became of one export.
+enum class Resultado {
+    Hecho,     // saved (or previewed, or shown)
+    SinFilas,  // the query gave no rows: no workbook, and nothing was told
+    Fallo,     // already told: the query the database refused (its error dialog), or the file
+               // that could not be saved (a box with the cause)
+};
+
 // Writes the result of `SQL` on `db` (skipping fields named exactly "ID"). `CamposTotal` is
 // empty or field names separated by "," whose columns get a =SUM(...) in the row after the last
 // record. Progress goes to the sink `Progreso` when given (which also lets the window breathe),
 // else to the progress sign with its cancel button. A file that cannot be saved is told through
-// `dialogos`. Returns true when the workbook was saved (or previewed, or shown); false when the
-// query gave no rows or the file could not be written.
-bool ExportarExcelPorRS(DB_Dll& db, Dialogos& dialogos, const QString& SQL, bool VistaPrevia, const QString& Titulo,
+// `dialogos`.
+Resultado ExportarExcelPorRS(DB_Dll& db, Dialogos& dialogos, const QString& SQL, bool VistaPrevia, const QString& Titulo,
                         const QString& Subtitulo, const QString& Archivo, AvanceControl* Progreso,
                         const QString& CamposTotal);
 

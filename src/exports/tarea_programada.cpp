@@ -1,5 +1,6 @@
 #include "exports/tarea_programada.h"
 
+#include "platform/basic/archivo_texto.h"
 #include "platform/basic/carpetas.h"
 #include "platform/basic/conversiones.h"
 #include "platform/dialogos/dialogos.h"
@@ -19,7 +20,29 @@ QString Xml(const QString& texto) { return QString(texto).toHtmlEscaped(); }
 
 QString Comillas(const QString& t) { return QLatin1Char('"') + t + QLatin1Char('"'); }
 
+// The files are written in Windows-1252: a character outside it would reach the scheduler
+// as "?", naming a folder or a task that does not exist.
+bool CabeEnLosArchivos(const QString& texto) { return DeWindows1252(AWindows1252(texto)) == texto; }
+
+// Only Windows has the Task Scheduler: elsewhere the command file's SCHTASKS lines are
+// passed over and the task stays unregistered.
+#ifdef Q_OS_WIN
+constexpr bool kHayProgramadorTareas = true;
+#else
+constexpr bool kHayProgramadorTareas = false;
+#endif
+
 }  // namespace
+
+std::optional<QTime> LeeHoraTarea(const QString& hora) {
+    // A time alone holds only digits and colons; the reader also takes dates.
+    const QString t = hora.trimmed();
+    for (const QChar c : t)
+        if (!c.isDigit() && c != u':') return std::nullopt;
+    const auto leida = LeeFecha(t);
+    if (!leida || !t.contains(u':')) return std::nullopt;
+    return leida->time();
+}
 
 QString FechaInicioTarea(const QString& dia, const QDateTime& servidor) {
     const QDate mes(servidor.date().year(), servidor.date().month(), 1);
@@ -30,7 +53,7 @@ QString FechaInicioTarea(const QString& dia, const QDateTime& servidor) {
     return QDate(mes.year(), mes.month(), d).toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-QStringList DefinicionTarea(const QString& fechaInicio, const QString& hora, const QString& destino,
+QStringList DefinicionTarea(const QString& fechaInicio, const QTime& hora, const QString& destino,
                             const QString& carpetaPrograma, const QString& argumentos) {
     return {
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>"),
@@ -41,7 +64,8 @@ QStringList DefinicionTarea(const QString& fechaInicio, const QString& hora, con
         QStringLiteral("  </RegistrationInfo>"),
         QStringLiteral("  <Triggers>"),
         QStringLiteral("    <CalendarTrigger>"),
-        QStringLiteral("      <StartBoundary>") + Xml(fechaInicio) + QLatin1Char('T') + Xml(hora) + QStringLiteral(":00</StartBoundary>"),
+        QStringLiteral("      <StartBoundary>") + Xml(fechaInicio) + QLatin1Char('T') +
+            hora.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("</StartBoundary>"),
         QStringLiteral("      <Enabled>true</Enabled>"),
         QStringLiteral("      <ScheduleByDay>"),
         QStringLiteral("        <DaysInterval>1</DaysInterval>"),
@@ -100,8 +124,19 @@ RegistroTarea::RegistroTarea(DatosTarea datos, Ejecutor ejecutor, Aviso aviso)
 
 bool RegistroTarea::Registra() {
     const QString destino = Util().AgregaBarra(datos_.Destino);
-    if (!IsDate(datos_.Hora)) {
+    const auto hora = LeeHoraTarea(datos_.Hora);
+    if (!hora) {
         Dlg().MsgBox(QStringLiteral("Corrija o ingrese una hora valida"), estilo::Information, QStringLiteral("Atencion"));
+        return false;
+    }
+    const QString programa = Util().AgregaBarra(CarpetaDatos());
+    const std::pair<const char*, QString> escritos[] = {
+        {"La carpeta ", destino}, {"La carpeta ", programa}, {"El nombre de la tarea ", datos_.Nombre}};
+    for (const auto& [que, texto] : escritos) {
+        if (CabeEnLosArchivos(texto)) continue;
+        Dlg().MsgBox(QLatin1String(que) + texto +
+                         QStringLiteral(" tiene caracteres que no se pueden escribir en los archivos de la tarea."),
+                     estilo::Exclamation, QStringLiteral("Atencion"));
         return false;
     }
     // The files live in the folder: one typed but not there yet is made.
@@ -111,12 +146,17 @@ bool RegistroTarea::Registra() {
     const QString xml = destino + QLatin1String(ArchivoTareaXml);
     if (ModGlobal::ExisteArchivo(xml)) QFile::remove(xml);
     const QString fecha = FechaInicioTarea(datos_.Dia, ModGlobal::FechaServidor());
-    EscribeArchivoComandos(xml, DefinicionTarea(fecha, datos_.Hora, destino, Util().AgregaBarra(CarpetaDatos()),
-                                                datos_.Argumentos));
+    EscribeArchivoComandos(xml, DefinicionTarea(fecha, *hora, destino, programa, datos_.Argumentos));
     const QString cmd = destino + QLatin1String(ArchivoTareaCmd);
     EscribeArchivoComandos(cmd, LineasTareaCmd(datos_.Nombre, xml));
     QString error;
     if (!ejecutor_(cmd, error)) Dlg().MsgBox(error, estilo::OK, {});
+    if (!kHayProgramadorTareas) {
+        aviso_(QStringLiteral("Se escribieron los archivos de la tarea ") + datos_.Nombre + QStringLiteral(" en ") + destino +
+                   QStringLiteral(", pero en este sistema no se registra: no hay programador de tareas de Windows."),
+               QStringLiteral("ATENCION"), 5);
+        return true;
+    }
     aviso_(QStringLiteral("PROCESO EJECUTADO, POR FAVOR VERIFIQUE DESDE EL PROGRAMADOR DE TAREAS DE WINDOWS, LA TAREA ") +
                datos_.Nombre,
            QStringLiteral("ATENCION"), 5);

@@ -7,7 +7,9 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 #include <functional>
+#include <optional>
 
 namespace kv {
 
@@ -30,9 +32,14 @@ inline constexpr const char* ArchivoTareaXml = "tarea.xml";
 // numeric) day, the month's last day for a day the month does not have.
 QString FechaInicioTarea(const QString& dia, const QDateTime& servidor);
 
-// The lines of tarea.xml. `destino` and `carpetaPrograma` end in their separator. Values are
-// escaped for XML, so a folder like R&D reaches the scheduler as typed.
-QStringList DefinicionTarea(const QString& fechaInicio, const QString& hora, const QString& destino,
+// The hour of the task: "H:mm" or "H:mm:ss", nothing else (a date, or a date with its time,
+// is no hour).
+std::optional<QTime> LeeHoraTarea(const QString& hora);
+
+// The lines of tarea.xml; the start is written "yyyy-MM-ddTHH:mm:ss". `destino` and
+// `carpetaPrograma` end in their separator. Values are escaped for XML, so a folder like R&D
+// reaches the scheduler as typed.
+QStringList DefinicionTarea(const QString& fechaInicio, const QTime& hora, const QString& destino,
                             const QString& carpetaPrograma, const QString& argumentos);
 
 // The two lines of TAREA.CMD: delete the task of that name, then create it from the XML file.
@@ -46,8 +53,9 @@ public:
 
     RegistroTarea(DatosTarea datos, Ejecutor ejecutor, Aviso aviso);
 
-    // Writes the three files, runs TAREA.CMD, shows the notice and opens the Task Scheduler
-    // console. False when the hour was refused and nothing was written.
+    // Writes the three files, runs TAREA.CMD, shows the notice and, where there is a Task
+    // Scheduler, opens its console. False when the hour, the folder or the name was refused
+    // and nothing was written. A folder that cannot be written raises ErrorVB.
     bool Registra();
 
 private:

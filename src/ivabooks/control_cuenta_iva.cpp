@@ -6,7 +6,6 @@
 #include "platform/basic/conversiones.h"
 #include "platform/basic/pasos.h"
 #include "platform/dialogos/dialogos.h"
-#include "platform/utilidades/utilidades.h"
 
 namespace kv {
 
@@ -14,6 +13,18 @@ namespace {
 
 const char* const ColumnasIva[] = {"Liva_ImpIva", "Liva_ImpIvaRec", "Liva_ImpIva2", "Liva_ImpIva3", "Liva_ImpIva4"};
 const Moneda Tolerancia = Moneda::DesdeDiezmilesimos(1000);  // 0.1
+
+// The book's columns the check reads; the statement adds the amount and the date of the
+// account's line it found.
+const char* const ColumnasLibro[] = {"TC", "Sucursal", "Numero", "letra", "Importe", "CabCuenta", "CABNOMBRE",
+                                     "liva_tc", "liva_suc", "liva_nro", "liva_let", "Liva_ImpIva", "Liva_ImpIvaRec",
+                                     "Liva_ImpIva2", "Liva_ImpIva3", "Liva_ImpIva4"};
+const QLatin1String ImporteCuenta("ImporteCuenta"), FechaCuenta("FechaCuenta");
+
+// An IVA amount of the book row as the statement reads it: a Null is 0.
+QString Iva(const char* columna) {
+    return QStringLiteral("COALESCE(b.") + QLatin1String(columna) + QStringLiteral(", 0)");
+}
 
 }  // namespace
 
@@ -40,98 +51,82 @@ QString ControlCuentaIVA::Vista() const {
     return e_.compras ? QStringLiteral("LibroIVACompras") : QStringLiteral("LibroIVAVentas");
 }
 
-// The dates go in through the runtime's date literal, so any form the box accepts reaches
-// the database as the day it names, and a to date that is no date stops the statement with
-// a type error instead of comparing texts.
+// The two look-ups of a voucher, as two values for COALESCE: `valor` from the first line of
+// the account under the voucher's own identity, else from the first one under its second
+// identity whose amount is the IVA without the further IVA.
+QString ControlCuentaIVA::Busquedas(const QString& valor) const {
+    const QString linea = QStringLiteral("(SELECT TOP 1 ") + valor +
+                          QStringLiteral(" From MV_ASIENTOS a WHERE a.CUENTA = '") + DentroDeLiteral(e_.cuenta) +
+                          QStringLiteral("' AND a.TC = b.");
+    return linea + QStringLiteral("TC AND a.SUCURSAL = b.Sucursal AND a.NUMERO = b.Numero AND a.LETRA = b.letra), ") +
+           linea +
+           QStringLiteral("TC_real AND a.SUCURSAL = b.Sucursal_real AND a.NUMERO = b.Numero_real "
+                          "AND a.LETRA = b.Letra_real AND ROUND(a.IMPORTE, 4) = ROUND(") +
+           Iva("Liva_ImpIva") + QStringLiteral(" + ") + Iva("Liva_ImpIva2") + QStringLiteral(" + ") +
+           Iva("Liva_ImpIva3") + QStringLiteral(" + ") + Iva("Liva_ImpIva4") + QStringLiteral(", 4))");
+}
+
+// One statement makes the look-ups of every voucher that carries IVA and leaves out those whose
+// line surely agrees with one of its IVA amounts. The check judges the rest itself, so the
+// database's binary arithmetic never decides a case near the tolerance. The dates go in
+// through the runtime's date literal, so any form the box accepts reaches the database as the
+// day it names.
 QString ControlCuentaIVA::SentenciaLibro() const {
     FormaRango forma;
     forma.primero = QStringLiteral(" WHERE ");
     forma.siguiente = QStringLiteral(" and ");
     forma.fin.clear();
-    forma.campo = QStringLiteral("fecha");
+    forma.campo = QStringLiteral("b.fecha");
     forma.omite = FormaRango::Omite::Ninguna;
-    return QStringLiteral("SELECT * From ") + Vista() + FiltroRango(e_.desde, e_.hasta, forma);
+    QStringList columnas, conIva, concuerda;
+    for (const char* c : ColumnasLibro) columnas << QStringLiteral("b.") + QLatin1String(c);
+    for (const char* c : ColumnasIva) {
+        conIva << QStringLiteral("ABS(") + Iva(c) + QLatin1Char(')');
+        concuerda << QStringLiteral("ABS(ABS(a.IMPORTE) - ABS(") + Iva(c) + QStringLiteral(")) < 0.09");
+    }
+    return QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) + QStringLiteral(", COALESCE(") +
+           Busquedas(QStringLiteral("a.IMPORTE")) + QStringLiteral(") AS ") + ImporteCuenta +
+           QStringLiteral(", COALESCE(") + Busquedas(QStringLiteral("a.FECHA")) + QStringLiteral(") AS ") + FechaCuenta +
+           QStringLiteral(" From ") + Vista() + QStringLiteral(" b") + FiltroRango(e_.desde, e_.hasta, forma) +
+           QStringLiteral(" and ") + conIva.join(QStringLiteral(" + ")) + QStringLiteral(" > 0 and COALESCE(") +
+           Busquedas(QStringLiteral("CASE WHEN ") + concuerda.join(QStringLiteral(" OR ")) +
+                     QStringLiteral(" THEN 0 ELSE 1 END")) +
+           QStringLiteral(", 2) <> 0");
 }
 
-Valor ControlCuentaIVA::Libro(const char* campo) const {
-    auto it = columnas_.constFind(campo);
+Valor ControlCuentaIVA::Libro(QLatin1String campo) const {
+    auto it = columnas_.constFind(campo.data());
     if (it == columnas_.cend()) {
-        const int i = libro_.IndiceDe(QLatin1String(campo));
-        if (i < 0) return libro_[QLatin1String(campo)];  // raises the missing column's error
-        it = columnas_.insert(campo, i);
+        const int i = libro_.IndiceDe(campo);
+        if (i < 0) return libro_[campo];  // raises the missing column's error
+        it = columnas_.insert(campo.data(), i);
     }
     return libro_.Fields(it.value()).Value();
 }
 
 QString ControlCuentaIVA::Campo(const char* campo) const {
-    return TextoConcatena(Libro(campo), s_.regional);
+    return TextoConcatena(Libro(QLatin1String(campo)), s_.regional);
 }
 
-// Looking up each voucher's lines with a statement of its own costs a round trip per
-// voucher; the account's lines are read once and found here by the same keys the look-ups
-// compare: the voucher identity, and the second identity with the IVA amount. Texts compare
-// as the database's collation does, ignoring case and trailing blanks.
-QString ControlCuentaIVA::SentenciaLineas() const {
-    return QStringLiteral("SELECT TC, SUCURSAL, NUMERO, LETRA, IMPORTE, FECHA From MV_ASIENTOS WHERE CUENTA = '") +
-           DentroDeLiteral(e_.cuenta) + QStringLiteral("'");
+// An IVA amount of the book row: a Null is 0.
+Moneda ControlCuentaIVA::Importe(const char* campo) const {
+    const Valor v = Libro(QLatin1String(campo));
+    return v.EsNulo() ? Moneda() : CCur(v, s_.regional);
 }
 
-namespace {
-
-QString Clave(const QString& texto) {
-    qsizetype fin = texto.size();
-    while (fin > 0 && texto.at(fin - 1) == QLatin1Char(' ')) --fin;
-    return texto.left(fin).toUpper();
+bool ControlCuentaIVA::Concuerda(Moneda importe, Moneda iva) {
+    if (importe == iva) return true;
+    return (importe.Abs() - iva.Abs()).Abs() <= Tolerancia;
 }
 
-QString ClaveImporte(const QString& identidad, Moneda importe) {
-    return identidad + QLatin1Char('\x1f') + QString::number(importe.Diezmilesimos());
-}
-
-}  // namespace
-
-QString ControlCuentaIVA::Identidad(const char* tc, const char* sucursal, const char* numero, const char* letra) const {
-    const QChar sep(0x1f);
-    return Clave(Util().NzTexto(Libro(tc))) + sep + Clave(Util().NzTexto(Libro(sucursal))) +
-           sep + Clave(Util().NzTexto(Libro(numero))) + sep +
-           Clave(Util().NzTexto(Libro(letra)));
-}
-
-void ControlCuentaIVA::CargaLineas() {
-    lineas_.clear();
-    porIdentidad_.clear();
-    porImporte_.clear();
-    ado::Recordset rs;
-    s_.db.AbrirRecordset(SentenciaLineas(), rs);
-    const int tc = rs.IndiceDe(QStringLiteral("TC")), suc = rs.IndiceDe(QStringLiteral("SUCURSAL")),
-              num = rs.IndiceDe(QStringLiteral("NUMERO")), let = rs.IndiceDe(QStringLiteral("LETRA")),
-              imp = rs.IndiceDe(QStringLiteral("IMPORTE")), fec = rs.IndiceDe(QStringLiteral("FECHA"));
-    const QChar sep(0x1f);
-    for (; !rs.EOF_(); rs.MoveNext()) {
-        auto texto = [&](int i) { return Clave(Util().NzTexto(rs.Fields(i).Value())); };
-        const QString identidad = texto(tc) + sep + texto(suc) + sep + texto(num) + sep + texto(let);
-        const Moneda importe = CCur(rs.Fields(imp).Value(), s_.regional);
-        const qsizetype n = qsizetype(lineas_.size());
-        lineas_.push_back({importe, TextoConcatena(rs.Fields(fec).Value(), s_.regional)});
-        if (!porIdentidad_.contains(identidad)) porIdentidad_.insert(identidad, n);
-        const QString conImporte = ClaveImporte(identidad, importe);
-        if (!porImporte_.contains(conImporte)) porImporte_.insert(conImporte, n);
-    }
-    s_.db.CierraRecordset(rs);
-}
-
-bool ControlCuentaIVA::Concuerda(Moneda importe, const std::optional<Moneda>& iva) {
-    if (!iva) return false;
-    if (importe == *iva) return true;
-    return (importe.Abs() - iva->Abs()).Abs() <= Tolerancia;
-}
-
+// A to date that is no date would stop the statement or, ignored, leave an empty report that
+// looks like a clean book: it is refused as a missing one is.
 bool ControlCuentaIVA::AceptaFechas() {
     if (!IsDate(e_.desde)) {
         s_.dialogos.MsgBox(QStringLiteral("Debe informar el periodo"), estilo::OK, {});
         return false;
     }
-    if (e_.hasta.trimmed().isEmpty()) {
+    if (e_.hasta.trimmed().isEmpty() || !IsDate(e_.hasta)) {
         s_.dialogos.MsgBox(QStringLiteral("Debe informar la fecha hasta"), estilo::OK, {});
         return false;
     }
@@ -140,6 +135,7 @@ bool ControlCuentaIVA::AceptaFechas() {
 
 bool ControlCuentaIVA::Ejecuta() {
     if (!AceptaFechas()) return false;
+    bool leido = false;
     const ResultadoPasos r = EjecutaPasos(
         {
             [this] {
@@ -149,77 +145,49 @@ bool ControlCuentaIVA::Ejecuta() {
             },
             [this] { s_.avance.Cede(); },
             [this] { archivo_.Abre(RutaInforme()); },
-            [this] {
+            [this, &leido] {
                 columnas_.clear();
                 s_.db.AbrirRecordset(SentenciaLibro(), libro_);
+                leido = libro_.State() != ado::adStateClosed;
             },
-            [this] { CargaLineas(); },
             PasoMientras([this] { return !libro_.EOF_(); },
-                         {[this] { EvaluaFila(); }, [this] { BuscaLinea(); }, [this] { Registra(); },
-                          [this] { Avanza(); }, [this] { libro_.MoveNext(); }},
+                         {[this] { Registra(); }, [this] { Avanza(); }, [this] { libro_.MoveNext(); }},
                          s_.respondedor),
             [this] { s_.db.CierraRecordset(libro_); },
             [this] { archivo_.Cierra(); },
         },
         s_.respondedor);
-    if (r.Completo) return true;
+    if (r.Completo && leido) return true;
+    // A book that was never read is no clean book: the report is not offered.
     archivo_.CierraSinError();
     return false;
 }
 
-// A Null among the five amounts makes the sum Null: the voucher counts as without IVA.
-void ControlCuentaIVA::EvaluaFila() {
-    conIva_ = false;
-    encontrada_ = nullptr;
-    Moneda suma;
-    for (const char* c : ColumnasIva) {
-        const Valor v = Libro(c);
-        if (v.EsNulo()) return;
-        suma += CCur(v, s_.regional).Abs();
-    }
-    conIva_ = suma > Moneda();
-}
-
-// The second look-up is made only when the voucher's own identity finds no line; it asks
-// for the IVA without the further IVA.
-void ControlCuentaIVA::BuscaLinea() {
-    if (!conIva_) return;
-    auto it = porIdentidad_.constFind(Identidad("TC", "Sucursal", "Numero", "letra"));
-    if (it == porIdentidad_.cend()) {
-        Moneda iva;
-        for (const char* c : {"Liva_ImpIva", "Liva_ImpIva2", "Liva_ImpIva3", "Liva_ImpIva4"})
-            iva += CCur(Libro(c), s_.regional);
-        it = porImporte_.constFind(ClaveImporte(Identidad("TC_real", "Sucursal_real", "Numero_real", "Letra_real"), iva));
-        if (it == porImporte_.cend()) return;
-    }
-    encontrada_ = &lineas_[size_t(it.value())];
-}
-
+// Each row the statement gives carries IVA and either no line of the account or a line that
+// may not agree; only the first line found is compared, and the first IVA amount it agrees
+// with settles it.
 void ControlCuentaIVA::Registra() {
-    if (!conIva_) return;
-    if (!encontrada_) {
-        archivo_.Escribe(QStringList{Campo("TC"), Campo("Sucursal") + Campo("Numero") + Campo("letra"), Campo("Importe"),
-                                     Campo("CabCuenta"), Campo("CABNOMBRE"),
-                                     QStringLiteral("No esta la cuenta de IVA ") + e_.cuenta +
-                                         QStringLiteral(" en el asiento")}
-                             .join(TabInforme));
+    const Valor importe = Libro(ImporteCuenta);
+    if (importe.EsNulo()) {
+        archivo_.Escribe(LineaInforme({Campo("TC"), Campo("Sucursal") + Campo("Numero") + Campo("letra"), Campo("Importe"),
+                                       Campo("CabCuenta"), Campo("CABNOMBRE"),
+                                       QStringLiteral("No esta la cuenta de IVA ") + e_.cuenta +
+                                           QStringLiteral(" en el asiento")}));
         return;
     }
-    // Only the first line found is compared; the first IVA amount it agrees with settles it.
-    const Moneda importe = encontrada_->importe;
-    for (const char* c : ColumnasIva) {
-        const Valor v = Libro(c);
-        if (Concuerda(importe, v.EsNulo() ? std::nullopt : std::optional<Moneda>(CCur(v, s_.regional)))) return;
-    }
-    archivo_.Escribe(QStringList{Campo("liva_tc"), Campo("liva_suc"), Campo("liva_nro"), Campo("liva_let"), Campo("TC"),
-                                 Campo("Sucursal"), Campo("Numero"), Campo("letra"),
-                                 encontrada_->fecha, Campo("CabCuenta"), Campo("CABNOMBRE"),
-                                 QStringLiteral("Difiere importe con importe de la cuenta")}
-                         .join(TabInforme));
+    const Moneda linea = CCur(importe, s_.regional);
+    for (const char* c : ColumnasIva)
+        if (Concuerda(linea, Importe(c))) return;
+    // The date of the line as the database keeps a date, whatever type the engine gives it.
+    const Valor fecha = Libro(FechaCuenta);
+    archivo_.Escribe(LineaInforme({Campo("liva_tc"), Campo("liva_suc"), Campo("liva_nro"), Campo("liva_let"), Campo("TC"),
+                                   Campo("Sucursal"), Campo("Numero"), Campo("letra"),
+                                   TextoConcatena(fecha.EsNulo() ? fecha : Valor(CDate(fecha)), s_.regional),
+                                   Campo("CabCuenta"), Campo("CABNOMBRE"),
+                                   QStringLiteral("Difiere importe con importe de la cuenta")}));
 }
 
 void ControlCuentaIVA::Avanza() {
-    if (!conIva_) return;
     s_.avance.Cede();
     const long posicion = libro_.AbsolutePosition(), total = libro_.RecordCount();
     s_.avance.Progreso(total > 0 ? double(posicion) * 100.0 / double(total) : 0.0,

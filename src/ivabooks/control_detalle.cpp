@@ -1,6 +1,7 @@
 #include "ivabooks/control_detalle.h"
 
 #include "controles/informe.h"
+#include "controles/lecturas.h"
 #include "controles/literales_sql.h"
 #include "data/db_dll.h"
 #include "platform/basic/carpetas.h"
@@ -15,15 +16,11 @@ namespace kv {
 namespace {
 
 const QString Sangria = QString(22, QLatin1Char(' '));
-// From this many book rows on, the detail of the whole range is read in one statement: one
-// pass over the stock lines costs less than one grouped statement per voucher.
-constexpr long MinimoCargaConjunta = 2000;
 
-
-// The detail statement around the condition that picks the vouchers; the outer grouping
-// gives one value per voucher (and date).
-QString TextoDetalle(const QString& condicionComprobante, const QString& agrupa) {
-    return QStringLiteral("SELECT ") + agrupa + QStringLiteral(", SUM(VALORVENTA) AS VALORVENTA FROM ( ") +
+// The detail statement of one voucher around the condition that picks it; the outer grouping
+// gives one value per date, type and voucher.
+QString TextoDetalle(const QString& condicionComprobante) {
+    return QStringLiteral("SELECT FECHA,TC, IDCOMPROBANTE, SUM(VALORVENTA) AS VALORVENTA FROM ( ") +
            QStringLiteral(
                "SELECT     ISNULL(dbo.V_MV_Cpte.FECHA, dbo.V_MV_Stock.FECHA) AS Fecha, dbo.V_MV_Stock.IDArticulo, "
                "dbo.V_MA_ARTICULOS.DESCRIPCION AS DescArticulo,") +
@@ -71,39 +68,13 @@ QString TextoDetalle(const QString& condicionComprobante, const QString& agrupa)
            QStringLiteral("dbo.V_MV_Stock.IDCOMPROBANTE, dbo.V_MV_Cpte.IMPORTE_S_IVA, dbo.V_MV_Cpte.IMPORTE, "
                           "dbo.V_TA_Rubros.Descripcion,") +
            Sangria + QStringLiteral("dbo.V_MA_ARTICULOS.Descripcion , dbo.V_MA_ARTICULOS.IDRUBRO") +
-           QStringLiteral(") A GROUP BY ") + agrupa + QLatin1Char(' ');
+           QStringLiteral(") A GROUP BY FECHA,TC, IDCOMPROBANTE ");
 }
-
-// The detail totals of every voucher of the five types in one statement, with the same values
-// as the detail statement above, to the last bit. The article and category views joined there
-// only widen its grouping with columns that follow from the article (their keys are unique),
-// and the voucher's own columns follow from the voucher: grouped by what is left, the groups are
-// the same. Grouping by type and voucher first keeps, inside each voucher, the order in which
-// the outer sum adds its groups, and lets the engine group rows that already come in that order.
-QString SentenciaDetalleConjunta() {
-    return QStringLiteral(
-        "SELECT TC, IDCOMPROBANTE, SUM(VALORVENTA) AS VALORVENTA FROM ( SELECT "
-        "Sum (dbo.V_MV_Stock.IMPORTE_S_IVA * dbo.V_MV_Stock.Cantidad) + Sum(dbo.V_MV_Stock.IMPUESTOS) "
-        "- SUM(dbo.V_MV_Stock.IMPORTE_S_IVA * ISNULL(dbo.V_MV_Cpte.PorcDescuento1, 0) / 100 * dbo.V_MV_Stock.Cantidad) "
-        "- SUM(dbo.V_MV_Stock.IMPORTE_S_IVA * ISNULL(dbo.V_MV_Cpte.PorcDescuento2, 0) / 100 * dbo.V_MV_Stock.Cantidad) "
-        "- SUM(dbo.V_MV_Stock.IMPORTE_S_IVA * ISNULL(dbo.V_MV_Cpte.PorcDescuento3, 0) / 100 * dbo.V_MV_Stock.Cantidad) "
-        "- SUM(dbo.V_MV_Stock.IMPORTE_S_IVA * ISNULL(dbo.V_MV_Cpte.PorcDescuento4, 0) / 100 * dbo.V_MV_Stock.Cantidad) "
-        "- SUM(dbo.V_MV_Stock.IMPORTE_S_IVA * dbo.V_MV_Stock.DtoItem / 100 * dbo.V_MV_Stock.Cantidad) AS ValorVenta, "
-        "dbo.V_MV_Stock.TC, dbo.V_MV_Stock.IDCOMPROBANTE "
-        "FROM dbo.V_MV_Stock LEFT OUTER JOIN dbo.V_MV_Cpte ON dbo.V_MV_Stock.TC = dbo.V_MV_Cpte.TC AND "
-        "dbo.V_MV_Stock.IDCOMPROBANTE = dbo.V_MV_Cpte.IDCOMPROBANTE "
-        "WHERE (dbo.V_MV_Stock.Anulado = 0) AND (dbo.V_MV_Stock.TC IN (N'TK', N'TKFC', N'FC', N'ND', N'NC')) AND "
-        "(dbo.V_MV_Cpte.Complementario = 0) AND (dbo.V_MV_Cpte.EnComodato = 0 OR dbo.V_MV_Cpte.EnComodato IS NULL) "
-        "GROUP BY dbo.V_MV_Stock.TC, dbo.V_MV_Stock.IDCOMPROBANTE, dbo.V_MV_Cpte.FECHA, dbo.V_MV_Stock.FECHA, "
-        "dbo.V_MV_Stock.IDArticulo, dbo.V_MV_Stock.IVARI) A GROUP BY TC, IDCOMPROBANTE ");
-}
-
-QString Clave(const QString& tc, const QString& id) { return tc.toUpper() + QLatin1Char('|') + id.toUpper(); }
 
 }  // namespace
 
 ControlDetalle::ControlDetalle(EntradasDetalle entradas, ServiciosControl servicios)
-    : e_(std::move(entradas)), s_(std::move(servicios)), cargaConjunta_(MinimoCargaConjunta) {
+    : e_(std::move(entradas)), s_(std::move(servicios)) {
     CompletaServicios(s_);
     if (s_.carpeta.isEmpty()) s_.carpeta = CarpetaTemporal();
 }
@@ -117,25 +88,45 @@ QString ControlDetalle::RutaInforme() const { return kv::RutaInforme(s_.carpeta,
 QString ControlDetalle::SentenciaDetalle(const QString& TC, const QString& IdComprobante) {
     return TextoDetalle(QStringLiteral(" (dbo.V_MV_Stock.TC = (N'") + DentroDeLiteral(TC) + QStringLiteral("')) AND") +
                        QStringLiteral(" (dbo.V_MV_Stock.IdComprobante = (N'") + DentroDeLiteral(IdComprobante) +
-                       QStringLiteral("')) AND"),
-                   QStringLiteral("FECHA,TC, IDCOMPROBANTE"));
+                       QStringLiteral("')) AND"));
 }
 
-QString ControlDetalle::SentenciaLibro(const QString& filtro) {
-    // Only the columns the comparison reads: the book view's other columns come from joined
-    // voucher views, and fetching them cost most of the run.
+// The detail statement of every voucher is grouped by its articles first and its vouchers
+// then; the value that comes out, once read to the ten-thousandth, is the same when each
+// voucher's lines are summed at once: every term is summed to the ten-thousandth line by line
+// either way. Summed at once, beside the book row that names the voucher, the engine walks
+// each voucher's lines once and groups nothing. The statement leaves out the vouchers whose
+// totals agree: its comparison is made on the values as stored, which differ from those read
+// by a few ten-thousandths at most, so it keeps a thousandth below the tolerance and every
+// row it gives is compared again here as it is read.
+QString ControlDetalle::SentenciaComparacion(const QString& filtro, Moneda tolerancia) {
+    const QString descuento = QStringLiteral(" - SUM(S.IMPORTE_S_IVA * ISNULL(C.PorcDescuento%1, 0) / 100 * S.Cantidad)");
     return QStringLiteral(
-               "SELECT FECHA,TC,SUCURSAL,NUMERO,LETRA,LIVA_IMPNETOGRAV,LIVA_IMPNETONGRAV,LIVA_EXENTO FROM LIBROIVAVENTAS "
-               "WHERE (TC = 'TK' or TC = 'TKFC' or TC = 'FC' or TC = 'ND' or TC = 'NC') ") +
-           filtro;
+               "SELECT FECHA, TC, SUCURSAL, NUMERO, LETRA, LIVA_IMPNETOGRAV, LIVA_IMPNETONGRAV, LIVA_EXENTO, VALORVENTA "
+               "FROM (SELECT L.FECHA, L.TC, L.SUCURSAL, L.NUMERO, L.LETRA, L.LIVA_IMPNETOGRAV, L.LIVA_IMPNETONGRAV, "
+               "L.LIVA_EXENTO, (SELECT SUM(S.IMPORTE_S_IVA * S.Cantidad) + SUM(S.IMPUESTOS)") +
+           descuento.arg(1) + descuento.arg(2) + descuento.arg(3) + descuento.arg(4) +
+           QStringLiteral(
+               " - SUM(S.IMPORTE_S_IVA * S.DtoItem / 100 * S.Cantidad) FROM dbo.V_MV_Cpte C INNER JOIN dbo.V_MV_Stock S "
+               "ON S.TC = C.TC AND S.IDCOMPROBANTE = C.IDCOMPROBANTE WHERE C.TC = L.TC AND "
+               "C.IDCOMPROBANTE = L.SUCURSAL + L.NUMERO + L.LETRA AND S.Anulado = 0 AND C.Complementario = 0 AND "
+               "(C.EnComodato = 0 OR C.EnComodato IS NULL)) AS VALORVENTA FROM LIBROIVAVENTAS L "
+               "WHERE (L.TC = 'TK' or L.TC = 'TKFC' or L.TC = 'FC' or L.TC = 'ND' or L.TC = 'NC') ") +
+           filtro +
+           QStringLiteral(") A WHERE ABS(ISNULL(LIVA_IMPNETOGRAV, 0) + ISNULL(LIVA_IMPNETONGRAV, 0) + ISNULL(LIVA_EXENTO, 0) "
+                          "+ ISNULL(VALORVENTA, 0)) > ") +
+           (tolerancia - Moneda::DesdeDiezmilesimos(10)).TextoSQL();
 }
 
 Moneda ControlDetalle::Tolerancia(const QString& texto) {
     // The default "0.01" is written with a point: either sign reads as the decimal sign, so
     // the tolerance means the same under every regional setting.
     static const QRegularExpression numero(QStringLiteral("^\\s*[-+]?(\\d+([.,]\\d*)?|[.,]\\d+)\\s*$"));
-    if (!numero.match(texto).hasMatch()) throw ErrorVB(13, QStringLiteral("No coinciden los tipos"));
-    return Moneda::DesdeTexto(texto.trimmed());
+    if (!numero.match(texto).hasMatch()) throw ErrorVB(errores::TiposNoCoinciden, QStringLiteral("No coinciden los tipos"));
+    const Moneda tolerancia = Moneda::DesdeTexto(texto.trimmed());
+    if (tolerancia < Moneda())
+        throw ErrorVB(errores::LlamadaInvalida, QStringLiteral("La diferencia a omitir no puede ser negativa"));
+    return tolerancia;
 }
 
 Moneda ControlDetalle::TotalSegunStock(DB_Dll& db, const QString& TC, const QString& IdComprobante) {
@@ -155,7 +146,8 @@ void ControlDetalle::UbicaCampos() {
     campos_ = {libro_.IndiceDe(QStringLiteral("fecha")),           libro_.IndiceDe(QStringLiteral("TC")),
                libro_.IndiceDe(QStringLiteral("Sucursal")),        libro_.IndiceDe(QStringLiteral("Numero")),
                libro_.IndiceDe(QStringLiteral("letra")),           libro_.IndiceDe(QStringLiteral("liva_impnetograv")),
-               libro_.IndiceDe(QStringLiteral("LIVA_ImpNetoNGrav")), libro_.IndiceDe(QStringLiteral("Liva_Exento"))};
+               libro_.IndiceDe(QStringLiteral("LIVA_ImpNetoNGrav")), libro_.IndiceDe(QStringLiteral("Liva_Exento")),
+               libro_.IndiceDe(QStringLiteral("ValorVenta"))};
 }
 
 // A missing column fails here as a read by name would (Fields raises "not found" for -1).
@@ -186,40 +178,35 @@ void ControlDetalle::Encabezado() {
 bool ControlDetalle::Ejecuta() {
     diferencias_ = 0;
     informeAbierto_ = false;
-    detalles_.reset();
     if (e_.fHasta.trimmed().isEmpty()) {
         s_.dialogos.MsgBox(QStringLiteral("Debe informar la fecha hasta"), estilo::OK, {});
         return false;
     }
-    auto cede = [this] { s_.avance.Cede(); };
+    if (!LeeEntradas({[this] { tolerancia_ = Tolerancia(e_.tolerancia); },
+                      [this] { filtro_ = FiltroFechas(e_.fDesde, e_.fHasta, false); }},
+                     s_.respondedor))
+        return false;
     const ResultadoPasos r = EjecutaPasos(
         {
-            [this] { tolerancia_ = Tolerancia(e_.tolerancia); },
-            [this] { filtro_ = FiltroFechas(e_.fDesde, e_.fHasta, false); },
             [this] {
                 archivo_.Abre(RutaInforme());
                 informeAbierto_ = true;
             },
             [this] { Encabezado(); },
-            [this] { s_.db.AbrirRecordset(SentenciaLibro(filtro_), libro_); },
+            [this] { s_.db.AbrirRecordset(SentenciaComparacion(filtro_, tolerancia_), libro_); },
             [this] {
                 pintado_.invalidate();
-                if (libro_.RecordCount() >= cargaConjunta_) CargaDetalles();
+                UbicaCampos();
             },
-            [this] { UbicaCampos(); },
             PasoMientras([this] { return !libro_.EOF_(); },
                          {
-                             cede,
+                             [this] { s_.avance.Cede(); },
                              [this] { Avanza(); },
-                             [this] {
-                                 cabecera_ = CCur(libro_.Fields(campos_.gravado).Value(), s_.regional) +
-                                             CCur(libro_.Fields(campos_.noGravado).Value(), s_.regional) +
-                                             CCur(libro_.Fields(campos_.exento).Value(), s_.regional);
-                             },
+                             [this] { LeeFila(); },
                              [this] {
                                  tc_ = Texto(campos_.tc);
                                  id_ = Texto(campos_.sucursal) + Texto(campos_.numero) + Texto(campos_.letra);
-                                 detalle_ = Detalle(tc_, id_);
+                                 detalle_ = -Importe(libro_.Fields(campos_.valor).Value(), s_.regional);
                              },
                              [this] { Compara(); },
                              [this] { libro_.MoveNext(); },
@@ -236,35 +223,21 @@ bool ControlDetalle::Ejecuta() {
     return r.Completo;
 }
 
-// The detail totals of every voucher of the five types, keyed by type and voucher.
-void ControlDetalle::CargaDetalles() {
-    QHash<QString, Moneda> totales;
-    ado::Recordset rs;
-    s_.db.AbrirRecordset(SentenciaDetalleConjunta(), rs);
-    const int valor = rs.IndiceDe(QStringLiteral("ValorVenta")), tc = rs.IndiceDe(QStringLiteral("TC")),
-              id = rs.IndiceDe(QStringLiteral("IDCOMPROBANTE"));
-    totales.reserve(rs.RecordCount());
-    while (!rs.EOF_()) {
-        const Valor v = rs.Fields(valor).Value();
-        Moneda& t = totales[Clave(TextoConcatena(rs.Fields(tc).Value(), s_.regional),
-                                  TextoConcatena(rs.Fields(id).Value(), s_.regional))];
-        if (!v.EsNulo()) t -= CCur(v, s_.regional);
-        rs.MoveNext();
-    }
-    s_.db.CierraRecordset(rs);
-    detalles_ = std::move(totales);
-}
-
-Moneda ControlDetalle::Detalle(const QString& tc, const QString& id) {
-    if (!detalles_) return TotalSegunStock(s_.db, tc, id);
-    return detalles_->value(Clave(tc, id));
+// The header total: a Null amount is none. What the row held before is forgotten first.
+void ControlDetalle::LeeFila() {
+    cabecera_.reset();
+    detalle_.reset();
+    cabecera_ = Importe(libro_.Fields(campos_.gravado).Value(), s_.regional) +
+                Importe(libro_.Fields(campos_.noGravado).Value(), s_.regional) +
+                Importe(libro_.Fields(campos_.exento).Value(), s_.regional);
 }
 
 void ControlDetalle::Compara() {
-    if ((cabecera_ - detalle_).Abs() <= tolerancia_) return;
-    archivo_.Escribe(QStringList{Texto(campos_.fecha), tc_, id_,
-                                 cabecera_.Texto(s_.regional), detalle_.Texto(s_.regional),
-                                 (cabecera_ - detalle_).Texto(s_.regional)}
+    if (!cabecera_ || !detalle_) return;
+    const Moneda diferencia = *cabecera_ - *detalle_;
+    if (diferencia.Abs() <= tolerancia_) return;
+    archivo_.Escribe(QStringList{Texto(campos_.fecha), tc_, id_, cabecera_->Texto(s_.regional),
+                                 detalle_->Texto(s_.regional), diferencia.Texto(s_.regional)}
                          .join(TabInforme));
     ++diferencias_;
 }

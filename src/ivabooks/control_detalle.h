@@ -11,12 +11,12 @@
 // one, any other answer abandons the run (the report keeps what was written, and is closed).
 #include "controles/servicios_control.h"
 #include "platform/ado/ado.h"
+#include "controles/informe.h"
 #include "platform/basic/archivo_texto.h"
 
 #include "platform/basic/moneda.h"
 
 #include <QElapsedTimer>
-#include <QHash>
 #include <QString>
 #include <optional>
 
@@ -40,28 +40,30 @@ public:
     ControlDetalle& operator=(const ControlDetalle&) = delete;
 
     // True when the run reached its end with the report closed. False when the date-to was
-    // missing (said to the user, nothing written) or an answer to the error dialog abandoned it.
+    // missing (said to the user, nothing written), when a date or the tolerance could not be
+    // read (whatever the answer to the error dialog: nothing written), or when an answer to
+    // the error dialog abandoned it.
     bool Ejecuta();
     // Whether the report was opened by this run.
     bool InformeAbierto() const { return informeAbierto_; }
     QString RutaInforme() const;
     // Vouchers reported by the last run.
     long Diferencias() const { return diferencias_; }
-    // From how many book rows on the detail of the whole range is read in one statement.
-    void CargaConjuntaDesde(long filas) { cargaConjunta_ = filas; }
-
     // The detail total of one voucher: the negated value of its stock lines; 0 without any.
     static Moneda TotalSegunStock(DB_Dll& db, const QString& TC, const QString& IdComprobante);
     static QString SentenciaDetalle(const QString& TC, const QString& IdComprobante);
-    static QString SentenciaLibro(const QString& filtro);
-    // The tolerance typed: a number with a point or a comma as decimal sign; error 13 else.
+    // The book rows of the range with the detail value of each voucher (VALORVENTA, the
+    // stock lines' value before it is negated), only those whose two totals may differ by
+    // more than the tolerance.
+    static QString SentenciaComparacion(const QString& filtro, Moneda tolerancia);
+    // The tolerance typed: a number with a point or a comma as decimal sign; error 13 else,
+    // error 5 when it is negative (every voucher would be reported).
     static Moneda Tolerancia(const QString& texto);
 
 private:
     void Encabezado();
-    void CargaDetalles();
+    void LeeFila();
     void Compara();
-    Moneda Detalle(const QString& tc, const QString& id);
     void UbicaCampos();
     QString Texto(int campo) const;
     void Avanza();
@@ -70,21 +72,19 @@ private:
     ServiciosControl s_;
     Moneda tolerancia_;
     QString filtro_;
-    ArchivoTexto archivo_;
+    ArchivoInforme archivo_;
     ado::Recordset libro_;
     bool informeAbierto_ = false;
-    long cargaConjunta_;
     long diferencias_ = 0;
-    // The detail totals of every voucher of the range, read in one statement when the range
-    // holds many vouchers; a voucher missing here has no detail.
-    std::optional<QHash<QString, Moneda>> detalles_;
-    // The book's columns by position, found once per run rather than by name on every row.
+    // The statement's columns by position, found once per run rather than by name on every row.
     struct Campos {
-        int fecha = -1, tc = -1, sucursal = -1, numero = -1, letra = -1, gravado = -1, noGravado = -1, exento = -1;
+        int fecha = -1, tc = -1, sucursal = -1, numero = -1, letra = -1, gravado = -1, noGravado = -1, exento = -1,
+            valor = -1;
     } campos_;
     QElapsedTimer pintado_;  // the progress is told every few milliseconds, and at the last row
-    // The voucher being compared.
-    Moneda cabecera_, detalle_;
+    // The voucher being compared; a total that could not be read is none, and the voucher is
+    // then not compared, so no line carries the total of another voucher.
+    std::optional<Moneda> cabecera_, detalle_;
     QString tc_, id_;
 };
 

@@ -1,11 +1,14 @@
 #include "ivabooks/control_huecos.h"
 
 #include "controles/informe.h"
+#include "controles/lecturas.h"
 #include "controles/literales_sql.h"
 #include "data/db_dll.h"
 #include "platform/basic/carpetas.h"
 #include "platform/basic/conversiones.h"
 #include "platform/utilidades/utilidades.h"
+
+#include <algorithm>
 
 namespace kv {
 
@@ -107,12 +110,14 @@ bool ControlHuecos::Ejecuta() {
             if (compara_) paso();
         });
     };
+    if (!LeeEntradas({[this] {
+                         tipo_ = TipoDe(e_.comprobante);
+                         filtro_ = Filtro(e_.fDesde, e_.fHasta, tipo_);
+                     }},
+                     s_.respondedor))
+        return false;
     const ResultadoPasos r = EjecutaPasos(
         {
-            [this] {
-                tipo_ = TipoDe(e_.comprobante);
-                filtro_ = Filtro(e_.fDesde, e_.fHasta, tipo_);
-            },
             [this] { archivo_.Abre(RutaInforme()); },
             [this] { Encabezado(); },
             [this] { s_.avance.Progreso(0, QStringLiteral("SELECCIONANDO COMPROBANTE")); },
@@ -125,7 +130,7 @@ bool ControlHuecos::Ejecuta() {
                     [this] { TomaGrupo(); },
                     cede,
                     [this] { hallazgos_ = false; },
-                    [this] { anterior_.clear(); },
+                    [this] { anterior_ = Moneda(); },
                     [this] { AbreNumeros(); },
                     PasoMientras(
                         [this] { return !filas_->EOF_() && filas_->AbsolutePosition() <= hasta_; },
@@ -139,7 +144,7 @@ bool ControlHuecos::Ejecuta() {
                             siCompara(cede),
                             siCompara([this] { RegistraHallazgo(); }),
                             [this] {
-                                anterior_ = TextoConcatena(filas_->Fields(campoNumero_).Value(), s_.regional);
+                                anterior_ = Numero();
                                 if (Combinado()) {
                                     tipoBusqueda_ = TextoConcatena(filas_->Fields(campoTC_).Value(), s_.regional);
                                     letraBusqueda_ = TextoConcatena(filas_->Fields(campoLetra_).Value(), s_.regional);
@@ -179,25 +184,32 @@ void ControlHuecos::LeeTodos() {
 }
 
 // The groups as the group statement gives them: runs of rows of the same branch and letter
-// (the same to the database, which ignores the case of ASCII letters).
+// (the same to the database, which ignores the case of ASCII letters). Each row's number is
+// read here once for the walks that follow.
 void ControlHuecos::LeeGrupos() {
     lista_.clear();
-    const int sucursal = todos_.IndiceDe(QStringLiteral("SUCURSAL")), letra = todos_.IndiceDe(QStringLiteral("LETRA"));
+    valores_.clear();
+    const int sucursal = todos_.IndiceDe(QStringLiteral("SUCURSAL")), letra = todos_.IndiceDe(QStringLiteral("LETRA")),
+              numero = todos_.IndiceDe(QStringLiteral("NUMERO"));
+    valores_.reserve(size_t(std::max(0L, todos_.RecordCount())));
     for (; !todos_.EOF_(); todos_.MoveNext()) {
+        valores_.push_back(Util().TextoAMoneda(TextoConcatena(todos_.Fields(numero).Value(), s_.regional)));
         const QString s = TextoConcatena(todos_.Fields(sucursal).Value(), s_.regional);
         const QString l = Combinado() ? QString() : TextoConcatena(todos_.Fields(letra).Value(), s_.regional);
         const long fila = todos_.AbsolutePosition();
+        if (!lista_.empty() && s == lista_.back().sucursal && l == lista_.back().letra) {
+            lista_.back().hasta = fila;
+            continue;
+        }
         if (lista_.empty() || Pliega(s) != Pliega(lista_.back().sucursal) || Pliega(l) != Pliega(lista_.back().letra)) {
             lista_.push_back({s, l, fila, fila});
             continue;
         }
-        if (s != lista_.back().sucursal || l != lista_.back().letra) {
-            separado_ = true;
-            break;
-        }
-        lista_.back().hasta = fila;
+        separado_ = true;
+        break;
     }
     if (!separado_) return;
+    valores_.clear();
     s_.db.CierraRecordset(todos_);
     lista_.clear();
     s_.db.AbrirRecordset(SentenciaGrupos(tipo_, filtro_), grupos_);
@@ -212,17 +224,16 @@ void ControlHuecos::LeeGrupos() {
 void ControlHuecos::CargaExistentes() {
     if (separado_) return;
     QHash<QString, QSet<QString>> claves;  // per type looked for
-    const int numero = todos_.IndiceDe(QStringLiteral("NUMERO")), tc = todos_.IndiceDe(QStringLiteral("TC")),
-              letra = todos_.IndiceDe(QStringLiteral("LETRA"));
+    const int tc = todos_.IndiceDe(QStringLiteral("TC")), letra = todos_.IndiceDe(QStringLiteral("LETRA"));
     for (const Grupo& g : lista_) {
-        QString tipo = tipo_, letraG = Combinado() ? QString() : g.letra, anterior;
+        QString tipo = tipo_, letraG = Combinado() ? QString() : g.letra;
+        Moneda previo;
         todos_.AbsolutePosition(g.desde);
         for (long fila = g.desde; fila <= g.hasta; ++fila, todos_.MoveNext()) {
-            const QString actual = TextoConcatena(todos_.Fields(numero).Value(), s_.regional);
-            const Moneda previo = Util().TextoAMoneda(anterior);
-            if (previo > Moneda() && previo + Moneda::DesdeEntero(1) != Util().TextoAMoneda(actual))
+            const Moneda actual = valores_[size_t(fila - 1)];
+            if (previo > Moneda() && previo + Moneda::DesdeEntero(1) != actual)
                 claves[tipo].insert(g.sucursal + OchoDigitos(previo + Moneda::DesdeEntero(1)) + letraG);
-            anterior = actual;
+            previo = actual;
             if (Combinado()) {
                 tipo = TextoConcatena(todos_.Fields(tc).Value(), s_.regional);
                 letraG = TextoConcatena(todos_.Fields(letra).Value(), s_.regional);
@@ -287,10 +298,16 @@ void ControlHuecos::Avanza() {
 void ControlHuecos::CalculaFila() {
     compara_ = false;
     stock_ = cpte_ = acciones_ = false;
-    previo_ = Util().TextoAMoneda(anterior_);
+    previo_ = anterior_;
     if (previo_ <= Moneda()) return;
-    actual_ = Util().TextoAMoneda(TextoConcatena(filas_->Fields(campoNumero_).Value(), s_.regional));
+    actual_ = Numero();
     compara_ = previo_ + Moneda::DesdeEntero(1) != actual_;
+}
+
+// The current row's number, as the book's text reads as an amount.
+Moneda ControlHuecos::Numero() const {
+    if (!separado_) return valores_[size_t(filas_->AbsolutePosition() - 1)];
+    return Util().TextoAMoneda(TextoConcatena(filas_->Fields(campoNumero_).Value(), s_.regional));
 }
 
 // Whether the voucher that should follow the previous number exists in the view.

@@ -10,6 +10,7 @@
 // one, any other answer abandons the run (the report keeps what was written, and is closed).
 #include "controles/servicios_control.h"
 #include "platform/ado/ado.h"
+#include "controles/informe.h"
 #include "platform/basic/archivo_texto.h"
 
 #include "platform/basic/moneda.h"
@@ -45,7 +46,8 @@ public:
     ControlHuecos& operator=(const ControlHuecos&) = delete;
 
     // True when the run reached its end with the report closed; false when an answer to the
-    // error dialog abandoned it.
+    // error dialog abandoned it, or when a date could not be read (whatever the answer:
+    // nothing is checked and no report is written).
     bool Ejecuta();
 
     QString RutaInforme() const;
@@ -77,6 +79,7 @@ private:
     void TomaGrupo();
     void Avanza();
     void CalculaFila();
+    Moneda Numero() const;
     bool Existe(int vista) const;
     void RegistraHallazgo();
     void Registra(const QString& linea = {});
@@ -84,13 +87,15 @@ private:
     EntradasHuecos e_;
     ServiciosControl s_;
     QString tipo_, filtro_;
-    ArchivoTexto archivo_;
+    ArchivoInforme archivo_;
     // One statement for every group; when two rows of a group spell its branch or letter in
     // different case, which spelling the group statement reports is the engine's to choose, so
     // that run goes back to one statement per group (separado_).
     ado::Recordset todos_, grupos_, numeros_;
     bool separado_ = false;
     std::vector<Grupo> lista_;
+    // The number of each row of the single statement (by its position, from 0), read once.
+    std::vector<Moneda> valores_;
     size_t grupo_ = 0;
     ado::Recordset* filas_ = nullptr;  // the statement the current group's rows are read from
     long desde_ = 0, hasta_ = 0;
@@ -102,7 +107,7 @@ private:
     QString sucursal_, letra_;
     bool hallazgos_ = false;
     // The row being compared.
-    QString anterior_;  // the previous number as the book holds it; empty at a group's start
+    Moneda anterior_;  // the previous row's number; 0 at a group's start, which is never compared
     Moneda previo_, actual_;
     bool compara_ = false;
     QString tipoBusqueda_, letraBusqueda_;  // of the voucher that should follow the previous one

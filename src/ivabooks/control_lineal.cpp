@@ -1,6 +1,7 @@
 #include "ivabooks/control_lineal.h"
 
 #include "controles/informe.h"
+#include "controles/lecturas.h"
 #include "controles/literales_sql.h"
 #include "data/db_dll.h"
 #include "platform/basic/conversiones.h"
@@ -36,13 +37,15 @@ bool EsLibro(const QString& respuesta) {
 
 }  // namespace
 
-FiltrosLineal ControlLineal::PideFiltros(Dialogos& dialogos) {
+std::optional<FiltrosLineal> ControlLineal::PideFiltros(Dialogos& dialogos) {
     FiltrosLineal f;
     f.desde = PideFecha(dialogos, QStringLiteral("Ingrese la Fecha Desde: "));
     f.hasta = PideFecha(dialogos, QStringLiteral("Ingrese la Fecha Hasta: "));
     do {
-        f.libro = dialogos.InputBox(QStringLiteral("Ingrese el libro de iva (Compras ó Ventas): "), Titulo, f.libro)
-                      .value_or(QString());
+        const std::optional<QString> libro =
+            dialogos.InputBox(QStringLiteral("Ingrese el libro de iva (Compras ó Ventas): "), Titulo, f.libro);
+        if (!libro) return std::nullopt;
+        f.libro = *libro;
     } while (!EsLibro(f.libro));
     return f;
 }
@@ -60,12 +63,32 @@ QString ControlLineal::RutaInforme() const { return kv::RutaInforme(s_.carpeta, 
 
 bool ControlLineal::Compras() const { return f_.libro.trimmed().compare(QLatin1String("COMPRAS"), Qt::CaseInsensitive) == 0; }
 
+// Only the columns the check reads: the book view's others come from the joined voucher
+// tables. The rows marked as migrated are left out, those without any text are not marked.
 // The dates were checked when typed; they go in through the runtime's date literal so the
-// database reads the day that was meant whatever form it was typed in.
+// database reads the day that was meant whatever form it was typed in. The statement leaves
+// out the rows whose total agrees with the sum of their amounts, each amount taken to the
+// ten-thousandth as it is read here (half a ten-thousandth, which a currency column does not
+// hold, is the one place where the two roundings part); a row with a Null among them is kept.
+// Every row it gives is compared again as it is read.
 QString ControlLineal::Sentencia() const {
-    return QStringLiteral("SELECT * FROM ") +
+    const auto diezmilesimos = [](const char* columna) {
+        // 1E4 is a floating-point literal: an engine with a fixed-point currency type does not
+        // overflow it for large amounts.
+        return QStringLiteral("ROUND(%1 * 1E4, 0)").arg(QLatin1String(columna));
+    };
+    QString suma = diezmilesimos(Columnas[1]) + QStringLiteral(" + ") + diezmilesimos(Columnas[2]) +
+                   QStringLiteral(" + CASE WHEN ") + diezmilesimos(Columnas[3]) + QStringLiteral(" <> ") +
+                   diezmilesimos(Columnas[2]) + QStringLiteral(" THEN ") + diezmilesimos(Columnas[3]) +
+                   QStringLiteral(" ELSE 0 END");
+    for (int i = 4; i < 12; ++i) suma += QStringLiteral(" + ") + diezmilesimos(Columnas[i]);
+    QStringList columnas;
+    for (const char* c : Columnas) columnas << QLatin1String(c);
+    return QStringLiteral("SELECT ") + columnas.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
            (Compras() ? QStringLiteral("LIBROIVACOMPRAS") : QStringLiteral("LIBROIVAVENTAS")) +
-           QStringLiteral(" WHERE DETALLE<>'MIGRADO SISTEMA ORACLE' ") + FiltroFechas(f_.desde, f_.hasta, false);
+           QStringLiteral(" WHERE (DETALLE IS NULL OR DETALLE<>'MIGRADO SISTEMA ORACLE') ") +
+           FiltroFechas(f_.desde, f_.hasta, false) + QStringLiteral(" AND CASE WHEN ") + diezmilesimos(Columnas[0]) +
+           QStringLiteral(" = ") + suma + QStringLiteral(" THEN 0 ELSE 1 END = 1");
 }
 
 Moneda ControlLineal::TotalCalculado(const Importes& i) {
@@ -130,7 +153,7 @@ Valor ControlLineal::Columna(int i) const { return rs_.Fields(columnas_.at(size_
 
 void ControlLineal::CompruebaFila() {
     Moneda m[12];
-    for (int i = 0; i < 12; ++i) m[i] = CCur(Columna(i), s_.regional);
+    for (int i = 0; i < 12; ++i) m[i] = Importe(Columna(i), s_.regional);
     const Moneda total = m[0];
     const Moneda calculado =
         TotalCalculado({m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10], m[11]});

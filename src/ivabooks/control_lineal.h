@@ -7,10 +7,12 @@
 // one, any other answer abandons the run (its report is closed).
 #include "controles/servicios_control.h"
 #include "platform/ado/ado.h"
+#include "controles/informe.h"
 #include "platform/basic/archivo_texto.h"
 #include "platform/basic/moneda.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace kv {
@@ -30,8 +32,9 @@ public:
 
     // Asks the from date, the to date and the book under the title "Filtros". A date prompt
     // is asked again while its answer is neither blank nor a date (Cancel answers blank); the
-    // book prompt until it names a book.
-    static FiltrosLineal PideFiltros(Dialogos& dialogos);
+    // book prompt until it names a book. Cancel at the book prompt gives nothing: the user
+    // chose not to run the check.
+    static std::optional<FiltrosLineal> PideFiltros(Dialogos& dialogos);
 
     ControlLineal(FiltrosLineal filtros, ServiciosControl servicios);
     ~ControlLineal();
@@ -44,6 +47,7 @@ public:
 
     QString RutaInforme() const;
     bool Compras() const;
+    // The book's rows of the range whose total may differ from the sum of their amounts.
     QString Sentencia() const;
 
     // The total a book row should carry: every amount column, the exempt amount only when it
@@ -61,7 +65,7 @@ private:
 
     FiltrosLineal f_;
     ServiciosControl s_;
-    ArchivoTexto archivo_;
+    ArchivoInforme archivo_;
     ado::Recordset rs_;
     std::vector<int> columnas_;  // positions of the columns read, found once per run
 };

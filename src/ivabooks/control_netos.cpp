@@ -22,11 +22,56 @@ const char* const NombresColumna[] = {
     "Liva_ImpIva4", "liva_aliciva", "liva_aliciva2", "liva_aliciva3", "liva_aliciva4", "Liva_ImpIvaRec",
     "Liva_Ret_Perc", "Liva_Ret_IBtos", "Liva_Ret_Ganancias", "Liva_Total", "Detalle"};
 
+// The columns the check reads, in the order of Col, as a select list.
+QString ListaColumnas() {
+    QStringList lista;
+    for (const char* c : NombresColumna) {
+        const QString nombre = QLatin1String(c);
+        lista << (nombre.contains(QLatin1Char(' ')) ? QLatin1Char('[') + nombre + QLatin1Char(']') : nombre);
+    }
+    return lista.join(QStringLiteral(", "));
+}
+
+const QString& Columnas() {
+    static const QString lista = ListaColumnas();
+    return lista;
+}
+
+// The IVA amounts at one rate, added by the database: an amount counts when its rate column
+// holds that rate.
+QString IvaAlicuota(const char* alicuota) {
+    QStringList partes;
+    for (const char* k : {"", "2", "3", "4"})
+        partes << QStringLiteral("CASE WHEN liva_aliciva%1 = %2 THEN Liva_ImpIva%1 ELSE 0 END")
+                      .arg(QLatin1String(k), QLatin1String(alicuota));
+    return QLatin1Char('(') + partes.join(QStringLiteral(" + ")) + QLatin1Char(')');
+}
+
+// The rows the check must look at: the database leaves out those whose net surely agrees
+// with the one its IVA implies. Its rounding (binary, half away from zero) may differ from the
+// check's by a ten-thousandth per rate, so a row within a hundredth of the tolerance is left
+// for the check to judge, and so is every row where a Null makes the sum unknown.
+QString PosibleDiferencia() {
+    const QString calculado = QStringLiteral("ROUND(%1 * 100 / 21.0, 4) + ROUND(%2 * 100 / 10.5, 4) + "
+                                             "ROUND(%3 * 100 / 5.25, 4)")
+                                  .arg(IvaAlicuota("21"), IvaAlicuota("10.5"), IvaAlicuota("5.25"));
+    return QStringLiteral(" CASE WHEN ABS(") + calculado +
+           QStringLiteral(" - liva_impnetograv) < 0.09 THEN 0 ELSE 1 END = 1 ");
+}
+
 // A rate column holds a number; its canonical text is read with the point as decimal sign,
 // whatever the workstation.
 const Regional& Punto() {
     static const Regional r{QLatin1Char('.')};
     return r;
+}
+
+// The last field of a line whose change did not reach the database.
+QString NoAplicado(QString motivo) {
+    motivo.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    motivo.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    motivo.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return TabInforme + QStringLiteral("NO APLICADO: ") + motivo;
 }
 
 
@@ -54,15 +99,17 @@ QString ControlNetos::Filtro(const QString& desde, const QString& hasta) {
     return FiltroRango(desde, hasta, forma);
 }
 
+// Only the rows with a non-taxed amount to clear.
 QString ControlNetos::SentenciaNoGravados(const QString& filtro) {
-    return QStringLiteral("SELECT * FROM LibroIvaVentas ") + filtro +
+    return QStringLiteral("SELECT ") + Columnas() + QStringLiteral(" FROM LibroIvaVentas ") + filtro +
            (filtro.isEmpty() ? QStringLiteral(" WHERE") : QStringLiteral(" AND")) +
-           QStringLiteral(" LIVA_TIPO = 'VENTAS' ") + OrdenLibro;
+           QStringLiteral(" LIVA_TIPO = 'VENTAS' AND LIVA_ImpNetoNGrav > 0 ") + OrdenLibro;
 }
 
 QString ControlNetos::SentenciaLibro(bool ventas, const QString& filtro) {
-    return (ventas ? QStringLiteral("SELECT * FROM LibroIvaVentas ") : QStringLiteral("SELECT * FROM LibroIvaCompras ")) +
-           filtro + OrdenLibro;
+    return QStringLiteral("SELECT ") + Columnas() +
+           (ventas ? QStringLiteral(" FROM LibroIvaVentas ") : QStringLiteral(" FROM LibroIvaCompras ")) + filtro +
+           (filtro.isEmpty() ? QStringLiteral(" WHERE") : QStringLiteral(" AND")) + PosibleDiferencia() + OrdenLibro;
 }
 
 Moneda ControlNetos::NetoDeIva(Moneda iva, double alicuota) {
@@ -87,9 +134,6 @@ void ControlNetos::Encabezado() {
     archivo_.Escribe(QStringLiteral("FECHA DESDE") + TabInforme + e_.desde);
     archivo_.Escribe(QStringLiteral("FECHA HASTA") + TabInforme + e_.hasta);
     archivo_.Escribe();
-    archivo_.Escribe(QStringList{QStringLiteral("FECHA"), QStringLiteral("COMPROBANTE"), QStringLiteral("NETO"),
-                                 QStringLiteral("NETO CALCULADO"), QStringLiteral("DIFERENCIA")}
-                         .join(TabInforme));
 }
 
 void ControlNetos::AbreLibro(const QString& sentencia) {
@@ -104,12 +148,19 @@ Valor ControlNetos::V(Col c) const {
 }
 
 QString ControlNetos::Texto(Col c) const { return TextoConcatena(V(c), s_.regional); }
+QString ControlNetos::Comprobante() const { return Texto(TC) + Texto(Sucursal) + Texto(Numero) + Texto(Letra); }
 QString ControlNetos::Clave(Col c) const { return DentroDeLiteral(Util().NzTexto(V(c))); }
 
 // ---------------------------------------------------------------- non-taxed pass
 
+// Every line it changes is listed in a block of its own, before the differences.
 std::vector<Paso> ControlNetos::PasosNoGravados() {
     return {
+        [this] {
+            archivo_.Escribe(QStringLiteral("NO GRAVADO PUESTO EN 0"));
+            archivo_.Escribe(LineaInforme({QStringLiteral("FECHA"), QStringLiteral("COMPROBANTE"), QStringLiteral("NETO"),
+                                           QStringLiteral("NO GRAVADO")}));
+        },
         [this] { AbreLibro(SentenciaNoGravados(filtro_)); },
         [this] {
             if (!rs_.EOF_()) rs_.MoveFirst();
@@ -118,15 +169,24 @@ std::vector<Paso> ControlNetos::PasosNoGravados() {
                      {[this] { s_.avance.Cede(); }, [this] { CorrigeNoGravado(); }, [this] { rs_.MoveNext(); }},
                      s_.respondedor),
         [this] { s_.db.CierraRecordset(rs_); },
+        [this] { archivo_.Escribe(); },
     };
 }
 
-// The non-taxed amount goes to 0; the net taxed amount is written as the book shows it.
+// The non-taxed amount goes to 0; the net taxed amount is written as the book shows it. A Null
+// is no non-taxed amount: there is nothing to clear. The line, with the amount cleared, is in
+// the report before the statement runs.
 void ControlNetos::CorrigeNoGravado() {
-    if (CCur(V(NoGravado), s_.regional) <= Moneda()) return;
-    Actualiza(QStringLiteral("UPDATE MV_ASIENTOS SET LIVA_ImpNetoGrav = ") + CCur(V(Neto), s_.regional).TextoSQL() +
-              QStringLiteral(", LIVA_ImpNetoNGrav = 0") + CondicionLinea());
-    ++noGravadosBorrados_;
+    const Valor noGravado = V(NoGravado);
+    if (noGravado.EsNulo()) return;
+    const Moneda importe = CCur(noGravado, s_.regional);
+    if (importe <= Moneda()) return;
+    const Moneda neto = CCur(V(Neto), s_.regional);
+    const QString sentencia = QStringLiteral("UPDATE MV_ASIENTOS SET LIVA_ImpNetoGrav = ") + neto.TextoSQL() +
+                              QStringLiteral(", LIVA_ImpNetoNGrav = 0") + CondicionLinea();
+    archivo_.EscribeSinFin(
+        LineaInforme({Texto(Fecha), Comprobante(), neto.Texto(s_.regional), importe.Texto(s_.regional)}));
+    if (Aplica(sentencia)) ++noGravadosBorrados_;
 }
 
 // ---------------------------------------------------------------- main pass
@@ -134,6 +194,10 @@ void ControlNetos::CorrigeNoGravado() {
 std::vector<Paso> ControlNetos::PasosLibro() {
     auto cede = [this] { s_.avance.Cede(); };
     return {
+        [this] {
+            archivo_.Escribe(LineaInforme({QStringLiteral("FECHA"), QStringLiteral("COMPROBANTE"), QStringLiteral("NETO"),
+                                           QStringLiteral("NETO CALCULADO"), QStringLiteral("DIFERENCIA")}));
+        },
         [this] { AbreLibro(SentenciaLibro(e_.ventas, filtro_)); },
         [this] {
             if (!rs_.EOF_()) rs_.MoveFirst();
@@ -144,7 +208,7 @@ std::vector<Paso> ControlNetos::PasosLibro() {
                       [this] { IniciaFila(); }, [this] { neto_ = CCur(V(Neto), s_.regional); },
                       [this] { SumaAlicuota(0); }, [this] { SumaAlicuota(1); }, [this] { SumaAlicuota(2); },
                       [this] { SumaAlicuota(3); }, [this] { CalculaNeto(); }, [this] { Compara(); }, cede,
-                      [this] { Corrige(); }, [this] { rs_.MoveNext(); }},
+                      [this] { DecideCorreccion(); }, [this] { Registra(); }, [this] { rs_.MoveNext(); }},
                      s_.respondedor),
         [this] { s_.db.CierraRecordset(rs_); },
         [this] { archivo_.Cierra(); },
@@ -155,13 +219,15 @@ std::vector<Paso> ControlNetos::PasosLibro() {
 // row's amount into this row's line or correction.
 void ControlNetos::IniciaFila() {
     neto_ = iva21_ = iva105_ = iva525_ = calculado_ = Moneda();
-    informado_ = otraAlicuota_ = false;
+    informado_ = otraAlicuota_ = corrige_ = false;
 }
 
-// IVA amount k goes to the sum of its rate; its rate must read as a number. An amount at a
-// rate the check does not know counts nowhere, but the row is then never corrected.
+// IVA amount k goes to the sum of its rate; a rate that is there must read as a number, and a
+// Null one is no rate. An amount at no rate or at one the check does not know counts nowhere,
+// but the row is then never corrected.
 void ControlNetos::SumaAlicuota(int k) {
-    const double alicuota = CDbl(Valor(Util().NzTexto(V(Col(Alic1 + k)))), Punto());
+    const Valor tasa = V(Col(Alic1 + k));
+    const double alicuota = tasa.EsNulo() ? 0.0 : CDbl(Valor(Util().NzTexto(tasa)), Punto());
     Moneda* suma = alicuota == 21.0 ? &iva21_ : alicuota == 10.5 ? &iva105_ : alicuota == 5.25 ? &iva525_ : nullptr;
     const Valor importe = V(Col(Iva1 + k));
     if (suma) *suma += CCur(importe, s_.regional);
@@ -172,13 +238,8 @@ void ControlNetos::CalculaNeto() {
     calculado_ = NetoDeIva(iva21_, 21.0) + NetoDeIva(iva105_, 10.5) + NetoDeIva(iva525_, 5.25);
 }
 
-// The line goes to the report before the row counts as reported: no correction overwrites a
-// net whose old value the report does not hold.
 void ControlNetos::Compara() {
     if ((calculado_ - neto_).Abs() <= Tolerancia) return;
-    archivo_.Escribe(Texto(Fecha) + TabInforme + Texto(TC) + Texto(Sucursal) + Texto(Numero) + Texto(Letra) + TabInforme +
-                     neto_.Texto(s_.regional) + TabInforme + calculado_.Texto(s_.regional) + TabInforme +
-                     (neto_ - calculado_).Texto(s_.regional));
     informado_ = true;
     ++informados_;
 }
@@ -186,13 +247,29 @@ void ControlNetos::Compara() {
 // The entry line takes the implied net only when the voucher's own total says its parts are
 // wrong (it disagrees with their sum by more than the tolerance): a voucher whose total agrees
 // with a net that disagrees with its IVA cannot tell which of the two is wrong. Migrated
-// vouchers and vouchers with IVA at another rate are left as they are.
-void ControlNetos::Corrige() {
+// vouchers and vouchers with IVA at another rate are left as they are. A value that cannot be
+// read leaves the row uncorrected; its line is still written.
+void ControlNetos::DecideCorreccion() {
+    if (!informado_ || otraAlicuota_) return;
     const Valor detalle = V(Detalle);
     if (detalle.EsNulo() || Util().NzTexto(detalle) == MigradoOracle) return;
-    if (!informado_ || otraAlicuota_ || !TotalNoCuadra()) return;
-    Actualiza(QStringLiteral("UPDATE MV_ASIENTOS SET LIVA_ImpNetoGrav = ") + calculado_.TextoSQL() + CondicionLinea());
-    ++corregidos_;
+    corrige_ = TotalNoCuadra();
+}
+
+// The line goes to the report before the correction runs: no correction overwrites a net whose
+// old value the report does not hold, and a correction that did not apply says so on it.
+void ControlNetos::Registra() {
+    if (!informado_) return;
+    const QString linea = LineaInforme({Texto(Fecha), Comprobante(), neto_.Texto(s_.regional),
+                                        calculado_.Texto(s_.regional), (neto_ - calculado_).Texto(s_.regional)});
+    if (!corrige_) {
+        archivo_.Escribe(linea);
+        return;
+    }
+    const QString sentencia =
+        QStringLiteral("UPDATE MV_ASIENTOS SET LIVA_ImpNetoGrav = ") + calculado_.TextoSQL() + CondicionLinea();
+    archivo_.EscribeSinFin(linea);
+    if (Aplica(sentencia)) ++corregidos_;
 }
 
 // A Null among the amounts fails the guard.
@@ -218,10 +295,31 @@ QString ControlNetos::CondicionLinea() const {
            Clave(Cuenta) + QStringLiteral("'");
 }
 
-// A correction that did not apply is an error of its step, so the user learns of it and may
-// retry it, instead of reading the report as if it had.
-void ControlNetos::Actualiza(const QString& sentencia) {
-    if (const auto falla = EjecutaSentencia(s_.db, sentencia)) throw falla->ComoError(QStringLiteral("ControlNetos"));
+// Runs a change whose report line is written up to its end, and ends the line with what came
+// of it: nothing more when the database applied it, a last field saying why when it refused it
+// or found no line to change. A refusal is asked about here, so that Retry runs the statement
+// alone again and the line tells how it ended; leaving the run leaves it with the line ended.
+bool ControlNetos::Aplica(const QString& sentencia) {
+    QString motivo;
+    bool pendiente = true;
+    const Paso intento = PasoMientras([&] { return std::exchange(pendiente, false); },
+                                      {[&] {
+                                          long afectadas = 0;
+                                          const auto falla = EjecutaSentencia(s_.db, sentencia, &afectadas);
+                                          motivo = falla ? falla->error.Description
+                                                   : afectadas > 0 ? QString()
+                                                                   : QStringLiteral("no hay una línea del asiento con esa clave");
+                                          if (falla) throw falla->ComoError(QStringLiteral("ControlNetos"));
+                                      }},
+                                      s_.respondedor);
+    try {
+        intento();
+    } catch (...) {
+        archivo_.Escribe(NoAplicado(motivo));
+        throw;
+    }
+    archivo_.Escribe(motivo.isEmpty() ? QString() : NoAplicado(motivo));
+    return motivo.isEmpty();
 }
 
 bool ControlNetos::Termina(const ResultadoPasos& r) {

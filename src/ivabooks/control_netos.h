@@ -2,20 +2,24 @@
 // The net-taxed control of one IVA book: every book row whose net taxed amount disagrees by
 // more than 0.1 with the net implied by its IVA at 21, 10.5 and 5.25 per cent becomes a line of
 // difIVA.xls, and the entry line of the voucher gets the implied net when the correction is
-// safe (see Corrige). For the sales book an optional first pass clears the non-taxed amount of
-// every sales entry line that carries one.
+// safe (see DecideCorreccion). For the sales book an optional first pass clears the non-taxed
+// amount of every sales entry line that carries one, and lists each line it changes in a block
+// of the report before the differences. A line whose change the database refused (or found no
+// line for) ends with a field that says so.
 //
 // Every statement is sent and committed on its own: a run that stops half-way keeps the
 // corrections already made. Failing steps ask the error dialog: Retry runs the step again,
 // Ignore goes on with the next one, any other answer abandons the run (its report is closed).
 #include "controles/servicios_control.h"
 #include "platform/ado/ado.h"
+#include "controles/informe.h"
 #include "platform/basic/archivo_texto.h"
 #include "platform/basic/moneda.h"
 #include "platform/basic/pasos.h"
 
 #include <QString>
 #include <array>
+#include <utility>
 
 namespace kv {
 
@@ -72,19 +76,21 @@ private:
     void SumaAlicuota(int k);
     void CalculaNeto();
     void Compara();
-    void Corrige();
+    void DecideCorreccion();
+    void Registra();
     void CorrigeNoGravado();
     bool TotalNoCuadra() const;
-    void Actualiza(const QString& sentencia);
+    bool Aplica(const QString& sentencia);
     QString CondicionLinea() const;
     bool Termina(const ResultadoPasos& r);
     Valor V(Col c) const;
     QString Texto(Col c) const;
+    QString Comprobante() const;
     QString Clave(Col c) const;
 
     EntradasNetos e_;
     ServiciosControl s_;
-    ArchivoTexto archivo_;
+    ArchivoInforme archivo_;
     ado::Recordset rs_;
     std::array<int, CantidadCol> columnas_{};
     QString filtro_;
@@ -92,7 +98,8 @@ private:
     // The working values of one row.
     Moneda neto_, iva21_, iva105_, iva525_, calculado_;
     bool informado_ = false;
-    bool otraAlicuota_ = false;  // IVA at a rate the check does not know
+    bool otraAlicuota_ = false;  // IVA at no rate or at one the check does not know
+    bool corrige_ = false;
 
     long informados_ = 0, corregidos_ = 0, noGravadosBorrados_ = 0;
 };

@@ -54,10 +54,19 @@ QString SinPrimeraPalabra(const QString& texto) {
 void Lanza(const QString& Programa, QString& ParametroAdicional, qint32& IdTarea, bool recortar) {
     QString parametros;
     QString ejecutable;
+    if (recortar) ParametroAdicional = SinPrimeraPalabra(ParametroAdicional);
+    // A value the start-up string cannot carry as it is would start the sibling with other
+    // parameters than these (a ";" in a password ends it and may bring in a key of its own):
+    // nothing is started, and the operator is told which value.
+    if (const auto infiel = ClaveInfielHermano(ParametroAdicional)) {
+        IdTarea = 0;
+        Dlg().MsgBox(QStringLiteral("No se puede iniciar el programa: el valor de ") + *infiel +
+                         QStringLiteral(" lleva caracteres que la cadena de inicio no puede pasar tal como están "
+                                        "(\";\", \"=\", el nombre de otra clave o blancos en los extremos)."),
+                     estilo::Critical, QStringLiteral("Atención"));
+        return;
+    }
     const std::vector<Paso> pasos = {
-        [&] {
-            if (recortar) ParametroAdicional = SinPrimeraPalabra(ParametroAdicional);
-        },
         [&] { parametros = ParametrosHermano(ParametroAdicional); },
         [&] { ejecutable = EjecutableHermano(Programa); },
         [&] {
@@ -88,6 +97,12 @@ QString ParametrosHermano(const QString& ParametroAdicional) {
     const Sesion& sesion = SesionGlobal();
     return ArmaParametrosInicio(gDB().gServidor, gDB().gDBName, sesion.gUsuarioLogeado, sesion.gClaveUsuario,
                                 ParametroAdicional, gCaja);
+}
+
+std::optional<QString> ClaveInfielHermano(const QString& ParametroAdicional) {
+    const Sesion& sesion = SesionGlobal();
+    return ClaveInfiel(gDB().gServidor, gDB().gDBName, sesion.gUsuarioLogeado, sesion.gClaveUsuario,
+                       ParametroAdicional, gCaja);
 }
 
 void MenuExes(const QString& Programa, QString& ParametroAdicional, qint32& IdTarea) {

@@ -53,6 +53,9 @@ QString EjecutableHermano(const QString& Programa);
 // The start-up string in the writers' form, from the global connection (gServidor, gDBName),
 // the login (gUsuarioLogeado, gClaveUsuario as held, possibly the "* *" marker) and gCaja.
 QString ParametrosHermano(const QString& ParametroAdicional);
+// The key of the first value of that string that would not reach the sibling as it is;
+// nothing when all of them do.
+std::optional<QString> ClaveInfielHermano(const QString& ParametroAdicional);
 
 }  // namespace ModGlobal
 }  // namespace kv

@@ -62,4 +62,22 @@ QString ArmaParametrosInicio(const QString& servidor, const QString& base, const
            QStringLiteral(";");
 }
 
+std::optional<QString> ClaveInfiel(const QString& servidor, const QString& base, const QString& usuario,
+                                   const QString& clave, const QString& parametroAdicional,
+                                   const QString& caja) {
+    const QString cadena = ArmaParametrosInicio(servidor, base, usuario, clave, parametroAdicional, caja);
+    const std::pair<const char*, const QString*> escritas[] = {
+        {"@Server", &servidor},   {"@DbName", &base},   {"@Usuario", &usuario},
+        {"@Password", &clave},    {"@ParametroAdicional", &parametroAdicional},
+        {"@UsuarioLogeado", &usuario}, {"@Caja", &caja},
+    };
+    for (const auto& [nombre, valor] : escritas) {
+        const QString llave = QString::fromLatin1(nombre);
+        if (ParametrosInicio::ValorClave(cadena, llave) != *valor) return llave;
+    }
+    // The writer never sends a menu: one found in the string came inside a value.
+    if (ParametrosInicio::ValorClave(cadena, QStringLiteral("@Menu"))) return QStringLiteral("@Menu");
+    return std::nullopt;
+}
+
 }  // namespace kv

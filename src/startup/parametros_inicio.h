@@ -38,4 +38,12 @@ QString ArmaParametrosInicio(const QString& servidor, const QString& base, const
                              const QString& clave, const QString& parametroAdicional,
                              const QString& caja);
 
+// The first key whose value the string `ArmaParametrosInicio` makes of these values would not
+// give back as it went in (a ";" ends a value, every "=" is dropped, blanks at either end are
+// trimmed, and a key's name inside a value is found first); nothing when every value travels
+// faithfully. A key that the values would bring in (a "@Menu" hidden in a password) counts too.
+std::optional<QString> ClaveInfiel(const QString& servidor, const QString& base, const QString& usuario,
+                                   const QString& clave, const QString& parametroAdicional,
+                                   const QString& caja);
+
 }  // namespace kv

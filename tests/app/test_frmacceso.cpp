@@ -2,7 +2,7 @@
 #include "comun/base_demo.h"
 #include "comun/espera_caja.h"
 #include "comun/fixture_db_dll.h"
-#include "platform/ado/entorno_odbc.h"
+#include "comun/variable_entorno.h"
 #include "platform/utilidades/utilidades.h"
 #include "startup/modglobal_script.h"
 

@@ -13,6 +13,7 @@
 #include "platform/dialogos/dialogos_qt.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -228,6 +229,16 @@ TEST_F(Principal, ElControlLinealCorreEnLaVentanaPrincipal) {
             EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
         }
     }
+    // Cancel at the book prompt ends the command: the prompt is not asked again, nothing runs.
+    guion->Olvida();
+    ASSERT_TRUE(QFile::remove(ruta));
+    guion->RespondeTexto(QString());
+    guion->RespondeTexto(QString());
+    guion->RespondeTexto(std::nullopt);
+    f.mnu_CtrolLineal->trigger();
+    EXPECT_EQ(guion->preguntas().size(), 3u);
+    EXPECT_FALSE(QFile::exists(ruta));
+    EXPECT_TRUE(f.mnu_Ctrol->isEnabled());
     UtilWin().EstableceAbridor(abridor);
 }
 

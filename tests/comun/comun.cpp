@@ -1,6 +1,9 @@
 #include "comun/comun.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <cstring>
+#include <ctime>
 
 namespace kv::prueba {
 
@@ -19,6 +22,35 @@ QByteArray CarpetaPrueba::Lee(const QString& nombre) const {
     QFile f(archivo(nombre));
     if (!f.open(QIODevice::ReadOnly)) return {};
     return f.readAll();
+}
+
+QString CarpetaPrueba::Escribe(const QString& nombre, const QByteArray& datos) const {
+    QFile f(archivo(nombre));
+    if (!f.open(QIODevice::WriteOnly) || f.write(datos) != datos.size()) ADD_FAILURE() << "no se pudo escribir " << nombre.toStdString();
+    return f.fileName();
+}
+
+void HusoArgentino::SetUp() {
+    anterior_ = qgetenv("TZ");
+    habia_ = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "America/Argentina/Buenos_Aires");
+    tzset();
+    if (QDateTime(QDate(2007, 12, 30), QTime(0, 0)).isValid())
+        GTEST_SKIP() << "sin datos del huso horario de Buenos Aires";
+}
+
+void HusoArgentino::TearDown() {
+    if (habia_) qputenv("TZ", anterior_);
+    else qunsetenv("TZ");
+    tzset();
+}
+
+long MemoriaKB(const char* campo) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith(campo)) return l.mid(static_cast<qsizetype>(std::strlen(campo))).trimmed().split(' ').value(0).toLong();
+    return -1;
 }
 
 }  // namespace kv::prueba

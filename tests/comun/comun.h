@@ -15,6 +15,8 @@ public:
     QString archivo(const QString& nombre) const { return dir_.filePath(nombre); }
     // Reads a whole file as bytes (empty when missing).
     QByteArray Lee(const QString& nombre) const;
+    // Writes a file of the folder with these bytes; its path.
+    QString Escribe(const QString& nombre, const QByteArray& datos) const;
 
 private:
     QTemporaryDir dir_;
@@ -26,5 +28,22 @@ class ConCarpeta : public ::testing::Test {
 protected:
     CarpetaPrueba carpeta;
 };
+
+// The workstation's zone set to Buenos Aires while the test runs, restored after. There
+// daylight saving skipped the midnights of 30/12/2007 and 19/10/2008: those local date-times
+// do not exist, yet they are days of the books. Skipped where the system lacks the zone's data.
+class HusoArgentino : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    QByteArray anterior_;
+    bool habia_ = false;
+};
+
+// The process's resident memory in KB as /proc/self/status gives it: "VmRSS:" now, "VmHWM:"
+// its peak; -1 where there is no such file.
+long MemoriaKB(const char* campo);
 
 }  // namespace kv::prueba

@@ -125,6 +125,33 @@ TEST(Informe, UnaCorridaFallidaDevuelveElInformeAnterior) {
     EXPECT_EQ(c.Lee(QStringLiteral("Huecos.xls")), QByteArray("parcial"));
 }
 
+// A report let go of before its run ended (abandoned, or destroyed half-way) says so in its
+// last line; one closed at the end of its run does not.
+TEST(Informe, ElInformeAbandonadoDiceQueEstaIncompleto) {
+    CarpetaPrueba carpeta;
+    const QString ruta = RutaInforme(carpeta.ruta(), QStringLiteral("x.xls"));
+    const QStringList fin = {QStringLiteral("TITULO"), QStringLiteral("hallazgo")};
+    {
+        ArchivoInforme terminado(ruta);
+        terminado.Escribe(fin[0]);
+        terminado.Escribe(fin[1]);
+        terminado.Cierra();
+        terminado.CierraSinError();  // closing again marks nothing
+    }
+    EXPECT_EQ(LeeLineasAnsi(ruta), fin);
+    {
+        ArchivoInforme abandonado(ruta);
+        abandonado.Escribe(fin[0]);
+        abandonado.CierraSinError();
+    }
+    EXPECT_EQ(LeeLineasAnsi(ruta), (QStringList{fin[0], LineaInformeIncompleto}));
+    {
+        ArchivoInforme destruido(ruta);
+        destruido.Escribe(fin[0]);
+    }
+    EXPECT_EQ(LeeLineasAnsi(ruta), (QStringList{fin[0], LineaInformeIncompleto}));
+}
+
 // A check's error dialog is asked through the dialogs it was handed, never the global ones.
 TEST(ServiciosControl, LaRespuestaDeErrorUsaLosDialogosRecibidos) {
     auto global = std::make_shared<DialogosGuion>();

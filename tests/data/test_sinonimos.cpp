@@ -51,11 +51,19 @@ INSTANTIATE_TEST_SUITE_P(
         // The marker anywhere brings back the real accounts table too.
         CasoSinonimo{"SELECT * FROM MA_CUENTAS , @Admin_V_TA_CAJAS ", false, false,
                      "SELECT * FROM MA_CUENTAS , V_TA_CAJAS "},
-        CasoSinonimo{"UPDATE @admin_V_TA_Cajas SET X = 1", false, false, "UPDATE V_TA_Cajas SET X = 1"}));
+        CasoSinonimo{"UPDATE @admin_V_TA_Cajas SET X = 1", false, false, "UPDATE V_TA_Cajas SET X = 1"},
+        // Quoted text is the user's data: the marker and the table names inside it stay as typed,
+        // for administrators and for everyone else.
+        CasoSinonimo{"UPDATE T SET MAIL = 'correo x@Admin_ventas.com'", true, false,
+                     "UPDATE T SET MAIL = 'correo x@Admin_ventas.com'"},
+        CasoSinonimo{"UPDATE @Admin_V_TA_CAJAS SET D = 'x@Admin_y SS_MA_CUENTAS ''@admin_'''", false, false,
+                     "UPDATE V_TA_CAJAS SET D = 'x@Admin_y SS_MA_CUENTAS ''@admin_'''"}));
 
 TEST(Sinonimos, QuitaLaMarcaSinImportarMayusculas) {
     EXPECT_EQ(QuitaMarcaAdmin("UPDATE @admin_V_TA_Cajas SET a=1; SELECT * FROM @ADMIN_MA_CUENTAS"),
               "UPDATE V_TA_Cajas SET a=1; SELECT * FROM MA_CUENTAS");
+    EXPECT_EQ(QuitaMarcaAdmin("INSERT INTO @Admin_T VALUES('a@Admin_b', '@ADMIN_')"),
+              "INSERT INTO T VALUES('a@Admin_b', '@ADMIN_')");
 }
 
 }  // namespace kv

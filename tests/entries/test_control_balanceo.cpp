@@ -1,4 +1,5 @@
 // The balance control and its date mode, run headless on a real company file.
+#include "controles/informe.h"
 #include "comun/base_asientos.h"
 #include "entries/control_balanceo.h"
 #include "platform/basic/regional.h"
@@ -204,9 +205,13 @@ TEST_F(ControlBalanceoTest, ErrorDelRecorridoSegunLaRespuesta) {
         errores.clear();
         EXPECT_EQ(Corre(Anio("2024"), kComa, c.respuesta), c.completa);
         EXPECT_FALSE(errores.isEmpty());
-        EXPECT_EQ(Informe(), AWindows1252(Encabezado()));
+        // An abandoned run says so at the end of its report, so that its headings alone are
+        // never read as "nothing found".
+        const QByteArray esperado =
+            AWindows1252(Encabezado()) + (c.completa ? QByteArray() : AWindows1252(LineaInformeIncompleto) + "\r\n");
+        EXPECT_EQ(Informe(), esperado);
         control->Registra(QStringLiteral("despues"));  // closed: nothing more is written
-        EXPECT_EQ(Informe(), AWindows1252(Encabezado()));
+        EXPECT_EQ(Informe(), esperado);
     }
 }
 

@@ -1,9 +1,13 @@
 // The accounting-firm export run: its filter and queries, the order of the outputs, the
 // sibling programs' lists, the stamps in the configuration table and the notices.
+#include "comun/base_asientos.h"
 #include "comun/base_demo.h"
 #include "comun/fixture_db_dll.h"
+#include "comun/lector_xlsx.h"
 #include "controles/avance_control.h"
+#include "demo/generador.h"
 #include "exports/exportacion_estudio.h"
+#include "visor_prueba.h"
 #include "startup/modglobal.h"
 #include "startup/modglobal_lanzador.h"
 #include "startup/procesos.h"
@@ -49,14 +53,16 @@ protected:
     void SetUp() override {
         ConBaseDemo::SetUp();
         ModGlobal::ReiniciaEstado();
+        PreparaBase();
         ConectaGlobal();
         previo = EstableceIniciadorProceso([this](const QString& programa, const QString& parametros) -> qint64 {
             arranques << QFileInfo(programa).fileName() + QLatin1Char('|') + parametros;
-            return 4321;
+            return arranca ? 4321 : 0;
         });
         servicios.ExportaExcel = [this](const QString& sql, const QString& titulo, const QString& archivo, AvanceControl*,
                                         const QString& totales) {
             libros.push_back({sql, titulo, archivo, totales});
+            return ModExportarExcel::Resultado::Hecho;
         };
         servicios.MostrarAviso = [this](const QString& m, const QString& t, int s) { avisos << m + QLatin1Char('|') + t + QLatin1Char('|') + QString::number(s); };
     }
@@ -70,9 +76,17 @@ protected:
                               QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = '") + clave + QLatin1Char('\''))
             .value(0);
     }
+    virtual void PreparaBase() {}
+    QStringList Sellos() {
+        QStringList sellados;
+        for (int n = 0; n < 8; ++n)
+            if (!Cfg(QStringLiteral("ULTIMACONTADORES") + QString::number(n)).isEmpty()) sellados << QString::number(n);
+        return sellados;
+    }
     struct Libro {
         QString sql, titulo, archivo, totales;
     };
+    bool arranca = true;
     IniciadorProceso previo;
     ServiciosExportacionEstudio servicios;
     std::vector<Libro> libros;
@@ -107,7 +121,8 @@ TEST_F(ExportacionDemo, TodasLasSalidasEnSuOrden) {
     EXPECT_TRUE(libros[0].totales.isEmpty());
     EXPECT_EQ(libros[2].titulo, QStringLiteral("Iva Compras"));
     EXPECT_EQ(libros[2].totales.split(QLatin1Char(',')).size(), 17);
-    EXPECT_EQ(libros[4].titulo, QStringLiteral("Iva Ventas"));
+    EXPECT_EQ(libros[3].titulo, QStringLiteral("Iva Ventas"));
+    EXPECT_EQ(libros[4].titulo, QStringLiteral("Asientos"));  // what it holds
     EXPECT_TRUE(libros[4].sql.contains(QStringLiteral("AND UNEGOCIO = '1'  AND  ( TC <> 'TK'")));
 
     ASSERT_EQ(arranques.size(), 3);
@@ -149,6 +164,133 @@ TEST_F(ExportacionDemo, SinCarpetaAvisaYNoGeneraNada) {
     EXPECT_TRUE(libros.empty());
     EXPECT_TRUE(avisos.isEmpty());
     EXPECT_EQ(Cfg(QStringLiteral("UNEGOCIOCONT")), QStringLiteral("7"));  // saved before the check
+}
+
+// A sibling program that does not start has been told by the launcher: its output is neither
+// announced nor stamped.
+TEST_F(ExportacionDemo, UnProgramaQueNoArrancaNoSeAnunciaNiSeSella) {
+    arranca = false;
+    DatosExportacionEstudio d;
+    d.Destino = carpeta.ruta();
+    d.FhDesde = QStringLiteral("01/03/2024");
+    d.Genera[1] = d.Genera[6] = true;
+    ASSERT_TRUE(ExportacionEstudio(d, servicios, *guion).Ejecuta());
+    EXPECT_EQ(arranques.size(), 2);
+    ASSERT_EQ(guion->preguntas().size(), 2u);
+    for (const auto& p : guion->preguntas()) EXPECT_TRUE(p.texto.startsWith(QStringLiteral("Opcion no Implementada!")));
+    EXPECT_TRUE(avisos.isEmpty());
+    EXPECT_EQ(Sellos(), QStringList());
+}
+
+// The real export on a generated company, its workbooks read back from the files.
+class ExportacionReal : public ExportacionDemo {
+protected:
+    void PreparaBase() override {
+        demo::OpcionesGenerador op;
+        op.comprobantes = 300;
+        demo::GeneraEmpresa(carpeta.archivo(QStringLiteral("DEMO.sqlite")), op);
+    }
+    void SetUp() override {
+        ExportacionDemo::SetUp();
+        auto aviso = servicios.MostrarAviso;
+        servicios = ServiciosExportacionEstudio::DelPrograma();
+        servicios.MostrarAviso = aviso;
+    }
+    bool Corre(const DatosExportacionEstudio& d) { return ExportacionEstudio(d, servicios, *guion, &avance).Ejecuta(); }
+    static DatosExportacionEstudio Marzo(const QString& destino, std::initializer_list<int> salidas) {
+        DatosExportacionEstudio d;
+        d.Destino = destino;
+        d.FhDesde = QStringLiteral("01/03/2024");
+        d.FhHasta = QStringLiteral("31/03/2024");
+        for (const int n : salidas) d.Genera[static_cast<size_t>(n)] = true;
+        return d;
+    }
+    static QString Generado(const QString& ruta) {
+        return QStringLiteral("Se ha generado el archivo ") + ruta + QStringLiteral("|ATENCION|5");
+    }
+    ConVisorPrueba conVisor;
+    AvanceGrabado avance;
+};
+
+// A blank typed after the folder's name: the folder made is the folder written into.
+TEST_F(ExportacionReal, LosLibrosEscritosSeAnuncianYSeSellan) {
+    ASSERT_TRUE(Corre(Marzo(carpeta.archivo(QStringLiteral("Estudio ")), {0, 5})));
+    const QString pre = carpeta.archivo(QStringLiteral("Estudio")) + QDir::separator();
+    const QString ventas = pre + QStringLiteral("DetalleLibroIVAVentas_01032024_31032024.xlsx");
+    const QString asientos = pre + QStringLiteral("Asientos_01032024_31032024.xlsx");
+    EXPECT_TRUE(guion->preguntas().empty()) << guion->preguntas()[0].texto.toStdString();
+    EXPECT_EQ(avisos, (QStringList{Generado(ventas), Generado(asientos)}));
+    EXPECT_EQ(Sellos(), (QStringList{QStringLiteral("0"), QStringLiteral("5")}));
+    EXPECT_EQ(Cfg(QStringLiteral("DESTINO_ARCHIVOSCONT")), carpeta.archivo(QStringLiteral("Estudio")));
+
+    // The workbook of entries says what it holds, in its title and in its progress caption.
+    LectorXlsx x(asientos);
+    ASSERT_TRUE(x.Existe());
+    EXPECT_EQ(x[QStringLiteral("B1")].valor, QStringLiteral("Asientos"));
+    EXPECT_EQ(x[QStringLiteral("A2")].valor, QStringLiteral("FECHA"));
+    EXPECT_TRUE(x.Hay(QStringLiteral("A3")));
+    QStringList titulos;
+    for (const auto& [porcentaje, texto] : avance.progresos) titulos << texto.section(QStringLiteral(" Leidos: "), 0, 0);
+    titulos.removeDuplicates();
+    EXPECT_EQ(titulos, (QStringList{QStringLiteral("Detalle Ventas"), QStringLiteral("Asientos")}));
+    EXPECT_TRUE(LectorXlsx(ventas).Existe());
+}
+
+TEST_F(ExportacionReal, UnPeriodoSinDatosSeDiceYNoSeSella) {
+    DatosExportacionEstudio d = Marzo(carpeta.archivo(QStringLiteral("Estudio")), {0, 2, 3, 4, 5});
+    d.FhDesde = QStringLiteral("01/01/2030");
+    d.FhHasta = QStringLiteral("31/01/2030");
+    ASSERT_TRUE(Corre(d));
+    const QString pre = d.Destino + QDir::separator();
+    QStringList esperados;
+    for (const char* nombre : {"DetalleLibroIVAVentas_", "DetalleLibroIVACompras_", "LibroIVACompras_", "LibroIVAVentas_", "Asientos_"})
+        esperados << QStringLiteral("No se ha generado el archivo ") + pre + QLatin1String(nombre) +
+                         QStringLiteral("01012030_31012030.xlsx: no hay datos para el periodo|ATENCION|5");
+    EXPECT_EQ(avisos, esperados);
+    EXPECT_TRUE(guion->preguntas().empty());
+    EXPECT_EQ(Sellos(), QStringList());
+    EXPECT_TRUE(QDir(d.Destino).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(ExportacionReal, UnaCarpetaQueNoSePuedeCrearSeDiceUnaVez) {
+    QFile archivo(carpeta.archivo(QStringLiteral("archivo")));
+    ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+    archivo.close();
+    DatosExportacionEstudio d = Marzo(carpeta.archivo(QStringLiteral("archivo/Estudio")), {});
+    d.Genera.fill(true);
+    EXPECT_FALSE(Corre(d));
+    ASSERT_EQ(guion->preguntas().size(), 1u);
+    EXPECT_EQ(guion->preguntas()[0].texto, QStringLiteral("No se pudo crear la carpeta ") + d.Destino);
+    EXPECT_TRUE(avisos.isEmpty());
+    EXPECT_TRUE(arranques.isEmpty());
+    EXPECT_EQ(Sellos(), QStringList());
+}
+
+// A workbook that cannot be saved (its name taken by a folder) is told once with its cause;
+// the next output goes on.
+TEST_F(ExportacionReal, UnLibroQueNoSePuedeGuardarNoSeAnunciaNiSeSella) {
+    const QString destino = carpeta.archivo(QStringLiteral("Estudio"));
+    const QString ventas = destino + QDir::separator() + QStringLiteral("DetalleLibroIVAVentas_01032024_31032024.xlsx");
+    ASSERT_TRUE(QDir().mkpath(ventas));
+    ASSERT_TRUE(Corre(Marzo(destino, {0, 5})));
+    ASSERT_EQ(guion->preguntas().size(), 1u);
+    EXPECT_TRUE(guion->preguntas()[0].texto.startsWith(QStringLiteral("No se pudo guardar el archivo ") + ventas + QStringLiteral("\r\n")));
+    EXPECT_GT(guion->preguntas()[0].texto.size(), (QStringLiteral("No se pudo guardar el archivo \r\n") + ventas).size());
+    EXPECT_EQ(avisos, QStringList{Generado(destino + QDir::separator() + QStringLiteral("Asientos_01032024_31032024.xlsx"))});
+    EXPECT_EQ(Sellos(), QStringList{QStringLiteral("5")});
+}
+
+// A query the database refuses is told once, by the data layer; nothing is announced.
+TEST_F(ExportacionReal, UnaConsultaRechazadaNoSeAnunciaNiSeSella) {
+    Ejecuta(gDB(), QStringLiteral("DROP VIEW Gb_AsientosCC"));
+    guion->Responde(3);  // Anular
+    const QString destino = carpeta.archivo(QStringLiteral("Estudio"));
+    ASSERT_TRUE(Corre(Marzo(destino, {0, 5})));
+    ASSERT_EQ(guion->preguntas().size(), 1u);
+    EXPECT_TRUE(guion->preguntas()[0].texto.contains(QStringLiteral("Gb_AsientosCC"))) << guion->preguntas()[0].texto.toStdString();
+    EXPECT_EQ(avisos, QStringList{Generado(destino + QDir::separator() + QStringLiteral("DetalleLibroIVAVentas_01032024_31032024.xlsx"))});
+    EXPECT_EQ(Sellos(), QStringList{QStringLiteral("0")});
+    EXPECT_FALSE(QFile::exists(destino + QDir::separator() + QStringLiteral("Asientos_01032024_31032024.xlsx")));
 }
 
 }  // namespace

@@ -4,31 +4,17 @@
 #include "controles/avance_control.h"
 #include "exports/modexportarexcel.h"
 #include "platform/excel/excel.h"
+#include "visor_prueba.h"
 
 #include <QFile>
 
 namespace kv::prueba {
 namespace {
 
-// Records what would have been shown instead of opening windows.
-class VisorPrueba : public excel::Visor {
-public:
-    int previas = 0;
-    std::vector<std::shared_ptr<excel::Libro>> mostrados;
-    QString html;
-    void VistaPrevia(const excel::Hoja& hoja) override {
-        ++previas;
-        html = excel::HtmlDeHoja(hoja);
-    }
-    void Muestra(std::shared_ptr<excel::Libro> libro) override { mostrados.push_back(std::move(libro)); }
-};
-
 class ExportarExcel : public ConBaseDemo {
 protected:
     void SetUp() override {
         ConBaseDemo::SetUp();
-        visor = std::make_shared<VisorPrueba>();
-        excel::EstableceVisor(visor);
         ConectaGlobal();
         // A result whose second field is "ID" and whose amounts are money.
         Ejecuta(gDB(), QStringLiteral(
@@ -44,10 +30,6 @@ protected:
                                .arg(i * 21)
                                .arg(i, 2, 10, QLatin1Char('0')));
     }
-    void TearDown() override {
-        excel::EstableceVisor(nullptr);
-        ConBaseDemo::TearDown();
-    }
     QString Exporta(const QString& sql, const QString& titulo, const QString& totales, bool previa = false,
                     const QString& subtitulo = {}) {
         const QString ruta = carpeta.archivo(QStringLiteral("libro.xlsx"));
@@ -55,14 +37,16 @@ protected:
         resultado = ModExportarExcel::ExportarExcelPorRS(gDB(), *guion, sql, previa, titulo, subtitulo, ruta, sinCuadro, totales);
         return ruta;
     }
-    std::shared_ptr<VisorPrueba> visor;
-    bool resultado = false;
+    ConVisorPrueba conVisor;
+    std::shared_ptr<VisorPrueba>& visor = conVisor.visor;
+    ModExportarExcel::Resultado resultado = ModExportarExcel::Resultado::Fallo;
 };
 
 TEST_F(ExportarExcel, EncabezadoFilasFormatosYTotales) {
-    const QString ruta = Exporta(QStringLiteral("SELECT CODIGO, ID, NUM AS Id, NOMBRE, CANT, IMPORTE_TOTAL, IVA_21, FECHA, TASA FROM T_EXP ORDER BY NUM"), QStringLiteral("Ventas"),
-                                 QStringLiteral("IMPORTE_TOTAL,IVA_21"));
-    ASSERT_TRUE(resultado);
+    const QString ruta = Exporta(QStringLiteral("SELECT CODIGO, ID, NUM AS Id, NOMBRE, CANT, IMPORTE_TOTAL, IVA_21, FECHA, TASA,"
+                                                " NUM * 0.5 AS MITAD FROM T_EXP ORDER BY NUM"),
+                                 QStringLiteral("Ventas"), QStringLiteral("IMPORTE_TOTAL,IVA_21"));
+    ASSERT_EQ(resultado, ModExportarExcel::Resultado::Hecho);
     LectorXlsx x(ruta);
     ASSERT_TRUE(x.Existe());
     // Title row: title in B1, red and bold.
@@ -70,7 +54,7 @@ TEST_F(ExportarExcel, EncabezadoFilasFormatosYTotales) {
     EXPECT_TRUE(x[QStringLiteral("B1")].negrita);
     EXPECT_EQ(x[QStringLiteral("B1")].colorFuente, QStringLiteral("FFFF0000"));
     // Header in row 2 without the "ID" field; "Id" keeps its column.
-    const QStringList encabezado{"CODIGO", "Id", "NOMBRE", "CANT", "IMPORTE_TOTAL", "IVA_21", "FECHA", "TASA"};
+    const QStringList encabezado{"CODIGO", "Id", "NOMBRE", "CANT", "IMPORTE_TOTAL", "IVA_21", "FECHA", "TASA", "MITAD"};
     for (int i = 0; i < encabezado.size(); ++i) {
         const QString ref = excel::NombreColumna(i + 1) + QStringLiteral("2");
         EXPECT_EQ(x[ref].valor, encabezado[i]) << ref.toStdString();
@@ -79,9 +63,9 @@ TEST_F(ExportarExcel, EncabezadoFilasFormatosYTotales) {
         EXPECT_EQ(x[ref].relleno, QStringLiteral("FF0000FF"));
         EXPECT_EQ(x[ref].colorFuente, QStringLiteral("FFFFFFFF"));
     }
-    EXPECT_FALSE(x.Hay(QStringLiteral("I2")));
+    EXPECT_FALSE(x.Hay(QStringLiteral("J2")));
     // The date text of the title row sits over the last column.
-    EXPECT_FALSE(x[QStringLiteral("H1")].valor.isEmpty());
+    EXPECT_FALSE(x[QStringLiteral("I1")].valor.isEmpty());
     // A code of digits stays text, with its zeros.
     EXPECT_EQ(x[QStringLiteral("A3")].valor, QStringLiteral("00001"));
     EXPECT_EQ(x[QStringLiteral("A3")].formato, QStringLiteral("@"));
@@ -97,8 +81,13 @@ TEST_F(ExportarExcel, EncabezadoFilasFormatosYTotales) {
     // A date shown day first, as a real date.
     EXPECT_EQ(x[QStringLiteral("G3")].formato, QStringLiteral("dd/mm/yyyy"));
     EXPECT_DOUBLE_EQ(x[QStringLiteral("G3")].valor.toDouble(), 45352);  // 01/03/2024
-    // A non-integer field that is neither money nor numeric goes as text format.
-    EXPECT_EQ(x[QStringLiteral("H3")].formato, QStringLiteral("@"));
+    // Floating-point columns, declared or computed, are numbers with the number format.
+    for (const char* ref : {"H3", "I3"}) {
+        EXPECT_EQ(x[QString::fromLatin1(ref)].formato, QStringLiteral("#,##0.00")) << ref;
+        EXPECT_EQ(x[QString::fromLatin1(ref)].tipo, QStringLiteral("n")) << ref;
+    }
+    EXPECT_DOUBLE_EQ(x[QStringLiteral("H3")].valor.toDouble(), 1.5);
+    EXPECT_DOUBLE_EQ(x[QStringLiteral("I4")].valor.toDouble(), 1.0);
     // Zebra: odd rows grey, even rows no fill.
     EXPECT_EQ(x[QStringLiteral("B3")].relleno, QStringLiteral("FFC0C0C0"));
     EXPECT_EQ(x[QStringLiteral("B4")].relleno, QString());
@@ -117,14 +106,25 @@ TEST_F(ExportarExcel, SinFilasNoHayLibroYElArchivoViejoSeBorra) {
     ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
     viejo.close();
     Exporta(QStringLiteral("SELECT * FROM T_EXP WHERE 1=0"), QStringLiteral("Ventas"), {});
-    EXPECT_FALSE(resultado);
+    EXPECT_EQ(resultado, ModExportarExcel::Resultado::SinFilas);
     EXPECT_FALSE(QFile::exists(ruta));
     EXPECT_EQ(ModExportarExcel::ExcelActual(), nullptr);
+    EXPECT_TRUE(guion->preguntas().empty());  // the caller tells it
+}
+
+TEST_F(ExportarExcel, UnaConsultaQueLaBaseRechazaLaDiceLaCapaDeDatosUnaVez) {
+    guion->Responde(3);  // Anular
+    const QString ruta = Exporta(QStringLiteral("SELECT * FROM T_NO_EXISTE"), QStringLiteral("Ventas"), {});
+    EXPECT_EQ(resultado, ModExportarExcel::Resultado::Fallo);
+    ASSERT_EQ(guion->preguntas().size(), 1u);
+    EXPECT_TRUE(guion->preguntas()[0].texto.contains(QStringLiteral("T_NO_EXISTE"))) << guion->preguntas()[0].texto.toStdString();
+    EXPECT_FALSE(QFile::exists(ruta));
+    EXPECT_TRUE(visor->mostrados.empty());
 }
 
 TEST_F(ExportarExcel, VistaPreviaNoGuardaYDejaElLibroAbierto) {
     const QString ruta = Exporta(QStringLiteral("SELECT CODIGO, NOMBRE FROM T_EXP"), QStringLiteral("Ventas"), {}, true);
-    EXPECT_TRUE(resultado);
+    EXPECT_EQ(resultado, ModExportarExcel::Resultado::Hecho);
     EXPECT_FALSE(QFile::exists(ruta));
     EXPECT_EQ(visor->previas, 1);
     ASSERT_EQ(visor->mostrados.size(), 1u);
@@ -144,8 +144,9 @@ TEST_F(ExportarExcel, UnArchivoQueNoSePuedeGuardarSeAvisaYElLibroQuedaAbierto) {
     AvanceControl* sinCuadro = nullptr;
     guion->Responde(1);
     const QString ruta = carpeta.archivo(QStringLiteral("falta/libro.xlsx"));
-    EXPECT_FALSE(ModExportarExcel::ExportarExcelPorRS(gDB(), *guion, QStringLiteral("SELECT CODIGO FROM T_EXP"), false,
-                                                      QStringLiteral("T"), {}, ruta, sinCuadro, {}));
+    EXPECT_EQ(ModExportarExcel::ExportarExcelPorRS(gDB(), *guion, QStringLiteral("SELECT CODIGO FROM T_EXP"), false,
+                                                   QStringLiteral("T"), {}, ruta, sinCuadro, {}),
+              ModExportarExcel::Resultado::Fallo);
     ASSERT_FALSE(guion->preguntas().empty());
     EXPECT_TRUE(guion->preguntas().back().texto.startsWith(QStringLiteral("No se pudo guardar el archivo ") + ruta));
     EXPECT_EQ(visor->mostrados.size(), 1u);

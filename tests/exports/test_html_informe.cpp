@@ -42,7 +42,9 @@ protected:
             " ('PG','00010000004A','2024-03-04 00:00:00','1102','Gomez','V1','1',10,'ana',0)"));
         Ejecuta(gDB(), QStringLiteral(
             "INSERT INTO V_MV_CpteInsumos (TC,IDCOMPROBANTE,SECUENCIA,IDARTICULO,DESCRIPCION,IDUNIDAD,CANTIDAD,COSTO,IMPORTE,TOTAL,AlicIva)"
-            " VALUES ('NC','00010000002A',1,'ART1','Tornillo','UN',2,10,25,50,21)"));
+            " VALUES ('NC','00010000002A',1,'ART1','Tornillo','UN',2,10,25,50,21),"
+            " ('FC','00010000001A',1,'ART2','Tuerca','UN',1,60,100,121,21),"
+            " ('FC','00010000001A',2,'ART3','Arandela','UN',1,10,21,25.41,21)"));
     }
     QStringList Lineas(const QString& ruta) {
         return QString::fromLatin1(carpeta.Lee(QFileInfo(ruta).fileName())).split(QStringLiteral("\r\n"));
@@ -65,11 +67,21 @@ TEST_F(InformeHtml, PaginaConAnuladasYNotasDeCredito) {
     const QString anulada = l.filter(QStringLiteral("00010000003A")).value(0);
     EXPECT_FALSE(anulada.contains(QStringLiteral("TableRow3")));
     EXPECT_EQ(anulada.count(QStringLiteral("<TD")), 10);
-    // The credit note: negated amounts, its article line in detail cells.
+    // The credit note: negated amounts, its article line in detail cells, the line's own
+    // amount beside the voucher's.
     const QString nc = l.filter(QStringLiteral("00010000002A")).value(0);
     EXPECT_TRUE(nc.contains(QStringLiteral("align=right> -50</TD>"))) << nc.toStdString();
-    EXPECT_TRUE(nc.contains(QStringLiteral("<TD CLASS=TableRow2>ART1</TD>")));
-    EXPECT_TRUE(nc.contains(QStringLiteral("<TD CLASS=TableRow2>-2</TD>")));
+    EXPECT_TRUE(nc.contains(QStringLiteral(" <TD CLASS=TableRow2>ART1</TD><TD CLASS=TableRow2>Tornillo</TD>"
+                                           "<TD CLASS=TableRow2>UN</TD><TD CLASS=TableRow2>-2</TD>"
+                                           "<TD CLASS=TableRow2>-25</TD><TD CLASS=TableRow2>-50</TD>"
+                                           "<TD CLASS=TableRow2>21</TD></TR>")))
+        << nc.toStdString();
+    // A voucher of two lines: one row per line, each with its own amount.
+    const QStringList fc = l.filter(QStringLiteral("00010000001A"));
+    ASSERT_EQ(fc.size(), 2);
+    for (const QString& f : fc) EXPECT_TRUE(f.contains(QStringLiteral("align=right> 121</TD>"))) << f.toStdString();
+    EXPECT_TRUE(fc.filter(QStringLiteral("ART2</TD>")).value(0).contains(QStringLiteral("<TD CLASS=TableRow2>100</TD>")));
+    EXPECT_TRUE(fc.filter(QStringLiteral("ART3</TD>")).value(0).contains(QStringLiteral("<TD CLASS=TableRow2>21</TD><TD CLASS=TableRow2>25")));
     EXPECT_TRUE(nc.contains(QStringLiteral("> Pesos</TD>")));
     EXPECT_EQ(nc.count(QStringLiteral("<TD")), 17);
     EXPECT_TRUE(l.contains(QStringLiteral("</TABLE>")));

@@ -29,11 +29,11 @@ TEST(FechaInicioTarea, DiaDelMesDelServidor) {
 }
 
 TEST(DefinicionTarea, LineasQueLeeElProgramador) {
-    const QStringList l = DefinicionTarea(QStringLiteral("2025-03-05"), QStringLiteral("8:30"), QStringLiteral("C:\\R&D\\"),
+    const QStringList l = DefinicionTarea(QStringLiteral("2025-03-05"), QTime(8, 30), QStringLiteral("C:\\R&D\\"),
                                           QStringLiteral("C:\\Prog\\"), QStringLiteral("@server=S; @dbname=D; zavo@"));
     ASSERT_EQ(l.size(), 52);
     EXPECT_EQ(l[0], QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>"));
-    EXPECT_EQ(l[8], QStringLiteral("      <StartBoundary>2025-03-05T8:30:00</StartBoundary>"));
+    EXPECT_EQ(l[8], QStringLiteral("      <StartBoundary>2025-03-05T08:30:00</StartBoundary>"));
     EXPECT_EQ(l[44], QStringLiteral("      <Command>C:\\R&amp;D\\CerrarExe.CMD</Command>"));
     EXPECT_EQ(l[47], QStringLiteral("      <Command>C:\\Prog\\Ut_Mervadoquinal.exe</Command>"));
     EXPECT_EQ(l[48], QStringLiteral("      <Arguments>@server=S; @dbname=D; zavo@</Arguments>"));
@@ -42,6 +42,23 @@ TEST(DefinicionTarea, LineasQueLeeElProgramador) {
               (QStringList{QStringLiteral("SCHTASKS /Delete /TN ZavoCont /F"),
                            QStringLiteral("SCHTASKS /Create /TN ZavoCont /xml \"C:\\d\\tarea.xml\"")}));
     EXPECT_EQ(LineasTareaCmd(QStringLiteral("Mi Tarea"), QStringLiteral("x.xml"))[0], QStringLiteral("SCHTASKS /Delete /TN \"Mi Tarea\" /F"));
+}
+
+TEST(LeeHoraTarea, SoloUnaHora) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"8:30", "08:30:00"}, {" 08:30 ", "08:30:00"}, {"8:30:15", "08:30:15"}, {"0:00", "00:00:00"}, {"23:59", "23:59:00"},
+        {"", nullptr}, {"01/03/2024", nullptr}, {"01/03/2024 08:30", nullptr}, {"2024-03-01", nullptr},
+        {"25:00", nullptr}, {"8:60", nullptr}, {"8", nullptr}, {"8.30", nullptr}, {"8:30 hs", nullptr},
+    };
+    for (const auto& [texto, esperado] : casos) {
+        const auto hora = LeeHoraTarea(QString::fromUtf8(texto));
+        if (!esperado) {
+            EXPECT_FALSE(hora.has_value()) << texto;
+            continue;
+        }
+        ASSERT_TRUE(hora.has_value()) << texto;
+        EXPECT_EQ(hora->toString(QStringLiteral("HH:mm:ss")), QString::fromUtf8(esperado)) << texto;
+    }
 }
 
 // The server's clock comes from the demo company.
@@ -81,7 +98,7 @@ TEST_F(Registro, EscribeLosTresArchivosYCorreLaTarea) {
     ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
     viejo.write(QByteArray(5000, 'x'));
     viejo.close();
-    ASSERT_TRUE(Registra({destino, QStringLiteral("ZavoCont"), QStringLiteral("08:30"), QStringLiteral("5"), QStringLiteral("@server=S; zavo@")}));
+    ASSERT_TRUE(Registra({destino, QStringLiteral("ZavoCont"), QStringLiteral("8:30"), QStringLiteral("5"), QStringLiteral("@server=S; zavo@")}));
 
     const QString d = destino + QDir::separator();
     EXPECT_EQ(carpeta.Lee(QStringLiteral("dest/CerrarExe.CMD")), QByteArray("taskkill /F /IM Ut_Mervadoquinal.exe\r\n"));
@@ -93,10 +110,56 @@ TEST_F(Registro, EscribeLosTresArchivosYCorreLaTarea) {
     EXPECT_TRUE(xml.contains(QByteArray("-05T08:30:00</StartBoundary>\r\n")));
     EXPECT_TRUE(xml.contains(AWindows1252(QStringLiteral("<Command>") + CarpetaDatos() + QDir::separator() + QStringLiteral("Ut_Mervadoquinal.exe</Command>"))));
     EXPECT_EQ(corridos, QStringList{d + QStringLiteral("TAREA.CMD")});
+#ifdef Q_OS_WIN
     EXPECT_EQ(avisos, QStringList{QStringLiteral("PROCESO EJECUTADO, POR FAVOR VERIFIQUE DESDE EL PROGRAMADOR DE TAREAS DE WINDOWS, "
                                                  "LA TAREA ZavoCont|ATENCION|5")});
     EXPECT_EQ(abiertos, QStringList{QStringLiteral("Taskschd.msc")});
+#else
+    // No Task Scheduler here: the notice says what was done and what was not.
+    EXPECT_EQ(avisos, QStringList{QStringLiteral("Se escribieron los archivos de la tarea ZavoCont en ") + d +
+                                  QStringLiteral(", pero en este sistema no se registra: no hay programador de tareas de "
+                                                 "Windows.|ATENCION|5")});
+    EXPECT_TRUE(abiertos.isEmpty());
+#endif
     EXPECT_TRUE(guion->preguntas().empty());
+}
+
+// What cannot be written into the files is refused before anything is written.
+TEST_F(Registro, LoQueNoSePuedeEscribirSeRechazaSinEscribirNada) {
+    const QString destino = carpeta.archivo(QStringLiteral("dest"));
+    const struct {
+        QString destino, nombre, hora, mensaje;
+    } casos[] = {
+        {destino, QStringLiteral("ZavoCont"), QStringLiteral("01/03/2024"), QStringLiteral("Corrija o ingrese una hora valida")},
+        {destino, QStringLiteral("ZavoCont"), QStringLiteral("01/03/2024 08:30"), QStringLiteral("Corrija o ingrese una hora valida")},
+        {carpeta.archivo(QStringLiteral("Łódź")), QStringLiteral("ZavoCont"), QStringLiteral("8:30"),
+         QStringLiteral("La carpeta ") + carpeta.archivo(QStringLiteral("Łódź")) + QDir::separator() +
+             QStringLiteral(" tiene caracteres que no se pueden escribir en los archivos de la tarea.")},
+        {destino, QStringLiteral("Tarea€Ω"), QStringLiteral("8:30"),
+         QStringLiteral("El nombre de la tarea Tarea€Ω tiene caracteres que no se pueden escribir en los archivos de la tarea.")},
+    };
+    for (const auto& c : casos) {
+        guion->Olvida();
+        EXPECT_FALSE(Registra({c.destino, c.nombre, c.hora, QStringLiteral("5"), {}})) << c.hora.toStdString();
+        ASSERT_EQ(guion->preguntas().size(), 1u);
+        EXPECT_EQ(guion->preguntas()[0].texto, c.mensaje);
+        EXPECT_EQ(guion->preguntas()[0].titulo, QStringLiteral("Atencion"));
+        EXPECT_FALSE(QDir(c.destino).exists());
+    }
+    EXPECT_TRUE(corridos.isEmpty());
+    EXPECT_TRUE(avisos.isEmpty());
+}
+
+// A folder that cannot be made: the error reaches the window, and no notice says otherwise.
+TEST_F(Registro, UnaCarpetaQueNoSePuedeEscribirNoAvisaExito) {
+    QFile archivo(carpeta.archivo(QStringLiteral("archivo")));
+    ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+    archivo.close();
+    EXPECT_THROW(Registra({carpeta.archivo(QStringLiteral("archivo/dest")), QStringLiteral("ZavoCont"), QStringLiteral("8:30"),
+                           {}, {}}),
+                 ErrorVB);
+    EXPECT_TRUE(corridos.isEmpty());
+    EXPECT_TRUE(avisos.isEmpty());
 }
 
 TEST_F(Registro, HoraVaciaNoEscribeNada) {
@@ -114,8 +177,7 @@ TEST_F(Registro, UnComandoQueNoSeAbreSeAvisaYSigue) {
     ASSERT_EQ(guion->preguntas().size(), 1u);
     EXPECT_EQ(guion->preguntas()[0].texto, QStringLiteral("Error desconocido"));
     EXPECT_EQ(avisos.size(), 1);
-    EXPECT_TRUE(avisos[0].contains(QStringLiteral("LA TAREA  Otra |")));  // the name as typed
-    EXPECT_EQ(abiertos.size(), 1);
+    EXPECT_TRUE(avisos[0].contains(QStringLiteral(" Otra "))) << avisos[0].toStdString();  // the name as typed
 }
 
 }  // namespace

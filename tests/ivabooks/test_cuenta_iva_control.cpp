@@ -125,6 +125,10 @@ TEST_F(CuentaIvaTest, FechasRechazadasNoTocanElInforme) {
         {"", "31/03/2024", "Debe informar el periodo"},
         {"31/02/2024", "31/03/2024", "Debe informar el periodo"},
         {"01/03/2024", "  ", "Debe informar la fecha hasta"},
+        // Ignoring the error of a to date that is no date would offer an empty report as a
+        // clean book.
+        {"01/03/2024", "xx", "Debe informar la fecha hasta"},
+        {"01/03/2024", "31/02/2024", "Debe informar la fecha hasta"},
     };
     for (const Caso& c : casos) {
         guion->Olvida();
@@ -148,33 +152,58 @@ TEST_F(CuentaIvaTest, NombreDelInformePorMesYLibroVacio) {
     EXPECT_EQ(Informe(), QByteArray());
 }
 
-TEST_F(CuentaIvaTest, FechaHastaQueNoEsFechaEsUnErrorNoUnaComparacionDeTextos) {
-    Venta("00000051", 210, -1);
-    EXPECT_FALSE(Corre({"01/03/2024", "xx", kCuenta, false}));
+// A Null among the IVA amounts reads as 0: a voucher without its account's line is reported
+// whatever column holds the Null, and a line still agrees with the amounts that are there.
+TEST_F(CuentaIvaTest, UnImporteNuloEsCero) {
+    Venta("00000081", 210, -1);            // no line: reported
+    Venta("00000082", 210, 210);           // agrees with the first amount
+    Venta("00000083", 0, 21, kCuenta, 21); // only the further IVA, and its line agrees
+    Venta("00000084", 210, 0);             // a line of 0 agrees with a Null amount, as with a 0
+    ASSERT_TRUE(EjecutaEnBase(Base(), "UPDATE MV_ASIENTOS SET LIVA_IMPIVAREC = NULL WHERE NUMERO IN ('00000081', '00000082', '00000084') "
+                                      "AND LIVA_TIPO IS NOT NULL"));
+    ASSERT_TRUE(EjecutaEnBase(Base(), "UPDATE MV_ASIENTOS SET LIVA_IMPIVA = NULL, LIVA_IMPIVA4 = NULL "
+                                      "WHERE NUMERO = '00000083' AND LIVA_TIPO IS NOT NULL"));
+    ASSERT_TRUE(Corre(Marzo()));
+    EXPECT_EQ(Informe(), Falta("00000081", "1210"));
+}
+
+// A book that cannot be read is no clean book: with the error ignored, the run ends without
+// offering its report.
+TEST_F(CuentaIvaTest, UnLibroIlegibleNoSeOfrece) {
+    Venta("00000091", 210, -1);
+    ASSERT_TRUE(EjecutaEnBase(Base(), "DROP VIEW LIBROIVAVENTAS"));
+    AvanceMudo mudo;
+    QStringList errores;
+    ControlCuentaIVA c(Marzo(), ServiciosControl{gDB(), kComa, *guion, mudo, carpeta.ruta(), [&](const ErrorVB& e) {
+                                                     errores << e.Description;
+                                                     return respuestas::Omitir;
+                                                 }});
+    EXPECT_FALSE(c.Ejecuta());
+    EXPECT_FALSE(errores.isEmpty());
     EXPECT_EQ(Informe(), QByteArray());
 }
 
-TEST_F(CuentaIvaTest, ProgresoSoloPorComprobanteConIva) {
+// The database hands over only the vouchers the check must judge: the progress counts those.
+TEST_F(CuentaIvaTest, ProgresoPorComprobanteJuzgado) {
     Venta("00000061", 210, 210);
     Venta("00000062", 0, 0);
-    Venta("00000063", 210, 210);
+    Venta("00000063", 210, -1);
+    Venta("00000064", 210, 210.11);
     AvanceGrabado avance;
     ASSERT_TRUE(Corre(Marzo(), &avance));
     ASSERT_EQ(avance.progresos.size(), 2u);
-    EXPECT_EQ(avance.progresos.back().second, "  Leidos: 3 DE 3");
+    EXPECT_EQ(avance.progresos.back().second, "  Leidos: 2 DE 2");
     EXPECT_DOUBLE_EQ(avance.progresos.back().first, 100.0);
 }
 
 TEST_F(CuentaIvaTest, ConcuerdaConToleranciaSobreValoresAbsolutos) {
     auto m = [](double d) { return Moneda::DesdeDoble(d); };
-    struct Caso { double importe; std::optional<double> iva; bool concuerda; } casos[] = {
+    struct Caso { double importe; double iva; bool concuerda; } casos[] = {
         {210, 210, true}, {210, -210, true}, {210.1, 210, true}, {209.9, 210, true},
-        {210.1001, 210, false}, {100, 210, false}, {210, std::nullopt, false}, {0, 0, true},
+        {210.1001, 210, false}, {100, 210, false}, {0, 0, true}, {0.1, 0, true}, {-0.1001, 0, false},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(ControlCuentaIVA::Concuerda(m(c.importe), c.iva ? std::optional<Moneda>(m(*c.iva)) : std::nullopt),
-                  c.concuerda)
-            << c.importe;
+        EXPECT_EQ(ControlCuentaIVA::Concuerda(m(c.importe), m(c.iva)), c.concuerda) << c.importe;
 }
 
 TEST_F(CuentaIvaTest, VentanaCorreYOfreceAbrirElInforme) {

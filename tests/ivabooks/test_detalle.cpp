@@ -1,4 +1,5 @@
 // The header-against-detail control, headless and in its window, on a real company file.
+#include "demo/generador.h"
 #include "ivabooks/base_libro.h"
 #include "ivabooks/control_detalle.h"
 #include "ivabooks/frmkvlivadif3.h"
@@ -24,11 +25,9 @@ protected:
                            "VALUES ('%1', '%2', '2024-03-15 00:00:00', %3, %4)")
                 .arg(tc, id, descuento1).arg(complementario));
     }
-    bool Corre(const QString& desde, const QString& hasta, const QString& tolerancia = "0.01", long conjunta = 0,
-               int respuesta = 3) {
+    bool Corre(const QString& desde, const QString& hasta, const QString& tolerancia = "0.01", int respuesta = 3) {
         ControlDetalle c({desde, hasta, tolerancia},
                          ServiciosControl{gDB(), coma, *guion, avance, carpeta.ruta(), Responde(respuesta)});
-        if (conjunta) c.CargaConjuntaDesde(conjunta);
         return c.Ejecuta();
     }
     std::string Informe() const { return carpeta.Lee(ControlDetalle::NombreInforme).toStdString(); }
@@ -56,17 +55,15 @@ protected:
 
 TEST_F(Detalle, SoloLasDiferenciasMayoresQueLaTolerancia) {
     Comprobantes();
-    for (long conjunta : {0L, 1L}) {  // one statement per voucher, or the whole range at once
-        ASSERT_TRUE(Corre("", "31/03/2024", "0.01", conjunta));
-        EXPECT_EQ(Informe(), "LIBRO DE IVA (Ventas)\r\nFECHA DESDE\t\tFECHA HASTA\t31/03/2024" + kTitulos +
-                                 "15/03/2024\tFC\t000100000002A\t100,02\t100\t0,02\r\n"
-                                 "17/03/2024\tND\t000100000005A\t20\t0\t20\r\n"
-                                 "16/03/2024\tTK\t000200000003B\t50\t0\t50\r\n")
-            << conjunta;
-        EXPECT_TRUE(errores.isEmpty()) << errores.join('\n').toStdString();
-    }
+    ASSERT_TRUE(Corre("", "31/03/2024", "0.01"));
+    EXPECT_EQ(Informe(), "LIBRO DE IVA (Ventas)\r\nFECHA DESDE\t\tFECHA HASTA\t31/03/2024" + kTitulos +
+                             "15/03/2024\tFC\t000100000002A\t100,02\t100\t0,02\r\n"
+                             "17/03/2024\tND\t000100000005A\t20\t0\t20\r\n"
+                             "16/03/2024\tTK\t000200000003B\t50\t0\t50\r\n");
+    EXPECT_TRUE(errores.isEmpty()) << errores.join('\n').toStdString();
+    // The bar counts the rows whose totals may differ (the one exactly at the tolerance too).
     ASSERT_FALSE(avance.progresos.empty());
-    EXPECT_EQ(avance.progresos.back().second, "  Leidos: 5 DE 5 2");
+    EXPECT_EQ(avance.progresos.back().second, "  Leidos: 4 DE 4 2");
     // A larger tolerance, written with the comma.
     ASSERT_TRUE(Corre("16/03/2024", "31/03/2024", "20"));
     EXPECT_TRUE(Informe().ends_with(std::string(kTitulos + "16/03/2024\tTK\t000200000003B\t50\t0\t50\r\n")));
@@ -87,16 +84,83 @@ TEST_F(Detalle, SinFechaHastaNoHayInformeYLaToleranciaDebeSerUnNumero) {
     ASSERT_EQ(guion->preguntas().size(), 1u);
     EXPECT_EQ(guion->preguntas()[0].texto, "Debe informar la fecha hasta");
     EXPECT_TRUE(Informe().empty());
-    EXPECT_FALSE(Corre("", "31/03/2024", "abc"));
-    EXPECT_EQ(errores, QStringList{"No coinciden los tipos"});
     EXPECT_EQ(ControlDetalle::Tolerancia("0,5").Diezmilesimos(), 5000);
     EXPECT_EQ(ControlDetalle::Tolerancia(" 0.01 ").Diezmilesimos(), 100);
+    EXPECT_EQ(ControlDetalle::Tolerancia("0").Diezmilesimos(), 0);
+}
+
+// A date that is no date or a tolerance that is no tolerance stops the run whatever the
+// answer: going on would check another range, or report every voucher, under a header that
+// shows what was typed.
+TEST_F(Detalle, UnaEntradaIlegibleDetieneLaCorridaAunqueSeOmita) {
+    Comprobantes();
+    struct Caso { const char *desde, *hasta, *tolerancia, *error; } casos[] = {
+        {"", "31/03/2024", "abc", "No coinciden los tipos"},
+        {"", "31/03/2024", "-0.01", "La diferencia a omitir no puede ser negativa"},
+        {"x", "31/03/2024", "0.01", "No coinciden los tipos"},
+        {"", "31/02/2024", "0.01", "No coinciden los tipos"},
+    };
+    for (const Caso& c : casos)
+        for (int respuesta : {respuestas::Omitir, respuestas::Anular}) {
+            errores.clear();
+            EXPECT_FALSE(Corre(c.desde, c.hasta, c.tolerancia, respuesta)) << c.tolerancia << c.desde;
+            EXPECT_EQ(errores, QStringList{c.error}) << c.hasta;
+            EXPECT_TRUE(Informe().empty()) << c.desde << c.hasta;
+        }
+    // Retry reads it again: the error is shown until another answer is given.
+    int veces = 0;
+    ControlDetalle c({"", "31/03/2024", "-1"}, ServiciosControl{gDB(), coma, *guion, avance, carpeta.ruta(),
+                                                                [&veces](const ErrorVB&) {
+                                                                    return ++veces < 3 ? respuestas::Reintentar
+                                                                                       : respuestas::Omitir;
+                                                                }});
+    EXPECT_FALSE(c.Ejecuta());
+    EXPECT_EQ(veces, 3);
+    EXPECT_FALSE(c.InformeAbierto());
+}
+
+// A Null among the header's amounts is no amount: the voucher is compared with what it has,
+// and no line is left with the header of the voucher read before it.
+TEST_F(Detalle, UnImporteNuloDeLaCabeceraValeCero) {
+    Comprobantes();
+    Sql("UPDATE MV_ASIENTOS SET LIVA_EXENTO = NULL WHERE NUMERO = '00000002'");
+    Sql("UPDATE MV_ASIENTOS SET LIVA_IMPNETOGRAV = NULL, LIVA_IMPNETONGRAV = NULL, LIVA_EXENTO = NULL "
+        "WHERE NUMERO = '00000004'");
+    ASSERT_TRUE(Corre("", "31/03/2024"));
+    EXPECT_EQ(Informe(), "LIBRO DE IVA (Ventas)\r\nFECHA DESDE\t\tFECHA HASTA\t31/03/2024" + kTitulos +
+                             "15/03/2024\tFC\t000100000002A\t90\t100\t-10\r\n"
+                             "17/03/2024\tNC\t000100000004A\t0\t168,9\t-168,9\r\n"
+                             "17/03/2024\tND\t000100000005A\t20\t0\t20\r\n"
+                             "16/03/2024\tTK\t000200000003B\t50\t0\t50\r\n");
+    EXPECT_TRUE(errores.isEmpty()) << errores.join('\n').toStdString();
 }
 
 TEST_F(Detalle, UnRangoVacioDejaSoloElEncabezado) {
     Comprobantes();
     ASSERT_TRUE(Corre("01/01/2025", "31/01/2025"));
     EXPECT_EQ(Informe(), "LIBRO DE IVA (Ventas)\r\nFECHA DESDE\t01/01/2025\tFECHA HASTA\t31/01/2025" + kTitulos);
+}
+
+TEST_F(Detalle, EmpresaGeneradaListaLasDiferenciasPlantadas) {
+    demo::OpcionesGenerador op;
+    op.comprobantes = 3000;
+    demo::GeneraEmpresa(Base(), op);
+    ConectaGlobal();
+    ASSERT_TRUE(Corre("", "31/12/2024"));
+    QStringList informados;
+    for (const QString& l : QString::fromStdString(Informe()).split("\r\n", Qt::SkipEmptyParts).mid(3)) {
+        const QStringList f = l.split('\t');
+        ASSERT_EQ(f.size(), 6) << l.toStdString();
+        informados << f[1] + '\t' + f[2] + '\t' + QString(f[5]).remove('-');  // its size
+    }
+    informados.sort();
+    QStringList plantados = ConsultaEnBase(
+        Base(), "SELECT TC || char(9) || SUCURSAL || NUMERO || LETRA || char(9) || REPLACE(ABS(DIFERENCIA), '.', ',') "
+                "FROM AUX_FALLAS_PLANTADAS WHERE FALLA = 'CabeceraDetalle'");
+    plantados.sort();
+    EXPECT_FALSE(plantados.isEmpty());
+    EXPECT_EQ(informados, plantados);
+    EXPECT_TRUE(errores.isEmpty()) << errores.join('\n').toStdString();
 }
 
 // ---- the window ------------------------------------------------------------------------------

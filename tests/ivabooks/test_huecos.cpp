@@ -126,14 +126,23 @@ TEST(FiltroHuecos, SoloLasFechasDadasYElTipoCombinado) {
 
 TEST_F(Huecos, UnaFechaQueNoEsFechaNoLlegaALaBaseYUnLibroVacioSoloLlevaCabecera) {
     Libro("FC", "0001", "00000001", "A");
-    // Refused before any statement: the dialog is asked and leaving it writes nothing.
-    EXPECT_FALSE(Corre("FC         (FACTURA)", "x' OR '1'='1"));
-    EXPECT_EQ(errores, QStringList{"No coinciden los tipos"});
-    EXPECT_TRUE(Informe().empty());
-    // Going on past it runs without that bound.
+    Libro("FC", "0001", "00000003", "A");
+    // Refused before any statement, whatever the answer: going on without that bound would
+    // check the whole book under a header that shows the typed range.
+    for (int respuesta : {respuestas::Anular, respuestas::Omitir}) {
+        errores.clear();
+        EXPECT_FALSE(Corre("FC         (FACTURA)", "x' OR '1'='1", {}, respuesta));
+        EXPECT_EQ(errores, QStringList{"No coinciden los tipos"});
+        EXPECT_TRUE(Informe().empty());
+        errores.clear();
+        EXPECT_FALSE(Corre("FC         (FACTURA)", "01/03/2024", "31/02/2024", respuesta));
+        EXPECT_EQ(errores, QStringList{"No coinciden los tipos"});
+        EXPECT_TRUE(Informe().empty());
+    }
     errores.clear();
-    ASSERT_TRUE(Corre("NC         (NOTA DE CREDITO)", "x", {}, 5));
-    EXPECT_EQ(Informe(), "FECHA DESDE\tx\r\n" + kCabecera.substr(14));
+    ASSERT_TRUE(Corre("NC         (NOTA DE CREDITO)"));
+    EXPECT_EQ(Informe(), kCabecera);
+    EXPECT_TRUE(errores.isEmpty());
 }
 
 // ---- the window ------------------------------------------------------------------------------

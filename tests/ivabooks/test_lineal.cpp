@@ -1,5 +1,6 @@
 // The line-total control: the three prompts, the recomputed total, the report byte for byte,
 // a Null amount through the error dialog, and the planted faults of a generated company.
+#include "controles/informe.h"
 #include "comun/base_asientos.h"
 #include "demo/generador.h"
 #include "ivabooks/control_lineal.h"
@@ -80,12 +81,13 @@ TEST_F(LinealTest, PideFiltrosHastaRespuestasValidas) {
     guion->RespondeTexto("01/03/2024");
     guion->RespondeTexto(std::nullopt);  // Cancel: no upper bound
     guion->RespondeTexto("Compra");
-    guion->RespondeTexto(std::nullopt);  // Cancel at the book: asked again
+    guion->RespondeTexto("  ");          // blank: asked again
     guion->RespondeTexto(" ventas ");
-    const FiltrosLineal f = ControlLineal::PideFiltros(*guion);
-    EXPECT_EQ(f.desde, "01/03/2024");
-    EXPECT_EQ(f.hasta, "");
-    EXPECT_EQ(f.libro, " ventas ");
+    const std::optional<FiltrosLineal> f = ControlLineal::PideFiltros(*guion);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->desde, "01/03/2024");
+    EXPECT_EQ(f->hasta, "");
+    EXPECT_EQ(f->libro, " ventas ");
     const auto& p = guion->preguntas();
     ASSERT_EQ(p.size(), 6u);
     EXPECT_EQ(p[0].texto, "Ingrese la Fecha Desde: ");
@@ -95,7 +97,16 @@ TEST_F(LinealTest, PideFiltrosHastaRespuestasValidas) {
     EXPECT_EQ(p[2].texto, "Ingrese la Fecha Hasta: ");
     EXPECT_EQ(p[3].texto, "Ingrese el libro de iva (Compras ó Ventas): ");
     EXPECT_EQ(p[4].porDefecto, "Compra");
-    EXPECT_EQ(p[5].porDefecto, "");
+    EXPECT_EQ(p[5].porDefecto, "  ");
+}
+
+TEST_F(LinealTest, CancelarEnElLibroTerminaElComando) {
+    guion->RespondeTexto("");
+    guion->RespondeTexto("");
+    guion->RespondeTexto("Compra");
+    guion->RespondeTexto(std::nullopt);  // the prompt is not shown again
+    EXPECT_FALSE(ControlLineal::PideFiltros(*guion));
+    EXPECT_EQ(guion->preguntas().size(), 4u);
 }
 
 TEST_F(LinealTest, LibroElegido) {
@@ -144,21 +155,47 @@ TEST_F(LinealTest, LibroSinFilasDejaSoloElEncabezado) {
     EXPECT_EQ(Informe(), Encabezado("Compras"));
 }
 
-TEST_F(LinealTest, ImporteNuloPasaPorElDialogoDeError) {
-    Fila("00000001", Importes(1000, 10, 1000));
-    Fila("00000002", Importes(1000, 10, 1000));
+// A Null amount is no amount and a row without any text is not a migrated one: neither hides
+// a wrong total, and no error is raised for them.
+TEST_F(LinealTest, NulosEnImportesYDetalle) {
+    Fila("00000001", Importes(1000, 10, 1000));  // IVA Null below: right
+    Fila("00000002", Importes(1000, 10, 1000));  // -10
+    Fila("00000003", Importes(1000, 10, 1000));  // no text: still compared, -10
+    Fila("00000004", Importes(1000, 10, 1010));  // total Null below: 0 against 1010
+    LineaAsiento noGravado;
+    noGravado.netoNoGravado = 100;
+    noGravado.total = 150;
+    Fila("00000005", noGravado);                 // exempt Null below: 150 against 100
     ASSERT_TRUE(EjecutaEnBase(Base(), "UPDATE MV_ASIENTOS SET LIVA_IMPIVA = NULL WHERE NUMERO = '00000001'"));
-    // Ignore: the row is passed over and the run goes on.
+    ASSERT_TRUE(EjecutaEnBase(Base(), "UPDATE MV_ASIENTOS SET DETALLE = NULL WHERE NUMERO = '00000003'"));
+    ASSERT_TRUE(EjecutaEnBase(Base(), "UPDATE MV_ASIENTOS SET LIVA_TOTAL = NULL, LIVA_IMPIVAREC = NULL, "
+                                      "LIVA_EXENTO = NULL WHERE NUMERO = '00000004'"));
+    ASSERT_TRUE(EjecutaEnBase(Base(), "UPDATE MV_ASIENTOS SET LIVA_EXENTO = NULL WHERE NUMERO = '00000005'"));
     QList<qint64> errores;
     ASSERT_TRUE(Corre({{}, {}, "Ventas"}, kComa, [&](const ErrorVB& e) {
         errores << e.Number;
-        return 5;
+        return 3;
     }));
-    EXPECT_EQ(errores, QList<qint64>{94});
-    EXPECT_EQ(Informe(), Encabezado("Ventas") + "FC\t000100000002A\t1000\t1010\t-10\r\n");
-    // Any other answer abandons the run; the report is closed and the status cleared.
-    EXPECT_FALSE(Corre({{}, {}, "Ventas"}));
-    EXPECT_EQ(Informe(), Encabezado("Ventas"));
+    EXPECT_TRUE(errores.isEmpty());
+    EXPECT_EQ(Informe(), Encabezado("Ventas") + "FC\t000100000002A\t1000\t1010\t-10\r\n" +
+                             "FC\t000100000003A\t1000\t1010\t-10\r\n" + "FC\t000100000004A\t0\t1010\t-1010\r\n" +
+                             "FC\t000100000005A\t150\t100\t50\r\n");
+}
+
+// Any answer other than Retry or Ignore abandons the run; the report is closed and the status
+// cleared.
+TEST_F(LinealTest, AbandonarCierraElInformeYLimpiaElEstado) {
+    Fila("00000001", Importes(1000, 10, 1000));
+    // A sum past the currency's range.
+    ASSERT_TRUE(EjecutaEnBase(Base(), "UPDATE MV_ASIENTOS SET LIVA_IMPNETOGRAV = 900000000000000, "
+                                      "LIVA_IMPIVA = 900000000000000 WHERE NUMERO = '00000001'"));
+    QList<qint64> errores;
+    EXPECT_FALSE(Corre({{}, {}, "Ventas"}, kComa, [&](const ErrorVB& e) {
+        errores << e.Number;
+        return 3;
+    }));
+    EXPECT_EQ(errores, QList<qint64>{errores::Desbordamiento});
+    EXPECT_EQ(Informe(), Encabezado("Ventas") + AWindows1252(LineaInformeIncompleto) + "\r\n");
     EXPECT_EQ(mensajes.last(), "");
 }
 

@@ -1,5 +1,6 @@
 // The net-taxed control on a real company file: which book rows it reports, which entry lines
 // it corrects and to what, the non-taxed pass, the date filter, and the errors it meets.
+#include "controles/informe.h"
 #include "ivabooks/base_netos.h"
 
 #include <QFile>
@@ -23,13 +24,21 @@ TEST(ControlNetosSentencias, FiltroYSentenciasSegunFechasYLibro) {
                   QString::fromUtf8(c.filtro))
             << c.desde << " / " << c.hasta;
 
+    // The condition on the book or on the difference follows the date filter, WHERE or AND.
     const QString orden = QStringLiteral(" ORDER BY SUCURSAL, FECHA, NUMERO,LETRA");
-    EXPECT_EQ(ControlNetos::SentenciaNoGravados({}),
-              QStringLiteral("SELECT * FROM LibroIvaVentas  WHERE LIVA_TIPO = 'VENTAS' ") + orden);
-    EXPECT_EQ(ControlNetos::SentenciaNoGravados(QStringLiteral(" WHERE FECHA<='31/03/2024' ")),
-              QStringLiteral("SELECT * FROM LibroIvaVentas  WHERE FECHA<='31/03/2024'  AND LIVA_TIPO = 'VENTAS' ") +
-                  orden);
-    EXPECT_EQ(ControlNetos::SentenciaLibro(false, {}), QStringLiteral("SELECT * FROM LibroIvaCompras ") + orden);
+    struct Sentencia { QString texto; const char* desde; } sentencias[] = {
+        {ControlNetos::SentenciaNoGravados({}), " FROM LibroIvaVentas  WHERE LIVA_TIPO = 'VENTAS' AND LIVA_ImpNetoNGrav > 0 "},
+        {ControlNetos::SentenciaNoGravados(QStringLiteral(" WHERE FECHA<='31/03/2024' ")),
+         " FROM LibroIvaVentas  WHERE FECHA<='31/03/2024'  AND LIVA_TIPO = 'VENTAS' AND LIVA_ImpNetoNGrav > 0 "},
+        {ControlNetos::SentenciaLibro(false, {}), " FROM LibroIvaCompras  WHERE CASE WHEN ABS("},
+        {ControlNetos::SentenciaLibro(true, QStringLiteral(" WHERE FECHA<='31/03/2024' ")),
+         " FROM LibroIvaVentas  WHERE FECHA<='31/03/2024'  AND CASE WHEN ABS("},
+    };
+    for (const Sentencia& c : sentencias) {
+        EXPECT_TRUE(c.texto.startsWith(QStringLiteral("SELECT fecha, TC, Sucursal, Numero, letra, [numero asiento], "))) << c.texto.toStdString();
+        EXPECT_TRUE(c.texto.contains(QString::fromLatin1(c.desde))) << c.texto.toStdString();
+        EXPECT_TRUE(c.texto.endsWith(orden)) << c.texto.toStdString();
+    }
 }
 
 TEST(ControlNetosSentencias, NetoDeIvaRedondeaACuatroDecimales) {
@@ -149,22 +158,32 @@ TEST_F(ConNetos, ElFiltroDeFechasYElLibroElegido) {
                              << QStringLiteral("10/03/2024\tFC000100000005A\t1000\t1100\t-100"));
 }
 
+// The block of the non-taxed pass is there whenever the pass runs, also when it changed nothing.
 TEST_F(ConNetos, UnLibroVacioDejaElEncabezado) {
-    ASSERT_TRUE(Corre({QString(), QString(), true, true}));
-    QFile f(RutaInforme());
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("FECHA DESDE\t\r\nFECHA HASTA\t\r\n\r\n"
-                                      "FECHA\tCOMPROBANTE\tNETO\tNETO CALCULADO\tDIFERENCIA\r\n"));
+    const QByteArray encabezado = "FECHA DESDE\t\r\nFECHA HASTA\t\r\n\r\n",
+                     titulo = "FECHA\tCOMPROBANTE\tNETO\tNETO CALCULADO\tDIFERENCIA\r\n";
+    struct Caso { bool opcion; QByteArray informe; } casos[] = {
+        {false, encabezado + titulo},
+        {true, encabezado + "NO GRAVADO PUESTO EN 0\r\nFECHA\tCOMPROBANTE\tNETO\tNO GRAVADO\r\n\r\n" + titulo},
+    };
+    for (const Caso& c : casos) {
+        ASSERT_TRUE(Corre({QString(), QString(), true, c.opcion}));
+        QFile f(RutaInforme());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.informe) << c.opcion;
+    }
     EXPECT_EQ(guion->preguntas().size(), 0u);
 }
 
 // The shape of a voucher whose net shows in part as not taxed: with the option the non-taxed
-// amount goes first, then the total no longer agrees and the net is corrected.
+// amount goes first, then the total no longer agrees and the net is corrected. Each line the
+// pass changes is listed; a negative amount or a Null one is not cleared.
 TEST_F(ConNetos, ElPasoNoGravadoSoloEnVentasYConLaOpcion) {
-    struct Caso { bool ventas, opcion; const char* noGravado; const char* neto; } casos[] = {
-        {true, true, "0.0000", "1000.0000"},
-        {true, false, "100.0000", "900.0000"},
-        {false, true, "100.0000", "900.0000"},
+    const QStringList bloque{QStringLiteral("NO GRAVADO PUESTO EN 0"), QStringLiteral("FECHA\tCOMPROBANTE\tNETO\tNO GRAVADO")};
+    struct Caso { bool ventas, opcion; const char* noGravado; const char* neto; QStringList listado; } casos[] = {
+        {true, true, "0.0000", "1000.0000", bloque + QStringList{QStringLiteral("15/03/2024\tFC000100000001A\t900\t100"), QString()}},
+        {true, false, "100.0000", "900.0000", {}},
+        {false, true, "100.0000", "900.0000", {}},
     };
     for (const Caso& c : casos) {
         ASSERT_TRUE(EjecutaEnBase(Base(), QStringLiteral("DELETE FROM MV_ASIENTOS")));
@@ -178,62 +197,126 @@ TEST_F(ConNetos, ElPasoNoGravadoSoloEnVentasYConLaOpcion) {
         nota.netoNoGravado = -100;
         nota.livaTipo = l.livaTipo;
         ASSERT_TRUE(InsertaLineaAsiento(Base(), nota));
-        ASSERT_TRUE(Corre({QString(), QString(), c.ventas, c.opcion}));
-        EXPECT_EQ(ConsultaEnBase(Base(), QStringLiteral("SELECT printf('%.4f', LIVA_IMPNETONGRAV) FROM MV_ASIENTOS "
+        LineaAsiento nulo = Venta(1000, 210, 21, 1210);
+        nulo.numero = QStringLiteral("00000003");
+        nulo.asiento = 3;
+        nulo.livaTipo = l.livaTipo;
+        ASSERT_TRUE(InsertaLineaAsiento(Base(), nulo));
+        ASSERT_TRUE(EjecutaEnBase(Base(), QStringLiteral("UPDATE MV_ASIENTOS SET LIVA_IMPNETONGRAV = NULL "
+                                                         "WHERE NUMERO = '00000003'")));
+        ControlNetos control = Control({QString(), QString(), c.ventas, c.opcion});
+        ASSERT_TRUE(control.Ejecuta());
+        EXPECT_EQ(ConsultaEnBase(Base(), QStringLiteral("SELECT CASE WHEN LIVA_IMPNETONGRAV IS NULL THEN 'nulo' "
+                                                        "ELSE printf('%.4f', LIVA_IMPNETONGRAV) END FROM MV_ASIENTOS "
                                                         "ORDER BY NUMERO")),
-                  (QStringList{QString::fromLatin1(c.noGravado), QStringLiteral("-100.0000")}))
+                  (QStringList{QString::fromLatin1(c.noGravado), QStringLiteral("-100.0000"), QStringLiteral("nulo")}))
             << c.ventas << c.opcion;
         EXPECT_EQ(Netos().value(0), QString::fromLatin1(c.neto)) << c.ventas << c.opcion;
+        EXPECT_EQ(Informe().mid(3, c.listado.size()), c.listado) << c.ventas << c.opcion;
+        EXPECT_EQ(control.NoGravadosBorrados(), c.listado.isEmpty() ? 0 : 1);
+        EXPECT_TRUE(guion->preguntas().empty());
     }
 }
 
 // ---- errors ---------------------------------------------------------------------------------
 
-TEST_F(ConNetos, UnaAlicuotaNulaPreguntaYSeguirLaOmite) {
+// A Null rate is no rate: the row is read without a question. An amount beside it counts at no
+// rate, so its voucher is reported but never corrected.
+TEST_F(ConNetos, UnaAlicuotaNulaEsNingunaAlicuota) {
     ASSERT_TRUE(InsertaLineaAsiento(Base(), Venta(1000, 231, 21, 1331)));
-    ASSERT_TRUE(EjecutaEnBase(Base(), QStringLiteral("UPDATE MV_ASIENTOS SET LIVA_ALICIVA4 = NULL")));
-    guion->Responde(respuesta::Ignore);
+    LineaAsiento conImporte = Venta(1000, 231, 21, 1381);
+    conImporte.numero = QStringLiteral("00000002");
+    conImporte.asiento = 2;
+    conImporte.iva2 = 50;
+    ASSERT_TRUE(InsertaLineaAsiento(Base(), conImporte));
+    ASSERT_TRUE(EjecutaEnBase(Base(), QStringLiteral("UPDATE MV_ASIENTOS SET LIVA_ALICIVA2 = NULL, LIVA_ALICIVA4 = NULL")));
     ASSERT_TRUE(Corre({}));
-    ASSERT_EQ(guion->preguntas().size(), 1u);
-    EXPECT_TRUE(guion->preguntas()[0].texto.startsWith(QStringLiteral("Ha ocurrido el Siguiente Error (13)")));
-    EXPECT_EQ(Netos(), QStringList{QStringLiteral("1100.0000")});
-
-    // Any other answer leaves the run: nothing corrected, the report closed as far as it went.
-    ASSERT_TRUE(EjecutaEnBase(Base(), QStringLiteral("UPDATE MV_ASIENTOS SET LIVA_IMPNETOGRAV = 1000")));
-    guion->Responde(respuesta::Abort);
-    EXPECT_FALSE(Corre({}));
-    EXPECT_EQ(Informe(), Encabezado(QString(), QString()));
-    EXPECT_EQ(Netos(), QStringList{QStringLiteral("1000.0000")});
+    EXPECT_TRUE(guion->preguntas().empty());
+    EXPECT_EQ(Informe().mid(4), (QStringList{QStringLiteral("15/03/2024\tFC000100000001A\t1000\t1100\t-100"),
+                                             QStringLiteral("15/03/2024\tFC000100000002A\t1000\t1100\t-100")}));
+    EXPECT_EQ(Netos(), (QStringList{QStringLiteral("1100.0000"), QStringLiteral("1000.0000")}));
 }
 
-// A net that cannot be read never carries the previous row's amount into the line.
+// A net that cannot be read never carries the previous row's amount into the line. Any answer
+// but Retry or Ignore leaves the run: nothing corrected, the report closed as far as it went.
 TEST_F(ConNetos, UnNetoNuloSeInformaComoCero) {
-    ASSERT_TRUE(InsertaLineaAsiento(Base(), Venta(5000, 231, 21, 0)));
-    LineaAsiento segunda = Venta(0, 231, 21, 0);
+    ASSERT_TRUE(InsertaLineaAsiento(Base(), Venta(5000, 231, 21, 5231)));
+    LineaAsiento segunda = Venta(0, 231, 21, 1331);
     segunda.numero = QStringLiteral("00000002");
     segunda.asiento = 2;
     ASSERT_TRUE(InsertaLineaAsiento(Base(), segunda));
     ASSERT_TRUE(EjecutaEnBase(Base(), QStringLiteral("UPDATE MV_ASIENTOS SET LIVA_IMPNETOGRAV = NULL WHERE NUMERO = '00000002'")));
     guion->Responde(respuesta::Ignore);
     ASSERT_TRUE(Corre({}));
+    ASSERT_EQ(guion->preguntas().size(), 1u);
+    EXPECT_TRUE(guion->preguntas()[0].texto.startsWith(QStringLiteral("Ha ocurrido el Siguiente Error (94)")));
     EXPECT_EQ(Informe().mid(4), (QStringList{QStringLiteral("15/03/2024\tFC000100000001A\t5000\t1100\t3900"),
                                              QStringLiteral("15/03/2024\tFC000100000002A\t0\t1100\t-1100")}));
+
+    guion->Olvida();
+    guion->Responde(respuesta::Abort);
+    EXPECT_FALSE(Corre({}));
+    EXPECT_EQ(guion->preguntas().size(), 1u);
+    // Abandoned: the report says so after what it found.
+    EXPECT_EQ(Informe().mid(4), (QStringList{QStringLiteral("15/03/2024\tFC000100000001A\t5000\t1100\t3900"),
+                                             LineaInformeIncompleto}));
+    EXPECT_EQ(ConsultaEnBase(Base(), QStringLiteral("SELECT IFNULL(LIVA_IMPNETOGRAV, 'nulo') FROM MV_ASIENTOS ORDER BY NUMERO")),
+              (QStringList{QStringLiteral("5000"), QStringLiteral("nulo")}));
 }
 
-// A correction the database refuses is asked about, with the statement, instead of passing
-// for done.
-TEST_F(ConNetos, UnaCorreccionRechazadaSePregunta) {
-    ASSERT_TRUE(InsertaLineaAsiento(Base(), Venta(1000, 231, 21, 1331)));
+// A change the database refuses is asked about, with the statement; its line says it did not
+// apply, and it does not count as made. Retry runs the statement alone again: the line is
+// written once.
+TEST_F(ConNetos, UnaCorreccionRechazadaNoPasaPorHecha) {
+    const QString linea = QStringLiteral("15/03/2024\tFC000100000001A\t1000\t1100\t-100");
+    struct Caso { int respuesta; bool completo; QString informe; const char* neto; long corregidos; } casos[] = {
+        {respuestas::Omitir, true, linea + QStringLiteral("\tNO APLICADO: bloqueado"), "1000.0000", 0},
+        {respuestas::Anular, false, linea + QStringLiteral("\tNO APLICADO: bloqueado"), "1000.0000", 0},
+        {respuestas::Reintentar, true, linea, "1100.0000", 1},
+    };
+    for (const Caso& c : casos) {
+        ASSERT_TRUE(EjecutaEnBase(Base(), QStringLiteral("DELETE FROM MV_ASIENTOS")));
+        ASSERT_TRUE(InsertaLineaAsiento(Base(), Venta(1000, 231, 21, 1331)));
+        ASSERT_TRUE(EjecutaEnBase(Base(), QStringLiteral("CREATE TRIGGER bloquea BEFORE UPDATE ON MV_ASIENTOS "
+                                                         "BEGIN SELECT RAISE(ABORT, 'bloqueado'); END;")));
+        QStringList preguntas;
+        ControlNetos control(EntradasNetos{}, ServiciosControl{gDB(), coma, Dlg(), avance, CarpetaTemporal(),
+                                                               [&](const ErrorVB& e) {
+                                                                   preguntas << e.Description;
+                                                                   // Retry once the lock is lifted.
+                                                                   if (c.respuesta == respuestas::Reintentar)
+                                                                       EjecutaEnBase(Base(), QStringLiteral("DROP TRIGGER bloquea"));
+                                                                   return c.respuesta;
+                                                               }});
+        EXPECT_EQ(control.Ejecuta(), c.completo);
+        ASSERT_EQ(preguntas.size(), 1);
+        EXPECT_TRUE(preguntas[0].contains(QStringLiteral("UPDATE MV_ASIENTOS SET LIVA_ImpNetoGrav = 1100 where  (TC = 'FC')")));
+        QStringList esperado{c.informe};
+        if (!c.completo) esperado << LineaInformeIncompleto;
+        EXPECT_EQ(Informe().mid(4), esperado) << c.respuesta;
+        EXPECT_EQ(control.Corregidos(), c.corregidos);
+        EXPECT_EQ(Netos(), QStringList{QString::fromLatin1(c.neto)});
+        EjecutaEnBase(Base(), QStringLiteral("DROP TRIGGER IF EXISTS bloquea"));
+    }
+}
+
+// The non-taxed pass lists a refused change with its reason, and the amount stays.
+TEST_F(ConNetos, UnNoGravadoRechazadoSeListaComoNoAplicado) {
+    LineaAsiento l = Venta(900, 210, 21, 1210);
+    l.netoNoGravado = 100;
+    ASSERT_TRUE(InsertaLineaAsiento(Base(), l));
     ASSERT_TRUE(EjecutaEnBase(Base(), QStringLiteral("CREATE TRIGGER bloquea BEFORE UPDATE ON MV_ASIENTOS "
                                                      "BEGIN SELECT RAISE(ABORT, 'bloqueado'); END;")));
     guion->Responde(respuesta::Ignore);
-    ControlNetos c = Control({});
-    ASSERT_TRUE(c.Ejecuta());
-    ASSERT_EQ(guion->preguntas().size(), 1u);
-    EXPECT_TRUE(guion->preguntas()[0].texto.contains(QStringLiteral("UPDATE MV_ASIENTOS SET LIVA_ImpNetoGrav = 1100 "
-                                                                    "where  (TC = 'FC')")));
-    EXPECT_EQ(c.Corregidos(), 0);
-    EXPECT_EQ(Netos(), QStringList{QStringLiteral("1000.0000")});
+    ControlNetos control = Control({QString(), QString(), true, true});
+    ASSERT_TRUE(control.Ejecuta());
+    EXPECT_EQ(guion->preguntas().size(), 1u);
+    EXPECT_EQ(Informe().mid(3, 3), (QStringList{QStringLiteral("NO GRAVADO PUESTO EN 0"),
+                                                QStringLiteral("FECHA\tCOMPROBANTE\tNETO\tNO GRAVADO"),
+                                                QStringLiteral("15/03/2024\tFC000100000001A\t900\t100\tNO APLICADO: bloqueado")}));
+    EXPECT_EQ(control.NoGravadosBorrados(), 0);
+    EXPECT_EQ(ConsultaEnBase(Base(), QStringLiteral("SELECT printf('%.4f', LIVA_IMPNETONGRAV) FROM MV_ASIENTOS")),
+              QStringList{QStringLiteral("100.0000")});
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ TEST_F(VentanaNetos, LaCorridaPreguntaSiAbrirElInformeYOcultaLaVentana) {
 // Leaving after an error shows nothing more and keeps the window open for another try.
 TEST_F(VentanaNetos, AbandonarTrasUnErrorDejaLaVentanaAbierta) {
     UnaVenta();
-    ASSERT_TRUE(EjecutaEnBase(Base(), QStringLiteral("UPDATE MV_ASIENTOS SET LIVA_ALICIVA2 = NULL")));
+    ASSERT_TRUE(EjecutaEnBase(Base(), QStringLiteral("UPDATE MV_ASIENTOS SET LIVA_IMPNETOGRAV = NULL")));
     frmKVLIVADIF w;
     w.show();
     guion->Responde(respuesta::Abort);

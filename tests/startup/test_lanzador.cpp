@@ -165,6 +165,54 @@ TEST_F(Lanzador, MenuExes2PasaLaListaEnteraAunConBlancos) {
     EXPECT_EQ(iniciados[0].parametros, Esperada(original));
 }
 
+// The start-up string cannot escape its values: a value that would come back otherwise (or
+// bring in a key of its own) starts nothing, and the operator is told which key.
+TEST_F(Lanzador, ValorQueLaCadenaNoPuedeLlevarNoIniciaNada) {
+    struct Caso {
+        const char* clave;
+        const char* libre;
+        const char* caja;
+        const char* infiel;  // the key named in the box
+    };
+    const Caso casos[] = {
+        {"p;@Menu=ADMIN;@Caja=9", "@tipo:C|", "3", "@Password"},
+        {"p=q", "@tipo:C|", "3", "@Password"},
+        {"x@Menu", "@tipo:C|", "3", "@Menu"},
+        {"secreta ", "@tipo:C|", "3", "@Password"},
+        {"secreta", "@arch:C:\\a;b|", "3", "@ParametroAdicional"},
+        {"secreta", "@tipo:C|", "3;@Menu=X", "@Caja"},
+    };
+    for (const Caso& c : casos) {
+        iniciados.clear();
+        guion = std::make_shared<DialogosGuion>();
+        EstableceDialogos(guion);
+        Registra();
+        SesionGlobal().gClaveUsuario = QString::fromUtf8(c.clave);
+        gCaja = QString::fromUtf8(c.caja);
+        QString lista = QString::fromUtf8(c.libre);
+        qint32 id = 99;
+        MenuExes2("SHELL:UT_Quenasmorel.EXE", lista, id);
+        SCOPED_TRACE(c.clave);
+        EXPECT_EQ(id, 0);
+        EXPECT_TRUE(iniciados.empty());
+        const QStringList cajas = Cajas();
+        ASSERT_EQ(cajas.size(), 1);
+        EXPECT_TRUE(cajas[0].startsWith(QStringLiteral("Atención|16|No se puede iniciar el programa: el valor de ") +
+                                        c.infiel + " "))
+            << cajas[0].toStdString();
+        EXPECT_FALSE(cajas[0].contains(QString::fromUtf8(c.clave))) << "the password is never shown";
+    }
+    // Values with blanks inside, colons, bars and the stored-password marker travel as they are.
+    iniciados.clear();
+    SesionGlobal().gClaveUsuario = QStringLiteral("* *");
+    gCaja = QStringLiteral("3");
+    QString lista = QStringLiteral("@arch:C:\\Mis Informes\\x|@Ung:   1|");
+    qint32 id = 0;
+    MenuExes2("SHELL:UT_Quenasmorel.EXE", lista, id);
+    EXPECT_EQ(id, 4242);
+    ASSERT_EQ(iniciados.size(), 1u);
+}
+
 TEST_F(Lanzador, NadaIniciadoDiceOpcionNoImplementada) {
     Registra(0);
     QString lista = "@tipo:C|";

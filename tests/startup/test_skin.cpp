@@ -1,6 +1,6 @@
 #include "comun/comun.h"
 #include "data/db_dll.h"
-#include "platform/ado/entorno_odbc.h"
+#include "comun/variable_entorno.h"
 #include "platform/utilidades/util_windows.h"
 #include "platform/utilidades/utilidades.h"
 #include "startup/skin.h"

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <limits>
 
 namespace kv::ado {
 
@@ -28,15 +29,35 @@ struct ColumnaDatos {
 
 // Dates as Julian day and milliseconds of the day: no time-zone arithmetic on the way in
 // or out, the wall-clock value the database holds comes back unchanged.
-qint64 EmpacaFecha(const QDateTime& f) {
-    return f.date().toJulianDay() * 86400000LL + f.time().msecsSinceStartOfDay();
-}
+qint64 EmpacaFecha(QDate dia, QTime hora) { return dia.toJulianDay() * 86400000LL + hora.msecsSinceStartOfDay(); }
 
 QDateTime DesempacaFecha(qint64 v) {
     qint64 dia = v / 86400000LL, ms = v % 86400000LL;
     if (ms < 0) { ms += 86400000LL; --dia; }
     return QDateTime(QDate::fromJulianDay(dia), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
 }
+
+// The date-times a table has handed out, by their packed value. Building a local date-time
+// asks the time zone (with TZ unset the C library reads the zone file again every time, some
+// microseconds), while a result's dates are a few days repeated over many rows. A copy is the
+// same value as one built afresh while the zone stays as it was.
+class FechasHechas {
+public:
+    FechasHechas() { claves_.fill(std::numeric_limits<qint64>::min()); }
+    QDateTime De(qint64 v) {
+        const size_t i = static_cast<size_t>((static_cast<quint64>(v) * 0x9E3779B97F4A7C15ULL) >> (64 - kBits));
+        if (claves_[i] != v) {
+            fechas_[i] = DesempacaFecha(v);
+            claves_[i] = v;
+        }
+        return fechas_[i];
+    }
+
+private:
+    static constexpr int kBits = 10;
+    std::array<qint64, size_t{1} << kBits> claves_;
+    std::array<QDateTime, size_t{1} << kBits> fechas_;
+};
 
 }  // namespace
 
@@ -48,6 +69,7 @@ struct TablaDatos::Impl {
     int siguiente = 0;  // column the next Pone* fills
     // Texts: UTF-8 bytes after a 4-byte length, in blocks of about a megabyte.
     std::vector<std::vector<char>> textos;
+    mutable std::unique_ptr<FechasHechas> fechas;  // made at the first date read
 
     void Guarda(Tipo t, qint64 v) {
         if (filas == 0 || siguiente >= static_cast<int>(columnas.size()))
@@ -105,11 +127,11 @@ Columna& TablaDatos::columna(int i) { return d_->columnas.at(static_cast<size_t>
 void TablaDatos::NuevaFila() {
     // A row left short by its filler is completed with Nulls rather than left undefined.
     while (d_->filas > 0 && d_->siguiente < NumColumnas()) PoneNulo();
+    // Every cell of a block is written before it is read (Lee stops at the last row's filled
+    // cells), so a new block is left as it comes: a small result is not charged for clearing
+    // the rows it never has.
     if (static_cast<size_t>(d_->filas) % kFilasBloque == 0)
-        for (auto& c : d_->datos) {
-            c.bloques.push_back(std::make_unique<ColumnaDatos::Bloque>());
-            c.bloques.back()->tipos.fill(static_cast<quint8>(Tipo::Nulo));
-        }
+        for (auto& c : d_->datos) c.bloques.push_back(std::make_unique_for_overwrite<ColumnaDatos::Bloque>());
     ++d_->filas;
     d_->siguiente = 0;
 }
@@ -134,10 +156,14 @@ void TablaDatos::PoneTextoUtf8(const char* datos, int largo) {
     d_->Guarda(Tipo::Texto, d_->GuardaTexto(datos, largo));
 }
 
-void TablaDatos::PoneFecha(const QDateTime& v) {
-    if (!v.isValid()) return PoneNulo();
-    d_->Guarda(Tipo::Fecha, EmpacaFecha(v));
+void TablaDatos::PoneFecha(QDate dia, QTime hora) {
+    if (!dia.isValid() || !hora.isValid()) return PoneNulo();
+    d_->Guarda(Tipo::Fecha, EmpacaFecha(dia, hora));
 }
+
+// By its day and time, not by QDateTime::isValid: a local midnight that daylight saving skips
+// is "invalid" to Qt, yet it is a day of the books.
+void TablaDatos::PoneFecha(const QDateTime& v) { PoneFecha(v.date(), v.time()); }
 
 void TablaDatos::PoneBooleano(bool v) { d_->Guarda(Tipo::Booleano, v ? 1 : 0); }
 
@@ -159,6 +185,7 @@ void TablaDatos::Pone(const Valor& v) {
 Valor TablaDatos::Lee(long fila, int columna) const {
     if (fila < 0 || fila >= d_->filas || columna < 0 || columna >= NumColumnas())
         throw ErrorVB(errores::FueraDeRango, QStringLiteral("Fila o columna fuera de rango"));
+    if (fila == d_->filas - 1 && columna >= d_->siguiente) return Valor::Null();
     const size_t f = static_cast<size_t>(fila);
     const auto& b = *d_->datos[static_cast<size_t>(columna)].bloques[f / kFilasBloque];
     const qint64 v = b.datos[f % kFilasBloque];
@@ -171,7 +198,9 @@ Valor TablaDatos::Lee(long fila, int columna) const {
     }
     case Tipo::Moneda: return Valor(Moneda::DesdeDiezmilesimos(v));
     case Tipo::Texto: return Valor(d_->LeeTexto(v));
-    case Tipo::Fecha: return Valor(DesempacaFecha(v));
+    case Tipo::Fecha:
+        if (!d_->fechas) d_->fechas = std::make_unique<FechasHechas>();
+        return Valor(d_->fechas->De(v));
     case Tipo::Booleano: return Valor(v != 0);
     default: return Valor::Null();
     }
@@ -181,6 +210,7 @@ size_t TablaDatos::BytesUsados() const {
     size_t n = sizeof(Impl) + d_->columnas.size() * (sizeof(Columna) + sizeof(ColumnaDatos));
     for (const auto& c : d_->datos) n += c.bloques.size() * sizeof(ColumnaDatos::Bloque);
     for (const auto& t : d_->textos) n += t.capacity();
+    if (d_->fechas) n += sizeof(FechasHechas);
     return n;
 }
 

@@ -23,12 +23,16 @@ public:
     void PoneMoneda(Moneda v);
     void PoneTexto(const QString& v);
     void PoneTextoUtf8(const char* datos, int largo);
+    // A date by its day and time as the database holds them, the way it comes back: no time
+    // zone is asked. An invalid day or time is Null.
+    void PoneFecha(QDate dia, QTime hora);
     void PoneFecha(const QDateTime& v);
     void PoneBooleano(bool v);
     void Pone(const Valor& v);
     // Widens a column's defined size or fixes its type once the rows are known.
     Columna& columna(int i);
 
+    // A cell of the last row that its filler has not reached yet reads as Null.
     Valor Lee(long fila, int columna) const;
     size_t BytesUsados() const;
 

@@ -255,7 +255,7 @@ double SerialFecha(const QDateTime& fecha) {
     return dias < 0 ? dias - fraccion : dias + fraccion;
 }
 
-QDateTime FechaDeSerial(double serial) {
+std::pair<QDate, QTime> DiaYHoraDeSerial(double serial) {
     if (!std::isfinite(serial) || serial < -657434.0 || serial >= 2958466.0) Desborda();
     const double dias = std::trunc(serial);
     // Whole seconds: the runtime keeps a date to the second. The day and the time are put
@@ -266,25 +266,63 @@ QDateTime FechaDeSerial(double serial) {
         dia = dia.addDays(1);
         segundos -= 86400;
     }
-    return QDateTime(dia, QTime(0, 0).addSecs(static_cast<int>(segundos)));
+    return {dia, QTime(0, 0).addSecs(static_cast<int>(segundos))};
+}
+
+QDateTime FechaDeSerial(double serial) {
+    const auto [dia, hora] = DiaYHoraDeSerial(serial);
+    return QDateTime(dia, hora);
 }
 
 // ---- default texts ---------------------------------------------------------------------
+
+namespace {
+
+void DosCifras(char16_t* t, int v) {
+    t[0] = static_cast<char16_t>(u'0' + v / 10);
+    t[1] = static_cast<char16_t>(u'0' + v % 10);
+}
+
+QString TextoDia(QDate d) {
+    const QString patron = Regional::FormatoFechaCorta();
+    return patron == QLatin1String("dd/MM/yyyy") ? TextoDiaMesAnio(d) : d.toString(patron);
+}
+
+}  // namespace
+
+// Put together digit by digit: reports and sheets write one or more per row, where Qt's
+// formatter reads its pattern again every time. A year Qt writes another way (before year 1)
+// takes Qt's formatter.
+QString TextoDiaMesAnio(QDate dia) {
+    if (dia.year() < 1) return dia.toString(QStringLiteral("dd/MM/yyyy"));
+    char16_t t[10] = {0, 0, u'/', 0, 0, u'/'};
+    DosCifras(t, dia.day());
+    DosCifras(t + 3, dia.month());
+    DosCifras(t + 6, dia.year() / 100);
+    DosCifras(t + 8, dia.year() % 100);
+    return QString(reinterpret_cast<const QChar*>(t), 10);
+}
+
+QString TextoHora(QTime hora, bool conSegundos) {
+    char16_t t[8] = {0, 0, u':', 0, 0, u':'};
+    DosCifras(t, hora.hour());
+    DosCifras(t + 3, hora.minute());
+    DosCifras(t + 6, hora.second());
+    return QString(reinterpret_cast<const QChar*>(t), conSegundos ? 8 : 5);
+}
 
 QString TextoFecha(const QDateTime& fecha) {
     if (!FechaValida(fecha)) return {};
     const QTime t = fecha.time();
     const bool medianoche = t.hour() == 0 && t.minute() == 0 && t.second() == 0;
-    const QString hora = t.toString(QStringLiteral("HH:mm:ss"));
-    if (fecha.date() == DiaCero() && !medianoche) return hora;
-    const QString dia = fecha.date().toString(Regional::FormatoFechaCorta());
-    return medianoche ? dia : dia + QLatin1Char(' ') + hora;
+    if (fecha.date() == DiaCero() && !medianoche) return TextoHora(t, true);
+    const QString dia = TextoDia(fecha.date());
+    return medianoche ? dia : dia + QLatin1Char(' ') + TextoHora(t, true);
 }
 
 QString TextoFechaHora(const QDateTime& fecha, bool conSegundos) {
     if (!FechaValida(fecha)) return {};
-    return fecha.date().toString(Regional::FormatoFechaCorta()) + QLatin1Char(' ') +
-           fecha.time().toString(conSegundos ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm"));
+    return TextoDia(fecha.date()) + QLatin1Char(' ') + TextoHora(fecha.time(), conSegundos);
 }
 
 QString TextoFechaHoraMesPrimero(const QDateTime& fecha) {

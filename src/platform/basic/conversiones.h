@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QString>
 #include <optional>
+#include <utility>
 
 namespace kv {
 
@@ -60,6 +61,9 @@ QDateTime CDate(const Valor& valor);
 // The runtime's serial number of a date: days since 30/12/1899, the time as the fraction.
 double SerialFecha(const QDateTime& fecha);
 QDateTime FechaDeSerial(double serial);
+// The day and the time of day a serial number names, without building a local date-time
+// (which asks the time zone): FechaDeSerial's parts. Error 6 outside the runtime's dates.
+std::pair<QDate, QTime> DiaYHoraDeSerial(double serial);
 
 // ---- default texts ---------------------------------------------------------------------
 
@@ -71,6 +75,10 @@ QString TextoFecha(const QDateTime& fecha);
 // pasted into SQL take this form, which SQL Server under SET DATEFORMAT dmy, Oracle's TO_DATE
 // and the embedded engine all read as that moment. An invalid date gives the empty text.
 QString TextoFechaHora(const QDateTime& fecha, bool conSegundos = true);
+// "dd/MM/yyyy" and "HH:mm:ss" (or "HH:mm") whatever the regional settings: the parts of the
+// texts above and of a sheet's date formats.
+QString TextoDiaMesAnio(QDate dia);
+QString TextoHora(QTime hora, bool conSegundos = true);
 // The runtime's Date$ and Time$ joined by a blank: "MM-dd-yyyy HH:mm:ss", month first and
 // numeric only whatever the regional settings, as the error log's lines carry them.
 QString TextoFechaHoraMesPrimero(const QDateTime& fecha);

@@ -1,11 +1,13 @@
 #include "platform/excel/excel.h"
 
 #include "platform/basic/conversiones.h"
+#include "platform/basic/error_vb.h"
 #include "platform/basic/regional.h"
 
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace kv::excel {
 
@@ -208,37 +210,48 @@ double Hoja::ValorFormula(const QString& formula) const {
 }
 
 namespace {
-QString TextoNumero(double v, const QString& formato) {
+// The day and time a date format shows; none for a number beyond the runtime's dates.
+std::optional<std::pair<QDate, QTime>> DiaYHora(double valor) {
+    try {
+        return DiaYHoraDeSerial(valor);
+    } catch (const ErrorVB&) {
+        return std::nullopt;
+    }
+}
+}  // namespace
+
+QString TextoConFormato(double valor, const QString& formatoNumero) {
     const Regional& r = Regional::Sistema();
-    if (formato == QLatin1String("dd/mm/yyyy"))
-        return FechaDeSerial(v).toString(QStringLiteral("dd/MM/yyyy"));
-    if (formato == QLatin1String("hh:mm:ss"))
-        return FechaDeSerial(v).toString(QStringLiteral("HH:mm:ss"));
-    if (formato == QLatin1String("dd/mm/yyyy hh:mm:ss"))
-        return FechaDeSerial(v).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    if (formato == QLatin1String("#,##0.00")) {
+    const bool dia = formatoNumero == QLatin1String("dd/mm/yyyy"), hora = formatoNumero == QLatin1String("hh:mm:ss");
+    if (dia || hora || formatoNumero == QLatin1String("dd/mm/yyyy hh:mm:ss")) {
+        const auto f = DiaYHora(valor);
+        if (!f) return TextoDoble(valor, r);
+        if (dia) return TextoDiaMesAnio(f->first);
+        if (hora) return TextoHora(f->second);
+        return TextoDiaMesAnio(f->first) + QLatin1Char(' ') + TextoHora(f->second);
+    }
+    if (formatoNumero == QLatin1String("#,##0.00")) {
         const QChar dec = r.SignoDecimal();
         const QChar miles = dec == u',' ? u'.' : u',';
-        QString entero = QString::number(std::floor(std::abs(v) * 100 + 0.5) / 100, 'f', 2);
+        QString entero = QString::number(std::floor(std::abs(valor) * 100 + 0.5) / 100, 'f', 2);
         QString dec2 = entero.right(2);
         entero.chop(3);
         for (qsizetype i = entero.size() - 3; i > 0; i -= 3) entero.insert(i, miles);
-        return (v < 0 && (entero != QLatin1String("0") || dec2 != QLatin1String("00")) ? QStringLiteral("-")
-                                                                                        : QString())
+        return (valor < 0 && (entero != QLatin1String("0") || dec2 != QLatin1String("00")) ? QStringLiteral("-")
+                                                                                            : QString())
             + entero + dec + dec2;
     }
-    return TextoDoble(v, r);
+    return TextoDoble(valor, r);
 }
-}  // namespace
 
 QString Hoja::TextoMostrado(int fila, int columna) const {
     const Celda* c = CeldaEn(fila, columna);
     if (!c) return {};
     const QString formato = FormatoEn(fila, columna).formatoNumero;
-    if (const double* d = std::get_if<double>(&c->contenido)) return TextoNumero(*d, formato);
+    if (const double* d = std::get_if<double>(&c->contenido)) return TextoConFormato(*d, formato);
     if (const QString* t = std::get_if<QString>(&c->contenido)) return *t;
     if (const auto* f = std::get_if<excel::Formula>(&c->contenido))
-        return TextoNumero(ValorFormula(f->texto), formato);
+        return TextoConFormato(ValorFormula(f->texto), formato);
     return {};
 }
 

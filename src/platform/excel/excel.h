@@ -48,6 +48,10 @@ QString NombreColumna(int columna);
 bool LeeReferencia(const QString& ref, int& fila, int& columna);
 // RGB (0xRRGGBB) of a palette index of the default palette; -1 for an unknown index.
 int ColorDePaleta(int indice);
+// The text a number shows under a number format: "dd/mm/yyyy", "hh:mm:ss" and
+// "dd/mm/yyyy hh:mm:ss" as the runtime's dates (a number beyond them as General), "#,##0.00"
+// with the regional decimal sign and the other sign grouping, anything else as General.
+QString TextoConFormato(double valor, const QString& formatoNumero);
 
 class Hoja;
 

@@ -4,6 +4,7 @@
 #include "comun/comun.h"
 #include "platform/ado/ado.h"
 #include "platform/ado/motor.h"
+#include "platform/basic/conversiones.h"
 
 #include <QFile>
 
@@ -133,6 +134,42 @@ TEST_F(Ado, FechasYDinero) {
               Valor(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 58))));
     EXPECT_EQ(prueba::ConsultaEnBase(archivo, QStringLiteral("SELECT fecha FROM AUX_ERR")),
               QStringList{QStringLiteral("2024-12-31 23:59:58")});
+}
+
+// In Buenos Aires a day whose local midnight daylight saving skipped is stored, found, moved
+// by the engine's date functions and read back like any other day.
+class AdoEnBuenosAires : public prueba::HusoArgentino {
+protected:
+    void SetUp() override {
+        prueba::HusoArgentino::SetUp();
+        if (IsSkipped()) return;
+        archivo = prueba::CreaBaseVacia(carpeta.ruta(), QStringLiteral("DEMO"));
+        cn.Open(kCadena);
+    }
+
+    prueba::CarpetaPrueba carpeta;
+    QString archivo;
+    Connection cn;
+};
+
+TEST_F(AdoEnBuenosAires, UnDiaSinMedianocheLocalEsUnaFechaComoOtras) {
+    cn.Execute(QStringLiteral("INSERT INTO AUX_ERR (Proceso, fecha, Error) VALUES ('a', '30/12/2007', 1)"));
+    cn.Execute(QStringLiteral("INSERT INTO AUX_ERR (Proceso, fecha, Error) VALUES ('b', '19/10/2008 00:15', 2)"));
+    EXPECT_EQ(prueba::ConsultaEnBase(archivo, QStringLiteral("SELECT fecha FROM AUX_ERR ORDER BY Error")),
+              (QStringList{QStringLiteral("2007-12-30 00:00:00"), QStringLiteral("2008-10-19 00:15:00")}));
+    auto rs = cn.Execute(QStringLiteral("SELECT fecha, DATEADD(day, 1, fecha) AS siguiente FROM AUX_ERR "
+                                        "WHERE fecha >= '30/12/2007' ORDER BY Error"));
+    ASSERT_EQ(rs->RecordCount(), 2);
+    const struct { const char* fecha; const char* siguiente; } esperado[] = {
+        {"30/12/2007", "31/12/2007"}, {"19/10/2008 00:15:00", "20/10/2008 00:15:00"}};
+    for (const auto& e : esperado) {
+        for (const auto& [campo, texto] : {std::pair{"fecha", e.fecha}, std::pair{"siguiente", e.siguiente}}) {
+            const Valor v = rs->Fields(QString::fromLatin1(campo)).Value();
+            ASSERT_EQ(v.tipo(), Valor::Tipo::Fecha) << campo;
+            EXPECT_EQ(TextoFecha(CDate(v)), QString::fromLatin1(texto)) << campo;
+        }
+        rs->MoveNext();
+    }
 }
 
 // SQL Server's native numbers for what the code acts on, with the statement-terminated

@@ -12,13 +12,7 @@
 namespace kv::ado {
 namespace {
 
-long MemoriaResidenteKB(const char* campo) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith(campo)) return l.mid(static_cast<int>(strlen(campo))).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
+using prueba::MemoriaKB;
 
 class Memoria : public prueba::ConCarpeta {};
 
@@ -58,17 +52,17 @@ TEST_F(Memoria, DoscientasMilFilasDelLibroIVA) {
 
     Connection cn;
     cn.Open(QStringLiteral("PROVIDER=SQLOLEDB;Server=SQLITE;Database=DEMO;UId=DEMO;Pwd=DEMO;"));
-    const long antes = MemoriaResidenteKB("VmRSS:");
+    const long antes = MemoriaKB("VmRSS:");
     QElapsedTimer reloj;
     reloj.start();
     Recordset rs;
     rs.Open(QStringLiteral("SELECT * FROM LIBROIVAVENTAS with(nolock) WHERE FECHA >= '01/01/2024' AND FECHA <= '31/12/2024'"), &cn);
     const qint64 ms = reloj.elapsed();
-    const long despues = MemoriaResidenteKB("VmRSS:");
+    const long despues = MemoriaKB("VmRSS:");
     ASSERT_EQ(rs.RecordCount(), kFilas);
     const double mb = (despues - antes) / 1024.0;
     std::printf("[ medida  ] %d filas x %d columnas: %.1f MB más de memoria residente, %lld ms (pico del proceso %ld MB)\n",
-                kFilas, rs.FieldCount(), mb, static_cast<long long>(ms), MemoriaResidenteKB("VmHWM:") / 1024);
+                kFilas, rs.FieldCount(), mb, static_cast<long long>(ms), MemoriaKB("VmHWM:") / 1024);
     EXPECT_LT(mb, 200.0);
     rs.MoveLast();
     EXPECT_EQ(rs[QStringLiteral("LIVA_ALICIVA")], Valor(Moneda::DesdeDiezmilesimos(210000)));

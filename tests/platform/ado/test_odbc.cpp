@@ -2,7 +2,7 @@
 // statements, rows, types, errors and transactions; FreeTDS against a closed port for a
 // connection that is refused.
 #include "comun/comun.h"
-#include "entorno_odbc.h"
+#include "comun/variable_entorno.h"
 #include "platform/ado/motor.h"
 
 #include <QFileInfo>

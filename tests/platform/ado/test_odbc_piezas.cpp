@@ -3,7 +3,7 @@
 #include "platform/ado/odbc/cadena_odbc.h"
 #include "platform/ado/odbc/lectura_odbc.h"
 #include "platform/ado/odbc/odbc_base.h"
-#include "entorno_odbc.h"
+#include "comun/variable_entorno.h"
 
 #include <gtest/gtest.h>
 

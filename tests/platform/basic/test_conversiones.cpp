@@ -1,3 +1,4 @@
+#include "comun/comun.h"
 #include "error_esperado.h"
 #include "platform/basic/conversiones.h"
 #include "platform/basic/error_vb.h"
@@ -5,7 +6,6 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 #include <cmath>
-#include <ctime>
 #include <limits>
 
 namespace kv {
@@ -193,6 +193,8 @@ TEST(Conversiones, FechaHoraParaSQLYParaElLogSiempreLlevanLaHora) {
         {F(2024, 3, 7), "07/03/2024 00:00:00", "07/03/2024 00:00", "03-07-2024 00:00:00"},  // midnight too
         {F(2029, 12, 31, 23, 59, 59), "31/12/2029 23:59:59", "31/12/2029 23:59", "12-31-2029 23:59:59"},
         {F(1930, 1, 2, 9, 5, 7), "02/01/1930 09:05:07", "02/01/1930 09:05", "01-02-1930 09:05:07"},
+        {F(100, 1, 1, 10), "01/01/0100 10:00:00", "01/01/0100 10:00", "01-01-0100 10:00:00"},  // the runtime's first year
+        {F(9999, 12, 31), "31/12/9999 00:00:00", "31/12/9999 00:00", "12-31-9999 00:00:00"},
         {QDateTime(), "", "", ""},
     };
     for (const auto& c : casos) {
@@ -215,26 +217,7 @@ TEST(Conversiones, FechaHoraParaSQLYParaElLogSiempreLlevanLaHora) {
 // Buenos Aires skipped midnight on 30/12/2007 (daylight saving from 00:00 to 01:00): there
 // the local date-time of that midnight does not exist, yet the day is an ordinary date of the
 // books and must read and write like any other.
-class HusoArgentino : public ::testing::Test {
-protected:
-    void SetUp() override {
-        anterior_ = qgetenv("TZ");
-        habia_ = qEnvironmentVariableIsSet("TZ");
-        qputenv("TZ", "America/Argentina/Buenos_Aires");
-        tzset();
-        if (QDateTime(QDate(2007, 12, 30), QTime(0, 0)).isValid())
-            GTEST_SKIP() << "sin datos del huso horario de Buenos Aires";
-    }
-    void TearDown() override {
-        if (habia_) qputenv("TZ", anterior_);
-        else qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    QByteArray anterior_;
-    bool habia_ = false;
-};
+using prueba::HusoArgentino;
 
 TEST_F(HusoArgentino, UnaMedianocheSaltadaSigueSiendoEseDia) {
     const QString dia = QStringLiteral("30/12/2007");

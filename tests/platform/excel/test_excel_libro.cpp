@@ -96,11 +96,7 @@ TEST_F(LibroXlsx, UnaCarpetaInexistenteNoDejaArchivoYDiceElMotivo) {
 }
 
 TEST_F(LibroXlsx, ReemplazaUnArchivoAnterior) {
-    const QString ruta = carpeta.archivo(QStringLiteral("viejo.xlsx"));
-    QFile viejo(ruta);
-    ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
-    viejo.write("no es un libro");
-    viejo.close();
+    const QString ruta = carpeta.Escribe(QStringLiteral("viejo.xlsx"), "no es un libro");
     Libro libro(1);
     libro.ActiveSheet().Cells(1, 1).Value(QStringLiteral("nuevo"));
     ASSERT_TRUE(libro.SaveAs(ruta));

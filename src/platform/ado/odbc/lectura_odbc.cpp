@@ -72,8 +72,8 @@ bool LeeCelda(SQLHSTMT stmt, SQLUSMALLINT col, const TipoColumna& t, TablaDatos&
         if (!Ok(SQLGetData(stmt, col, SQL_C_TYPE_TIMESTAMP, &v, sizeof v, &ind))) return false;
         if (ind == SQL_NULL_DATA) tabla.PoneNulo();
         else
-            tabla.PoneFecha(QDateTime(QDate(v.year, v.month, v.day),
-                                      QTime(v.hour, v.minute, v.second, static_cast<int>(v.fraction / 1000000))));
+            tabla.PoneFecha(QDate(v.year, v.month, v.day),
+                            QTime(v.hour, v.minute, v.second, static_cast<int>(v.fraction / 1000000)));
         return true;
     }
     case Lectura::Hora: {
@@ -81,7 +81,7 @@ bool LeeCelda(SQLHSTMT stmt, SQLUSMALLINT col, const TipoColumna& t, TablaDatos&
         if (!Ok(SQLGetData(stmt, col, SQL_C_TYPE_TIME, &v, sizeof v, &ind))) return false;
         // A time alone is a date-time on day zero, as the runtime's Date holds it.
         if (ind == SQL_NULL_DATA) tabla.PoneNulo();
-        else tabla.PoneFecha(QDateTime(QDate(1899, 12, 30), QTime(v.hour, v.minute, v.second)));
+        else tabla.PoneFecha(QDate(1899, 12, 30), QTime(v.hour, v.minute, v.second));
         return true;
     }
     case Lectura::Moneda:

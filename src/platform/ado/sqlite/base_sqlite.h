@@ -37,6 +37,10 @@ struct TipoDeclarado {
 };
 TipoDeclarado LeeTipoDeclarado(const char* declarado);
 
+// Whether SQLite's name of a result column is a name (a column, an alias), not the text of
+// an expression, which SQL Server leaves without a name.
+bool NombreSimple(const QString& nombre);
+
 // Steps a prepared statement to its end, materialising its rows. A column without a
 // declared type (an expression) takes the ADO type `sugerido` gives for it (0: none, then
 // its values decide). Returns the SQLite code of the last step (SQLITE_DONE when all went well).
@@ -47,16 +51,25 @@ int LeeFilas(sqlite3_stmt* st, std::shared_ptr<TablaDatos>& tabla, const TipoSug
 bool EsquemaSQLite(sqlite3* db, const QString& catalogo, int esquema, const QStringList& criterios,
                    ResultadoMotor& resultado, Errors& errores);
 
-// Column name (upper case) -> class (dialecto.h) of its declared type, per table (upper
-// case), of a schema. A view's computed column takes the class of its expression.
-using TiposColumnas = QHash<QString, QHash<QString, int>>;
+// Column name (upper case) -> class (dialecto.h) of its declared type and its declared length
+// (texts), per table (upper case), of a schema. A view's computed column takes the class of
+// its expression.
+struct TipoColumna {
+    int clase = -1;  // clase::Desconocida
+    int largo = 0;
+};
+using TiposColumnas = QHash<QString, QHash<QString, TipoColumna>>;
 void LeeTiposColumnas(sqlite3* db, const QString& esquema, TiposColumnas& tipos);
 // The class of a column: in the first of the tables that has it; in none of them, the class
 // every table with such a column agrees on (else unknown).
 int ClaseEnTipos(const TiposColumnas& tipos, const QStringList& tablas, const QString& columna);
+// The declared length of a text column in the first of the tables that has it (0: unknown).
+int LargoEnTipos(const TiposColumnas& tipos, const QStringList& tablas, const QString& columna);
 
-// Temporary triggers that refuse a text longer than its declared VARCHAR(n), as SQL
-// Server does; SQLite would store it whole.
-int CreaControlLongitudes(sqlite3* db, const QString& esquema);
+// Temporary triggers that make the schema's tables store what SQL Server's would: a text
+// longer than its declared VARCHAR(n) refused (SQLite would store it whole) and, in the open
+// database and the temporary schema, a MONEY or DECIMAL value rounded to its decimals (SQLite
+// would keep every digit of the double). Made again after every change of the schema.
+int CreaControlesColumnas(sqlite3* db, const QString& esquema);
 
 }  // namespace kv::ado::sqlite

@@ -114,13 +114,13 @@ int ClaseDeclarada(const TipoDeclarado& t) {
     return t.tipo == 0 ? clase::Desconocida : clase::Numero;
 }
 
-// The class of a column of one of the tables, looked for in those tables only.
-int ClaseEnTabla(const TiposColumnas& tipos, const QStringList& tablas, const QString& columna) {
+// The type of a column of one of the tables, looked for in those tables only.
+TipoColumna TipoEnTabla(const TiposColumnas& tipos, const QStringList& tablas, const QString& columna) {
     for (const QString& t : tablas) {
         const auto it = tipos.constFind(t.section(QLatin1Char('.'), -1).toUpper());
         if (it != tipos.constEnd() && it->contains(columna.toUpper())) return it->value(columna.toUpper());
     }
-    return clase::Desconocida;
+    return {};
 }
 
 // The computed columns of the schema's views, from their SELECTs, in the order the views
@@ -137,11 +137,11 @@ void ClasesDeVistas(sqlite3* db, const QString& esquema, TiposColumnas& tipos) {
         const std::vector<ColumnaSelect> select =
             ColumnasDeSelect(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))), cx);
         for (auto it = columnas.begin(); it != columnas.end(); ++it) {
-            if (*it != clase::Desconocida) continue;
+            if (it->clase != clase::Desconocida) continue;
             for (const ColumnaSelect& c : select) {
-                if (!c.esEstrella && c.nombre.compare(it.key(), Qt::CaseInsensitive) == 0) *it = c.clase;
-                else if (c.esEstrella) *it = ClaseEnTabla(tipos, c.tablas, it.key());
-                if (*it != clase::Desconocida) break;
+                if (!c.esEstrella && c.nombre.compare(it.key(), Qt::CaseInsensitive) == 0) it->clase = c.clase;
+                else if (c.esEstrella) *it = TipoEnTabla(tipos, c.tablas, it.key());
+                if (it->clase != clase::Desconocida) break;
             }
         }
     }
@@ -153,50 +153,79 @@ void ClasesDeVistas(sqlite3* db, const QString& esquema, TiposColumnas& tipos) {
 void LeeTiposColumnas(sqlite3* db, const QString& esquema, TiposColumnas& tipos) {
     std::vector<ColumnaCatalogo> filas;
     if (!LeeCatalogo(db, esquema, filas)) return;
-    for (const ColumnaCatalogo& c : filas) tipos[c.tabla.toUpper()].insert(c.columna.toUpper(), ClaseDeclarada(c.tipo));
+    for (const ColumnaCatalogo& c : filas)
+        tipos[c.tabla.toUpper()].insert(c.columna.toUpper(),
+                                        {ClaseDeclarada(c.tipo), EsTexto(c.tipo.tipo) ? static_cast<int>(std::min<qint64>(c.tipo.tamano, 1 << 30)) : 0});
     ClasesDeVistas(db, esquema, tipos);
 }
 
 int ClaseEnTipos(const TiposColumnas& tipos, const QStringList& tablas, const QString& columna) {
     const QString col = columna.toUpper();
     for (const QString& t : tablas) {
-        const auto it = tipos.constFind(t.section(QLatin1Char('.'), -1).toUpper());
-        if (it != tipos.constEnd() && it->contains(col)) return it->value(col);
+        // Asked for every column a statement names: a name already in upper case is not copied.
+        const auto it = tipos.constFind(t.contains(QLatin1Char('.')) ? t.section(QLatin1Char('.'), -1).toUpper() : t.toUpper());
+        if (it != tipos.constEnd() && it->contains(col)) return it->value(col).clase;
     }
     // Not in the statement's tables: decided only when every table agrees.
     int visto = clase::Desconocida;
     for (const auto& t : tipos) {
         const auto c = t.constFind(col);
         if (c == t.constEnd()) continue;
-        if (visto != clase::Desconocida && visto != *c) return clase::Desconocida;
-        visto = *c;
+        if (visto != clase::Desconocida && visto != c->clase) return clase::Desconocida;
+        visto = c->clase;
     }
     return visto;
 }
 
-int CreaControlLongitudes(sqlite3* db, const QString& esquema) {
+int LargoEnTipos(const TiposColumnas& tipos, const QStringList& tablas, const QString& columna) {
+    return TipoEnTabla(tipos, tablas, columna).largo;
+}
+
+int CreaControlesColumnas(sqlite3* db, const QString& esquema) {
     std::vector<ColumnaCatalogo> filas;
     if (!LeeCatalogo(db, esquema, filas)) return sqlite3_errcode(db);
     QHash<QString, QStringList> condiciones;  // table -> tests of its columns
+    QHash<QString, QStringList> redondeos, cuando, columnas;  // table -> its amounts
     QStringList orden;
+    // A TEMP trigger names the table it updates without its schema, so the amounts are rounded
+    // only where that name reaches the trigger's own table (never another company's file).
+    const bool redondea = esquema == QLatin1String("main") || esquema == QLatin1String("temp");
     for (const ColumnaCatalogo& c : filas) {
-        if (c.tipoTabla != QLatin1String("table") || !EsTexto(c.tipo.tipo) || c.tipo.tamano >= 1073741823) continue;
-        // Trailing blanks beyond the size are cut without complaint, as SQL Server does.
+        if (c.tipoTabla != QLatin1String("table")) continue;
         const QString v = QStringLiteral("NEW.") + Comillas(c.columna);
-        if (!condiciones.contains(c.tabla)) orden << c.tabla;
-        condiciones[c.tabla] << QStringLiteral("length(rtrim(CAST(%1 AS TEXT))) > %2").arg(v).arg(c.tipo.tamano);
+        if (!orden.contains(c.tabla)) orden << c.tabla;
+        if (EsTexto(c.tipo.tipo) && c.tipo.tamano < 1073741823) {
+            // Trailing blanks beyond the size are cut without complaint, as SQL Server does.
+            condiciones[c.tabla] << QStringLiteral("length(rtrim(CAST(%1 AS TEXT))) > %2").arg(v).arg(c.tipo.tamano);
+        }
+        if (redondea && (c.tipo.tipo == tipo::Moneda || c.tipo.tipo == tipo::Numerico)) {
+            const QString col = Comillas(c.columna);
+            redondeos[c.tabla] << (c.tipo.dinero ? QStringLiteral("%1 = KV_MONEDA(%1)").arg(col)
+                                                 : QStringLiteral("%1 = KV_DECIMAL(%1, %2)").arg(col).arg(c.tipo.escala));
+            cuando[c.tabla] << QStringLiteral("%1 <> round(%1, %2)").arg(v).arg(c.tipo.escala);
+            columnas[c.tabla] << col;
+        }
     }
-    // Made again after every change of the schema, so a column added later is checked too.
     QString sql;
     for (const QString& tabla : orden) {
-        const QString cuando = condiciones[tabla].join(QLatin1String(" OR "));
         for (const char* evento : {"INSERT", "UPDATE"}) {
             const QString nombre = Comillas(QStringLiteral("kv_largo_%1_%2_%3").arg(esquema, tabla, QLatin1String(evento)));
             sql += QStringLiteral("DROP TRIGGER IF EXISTS temp.%1;\n").arg(nombre);
-            sql += QStringLiteral("CREATE TEMP TRIGGER %1 BEFORE %2 ON %3.%4 WHEN %5 BEGIN "
-                                  "SELECT RAISE(ABORT, '%6'); END;\n")
-                       .arg(nombre, QLatin1String(evento), Comillas(esquema), Comillas(tabla), cuando,
-                            QLatin1String(kMarcaTruncado));
+            if (condiciones.contains(tabla))
+                sql += QStringLiteral("CREATE TEMP TRIGGER %1 BEFORE %2 ON %3.%4 WHEN %5 BEGIN "
+                                      "SELECT RAISE(ABORT, '%6'); END;\n")
+                           .arg(nombre, QLatin1String(evento), Comillas(esquema), Comillas(tabla),
+                                condiciones[tabla].join(QLatin1String(" OR ")), QLatin1String(kMarcaTruncado));
+            const QString dinero = Comillas(QStringLiteral("kv_dinero_%1_%2_%3").arg(esquema, tabla, QLatin1String(evento)));
+            sql += QStringLiteral("DROP TRIGGER IF EXISTS temp.%1;\n").arg(dinero);
+            if (redondeos.contains(tabla))
+                sql += QStringLiteral("CREATE TEMP TRIGGER %1 AFTER %2 ON %3.%4 WHEN %5 BEGIN "
+                                      "UPDATE %6 SET %7 WHERE rowid = NEW.rowid; END;\n")
+                           .arg(dinero, QString::fromLatin1(evento) +
+                                            (QLatin1String(evento) == QLatin1String("UPDATE")
+                                                 ? QStringLiteral(" OF ") + columnas[tabla].join(QLatin1String(", ")) : QString()),
+                                Comillas(esquema), Comillas(tabla), cuando[tabla].join(QLatin1String(" OR ")),
+                                Comillas(tabla), redondeos[tabla].join(QLatin1String(", ")));
         }
     }
     return sql.isEmpty() ? SQLITE_OK : sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);

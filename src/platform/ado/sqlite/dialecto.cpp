@@ -2,6 +2,7 @@
 // when nothing separates them, and what the transaction and SET statements mean here.
 #include "platform/ado/sqlite/dialecto.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace kv::ado::sqlite {
@@ -37,11 +38,33 @@ bool EmpiezaCon(const Tokens& t, const char* palabra) {
     return p && p->Es(palabra);
 }
 
+Rechazo NoAdmitida(const QString& que) {
+    return {40517, QStringLiteral("Keyword or statement option '%1' is not supported in this version of SQL Server.").arg(que)};
+}
+Rechazo CercaDeClave(const QString& clave) {
+    return {156, QStringLiteral("Incorrect syntax near the keyword '%1'.").arg(clave.toUpper())};
+}
+
+// Keywords that begin a statement of their own wherever a statement may end.
+const char* const kInicios[] = {"BEGIN", "COMMIT", "ROLLBACK", "IF", "CREATE", "DROP", "ALTER", "EXEC", "EXECUTE",
+                                "TRUNCATE", "DECLARE", "PRINT", "USE", "WHILE", "RETURN", "RAISERROR", "THROW",
+                                "GOTO", "WAITFOR", "MERGE"};
+
+bool EsInicio(const Token& k) {
+    if (k.Es("SELECT") || k.Es("INSERT") || k.Es("UPDATE") || k.Es("DELETE") || k.Es("SET")) return true;
+    for (const char* p : kInicios)
+        if (k.Es(p)) return true;
+    return false;
+}
+
 // Whether keyword k, at parenthesis depth 0, opens a new statement after the tokens of
 // the current one.
 bool AbreSentencia(const Token& k, const Tokens& actual, const Token* previo, bool vioSelect, bool vioSet) {
     if (!previo) return false;
-    const bool trasOn = previo->Es("ON") || previo->Es("FOR") || previo->Es("AFTER") || previo->Es("OF");
+    // After SET's ON or OFF, a statement begins; elsewhere ON DELETE, FOR UPDATE, AFTER
+    // INSERT and OF are parts of the statement being read.
+    const bool opcion = EmpiezaCon(actual, "SET");
+    const bool trasOn = !opcion && (previo->Es("ON") || previo->Es("FOR") || previo->Es("AFTER") || previo->Es("OF"));
     // WITH name AS (...) INSERT ...: the statement the common table expressions serve.
     if (k.Es("INSERT") || k.Es("DELETE") || k.Es("UPDATE")) return !trasOn && !(EmpiezaCon(actual, "WITH") && !vioSelect);
     if (k.Es("SELECT")) {
@@ -54,25 +77,30 @@ bool AbreSentencia(const Token& k, const Tokens& actual, const Token* previo, bo
         if (previo->Es("DELETE") || previo->Es("UPDATE")) return false;
         return !(EmpiezaCon(actual, "UPDATE") && !vioSet);
     }
-    static const char* const kInicios[] = {"BEGIN", "COMMIT", "ROLLBACK", "IF", "CREATE", "DROP",
-                                           "ALTER", "EXEC", "EXECUTE", "TRUNCATE", "DECLARE",
-                                           "PRINT", "USE", "WHILE"};
+    // DROP TABLE IF EXISTS: part of the DROP.
+    if (k.Es("IF") && (previo->Es("TABLE") || previo->Es("VIEW") || previo->Es("INDEX") || previo->Es("TRIGGER")))
+        return false;
     for (const char* p : kInicios)
         if (k.Es(p)) return !(k.Es("BEGIN") && EmpiezaCon(actual, "CREATE"));
     return false;
 }
 
-// Cuts a script into statements. An IF's condition is a piece of its own (it ends where its
-// parenthesis closes), and so are BEGIN and END of a block.
+// Cuts a script into statements. An IF's condition is a piece of its own (it ends where the
+// statement it guards begins), and so are BEGIN and END of a block and ELSE.
 std::vector<Tokens> Corta(const Tokens& todos) {
     std::vector<Tokens> piezas(1);
     int nivel = 0, casos = 0;
     bool vioSelect = false, vioSet = false, enCondicion = false;
-    std::optional<Token> previo;
+    const Token* previo = nullptr;
     auto cierra = [&] {
         if (!piezas.back().empty()) piezas.emplace_back();
         vioSelect = vioSet = enCondicion = false;
-        previo.reset();
+        previo = nullptr;
+    };
+    auto sola = [&](const Token& t) {  // a piece of one keyword
+        cierra();
+        piezas.back().push_back(t);
+        cierra();
     };
     for (size_t k = 0; k < todos.size(); ++k) {
         const Token& t = todos[k];
@@ -84,62 +112,292 @@ std::vector<Tokens> Corta(const Tokens& todos) {
             if (t.EsSimbolo(";") || t.Es("GO")) { cierra(); continue; }
             if (t.Es("CASE")) ++casos;
             if (t.Es("END") && casos > 0) --casos;
-            else if (t.Es("END")) { cierra(); piezas.back().push_back(t); cierra(); continue; }
-            if (AbreSentencia(t, piezas.back(), previo ? &*previo : nullptr, vioSelect, vioSet)) cierra();
+            else if (t.Es("END") || (t.Es("ELSE") && casos == 0)) { sola(t); continue; }
+            if (enCondicion ? EsInicio(t) && casos == 0
+                            : AbreSentencia(t, piezas.back(), previo, vioSelect, vioSet))
+                cierra();
             if (t.Es("BEGIN")) {
                 size_t j = k + 1;
                 const Token* luego = Siguiente(todos, j);
-                if (!luego || !luego->Nombre().startsWith(QLatin1String("TRAN"), Qt::CaseInsensitive)) {
-                    piezas.back().push_back(t);  // BEGIN of a block, a piece of its own
+                if (luego && (luego->Es("TRY") || luego->Es("CATCH"))) {  // refused, as a piece of its own
+                    cierra();
+                    for (; k <= j; ++k) piezas.back().push_back(todos[k]);
+                    --k;
                     cierra();
                     continue;
                 }
+                const bool transaccion = luego && (luego->Nombre().startsWith(QLatin1String("TRAN"), Qt::CaseInsensitive) ||
+                                                   luego->Es("DISTRIBUTED"));
+                if (!transaccion && !EmpiezaCon(piezas.back(), "CREATE")) { sola(t); continue; }  // a block
             }
             if (t.Es("SELECT") || t.Es("VALUES")) vioSelect = true;
             if (t.Es("SET")) vioSet = true;
-            if (t.Es("IF")) enCondicion = true;
+            if (t.Es("IF") && piezas.back().empty()) enCondicion = true;
         }
         piezas.back().push_back(t);
-        previo = t;
+        previo = &t;
         if (t.EsSimbolo("(")) ++nivel;
-        if (t.EsSimbolo(")") && nivel > 0 && --nivel == 0 && enCondicion) cierra();
+        if (t.EsSimbolo(")") && nivel > 0) --nivel;
     }
-    if (piezas.back().empty()) piezas.pop_back();
+    // Blanks and comments between statements are no statement.
+    std::erase_if(piezas, [](const Tokens& p) {
+        return std::none_of(p.begin(), p.end(), [](const Token& k) { return k.Significativo(); });
+    });
     return piezas;
 }
 
 QStringList Palabras(const Tokens& t, int n) {
     QStringList r;
     for (size_t i = 0; const Token* p = Siguiente(t, i); ++i) {
-        r << p->Nombre().toUpper();
+        r << (p->clase == Token::Clase::Texto ? p->texto.mid(1, p->texto.size() - 2) : p->Nombre()).toUpper();
         if (r.size() == n) break;
     }
     return r;
 }
 
-Sentencia Clasifica(const Tokens& t, const ContextoDialecto& contexto) {
+// The nesting SQL Server would refuse to compile, looked for before anything runs so that
+// no rule walks deeper than the limits.
+}  // namespace
+
+std::optional<Rechazo> AnidamientoExcesivo(const std::vector<Token>& t) {
+    int parentesis = 0, casos = 0;
+    for (const Token& k : t) {
+        if (k.EsSimbolo("(") && ++parentesis > kMaxParentesis)
+            return Rechazo{191, QStringLiteral("Some part of your SQL statement is nested too deeply. Rewrite the query "
+                                               "or break it up into smaller queries.")};
+        if (k.EsSimbolo(")") && parentesis > 0) --parentesis;
+        if (k.Es("CASE") && ++casos > kMaxCasos)
+            return Rechazo{125, QStringLiteral("Case expressions may only be nested to level %1.").arg(kMaxCasos)};
+        if (k.Es("END") && casos > 0) --casos;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// Variables: @@ names the engine answers; an @name was never declared (DECLARE is refused).
+const char* const kGlobales[] = {"@@TRANCOUNT", "@@ROWCOUNT", "@@ERROR"};
+
+std::optional<Rechazo> Variables(const Tokens& t) {
+    for (const Token& k : t) {
+        if (k.clase != Token::Clase::Identificador || !k.texto.startsWith(QLatin1Char('@'))) continue;
+        if (!k.texto.startsWith(QLatin1String("@@")))
+            return Rechazo{137, QStringLiteral("Must declare the scalar variable \"%1\".").arg(k.texto)};
+        bool conocida = false;
+        for (const char* g : kGlobales) conocida = conocida || k.Es(g);
+        if (!conocida) return NoAdmitida(k.texto.toUpper());
+    }
+    return std::nullopt;
+}
+
+// SET options: those that change nothing the engine computes are let through, XACT_ABORT is
+// kept by the engine, and those that would change results it does not reproduce are refused.
+Sentencia OpcionSet(const Tokens& t, const QString& original) {
+    Sentencia s;
+    s.original = original;
+    s.clase = Sentencia::Clase::Omitida;
+    QStringList w;
+    std::vector<bool> coma;  // whether a comma follows word i
+    for (size_t i = 0; const Token* p = Siguiente(t, i); ++i) {
+        if (p->EsSimbolo(",")) {
+            if (!coma.empty()) coma.back() = true;
+            continue;
+        }
+        w << (p->clase == Token::Clase::Texto ? p->texto.mid(1, p->texto.size() - 2) : p->Nombre()).toUpper();
+        coma.push_back(false);
+    }
+    w.removeFirst();  // SET
+    coma.erase(coma.begin());
+    if (w.isEmpty()) {
+        s.clase = Sentencia::Clase::Rechazada;
+        s.rechazo = {102, QStringLiteral("Incorrect syntax near 'SET'.")};
+        return s;
+    }
+    const QString primera = w.value(0);
+    if (primera == QLatin1String("TRANSACTION") || primera == QLatin1String("IDENTITY_INSERT")) return s;
+    if (primera == QLatin1String("STATISTICS")) {
+        if (w.last() == QLatin1String("OFF") || w.value(1) == QLatin1String("IO") || w.value(1) == QLatin1String("TIME")) return s;
+        s.clase = Sentencia::Clase::Rechazada;
+        s.rechazo = NoAdmitida(QStringLiteral("SET STATISTICS ") + w.value(1));
+        return s;
+    }
+    // Option names (several joined by commas) and the value they take.
+    QStringList nombres;
+    qsizetype i = 0;
+    for (; i < w.size(); ++i) {
+        nombres << w.at(i);
+        if (!coma[static_cast<size_t>(i)]) break;
+    }
+    const QString valor = w.value(i + 1);
+    struct Permitida {
+        const char* nombre;
+        const char* valor;  // "*": any
+    };
+    static const Permitida kPermitidas[] = {
+        // ANSI_PADDING OFF only changes how columns made while it is off store trailing blanks, and
+        // scripts written by the server's tools end with it.
+        {"NOCOUNT", "*"}, {"XACT_ABORT", "*"}, {"ANSI_NULLS", "ON"}, {"ANSI_PADDING", "*"}, {"ANSI_WARNINGS", "ON"},
+        {"ARITHABORT", "*"}, {"ARITHIGNORE", "OFF"}, {"CONCAT_NULL_YIELDS_NULL", "ON"}, {"QUOTED_IDENTIFIER", "ON"},
+        {"NUMERIC_ROUNDABORT", "OFF"}, {"ANSI_NULL_DFLT_ON", "ON"}, {"ANSI_NULL_DFLT_OFF", "OFF"},
+        {"IMPLICIT_TRANSACTIONS", "OFF"}, {"CURSOR_CLOSE_ON_COMMIT", "*"}, {"DEADLOCK_PRIORITY", "*"},
+        {"LOCK_TIMEOUT", "*"}, {"TEXTSIZE", "*"}, {"DATEFIRST", "*"}, {"DATEFORMAT", "DMY"}, {"ROWCOUNT", "0"},
+        {"FMTONLY", "OFF"}, {"NOEXEC", "OFF"}, {"PARSEONLY", "OFF"}, {"SHOWPLAN_ALL", "OFF"}, {"SHOWPLAN_TEXT", "OFF"},
+        {"SHOWPLAN_XML", "OFF"}, {"FORCEPLAN", "*"}, {"NO_BROWSETABLE", "*"}, {"CONTEXT_INFO", "*"},
+        {"QUERY_GOVERNOR_COST_LIMIT", "*"}, {"LANGUAGE", "SPANISH"}};
+    for (const QString& n : nombres) {
+        bool permitida = false;
+        for (const Permitida& p : kPermitidas) {
+            if (n != QLatin1String(p.nombre)) continue;
+            const QString v = QLatin1String(p.valor);
+            // Spanish, as the suite's logins read dates (day first).
+            permitida = v == QLatin1String("*") || valor == v ||
+                        (v == QLatin1String("SPANISH") && valor.startsWith(QStringLiteral("ESPA")));
+        }
+        if (!permitida) {
+            s.clase = Sentencia::Clase::Rechazada;
+            s.rechazo = NoAdmitida(QStringLiteral("SET %1 %2").arg(n, valor));
+            return s;
+        }
+        if (n == QLatin1String("XACT_ABORT")) {
+            s.clase = Sentencia::Clase::Opcion;
+            s.sql = n;
+            s.activa = valor == QLatin1String("ON");
+        }
+    }
+    return s;
+}
+
+// A statement that is not IF, ELSE, BEGIN or END: what kind it is (it is translated later).
+Sentencia Clasifica(const Tokens& t) {
     Sentencia s;
     s.original = Une(t).trimmed();
+    s.tokens = t;
     const QStringList p = Palabras(t, 3);
     const QString a = p.value(0), b = p.value(1);
     const bool tran = b.startsWith(QLatin1String("TRAN")) || b.isEmpty() || b == QLatin1String("WORK");
     if (a == QLatin1String("BEGIN") && b.startsWith(QLatin1String("TRAN"))) s.clase = Sentencia::Clase::Inicia;
     else if (a == QLatin1String("COMMIT") && tran) s.clase = Sentencia::Clase::Confirma;
     else if (a == QLatin1String("ROLLBACK") && tran) s.clase = Sentencia::Clase::Deshace;
-    else if (a == QLatin1String("SET") && !b.startsWith(QLatin1Char('@'))) s.clase = Sentencia::Clase::Omitida;
+    else if (a == QLatin1String("SET") && !b.startsWith(QLatin1Char('@'))) return OpcionSet(t, s.original);
+    else if (a == QLatin1String("PRINT")) s.clase = Sentencia::Clase::Omitida;  // a message to nobody
     else if (a == QLatin1String("EXEC") || a == QLatin1String("EXECUTE")) {
         s.clase = Sentencia::Clase::Procedimiento;
         s.sql = b;
-    } else {
-        s.sql = TraduceSentencia(Une(t), contexto, &s.clases);
+    } else if (a == QLatin1String("BEGIN") || a == QLatin1String("DECLARE") || a == QLatin1String("WHILE") ||
+               a == QLatin1String("USE") || a == QLatin1String("RETURN") || a == QLatin1String("RAISERROR") ||
+               a == QLatin1String("THROW") || a == QLatin1String("GOTO") || a == QLatin1String("WAITFOR") ||
+               a == QLatin1String("MERGE") ||
+               ((a == QLatin1String("CREATE") || a == QLatin1String("ALTER")) &&
+                (b.startsWith(QLatin1String("PROC")) || b == QLatin1String("FUNCTION") || b == QLatin1String("TRIGGER")))) {
+        s.clase = Sentencia::Clase::Rechazada;
+        s.rechazo = NoAdmitida(a == QLatin1String("CREATE") || a == QLatin1String("ALTER") || a == QLatin1String("BEGIN")
+                                   ? a + QLatin1Char(' ') + b : a);
     }
     return s;
+}
+
+// Reads the statements of the pieces into a tree: IF with its statement or block and its
+// ELSE, BEGIN...END blocks. Fails (with SQL Server's error) on what the server would not
+// compile.
+class Lector {
+public:
+    explicit Lector(const std::vector<Tokens>& piezas) : piezas_(piezas) {}
+
+    std::vector<Sentencia> Todas() {
+        std::vector<Sentencia> r;
+        while (!error_ && i_ < piezas_.size()) {
+            if (Primera() == QLatin1String("END") || Primera() == QLatin1String("ELSE")) {
+                error_ = CercaDeClave(Primera());
+                break;
+            }
+            r.push_back(Una(0));
+        }
+        return r;
+    }
+    const std::optional<Rechazo>& Error() const { return error_; }
+
+private:
+    QString Primera() const { return Palabras(piezas_[i_], 1).value(0); }
+
+    // The statement at the current piece, at block depth `d`.
+    Sentencia Una(int d) {
+        if (d > kMaxBloques) {
+            error_ = Rechazo{191, QStringLiteral("Some part of your SQL statement is nested too deeply. Rewrite the query "
+                                                 "or break it up into smaller queries.")};
+            return {};
+        }
+        const Tokens& t = piezas_[i_++];
+        const QStringList p = Palabras(t, 2);
+        if (p.value(0) == QLatin1String("BEGIN") && p.size() == 1) {
+            Sentencia b;
+            b.clase = Sentencia::Clase::Bloque;
+            while (!error_ && i_ < piezas_.size() && Primera() != QLatin1String("END")) {
+                if (Primera() == QLatin1String("ELSE")) error_ = CercaDeClave(Primera());
+                else b.cuerpo.push_back(Una(d + 1));
+            }
+            if (!error_ && i_ >= piezas_.size()) error_ = Rechazo{102, QStringLiteral("Incorrect syntax near 'BEGIN'.")};
+            ++i_;  // END
+            return b;
+        }
+        if (p.value(0) != QLatin1String("IF")) return Clasifica(t);
+        Sentencia si;
+        si.clase = Sentencia::Clase::Si;
+        size_t k = 0;
+        Siguiente(t, k);  // IF
+        si.tokens = Tokens(t.begin() + static_cast<long>(k) + 1, t.end());
+        si.original = Une(si.tokens).trimmed();
+        if (si.original.isEmpty() || i_ >= piezas_.size() || Primera() == QLatin1String("END") ||
+            Primera() == QLatin1String("ELSE")) {
+            if (!error_) error_ = i_ < piezas_.size() ? CercaDeClave(Primera())
+                                                       : Rechazo{102, QStringLiteral("Incorrect syntax near '%1'.").arg(si.original)};
+            return si;
+        }
+        si.cuerpo.push_back(Una(d + 1));
+        if (!error_ && i_ < piezas_.size() && Primera() == QLatin1String("ELSE")) {
+            ++i_;
+            if (i_ >= piezas_.size() || Primera() == QLatin1String("END") || Primera() == QLatin1String("ELSE")) {
+                error_ = i_ < piezas_.size() ? CercaDeClave(Primera()) : Rechazo{102, QStringLiteral("Incorrect syntax near 'ELSE'.")};
+                return si;
+            }
+            si.sino.push_back(Una(d + 1));
+        }
+        return si;
+    }
+
+    const std::vector<Tokens>& piezas_;
+    size_t i_ = 0;
+    std::optional<Rechazo> error_;
+};
+
+// The first statement refused while reading, looked for through the blocks (no deeper than
+// the limit the reading enforced).
+const Sentencia* PrimeraRechazada(const std::vector<Sentencia>& ss) {
+    for (const Sentencia& s : ss) {
+        if (s.clase == Sentencia::Clase::Rechazada) return &s;
+        if (const Sentencia* r = PrimeraRechazada(s.cuerpo)) return r;
+        if (const Sentencia* r = PrimeraRechazada(s.sino)) return r;
+    }
+    return nullptr;
 }
 
 }  // namespace
 
 bool Token::Es(const char* palabra) const {
-    return clase == Clase::Identificador && texto.compare(QLatin1String(palabra), Qt::CaseInsensitive) == 0;
+    // Every rule asks this of every token: the words are ASCII, so the first letter that
+    // differs (most often the first) answers.
+    if (clase != Clase::Identificador) return false;
+    const QChar* c = texto.constData();
+    const qsizetype n = texto.size();
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        char p = palabra[i];
+        if (!p) return false;
+        char16_t u = c[i].unicode();
+        if (u >= u'a' && u <= u'z') u = static_cast<char16_t>(u - 32);
+        if (p >= 'a' && p <= 'z') p = static_cast<char>(p - 32);
+        if (u != static_cast<char16_t>(static_cast<unsigned char>(p))) return false;
+    }
+    return palabra[i] == 0;
 }
 
 QString Token::Nombre() const {
@@ -204,55 +462,34 @@ QString Une(const std::vector<Token>& tokens) {
     return r;
 }
 
-std::vector<Sentencia> TraduceScript(const QString& sql, const ContextoDialecto& contexto) {
-    const std::vector<Tokens> piezas = Corta(Tokeniza(sql));
-    std::vector<Sentencia> r;
-    // Where the statements go: the script, or the body of an IF whose block is open.
-    std::vector<std::vector<Sentencia>*> destino = {&r};
-    std::vector<Sentencia*> pendientes;  // IFs waiting for their single statement
-    for (const Tokens& t : piezas) {
-        const QStringList p = Palabras(t, 2);
-        if (p.isEmpty()) continue;
-        if (p.value(0) == QLatin1String("END")) {
-            if (destino.size() > 1) destino.pop_back();
-            continue;
-        }
-        if (p.value(0) == QLatin1String("BEGIN") && p.size() == 1) {
-            // A block: the IF waiting for a body takes all of it.
-            if (!pendientes.empty()) {
-                destino.push_back(&pendientes.back()->cuerpo);
-                pendientes.pop_back();
-            }
-            continue;
-        }
+std::vector<Sentencia> LeeScript(const QString& sql) {
+    const Tokens todos = Tokeniza(sql);
+    auto rechazada = [](Rechazo r) {
         Sentencia s;
-        if (p.value(0) == QLatin1String("IF")) {
-            s.clase = Sentencia::Clase::Si;
-            s.original = Une(t).trimmed();
-            Tokens cond;
-            size_t i = 0;
-            Siguiente(t, i);  // IF
-            for (++i; const Token* k = Siguiente(t, i); ++i) {
-                if (k->Es("NOT") && cond.empty()) { s.negada = true; continue; }
-                cond.push_back(*k);
-                cond.push_back({Token::Clase::Espacio, QStringLiteral(" ")});
-            }
-            s.sql = QStringLiteral("SELECT ") + TraduceSentencia(Une(cond), contexto);
-        } else {
-            s = Clasifica(t, contexto);
-        }
-        std::vector<Sentencia>& aqui = *destino.back();
-        if (!pendientes.empty()) {
-            Sentencia* si = pendientes.back();
-            pendientes.pop_back();
-            si->cuerpo.push_back(std::move(s));
-            if (si->cuerpo.back().clase == Sentencia::Clase::Si) pendientes.push_back(&si->cuerpo.back());
-            continue;
-        }
-        aqui.push_back(std::move(s));
-        if (aqui.back().clase == Sentencia::Clase::Si) pendientes.push_back(&aqui.back());
-    }
+        s.clase = Sentencia::Clase::Rechazada;
+        s.rechazo = std::move(r);
+        return std::vector<Sentencia>{std::move(s)};
+    };
+    if (auto r = AnidamientoExcesivo(todos)) return rechazada(*r);
+    const std::vector<Tokens> piezas = Corta(todos);
+    Lector lector(piezas);
+    std::vector<Sentencia> r = lector.Todas();
+    if (const Sentencia* x = PrimeraRechazada(r)) return rechazada(x->rechazo);
+    if (lector.Error()) return rechazada(*lector.Error());
+    if (auto x = Variables(todos)) return rechazada(*x);
     return r;
+}
+
+void Traduce(Sentencia& s, const ContextoDialecto& contexto) {
+    if (s.clase == Sentencia::Clase::Si) {
+        // SQL Server's IF runs its statement only when the condition is true (not unknown).
+        Tokens t = Tokeniza(QStringLiteral("SELECT CASE WHEN "));
+        t.insert(t.end(), s.tokens.begin(), s.tokens.end());
+        for (Token& k : Tokeniza(QStringLiteral(" THEN 1 ELSE 0 END"))) t.push_back(std::move(k));
+        s.sql = TraduceTokens(std::move(t), contexto, nullptr, nullptr, nullptr);
+        return;
+    }
+    s.sql = TraduceTokens(s.tokens.empty() ? Tokeniza(s.original) : s.tokens, contexto, &s.clases, &s.destino, &s.temporal);
 }
 
 }  // namespace kv::ado::sqlite

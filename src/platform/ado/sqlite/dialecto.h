@@ -1,10 +1,13 @@
 #pragma once
 // SQL Server's dialect turned into SQLite's, on tokens, never inside string literals. Every
-// statement the embedded engine runs passes through TraduceScript first.
+// script the embedded engine runs is split by LeeScript, and each of its statements passes
+// through Traduce just before it runs.
 #include <QHash>
 #include <QString>
+#include <QtGlobal>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace kv::ado::sqlite {
@@ -25,7 +28,7 @@ QString Une(const std::vector<Token>& tokens);
 
 // Classes of operands that decide "+" (text or number), "/" (whole or exact division), a
 // quoted day-first date (a date, or a text kept as written) and the type of a computed
-// column (SQL Server's MONEY survives sums; SQLite only has REAL).
+// column (SQL Server's MONEY survives sums and is kept at four decimals; SQLite only has REAL).
 namespace clase {
 constexpr int Desconocida = -1, Numero = 0, Texto = 1, Entero = 2, Moneda = 3, Fecha = 4;
 }
@@ -38,6 +41,11 @@ struct ContextoDialecto {
     std::function<QString(const QString& base)> esquemaDeBase;
     // The class (below) of a column of one of the tables, from its declared type.
     std::function<int(const QStringList& tablas, const QString& columna)> claseColumna;
+    // The declared length of a text column of one of the tables (0: not known).
+    std::function<int(const QStringList& tablas, const QString& columna)> largoColumna;
+    // The value of @@TRANCOUNT, @@ROWCOUNT or @@ERROR (upper case) as a number
+    // written in SQL; a null QString for any other.
+    std::function<QString(const QString& nombre)> variableGlobal;
 };
 
 // What the translation tells about the columns a statement returns, for the columns that
@@ -52,22 +60,54 @@ struct ClasesResultado {
               const std::function<int(const QString& tabla, const QString& columna)>& deTabla) const;
 };
 
-struct Sentencia {
-    enum class Clase { Normal, Inicia, Confirma, Deshace, Omitida, Si, Procedimiento };
-    Clase clase = Clase::Normal;
-    QString sql;           // SQLite text (Normal, Si's condition as SELECT EXISTS(...))
-    QString original;      // the statement as written, for error texts
-    bool negada = false;   // IF NOT EXISTS
-    std::vector<Sentencia> cuerpo;  // the statement an IF runs
-    ClasesResultado clases;         // Normal: of the rows it returns
+// A statement that the dialect refuses, with SQL Server's error: thrown by the translation,
+// read by whoever runs the statement.
+struct Rechazo {
+    qint64 nativo = 0;
+    QString texto;
 };
 
-// Splits a script (statements without ';', GO lines) and translates each statement.
-std::vector<Sentencia> TraduceScript(const QString& sql, const ContextoDialecto& contexto);
-// Translates one statement's tokens in place (exposed for the tests of single rules); the
-// classes of its computed columns go into `clases` when given.
+// SQL Server's limits on nesting, enforced before anything of a batch runs: deeper
+// parentheses than any statement needs (every rule walks them), CASE inside CASE as the
+// server allows, and blocks of IF and BEGIN...END.
+inline constexpr int kMaxParentesis = 256;
+inline constexpr int kMaxCasos = 10;
+inline constexpr int kMaxBloques = 32;
+// SQL Server's error for the first limit of parentheses or CASE the tokens pass, if any.
+std::optional<Rechazo> AnidamientoExcesivo(const std::vector<Token>& tokens);
+
+// One statement of a script, as written; translated (sql, clases, destino) only when it is
+// about to run, against the catalogue as it stands then.
+struct Sentencia {
+    enum class Clase { Normal, Inicia, Confirma, Deshace, Omitida, Si, Bloque, Procedimiento, Rechazada, Opcion };
+    Clase clase = Clase::Normal;
+    QString original;      // the statement as written (Si: its condition), for error texts
+    std::vector<Token> tokens;  // ... and its tokens, for the translation
+    QString sql;           // Normal: SQLite text (a SELECT ... INTO: the SELECT alone); Procedimiento: its
+                           // name; Opcion: the SET option the engine keeps (XACT_ABORT)
+    bool activa = false;   // Opcion: ON
+    ClasesResultado clases;         // Normal: of the rows it returns
+    QString destino;       // SELECT ... INTO: the table to make (as SQLite names it), filled by the SELECT
+    bool temporal = false;          // ... in the connection's temporary schema (a #name)
+    std::vector<Sentencia> cuerpo;  // Si: what runs when the condition holds; Bloque: its statements
+    std::vector<Sentencia> sino;    // Si: what runs otherwise (ELSE)
+    Rechazo rechazo;                // Rechazada: why
+};
+
+// Splits a script into statements (without ';', GO lines, IF ... ELSE, BEGIN ... END blocks)
+// without translating them. A script that SQL Server would not compile (nested too deeply,
+// an ELSE without IF, a form this engine refuses) comes back as one Rechazada statement, so
+// nothing of it runs.
+std::vector<Sentencia> LeeScript(const QString& sql);
+// Translates a Normal statement or a Si's condition in place, just before it runs; throws
+// Rechazo.
+void Traduce(Sentencia& s, const ContextoDialecto& contexto);
+// Translates one statement (exposed for the tests of single rules); the classes of its
+// computed columns go into `clases` when given. Throws Rechazo.
 QString TraduceSentencia(const QString& sql, const ContextoDialecto& contexto,
-                         ClasesResultado* clases = nullptr);
+                         ClasesResultado* clases = nullptr, QString* destino = nullptr, bool* temporal = nullptr);
+QString TraduceTokens(std::vector<Token> tokens, const ContextoDialecto& contexto, ClasesResultado* clases,
+                      QString* destino, bool* temporal);
 
 // The columns of a SELECT (in either dialect; a CREATE VIEW's text is read from its SELECT)
 // with the class of each: how the catalogue learns the types of a view's computed columns.

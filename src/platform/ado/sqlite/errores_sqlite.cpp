@@ -1,6 +1,7 @@
 // SQLite's failures told as SQL Server tells them: the native numbers and texts that the
 // data layer acts on (2627 duplicate key, 547 constraint, 515 null, 8152 too long, 11 lost).
 #include "platform/ado/sqlite/base_sqlite.h"
+#include "platform/ado/sqlite/extensiones.h"
 
 #include <QRegularExpression>
 
@@ -32,6 +33,41 @@ bool Objeto(const QString& msg, Errors& errores) {
     static const QRegularExpression tabla(QStringLiteral("^no such table: (.+)$"));
     static const QRegularExpression columna(QStringLiteral("^no such column: (.+)$"));
     static const QRegularExpression cerca(QStringLiteral("near \"(.*)\": syntax error"));
+    static const QRegularExpression existe(QStringLiteral("^(?:table|view|index|trigger) (.+) already exists$"));
+    static const QRegularExpression propio(QStringLiteral("^%1 (\\d+) (\\w+) (.*)$").arg(QLatin1String(kMarcaSQLServer)),
+                                           QRegularExpression::DotMatchesEverythingOption);
+    if (auto m = propio.match(msg); m.hasMatch()) {
+        AgregaError(errores, numero::Sintaxis, m.captured(2).toLatin1().constData(), m.captured(1).toLongLong(), m.captured(3));
+        return true;
+    }
+    if (auto m = existe.match(msg); m.hasMatch()) {
+        AgregaError(errores, numero::Sintaxis, "42S01", 2714,
+                    QStringLiteral("There is already an object named '%1' in the database.").arg(m.captured(1)));
+        return true;
+    }
+    static const QRegularExpression funcion(QStringLiteral("^no such function: (.+)$"));
+    if (auto m = funcion.match(msg); m.hasMatch()) {
+        AgregaError(errores, numero::Sintaxis, "42000", 195,
+                    QStringLiteral("'%1' is not a recognized built-in function name.").arg(m.captured(1)));
+        return true;
+    }
+    static const QRegularExpression duplicada(QStringLiteral("^duplicate column name: (.+)$"));
+    if (auto m = duplicada.match(msg); m.hasMatch()) {
+        AgregaError(errores, numero::Sintaxis, "42S21", 2705,
+                    QStringLiteral("Column names in each table must be unique. Column name '%1' is specified more than once.")
+                        .arg(m.captured(1)));
+        return true;
+    }
+    static const QRegularExpression colacion(QStringLiteral("^no such collation sequence: (.+)$"));
+    if (auto m = colacion.match(msg); m.hasMatch()) {
+        AgregaError(errores, numero::Sintaxis, "42000", 448, QStringLiteral("Invalid collation '%1'.").arg(m.captured(1)));
+        return true;
+    }
+    if (msg.startsWith(QLatin1String("Expression tree is too large")) || msg == QLatin1String("parser stack overflow")) {
+        AgregaError(errores, numero::Sintaxis, "42000", 191,
+                    QStringLiteral("Some part of your SQL statement is nested too deeply. Rewrite the query or break it up into smaller queries."));
+        return true;
+    }
     if (auto m = tabla.match(msg); m.hasMatch()) {
         AgregaError(errores, numero::ObjetoInvalido, "42S02", 208,
                     QStringLiteral("Invalid object name '%1'.").arg(m.captured(1)));

@@ -1,12 +1,16 @@
 #include "platform/ado/sqlite/extensiones.h"
 
 #include "platform/ado/sqlite/fechas_sql.h"
+#include "platform/basic/lectura_numero.h"
 
 #include <QDateTime>
 #include <QString>
 #include <sqlite3.h>
 
 #include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
 
 namespace kv::ado::sqlite {
 
@@ -236,6 +240,325 @@ void IsDate(sqlite3_context* c, int, sqlite3_value** argv) {
     sqlite3_result_int(c, sqlite3_value_type(argv[0]) == SQLITE_TEXT && LeeFecha(argv[0], f) ? 1 : 0);
 }
 
+// ---- SQL Server's failures as errors, not values
+
+// The statement fails with SQL Server's error (the engine reads the marker back).
+void FallaComo(sqlite3_context* c, int nativo, const char* estado, const QString& texto) {
+    const QByteArray m = QStringLiteral("%1 %2 %3 %4")
+                             .arg(QLatin1String(kMarcaSQLServer)).arg(nativo)
+                             .arg(QLatin1String(estado), texto)
+                             .toUtf8();
+    sqlite3_result_error(c, m.constData(), static_cast<int>(m.size()));
+}
+
+// A text read as SQL Server reads it for a number: blanks around, a sign, digits, a point and
+// digits (and for a float an exponent), nothing else. False when it is no such number.
+bool LeeNumeroTexto(const QString& texto, bool exponente, lectura::NumeroLeido& n) {
+    const QString t = texto.trimmed();
+    lectura::Reglas reglas;
+    reglas.exponente = exponente;
+    try {
+        n = lectura::Lee(t, 0, reglas);
+    } catch (...) {
+        return false;
+    }
+    return n.hayDigitos && n.fin == t.size();
+}
+
+// x rounded to `decimales` places (negative: to tens, hundreds...), half away from zero, as
+// SQL Server rounds its exact decimals; or cut there. A double stands for a decimal of fewer
+// digits than it holds, so a product a few units of its last place short of a half (or of a
+// whole, when cutting) is taken as that half (or whole): 1.005 is 1.01 at two places.
+double RedondeaDecimal(double x, int decimales, bool corta) {
+    if (!std::isfinite(x) || decimales > 15) return x;
+    if (decimales < -308) return 0.0;
+    const double escala = std::pow(10.0, std::abs(decimales));
+    const double s = decimales >= 0 ? x * escala : x / escala;
+    if (std::abs(s) >= 4503599627370496.0) return x;  // 2^52: no fraction left to round
+    double e = std::trunc(s);
+    const double resto = std::abs(s - e);
+    const double tolerancia = std::abs(s) * 8 * std::numeric_limits<double>::epsilon();
+    if (resto >= (corta ? 1.0 : 0.5) - tolerancia) e += s < 0 ? -1.0 : 1.0;
+    return decimales >= 0 ? e / escala : e * escala;
+}
+
+// The number a value holds, for the conversions to a number; false (with the error given) for a
+// text that is no number. The empty text is 0 for a float and for money, as SQL Server reads it.
+bool NumeroDe(sqlite3_context* c, sqlite3_value* v, bool exponente, bool vacioEsCero, int nativo, const QString& error,
+              double& r) {
+    if (sqlite3_value_type(v) != SQLITE_TEXT && sqlite3_value_type(v) != SQLITE_BLOB) {
+        r = sqlite3_value_double(v);
+        return true;
+    }
+    // A float reads what SQLite's numeric affinity reads (blanks around, an exponent): the
+    // text is read there once, without the general reader (CONVERT(FLOAT, NUMERO) orders
+    // every row of a book).
+    if (exponente && sqlite3_value_numeric_type(v) != SQLITE_TEXT) {
+        r = sqlite3_value_double(v);
+        return true;
+    }
+    const QString texto = Texto(v);
+    if (vacioEsCero && texto.trimmed().isEmpty()) {
+        r = 0;
+        return true;
+    }
+    lectura::NumeroLeido n;
+    if (!LeeNumeroTexto(texto, exponente, n)) {
+        FallaComo(c, nativo, "22018", error);
+        return false;
+    }
+    try {
+        r = lectura::ADoble(n);
+    } catch (...) {
+        FallaComo(c, 8115, "22003", QStringLiteral("Arithmetic overflow error converting varchar to data type numeric."));
+        return false;
+    }
+    return true;
+}
+
+// KV_MONEDA(x): CONVERT(MONEY, x), four decimals; a whole number stays whole.
+void AMoneda(sqlite3_context* c, int, sqlite3_value** argv) {
+    const int t = sqlite3_value_type(argv[0]);
+    if (t == SQLITE_NULL) return sqlite3_result_null(c);
+    if (t == SQLITE_INTEGER) return sqlite3_result_value(c, argv[0]);
+    double v = 0;
+    if (!NumeroDe(c, argv[0], false, true, 235,
+                  QStringLiteral("Cannot convert a char value to money. The char value has incorrect syntax."), v))
+        return;
+    sqlite3_result_double(c, RedondeaDecimal(v, 4, false));
+}
+
+// KV_DECIMAL(x, s): CONVERT(DECIMAL(p, s), x).
+void ADecimal(sqlite3_context* c, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(c);
+    const int escala = sqlite3_value_int(argv[1]);
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && escala >= 0) return sqlite3_result_value(c, argv[0]);
+    double v = 0;
+    if (!NumeroDe(c, argv[0], false, false, 8114, QStringLiteral("Error converting data type varchar to numeric."), v)) return;
+    sqlite3_result_double(c, RedondeaDecimal(v, escala, false));
+}
+
+// KV_NUMERO(x): CONVERT(FLOAT, x).
+void ANumero(sqlite3_context* c, int, sqlite3_value** argv) {
+    const int t = sqlite3_value_type(argv[0]);
+    if (t == SQLITE_NULL) return sqlite3_result_null(c);
+    if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return sqlite3_result_value(c, argv[0]);
+    double v = 0;
+    if (!NumeroDe(c, argv[0], true, true, 8114, QStringLiteral("Error converting data type varchar to float."), v)) return;
+    sqlite3_result_double(c, v);
+}
+
+// KV_ENTERO(x, type): CONVERT(INT, x) and the other whole types: a fraction is cut, a text must
+// be a whole number (blanks around it, the empty text is 0), a value out of the type's range fails.
+void AEntero(sqlite3_context* c, int, sqlite3_value** argv) {
+    const int t = sqlite3_value_type(argv[0]);
+    if (t == SQLITE_NULL) return sqlite3_result_null(c);
+    const QString tipo = Texto(argv[1]).toLower();
+    qint64 minimo = std::numeric_limits<int>::min(), maximo = std::numeric_limits<int>::max();
+    if (tipo == QLatin1String("bigint")) minimo = std::numeric_limits<qint64>::min(), maximo = std::numeric_limits<qint64>::max();
+    else if (tipo == QLatin1String("smallint")) minimo = -32768, maximo = 32767;
+    else if (tipo == QLatin1String("tinyint")) minimo = 0, maximo = 255;
+    const auto desborda = [&] {
+        FallaComo(c, 8115, "22003", QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(tipo));
+    };
+    if (t == SQLITE_INTEGER) {
+        const qint64 v = sqlite3_value_int64(argv[0]);
+        return v < minimo || v > maximo ? desborda() : sqlite3_result_int64(c, v);
+    }
+    if (t == SQLITE_FLOAT) {
+        const double v = std::trunc(sqlite3_value_double(argv[0]));
+        if (!(v >= static_cast<double>(minimo) && v <= static_cast<double>(maximo))) return desborda();
+        return sqlite3_result_int64(c, static_cast<qint64>(v));
+    }
+    const QString texto = Texto(argv[0]);
+    const QString limpio = texto.trimmed();
+    if (limpio.isEmpty()) return sqlite3_result_int(c, 0);
+    lectura::NumeroLeido n;
+    if (!LeeNumeroTexto(limpio, false, n) || n.decimales > 0 || limpio.contains(QLatin1Char('.')))
+        return FallaComo(c, 245, "22018",
+                         QStringLiteral("Conversion failed when converting the varchar value '%1' to data type %2.").arg(texto, tipo));
+    bool ok = false;
+    const qint64 v = limpio.toLongLong(&ok);
+    if (!ok || v < minimo || v > maximo)
+        return FallaComo(c, 248, "22003",
+                         QStringLiteral("The conversion of the varchar value '%1' overflowed an %2 column.").arg(texto, tipo));
+    sqlite3_result_int64(c, v);
+}
+
+// KV_FECHA(x[, style]): CONVERT(DATETIME, x[, style]); a number counts days from 1900-01-01.
+void AFecha(sqlite3_context* c, int argc, sqlite3_value** argv) {
+    const int t = sqlite3_value_type(argv[0]);
+    if (t == SQLITE_NULL) return sqlite3_result_null(c);
+    if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) {
+        const double dias = sqlite3_value_double(argv[0]);
+        const QDateTime base(QDate(1900, 1, 1), QTime(0, 0));
+        return DevuelveTexto(c, TextoFechaISO(base.addMSecs(static_cast<qint64>(std::llround(dias * 86400000.0)))));
+    }
+    const QDateTime f = LeeFechaEstilo(Texto(argv[0]), argc > 1 ? sqlite3_value_int(argv[1]) : 0);
+    if (!f.isValid())
+        return FallaComo(c, 241, "22007", QStringLiteral("Conversion failed when converting date and/or time from character string."));
+    DevuelveTexto(c, TextoFechaISO(f));
+}
+
+// KV_DIA(x): CONVERT(DATE, x), the day without its time.
+void ADia(sqlite3_context* c, int argc, sqlite3_value** argv) {
+    QDate dia;
+    if (LeeDiaISO(argv[0], dia)) return DevuelveTexto(c, TextoFechaISO(QDateTime(dia, QTime(0, 0))));
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(c);
+    QDateTime f = LeeFechaEstilo(Texto(argv[0]), argc > 1 ? sqlite3_value_int(argv[1]) : 0);
+    if (!f.isValid())
+        return FallaComo(c, 241, "22007", QStringLiteral("Conversion failed when converting date and/or time from character string."));
+    DevuelveTexto(c, TextoFechaISO(QDateTime(f.date(), QTime(0, 0))));
+}
+
+// KV_DIVISOR(x): the divisor of "/" and "%" unless it is zero, which SQL Server refuses.
+void Divisor(sqlite3_context* c, int, sqlite3_value** argv) {
+    const int t = sqlite3_value_numeric_type(argv[0]);
+    if ((t == SQLITE_INTEGER && sqlite3_value_int64(argv[0]) == 0) || (t == SQLITE_FLOAT && sqlite3_value_double(argv[0]) == 0.0))
+        return FallaComo(c, 8134, "22012", QStringLiteral("Divide by zero error encountered."));
+    sqlite3_result_value(c, argv[0]);
+}
+
+// KV_REDONDEA(x, length[, function]): SQL Server's ROUND, also to the left of the point; a
+// whole number stays whole, a non-zero function cuts instead of rounding.
+void Redondea(sqlite3_context* c, int argc, sqlite3_value** argv) {
+    if (AlgunNulo(argc, argv)) return sqlite3_result_null(c);
+    const int largo = sqlite3_value_int(argv[1]);
+    const bool corta = argc > 2 && sqlite3_value_int(argv[2]) != 0;
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) {
+        const qint64 v = sqlite3_value_int64(argv[0]);
+        if (largo >= 0) return sqlite3_result_int64(c, v);
+        if (largo < -18) return sqlite3_result_int(c, 0);
+        qint64 p = 1;
+        for (int i = 0; i < -largo; ++i) p *= 10;
+        qint64 q = v / p;
+        const qint64 r = v % p;
+        if (!corta && (r < 0 ? -r : r) * 2 >= p) q += v < 0 ? -1 : 1;
+        qint64 resultado = 0;
+        if (__builtin_mul_overflow(q, p, &resultado))
+            return FallaComo(c, 8115, "22003", QStringLiteral("Arithmetic overflow error converting expression to data type int."));
+        return sqlite3_result_int64(c, resultado);
+    }
+    double v = 0;
+    if (!NumeroDe(c, argv[0], true, true, 8114, QStringLiteral("Error converting data type varchar to float."), v)) return;
+    sqlite3_result_double(c, RedondeaDecimal(v, largo, corta));
+}
+
+// ---- LIKE as SQL Server matches it: "%", "_", sets and ranges in brackets ("[a-c]", "[^1]",
+// "[%]" for a literal wildcard), an optional escape character, letters compared without
+// regard to case, and the blanks that end the value not counted.
+struct ElementoPatron {
+    enum class Clase { Letra, Uno, Varios, Conjunto } clase = Clase::Letra;
+    char16_t letra = 0;  // folded
+    bool negado = false;
+    std::vector<std::pair<char16_t, char16_t>> rangos;  // folded
+};
+using Patron = std::vector<ElementoPatron>;
+
+char16_t Pliega(QChar c) { return c.toCaseFolded().unicode(); }
+
+Patron CompilaPatron(const QString& p, QChar escape) {
+    Patron r;
+    for (qsizetype i = 0; i < p.size(); ++i) {
+        ElementoPatron e;
+        const QChar c = p.at(i);
+        if (!escape.isNull() && c == escape && i + 1 < p.size()) {
+            e.letra = Pliega(p.at(++i));
+        } else if (c == QLatin1Char('%')) {
+            if (!r.empty() && r.back().clase == ElementoPatron::Clase::Varios) continue;
+            e.clase = ElementoPatron::Clase::Varios;
+        } else if (c == QLatin1Char('_')) {
+            e.clase = ElementoPatron::Clase::Uno;
+        } else if (c == QLatin1Char('[') && p.indexOf(QLatin1Char(']'), i + 2) > i) {
+            qsizetype j = i + 1;
+            e.clase = ElementoPatron::Clase::Conjunto;
+            if (p.at(j) == QLatin1Char('^') && p.indexOf(QLatin1Char(']'), j + 2) > j) {
+                e.negado = true;
+                ++j;
+            }
+            const qsizetype fin = p.indexOf(QLatin1Char(']'), j + 1);
+            for (; j < fin; ++j) {
+                if (j + 2 < fin && p.at(j + 1) == QLatin1Char('-'))
+                    e.rangos.emplace_back(Pliega(p.at(j)), Pliega(p.at(j + 2))), j += 2;
+                else
+                    e.rangos.emplace_back(Pliega(p.at(j)), Pliega(p.at(j)));
+            }
+            i = fin;
+        } else {
+            e.letra = Pliega(c);
+        }
+        r.push_back(std::move(e));
+    }
+    return r;
+}
+
+bool Encaja(const ElementoPatron& e, char16_t c) {
+    switch (e.clase) {
+    case ElementoPatron::Clase::Letra: return e.letra == c;
+    case ElementoPatron::Clase::Uno: return true;
+    case ElementoPatron::Clase::Conjunto: {
+        bool dentro = false;
+        for (const auto& [a, b] : e.rangos) dentro = dentro || (c >= a && c <= b);
+        return dentro != e.negado;
+    }
+    case ElementoPatron::Clase::Varios: break;
+    }
+    return false;
+}
+
+// Matching with one point to come back to (the last "%"), so the work stays the product of
+// the lengths at worst. The value matches when what is left of it after the pattern is blanks.
+bool Como(const Patron& p, const QString& valor) {
+    std::u16string v;
+    v.reserve(static_cast<size_t>(valor.size()));
+    for (QChar c : valor) v.push_back(Pliega(c));
+    size_t i = 0, k = 0, estrellaK = std::u16string::npos, estrellaI = 0;
+    while (true) {
+        if (k < p.size() && p[k].clase == ElementoPatron::Clase::Varios) {
+            estrellaK = k++;
+            estrellaI = i;
+            continue;
+        }
+        if (k == p.size()) {
+            size_t j = i;
+            while (j < v.size() && v[j] == u' ') ++j;
+            if (j == v.size()) return true;
+        } else if (i < v.size() && Encaja(p[k], v[i])) {
+            ++i, ++k;
+            continue;
+        }
+        if (estrellaK == std::u16string::npos || estrellaI >= v.size()) return false;
+        k = estrellaK + 1;
+        i = ++estrellaI;
+    }
+}
+
+// regexp(pattern, value[, escape]): what "value REGEXP pattern" calls; the dialect writes
+// SQL Server's LIKE so where SQLite's own LIKE would answer otherwise.
+void ComoSQLServer(sqlite3_context* c, int argc, sqlite3_value** argv) {
+    if (AlgunNulo(argc, argv)) return sqlite3_result_null(c);
+    // A constant pattern without escape is compiled once per statement.
+    if (argc == 2)
+        if (const auto* hecho = static_cast<const Patron*>(sqlite3_get_auxdata(c, 0)))
+            return sqlite3_result_int(c, Como(*hecho, Texto(argv[1])) ? 1 : 0);
+    const QString escape = argc > 2 ? Texto(argv[2]) : QString();
+    if (escape.size() > 1)
+        return FallaComo(c, 506, "22019",
+                         QStringLiteral("The invalid escape character \"%1\" was specified in a LIKE predicate.").arg(escape));
+    auto patron = std::make_unique<Patron>(CompilaPatron(Texto(argv[0]), escape.isEmpty() ? QChar() : escape.at(0)));
+    const bool encaja = Como(*patron, Texto(argv[1]));
+    if (argc == 2) sqlite3_set_auxdata(c, 0, patron.release(), [](void* p) { delete static_cast<Patron*>(p); });
+    sqlite3_result_int(c, encaja ? 1 : 0);
+}
+
+// REPLACE(text, sought, replacement) without regard to case, as under the default collation.
+void Reemplaza(sqlite3_context* c, int argc, sqlite3_value** argv) {
+    if (AlgunNulo(argc, argv)) return sqlite3_result_null(c);
+    const QString buscado = Texto(argv[1]);
+    if (buscado.isEmpty()) return DevuelveTexto(c, Texto(argv[0]));
+    DevuelveTexto(c, Texto(argv[0]).replace(buscado, Texto(argv[2]), Qt::CaseInsensitive));
+}
+
 // SUM of money, exact: every value counted in ten-thousandths (as MONEY holds it), so a
 // year of amounts adds up to the cent without the drift of a chain of doubles. Null when
 // there is no value, as SUM.
@@ -293,6 +616,20 @@ const Funcion kFunciones[] = {
     {"KV_DERECHA", 2, Extremo<false>},
     {"STUFF", 4, Stuff},
     {"ISDATE", 1, IsDate},
+    {"KV_MONEDA", 1, AMoneda},
+    {"KV_DECIMAL", 2, ADecimal},
+    {"KV_NUMERO", 1, ANumero},
+    {"KV_ENTERO", 2, AEntero},
+    {"KV_FECHA", 1, AFecha},
+    {"KV_FECHA", 2, AFecha},
+    {"KV_DIA", 1, ADia},
+    {"KV_DIA", 2, ADia},
+    {"KV_DIVISOR", 1, Divisor},
+    {"KV_REDONDEA", 2, Redondea},
+    {"KV_REDONDEA", 3, Redondea},
+    {"regexp", 2, ComoSQLServer},
+    {"regexp", 3, ComoSQLServer},
+    {"replace", 3, Reemplaza},
 };
 
 }  // namespace

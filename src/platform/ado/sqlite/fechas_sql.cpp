@@ -10,19 +10,17 @@ QDateTime Arma(int a, int m, int d, int h, int mi, int s, int ms) {
     const QDate fecha(a, m, d);
     const QTime hora(h, mi, s, ms);
     if (!fecha.isValid() || !hora.isValid()) return {};
-    return QDateTime(fecha, hora);
+    return QDateTime(fecha, hora, Qt::UTC);
 }
 
 int Grupo(const QRegularExpressionMatch& m, int i) {
     return m.captured(i).isEmpty() ? 0 : m.captured(i).toInt();
 }
 
-}  // namespace
-
-QDateTime LeeFechaDiaPrimero(const QString& texto) {
-    // Day and month of one or two digits, the same separator twice, a year of two or four
-    // digits (two-digit years up to 49 are of this century, as SQL Server reads them), and an
-    // optional time with or without seconds and thousandths.
+// Day and month of one or two digits (in either order), the same separator twice, a year of
+// two or four digits (two-digit years up to 49 are of this century, as SQL Server reads
+// them), and an optional time with or without seconds and thousandths.
+QDateTime LeeFechaNumerica(const QString& texto, bool mesPrimero) {
     static const QRegularExpression re(
         R"(^\s*(\d{1,2})([/.-])(\d{1,2})\2(\d{4}|\d{2})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,3}))?)?)?\s*$)");
     const auto m = re.match(texto);
@@ -30,39 +28,50 @@ QDateTime LeeFechaDiaPrimero(const QString& texto) {
     int anio = Grupo(m, 4);
     if (m.captured(4).size() == 2) anio += anio < 50 ? 2000 : 1900;
     const int ms = m.captured(8).isEmpty() ? 0 : m.captured(8).leftJustified(3, '0').toInt();
-    return Arma(anio, Grupo(m, 3), Grupo(m, 1), Grupo(m, 5), Grupo(m, 6), Grupo(m, 7), ms);
-}
-
-namespace {
-
-// The form the file stores every date in, "yyyy-MM-dd HH:mm:ss", read without the pattern:
-// whole result sets of dates pass through here. False when the text has any other form.
-bool LeeFechaCanonica(const QString& texto, QDateTime& fecha) {
-    if (texto.size() != 19) return false;
-    const QChar* c = texto.constData();
-    auto numero = [c](int desde, int largo, int& valor) {
-        valor = 0;
-        for (int i = desde; i < desde + largo; ++i) {
-            const char16_t u = c[i].unicode();
-            if (u < u'0' || u > u'9') return false;
-            valor = valor * 10 + (u - u'0');
-        }
-        return true;
-    };
-    int a, m, d, h, mi, s;
-    if (c[4] != u'-' || c[7] != u'-' || c[10] != u' ' || c[13] != u':' || c[16] != u':') return false;
-    if (!numero(0, 4, a) || !numero(5, 2, m) || !numero(8, 2, d) || !numero(11, 2, h) || !numero(14, 2, mi) ||
-        !numero(17, 2, s))
-        return false;
-    fecha = Arma(a, m, d, h, mi, s, 0);
-    return true;
+    return Arma(anio, Grupo(m, mesPrimero ? 1 : 3), Grupo(m, mesPrimero ? 3 : 1), Grupo(m, 5), Grupo(m, 6), Grupo(m, 7), ms);
 }
 
 }  // namespace
 
+QDateTime LeeFechaDiaPrimero(const QString& texto) { return LeeFechaNumerica(texto, false); }
+
+namespace {
+
+// The form the file stores every date in, "yyyy-MM-dd HH:mm:ss", read without the pattern,
+// from UTF-16 or UTF-8 alike: whole result sets of dates pass through here. False when the
+// text has any other form or names no real day and time.
+template <class Car> bool LeeCanonica(const Car* c, qsizetype largo, QDate& dia, QTime& hora) {
+    if (largo != 19) return false;
+    auto numero = [c](int desde, int cifras, int& valor) {
+        valor = 0;
+        for (int i = desde; i < desde + cifras; ++i) {
+            const auto u = static_cast<unsigned>(c[i]);
+            if (u < '0' || u > '9') return false;
+            valor = valor * 10 + static_cast<int>(u - '0');
+        }
+        return true;
+    };
+    int a, m, d, h, mi, s;
+    if (c[4] != '-' || c[7] != '-' || c[10] != ' ' || c[13] != ':' || c[16] != ':') return false;
+    if (!numero(0, 4, a) || !numero(5, 2, m) || !numero(8, 2, d) || !numero(11, 2, h) || !numero(14, 2, mi) ||
+        !numero(17, 2, s))
+        return false;
+    dia = QDate(a, m, d);
+    hora = QTime(h, mi, s);
+    return dia.isValid() && hora.isValid();
+}
+
+}  // namespace
+
+bool LeeFechaISO(const char* texto, int largo, QDate& dia, QTime& hora) {
+    return texto && LeeCanonica(texto, largo, dia, hora);
+}
+
 QDateTime LeeFechaSQL(const QString& texto) {
-    QDateTime canonica;
-    if (LeeFechaCanonica(texto, canonica)) return canonica;
+    QDate dia;
+    QTime hora;
+    if (LeeCanonica(reinterpret_cast<const char16_t*>(texto.constData()), texto.size(), dia, hora))
+        return QDateTime(dia, hora, Qt::UTC);
     static const QRegularExpression re(
         R"(^\s*(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,3})\d*)?)?)?\s*$)");
     const auto m = re.match(texto);
@@ -70,6 +79,23 @@ QDateTime LeeFechaSQL(const QString& texto) {
     int ms = 0;
     if (!m.captured(7).isEmpty()) ms = m.captured(7).leftJustified(3, '0').toInt();
     return Arma(Grupo(m, 1), Grupo(m, 2), Grupo(m, 3), Grupo(m, 4), Grupo(m, 5), Grupo(m, 6), ms);
+}
+
+QDateTime LeeFechaNeutra(const QString& texto) {
+    static const QRegularExpression re(
+        R"(^\s*(\d{4})(?:(\d{2})(\d{2})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,3})\d*)?)?)?|-(\d{2})-(\d{2})T(\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,3})\d*)?)?)\s*$)");
+    const auto m = re.match(texto);
+    if (!m.hasMatch()) return {};
+    const int b = m.captured(2).isEmpty() ? 6 : 0;  // which alternative matched
+    const QString ms = m.captured(7 + b);
+    return Arma(Grupo(m, 1), Grupo(m, 2 + b), Grupo(m, 3 + b), Grupo(m, 4 + b), Grupo(m, 5 + b), Grupo(m, 6 + b),
+                ms.isEmpty() ? 0 : ms.leftJustified(3, '0').toInt());
+}
+
+QDateTime LeeFechaEstilo(const QString& texto, int estilo) {
+    if (estilo == 1 || estilo == 101 || estilo == 10 || estilo == 110) return LeeFechaNumerica(texto, true);
+    const QDateTime neutra = LeeFechaNeutra(texto);
+    return neutra.isValid() ? neutra : LeeFechaSQL(texto);
 }
 
 QString TextoFechaISO(const QDateTime& f) {

@@ -44,7 +44,11 @@ private:
     bool EjecutaUna(const Sentencia& s, ResultadoMotor& resultado, Errors& errores);
     bool EjecutaTexto(const QString& sql, const QString& original, ResultadoMotor& resultado,
                       Errors& errores, bool* existe = nullptr, const ClasesResultado* clases = nullptr);
-    // The ADO type of a computed column that the translation could tell (money), else 0.
+    // SELECT ... INTO: the table made with the SELECT's column types, then filled.
+    bool SeleccionaEn(const Sentencia& s, ResultadoMotor& resultado, Errors& errores);
+    // The catalogue and the column controls again, after a change of the schema.
+    void CambioEsquema();
+    // The ADO type of a computed column that the translation could tell, else 0.
     int TipoSugerido(const ClasesResultado& clases, int columna, const QString& nombre) const;
     bool Simple(const char* sql, Errors& errores);
     // Brings the nesting level in line with the engine; without a transaction, reports
@@ -56,7 +60,10 @@ private:
     QString base_;
     QHash<QString, QString> adjuntas_;  // upper-case database name -> schema name
     TiposColumnas tipos_;
+    ContextoDialecto contexto_;
     int nivel_ = 0;  // SQL Server's @@TRANCOUNT
+    qint64 filas_ = 0;  // @@ROWCOUNT: the rows the last statement touched or read
+    bool xactAbort_ = false;  // SET XACT_ABORT ON: a failing statement rolls the transaction back
     int segundos_ = 30;
     QElapsedTimer reloj_;
 };
@@ -75,10 +82,12 @@ bool MotorSQLite::AbreArchivo(const QString& base, Errors& errores) {
         return false;
     }
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(Archivo(base).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // Each connection is used from one thread at a time: SQLite's own per-call locking only costs.
+    int rc = sqlite3_open_v2(Archivo(base).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
     if (rc == SQLITE_OK) rc = RegistraExtensiones(db);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) rc = CreaControlLongitudes(db, QStringLiteral("main"));
+    if (rc == SQLITE_OK) rc = CreaControlesColumnas(db, QStringLiteral("main"));
     if (rc != SQLITE_OK) {
         AgregaError(errores, numero::Proveedor, "08001", 4060,
                     QStringLiteral("Cannot open database \"%1\" requested by the login. %2")
@@ -90,7 +99,22 @@ bool MotorSQLite::AbreArchivo(const QString& base, Errors& errores) {
     db_ = db;
     base_ = base;
     nivel_ = 0;
+    filas_ = 0;
+    xactAbort_ = false;
     adjuntas_.clear();
+    contexto_.esquemaDeBase = [this](const QString& b) { return EsquemaDeBase(b); };
+    contexto_.claseColumna = [this](const QStringList& t, const QString& c) { return ClaseColumna(t, c); };
+    contexto_.largoColumna = [this](const QStringList& t, const QString& c) { return LargoEnTipos(tipos_, t, c); };
+    contexto_.variableGlobal = [this](const QString& nombre) {
+        if (nombre == QLatin1String("@@TRANCOUNT")) {
+            Errors nada;
+            HayTransaccion(0, "", nada);
+            return QString::number(nivel_);
+        }
+        if (nombre == QLatin1String("@@ROWCOUNT")) return QString::number(filas_);
+        if (nombre == QLatin1String("@@ERROR")) return QStringLiteral("0");  // a failing statement ends the batch
+        return QString();
+    };
     LeeCatalogoTipos();
     return true;
 }
@@ -121,6 +145,13 @@ void MotorSQLite::LeeCatalogoTipos() {
     tipos_.clear();
     LeeTiposColumnas(db_, QStringLiteral("main"), tipos_);
     for (const QString& e : adjuntas_) LeeTiposColumnas(db_, e, tipos_);
+    LeeTiposColumnas(db_, QStringLiteral("temp"), tipos_);  // #tables, found first as SQLite finds them
+}
+
+void MotorSQLite::CambioEsquema() {
+    CreaControlesColumnas(db_, QStringLiteral("main"));
+    CreaControlesColumnas(db_, QStringLiteral("temp"));
+    LeeCatalogoTipos();
 }
 
 QString MotorSQLite::EsquemaDeBase(const QString& base) {
@@ -133,8 +164,8 @@ QString MotorSQLite::EsquemaDeBase(const QString& base) {
                             .arg(QString(Archivo(base)).replace('\'', QLatin1String("''")), nombre);
     if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) return {};
     adjuntas_.insert(clave, nombre);
-    CreaControlLongitudes(db_, nombre);
-    LeeTiposColumnas(db_, nombre, tipos_);
+    CreaControlesColumnas(db_, nombre);
+    LeeCatalogoTipos();
     return nombre;
 }
 
@@ -178,16 +209,18 @@ bool MotorSQLite::DeshaceTransaccion(Errors& errores) {
 }
 
 bool MotorSQLite::Ejecuta(const QString& sql, ResultadoMotor& resultado, Errors& errores) {
-    ContextoDialecto contexto;
-    contexto.esquemaDeBase = [this](const QString& b) { return EsquemaDeBase(b); };
-    contexto.claseColumna = [this](const QStringList& t, const QString& c) { return ClaseColumna(t, c); };
-    const std::vector<Sentencia> sentencias = TraduceScript(sql, contexto);
+    const std::vector<Sentencia> sentencias = LeeScript(sql);
     reloj_.start();
     // A script stops at its first failing statement; a transaction it opened stays open
-    // for the caller to roll back, as the caller of a SQL Server batch expects.
+    // for the caller to roll back, as the caller of a SQL Server batch expects (unless SET
+    // XACT_ABORT ON asked for it to be rolled back).
     for (const Sentencia& s : sentencias)
         if (!EjecutaUna(s, resultado, errores)) {
             reloj_.invalidate();
+            if (xactAbort_ && db_ && !sqlite3_get_autocommit(db_)) {
+                Errors nada;
+                DeshaceTransaccion(nada);
+            }
             return false;
         }
     reloj_.invalidate();
@@ -195,35 +228,113 @@ bool MotorSQLite::Ejecuta(const QString& sql, ResultadoMotor& resultado, Errors&
 }
 
 bool MotorSQLite::EjecutaUna(const Sentencia& s, ResultadoMotor& resultado, Errors& errores) {
+    const auto rechaza = [&](const Rechazo& r) {
+        AgregaError(errores, numero::Sintaxis, "42000", r.nativo, r.texto);
+        return false;
+    };
+    // Translated now, against the catalogue as it stands: a table an earlier statement of the
+    // script made or changed is known.
+    Sentencia x;
+    const auto traduce = [&] {
+        x.clase = s.clase;
+        x.original = s.original;
+        x.tokens = s.tokens;
+        try {
+            Traduce(x, contexto_);
+        } catch (const Rechazo& r) {
+            rechaza(r);
+            return false;
+        }
+        return true;
+    };
     switch (s.clase) {
-    case Sentencia::Clase::Omitida: return true;
-    case Sentencia::Clase::Inicia: return IniciaTransaccion(errores);
-    case Sentencia::Clase::Confirma: return ConfirmaTransaccion(errores);
-    case Sentencia::Clase::Deshace: return DeshaceTransaccion(errores);
+    case Sentencia::Clase::Omitida: filas_ = 0; return true;
+    case Sentencia::Clase::Opcion:
+        if (s.sql == QLatin1String("XACT_ABORT")) xactAbort_ = s.activa;
+        filas_ = 0;
+        return true;
+    case Sentencia::Clase::Inicia: filas_ = 0; return IniciaTransaccion(errores);
+    case Sentencia::Clase::Confirma: filas_ = 0; return ConfirmaTransaccion(errores);
+    case Sentencia::Clase::Deshace: filas_ = 0; return DeshaceTransaccion(errores);
+    case Sentencia::Clase::Rechazada: return rechaza(s.rechazo);
     case Sentencia::Clase::Procedimiento:
         AgregaError(errores, numero::Sintaxis, "42000", 2812,
                     QStringLiteral("Could not find stored procedure '%1'.").arg(s.sql));
         return false;
-    case Sentencia::Clase::Si: {
-        bool existe = false;
-        ResultadoMotor nada;
-        if (!EjecutaTexto(s.sql, s.original, nada, errores, &existe)) return false;
-        if (existe == s.negada) return true;
+    case Sentencia::Clase::Bloque:
         for (const Sentencia& c : s.cuerpo)
+            if (!EjecutaUna(c, resultado, errores)) return false;
+        return true;
+    case Sentencia::Clase::Si: {
+        bool verdadera = false;
+        ResultadoMotor nada;
+        if (!traduce() || !EjecutaTexto(x.sql, s.original, nada, errores, &verdadera)) return false;
+        for (const Sentencia& c : verdadera ? s.cuerpo : s.sino)
             if (!EjecutaUna(c, resultado, errores)) return false;
         return true;
     }
     case Sentencia::Clase::Normal: break;
     }
-    return EjecutaTexto(s.sql, s.original, resultado, errores, nullptr, &s.clases);
+    if (!traduce()) return false;
+    if (!x.destino.isEmpty()) return SeleccionaEn(x, resultado, errores);
+    return EjecutaTexto(x.sql, x.original, resultado, errores, nullptr, &x.clases);
+}
+
+bool MotorSQLite::SeleccionaEn(const Sentencia& s, ResultadoMotor& resultado, Errors& errores) {
+    sqlite3_stmt* st = nullptr;
+    const QByteArray select = s.sql.toUtf8();
+    if (sqlite3_prepare_v2(db_, select.constData(), -1, &st, nullptr) != SQLITE_OK || !st) {
+        AgregaErrorSQLite(db_, sqlite3_errcode(db_), s.original, errores);
+        return false;
+    }
+    // Each column takes the declared type of the column it comes from (a text compares as
+    // the schema's texts do), or the type of its expression as SQL Server gives it.
+    QStringList columnas;
+    for (int i = 0; i < sqlite3_column_count(st); ++i) {
+        const QString nombre = QString::fromUtf8(sqlite3_column_name(st, i));
+        const char* declarado = sqlite3_column_decltype(st, i);
+        if (!declarado && !NombreSimple(nombre)) {
+            sqlite3_finalize(st);
+            AgregaError(errores, numero::Sintaxis, "42000", 1038,
+                        QStringLiteral("An object or column name is missing or empty. For SELECT INTO statements, "
+                                       "verify each column has a name."));
+            return false;
+        }
+        QString tipo = QString::fromUtf8(declarado);
+        if (!declarado) {
+            switch (s.clases.Clase(i, nombre, {})) {
+            case clase::Texto: tipo = QStringLiteral("VARCHAR(8000)"); break;
+            case clase::Moneda: tipo = QStringLiteral("MONEY"); break;
+            case clase::Entero: tipo = QStringLiteral("INT"); break;
+            case clase::Numero: tipo = QStringLiteral("FLOAT"); break;
+            case clase::Fecha: tipo = QStringLiteral("DATETIME"); break;
+            default: break;
+            }
+        }
+        const int ado = LeeTipoDeclarado(tipo.toUtf8().constData()).tipo;
+        if (ado == tipo::Texto || ado == tipo::TextoUnicode || ado == tipo::TextoLargo) tipo += QStringLiteral(" COLLATE NOCASE");
+        columnas << QLatin1Char('"') + QString(nombre).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1String("\" ") + tipo;
+    }
+    sqlite3_finalize(st);
+    ResultadoMotor nada;
+    const QString crea = QStringLiteral("CREATE %1TABLE %2 (%3)")
+                             .arg(s.temporal ? QStringLiteral("TEMP ") : QString(), s.destino, columnas.join(QLatin1String(", ")));
+    if (!EjecutaTexto(crea, s.original, nada, errores)) return false;
+    return EjecutaTexto(QStringLiteral("INSERT INTO %1 ").arg(s.destino) + s.sql, s.original, resultado, errores);
 }
 
 int MotorSQLite::TipoSugerido(const ClasesResultado& clases, int columna, const QString& nombre) const {
     const int c = clases.Clase(columna, nombre, [this](const QString& tabla, const QString& col) {
         const auto t = tipos_.constFind(tabla.section(QLatin1Char('.'), -1).toUpper());
-        return t == tipos_.constEnd() ? clase::Desconocida : t->value(col.toUpper(), clase::Desconocida);
+        return t == tipos_.constEnd() ? clase::Desconocida : t->value(col.toUpper()).clase;
     });
-    return c == clase::Moneda ? tipo::Moneda : 0;
+    switch (c) {
+    case clase::Moneda: return tipo::Moneda;
+    case clase::Texto: return tipo::Texto;
+    case clase::Fecha: return tipo::FechaHora;
+    case clase::Entero: return tipo::Entero;
+    default: return 0;
+    }
 }
 
 bool MotorSQLite::EjecutaTexto(const QString& sql, const QString& original, ResultadoMotor& resultado,
@@ -248,6 +359,7 @@ bool MotorSQLite::EjecutaTexto(const QString& sql, const QString& original, Resu
             std::shared_ptr<TablaDatos> tabla;
             rc = clases ? LeeFilas(st, tabla, [&](int i, const QString& n) { return TipoSugerido(*clases, i, n); })
                         : LeeFilas(st, tabla);
+            if (rc == SQLITE_DONE) filas_ = tabla->NumFilas();
             // ADO hands back the first result of a batch.
             if (rc == SQLITE_DONE && !resultado.filas) resultado.filas = std::move(tabla);
         } else {
@@ -258,13 +370,14 @@ bool MotorSQLite::EjecutaTexto(const QString& sql, const QString& original, Resu
             sqlite3_finalize(st);
             return false;
         }
+        const QString hecho = QString::fromUtf8(sqlite3_sql(st)).trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
         sqlite3_finalize(st);
         if (escribe && !filas) {
-            const QString verbo = original.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
-            if (verbo == QLatin1String("CREATE") || verbo == QLatin1String("ALTER") || verbo == QLatin1String("DROP")) {
-                CreaControlLongitudes(db_, QStringLiteral("main"));
-                LeeCatalogoTipos();
+            if (hecho == QLatin1String("CREATE") || hecho == QLatin1String("ALTER") || hecho == QLatin1String("DROP")) {
+                CambioEsquema();
+                filas_ = 0;
             } else {
+                filas_ = sqlite3_changes(db_);
                 resultado.registrosAfectados = std::max(0L, resultado.registrosAfectados) + sqlite3_changes(db_);
             }
         }

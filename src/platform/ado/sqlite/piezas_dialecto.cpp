@@ -3,6 +3,8 @@
 // date or a text) and the type SQL Server would give an expression (money or a number).
 #include "platform/ado/sqlite/piezas_dialecto.h"
 
+#include <algorithm>
+
 namespace kv::ado::sqlite::piezas {
 
 size_t Sig(const Tokens& t, size_t i) {
@@ -60,12 +62,27 @@ std::vector<int> Niveles(const Tokens& t) {
     return n;
 }
 
+Palabras::Palabras(std::initializer_list<const char*> palabras) {
+    for (const char* p : palabras) palabras_.insert(p);
+}
+
+bool Palabras::Tiene(const Token& k) const {
+    if (k.clase != C::Identificador || k.texto.size() > 24) return false;
+    std::string clave;
+    for (QChar c : k.texto) {
+        char16_t u = c.unicode();
+        if (u >= 0x80) return false;
+        if (u >= u'a' && u <= u'z') u = static_cast<char16_t>(u - 32);
+        clave.push_back(static_cast<char>(u));
+    }
+    return palabras_.count(clave) > 0;
+}
+
 bool EsClave(const Token& k) {
-    static const char* const kClaves[] = {"WHERE", "INNER", "LEFT", "RIGHT", "FULL", "CROSS", "JOIN", "ON",
-                                          "GROUP", "ORDER", "HAVING", "SET", "UNION", "VALUES", "SELECT",
-                                          "OUTER", "LIMIT", "AND", "OR", "FROM", "WITH", "DEFAULT"};
-    for (const char* c : kClaves) if (k.Es(c)) return true;
-    return false;
+    static const Palabras kClaves = {"WHERE", "INNER", "LEFT", "RIGHT", "FULL", "CROSS", "JOIN", "ON",
+                                     "GROUP", "ORDER", "HAVING", "SET", "UNION", "VALUES", "SELECT",
+                                     "OUTER", "LIMIT", "AND", "OR", "FROM", "WITH", "DEFAULT"};
+    return kClaves.Tiene(k);
 }
 
 Tablas LeeTablas(const Tokens& t) {
@@ -105,8 +122,10 @@ int TipoDesde(const Tokens& t, size_t i, const Tablas& tb, const ContextoDialect
     if (k.clase == C::Numero)
         return k.texto.contains(QLatin1Char('.')) || k.texto.contains(QLatin1Char('e'), Qt::CaseInsensitive)
                    ? clase::Numero : clase::Entero;
-    if (k.EsSimbolo("(")) return t[Sig(t, i + 1)].Es("SELECT") ? TipoDesde(t, Sig(t, Sig(t, i + 1) + 1), tb, cx)
-                                                               : TipoDesde(t, i + 1, tb, cx);
+    if (k.EsSimbolo("(")) {
+        const size_t s = Sig(t, i + 1);
+        return s < t.size() && t[s].Es("SELECT") ? TipoDesde(t, Sig(t, s + 1), tb, cx) : TipoDesde(t, i + 1, tb, cx);
+    }
     if (k.clase != C::Identificador) return clase::Desconocida;
     const size_t p = Sig(t, i + 1);
     if (p < t.size() && t[p].EsSimbolo("(")) return TipoFuncion(t, i, tb, cx);
@@ -125,10 +144,12 @@ const char* const kFuncionesTexto[] = {"LTRIM", "RTRIM", "TRIM", "SUBSTRING", "S
                                        "REPLICATE", "SPACE", "STR", "REPLACE", "KV_FECHATEXTO", "CHAR",
                                        "KV_IZQUIERDA", "KV_DERECHA", "STUFF"};
 const char* const kFuncionesEnteras[] = {"COUNT", "LEN", "CHARINDEX", "YEAR", "MONTH", "DAY",
-                                         "DATEDIFF", "DATEPART", "ISDATE"};
-const char* const kFuncionesFecha[] = {"GETDATE", "DATEADD"};
+                                         "DATEDIFF", "DATEPART", "ISDATE", "KV_ENTERO"};
+const char* const kFuncionesFecha[] = {"GETDATE", "DATEADD", "KV_FECHA", "KV_DIA"};
+const char* const kFuncionesNumero[] = {"KV_NUMERO", "KV_DECIMAL"};
 const char* const kFuncionesComoArgumento[] = {"IFNULL", "COALESCE", "MAX", "MIN", "NULLIF", "SUM", "AVG", "ABS",
-                                               "ROUND", "FLOOR", "CEILING", "KV_SUMAMONEDA"};
+                                               "ROUND", "FLOOR", "CEILING", "KV_SUMAMONEDA", "KV_DIVISOR",
+                                               "KV_REDONDEA"};
 
 template <size_t N>
 bool EsUna(const Token& k, const char* const (&lista)[N]) {
@@ -153,6 +174,8 @@ int TipoFuncion(const Tokens& t, size_t nombre, const Tablas& tb, const Contexto
     if (EsUna(t[nombre], kFuncionesTexto)) return clase::Texto;
     if (EsUna(t[nombre], kFuncionesEnteras)) return clase::Entero;
     if (EsUna(t[nombre], kFuncionesFecha)) return clase::Fecha;
+    if (EsUna(t[nombre], kFuncionesNumero)) return clase::Numero;
+    if (t[nombre].Es("KV_MONEDA")) return clase::Moneda;
     const size_t p = Sig(t, nombre + 1);
     if (EsUna(t[nombre], kFuncionesComoArgumento)) return TipoDesde(t, p + 1, tb, cx);
     if (t[nombre].Es("CAST")) {
@@ -186,7 +209,36 @@ size_t FinOperando(const Tokens& t, size_t i) {
 }
 
 
-// ---- The class of a whole expression, as SQL Server types it
+// ---- The class of a whole expression, as SQL Server types it, and what its operators need
+
+std::vector<size_t> Parejas(const Tokens& t) {
+    std::vector<size_t> r(t.size(), t.size());
+    std::vector<size_t> abiertos;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].EsSimbolo("(")) abiertos.push_back(i);
+        else if (t[i].EsSimbolo(")") && !abiertos.empty()) {
+            r[i] = abiertos.back();
+            r[abiertos.back()] = i;
+            abiertos.pop_back();
+        }
+    }
+    return r;
+}
+
+std::vector<std::pair<size_t, size_t>> RangosArgumentos(const Tokens& t, const std::vector<size_t>& pareja, size_t p, size_t c) {
+    std::vector<std::pair<size_t, size_t>> r;
+    size_t desde = p + 1;
+    for (size_t j = p + 1; j <= c && j < t.size(); ++j) {
+        if (j < c && t[j].EsSimbolo("(")) {
+            j = std::min(pareja[j], c);
+            continue;
+        }
+        if (j < c && !t[j].EsSimbolo(",")) continue;
+        r.emplace_back(desde, j);
+        desde = j + 1;
+    }
+    return r;
+}
 
 namespace {
 
@@ -194,6 +246,19 @@ bool EsOperador(const Token& k) {
     for (const char* op : {"+", "-", "*", "/", "%", "||"})
         if (k.EsSimbolo(op)) return true;
     return false;
+}
+bool Multiplica(const Token& k) { return k.EsSimbolo("*") || k.EsSimbolo("/") || k.EsSimbolo("%"); }
+bool EsNumerica(int c) { return c == clase::Entero || c == clase::Numero || c == clase::Moneda; }
+
+// Keywords that never begin an operand.
+bool NoEsOperando(const Token& k) {
+    static const Palabras kPalabras = {"NOT", "IS", "IN", "EXISTS", "BETWEEN", "LIKE", "REGEXP", "ESCAPE", "AS",
+                                       "THEN", "WHEN", "ELSE", "END", "DISTINCT", "ALL", "TOP", "PERCENT", "BY",
+                                       "ASC", "DESC", "INTO", "UPDATE", "DELETE", "INSERT", "CREATE", "TABLE",
+                                       "DROP", "ALTER", "EXCEPT", "INTERSECT", "OVER", "COLLATE", "ANY", "SOME",
+                                       "USING", "PRIMARY", "KEY", "REFERENCES", "CHECK", "CONSTRAINT", "UNIQUE",
+                                       "TEMP", "VIEW", "INDEX", "IF", "BEGIN", "COMMIT", "ROLLBACK", "NOCASE"};
+    return EsClave(k) || kPalabras.Tiene(k);
 }
 
 // SQL Server's result of a binary operator by the classes of its sides: money keeps money
@@ -210,7 +275,8 @@ int Combina(int a, const Token& op, int b) {
     return clase::Numero;
 }
 
-// The results of CASE ... END together: money when every one is money or a whole number.
+// The results of CASE ... END (or COALESCE's arguments) together: money when every one is
+// money or a whole number.
 int CombinaResultados(const std::vector<int>& clases) {
     int r = clase::Desconocida;
     for (int c : clases) {
@@ -223,116 +289,324 @@ int CombinaResultados(const std::vector<int>& clases) {
     return r;
 }
 
-// The index of the END that closes the CASE at i (fin when none does).
-size_t FinCaso(const Tokens& t, size_t i, size_t fin) {
-    int casos = 0;
-    for (size_t j = i; j < fin; ++j) {
-        if (t[j].Es("CASE")) ++casos;
-        else if (t[j].Es("END") && --casos == 0) return j;
-    }
-    return fin;
+// A text operand of arithmetic with a number is converted to that number's type, as SQL
+// Server converts the side of lower precedence.
+Envoltura Conversion(size_t desde, size_t hasta, int a) {
+    if (a == clase::Entero) return {desde, hasta, QStringLiteral("KV_ENTERO("), QStringLiteral(", 'int')")};
+    if (a == clase::Moneda) return {desde, hasta, QStringLiteral("KV_MONEDA("), QStringLiteral(")")};
+    return {desde, hasta, QStringLiteral("KV_NUMERO("), QStringLiteral(")")};
 }
 
-int ClaseOperando(const Tokens& t, size_t i, size_t fin, const Tablas& tb, const ContextoDialecto& cx, size_t& despues);
-
-int ClaseCaso(const Tokens& t, size_t i, size_t fin, const Tablas& tb, const ContextoDialecto& cx) {
-    std::vector<int> clases;
-    const std::vector<int> n = Niveles(t);
-    for (size_t j = i + 1; j < fin; ++j) {
-        if (n[j] != n[i] || !(t[j].Es("THEN") || t[j].Es("ELSE"))) continue;
-        size_t k = j + 1;
-        for (int casos = 0; k < fin; ++k) {
-            if (t[k].Es("CASE")) ++casos;
-            if (t[k].Es("END") && casos > 0) { --casos; continue; }
-            if (casos == 0 && n[k] == n[i] && (t[k].Es("WHEN") || t[k].Es("ELSE") || t[k].Es("END"))) break;
-        }
-        clases.push_back(ClaseExpresion(t, j + 1, k, tb, cx));
-        j = k - 1;
-    }
-    return CombinaResultados(clases);
-}
-
-int ClaseLlamada(const Tokens& t, size_t nombre, size_t abre, size_t cierra, const Tablas& tb,
-                 const ContextoDialecto& cx) {
-    const std::vector<Tokens> args = Argumentos(t, abre, cierra);
-    // The arguments are measured on their own tokens.
-    const auto claseArg = [&](size_t k) {
-        return k < args.size() ? ClaseExpresion(args[k], 0, args[k].size(), tb, cx) : clase::Desconocida;
-    };
-    const Token& f = t[nombre];
-    if (f.Es("CAST")) {
-        const long tipo = Ant(t, static_cast<long>(cierra) - 1);
-        return tipo < 0 ? clase::Desconocida : ClaseTipo(t[static_cast<size_t>(tipo)]);
-    }
-    if (f.Es("IIF")) return CombinaResultados({claseArg(1), claseArg(2)});
-    if (f.Es("IFNULL") || f.Es("COALESCE") || f.Es("ISNULL")) {
-        std::vector<int> clases;
-        for (size_t k = 0; k < args.size(); ++k) clases.push_back(claseArg(k));
-        return clases.empty() || clases.front() == clase::Desconocida ? CombinaResultados(clases)
-               : clases.front() == clase::Moneda ? CombinaResultados(clases) : clases.front();
-    }
-    if (EsUna(f, kFuncionesComoArgumento)) {
-        // SUM(DISTINCT x) is typed like SUM(x).
-        if (!args.empty() && !args[0].empty()) {
-            Tokens a = args[0];
-            const size_t d = Sig(a, 0);
-            if (d < a.size() && (a[d].Es("DISTINCT") || a[d].Es("ALL"))) a.erase(a.begin(), a.begin() + static_cast<long>(d) + 1);
-            return ClaseExpresion(a, 0, a.size(), tb, cx);
-        }
-        return clase::Desconocida;
-    }
-    return TipoFuncion(t, nombre, tb, cx);
-}
-
-int ClaseOperando(const Tokens& t, size_t i, size_t fin, const Tablas& tb, const ContextoDialecto& cx, size_t& despues) {
-    i = Sig(t, i);
-    despues = fin;
-    if (i >= fin) return clase::Desconocida;
-    const Token& k = t[i];
-    if (k.EsSimbolo("-") || k.EsSimbolo("+")) return ClaseOperando(t, i + 1, fin, tb, cx, despues);
-    if (k.clase == C::Texto || k.clase == C::Numero) {
-        despues = i + 1;
-        return TipoDesde(t, i, tb, cx);
-    }
-    if (k.EsSimbolo("(")) {
-        const size_t c = std::min(Cierre(t, i), fin);
-        despues = c + 1;
-        const size_t s = Sig(t, i + 1);
-        if (s < c && t[s].Es("SELECT")) {
-            const std::vector<ItemSelect> items = ItemsSelect(t, s);
-            return items.empty() || items[0].esEstrella ? clase::Desconocida
-                                                        : ClaseExpresion(t, items[0].desde, items[0].hasta, tb, cx);
-        }
-        return ClaseExpresion(t, i + 1, c, tb, cx);
-    }
-    if (k.clase != C::Identificador) return clase::Desconocida;
-    if (k.Es("CASE")) {
-        const size_t e = FinCaso(t, i, fin);
-        despues = e + 1;
-        return ClaseCaso(t, i, e, tb, cx);
-    }
-    const size_t p = Sig(t, i + 1);
-    if (p < fin && t[p].EsSimbolo("(")) {
-        const size_t c = std::min(Cierre(t, p), fin);
-        despues = c + 1;
-        return ClaseLlamada(t, i, p, c, tb, cx);
-    }
-    despues = FinOperando(t, i) + 1;
-    if (k.Es("NULL") || EsClave(k)) return clase::Desconocida;
-    return TipoDesde(t, i, tb, cx);
+const char* NombreOperador(const Token& op) {
+    if (op.EsSimbolo("-")) return "subtract";
+    if (op.EsSimbolo("*")) return "multiply";
+    if (op.EsSimbolo("/")) return "divide";
+    return "modulo";
 }
 
 }  // namespace
 
+Expresiones::Expresiones(const Tokens& t, const Tablas& tb, const ContextoDialecto& cx, DecisionesAritmeticas* d)
+    : t_(t), tb_(tb), cx_(cx), d_(d), pareja_(Parejas(t)), memoClase_(t.size(), clase::Desconocida),
+      memoFin_(t.size(), 0), memoLiteral_(t.size(), false) {}
+
+bool Expresiones::Inicia(size_t i) const {
+    const Token& k = t_[i];
+    if (k.clase == C::Texto || k.clase == C::Numero) return true;
+    if (k.EsSimbolo("(") || k.EsSimbolo("-") || k.EsSimbolo("+")) return true;
+    return k.clase == C::Identificador && (k.Es("CASE") || !NoEsOperando(k));
+}
+
+size_t Expresiones::Paso(size_t j, size_t fin) {
+    if (!Inicia(j)) return j + 1;
+    const Operando r = Cadena(j, fin);
+    return r.valido ? std::max(r.fin, j + 1) : j + 1;
+}
+
+void Expresiones::Recorre(size_t desde, size_t fin) {
+    for (size_t j = Sig(t_, desde); j < fin; j = Sig(t_, j)) j = Paso(j, fin);
+}
+
+void Expresiones::RecorreTodo() { Recorre(0, t_.size()); }
+
+int Expresiones::Clase(size_t desde, size_t hasta) {
+    hasta = std::min(hasta, t_.size());
+    const size_t i = Sig(t_, desde);
+    if (i >= hasta || !Inicia(i)) return clase::Desconocida;
+    const Operando r = Cadena(i, hasta);
+    return r.valido && Sig(t_, r.fin) >= hasta ? r.clase : clase::Desconocida;
+}
+
+// Operands joined by operators, with "*", "/" and "%" before "+" and "-", as SQL Server
+// evaluates them; what the operators need is decided on the way.
+Expresiones::Operando Expresiones::Cadena(size_t i, size_t fin) {
+    if (i < memoFin_.size() && memoFin_[i] != 0 && memoFin_[i] <= fin) return {memoClase_[i], i, memoFin_[i], memoLiteral_[i], true};
+    std::vector<Operando> f;
+    std::vector<size_t> ops;
+    f.push_back(Factor(i, fin));
+    if (!f.back().valido) return f.back();
+    for (size_t op = Sig(t_, f.back().fin); op < fin && EsOperador(t_[op]); op = Sig(t_, f.back().fin)) {
+        const size_t k = Sig(t_, op + 1);
+        if (k >= fin || !Inicia(k)) break;  // "TOP 10 * FROM": not an operator
+        Operando siguiente = Factor(k, fin);
+        if (!siguiente.valido) break;
+        ops.push_back(op);
+        f.push_back(siguiente);
+    }
+    // The products, each a term of the sum.
+    std::vector<Operando> terminos;
+    std::vector<size_t> sumas;
+    Operando termino = f[0];
+    for (size_t k = 0; k < ops.size(); ++k) {
+        const Token& op = t_[ops[k]];
+        const Operando& x = f[k + 1];
+        if (!Multiplica(op)) {
+            terminos.push_back(termino);
+            sumas.push_back(ops[k]);
+            termino = x;
+            continue;
+        }
+        int izquierda = termino.clase, derecha = x.clase;
+        if (d_) {
+            TextoConNumero(op, termino, x, izquierda, derecha);
+            // SQL Server refuses a zero divisor; a number written other than zero needs no guard.
+            if (!op.EsSimbolo("*") && !x.literalNoCero)
+                d_->envolturas.push_back({x.desde, x.fin, QStringLiteral("KV_DIVISOR("), QStringLiteral(")")});
+            // Whole numbers divide whole only when both sides are whole; SQLite also when a
+            // MONEY or DECIMAL value happens to be stored whole (5.0 is kept as 5).
+            if (op.EsSimbolo("/") && !(izquierda == clase::Entero && derecha == clase::Entero)) d_->exactas.push_back(ops[k]);
+        }
+        const int r = Combina(izquierda, op, derecha);
+        // MONEY times or over money or a whole number is money, kept at four decimals.
+        if (d_ && r == clase::Moneda && !op.EsSimbolo("%"))
+            d_->envolturas.push_back({termino.desde, x.fin, QStringLiteral("KV_MONEDA("), QStringLiteral(")")});
+        termino = {r, termino.desde, x.fin, false, true};
+    }
+    terminos.push_back(termino);
+    // The sum: "+" joins texts, adds numbers, and adds a text to a number as that number.
+    Operando total = terminos[0];
+    for (size_t k = 0; k < sumas.size(); ++k) {
+        const Token& op = t_[sumas[k]];
+        const Operando& x = terminos[k + 1];
+        int a = total.clase, b = x.clase;
+        const bool texto = a == clase::Texto || b == clase::Texto;
+        if (op.EsSimbolo("+") && texto && (a == b || a == clase::Desconocida || b == clase::Desconocida)) {
+            if (d_) d_->unen.push_back(sumas[k]);
+            total = {clase::Texto, total.desde, x.fin, false, true};
+            continue;
+        }
+        if (d_ && texto && !op.EsSimbolo("||")) TextoConNumero(op, total, x, a, b);
+        total = {Combina(a, op, b), total.desde, x.fin, false, true};
+    }
+    total.literalNoCero = f.size() == 1 && f[0].literalNoCero;
+    if (i < memoFin_.size()) {
+        memoClase_[i] = total.clase;
+        memoFin_[i] = total.fin;
+        memoLiteral_[i] = total.literalNoCero;
+    }
+    return total;
+}
+
+// A text beside a number in arithmetic is converted to the number's type, as SQL Server
+// converts the side of lower precedence; two texts are refused but by "+".
+void Expresiones::TextoConNumero(const Token& op, const Operando& izquierdo, const Operando& derecho, int& a, int& b) {
+    if (a == clase::Texto && b == clase::Texto)
+        throw Rechazo{8117, QStringLiteral("Operand data type varchar is invalid for %1 operator.")
+                                .arg(QLatin1String(NombreOperador(op)))};
+    if (a == clase::Texto && EsNumerica(b)) {
+        d_->envolturas.push_back(Conversion(izquierdo.desde, izquierdo.fin, b));
+        a = b;
+    } else if (b == clase::Texto && EsNumerica(a)) {
+        d_->envolturas.push_back(Conversion(derecho.desde, derecho.fin, a));
+        b = a;
+    }
+}
+
+// An operand with its signs.
+Expresiones::Operando Expresiones::Factor(size_t i, size_t fin) {
+    size_t j = i;
+    while (j < fin && (t_[j].EsSimbolo("-") || t_[j].EsSimbolo("+"))) j = Sig(t_, j + 1);
+    if (j >= fin || !Inicia(j) || t_[j].EsSimbolo("-") || t_[j].EsSimbolo("+")) return {};
+    Operando r = Primario(j, fin);
+    r.desde = i;
+    return r;
+}
+
+Expresiones::Operando Expresiones::Primario(size_t i, size_t fin) {
+    const Token& k = t_[i];
+    if (k.clase == C::Texto) return {clase::Texto, i, i + 1, false, true};
+    if (k.clase == C::Numero) {
+        bool ok = false;
+        const double v = k.texto.toDouble(&ok);
+        return {TipoDesde(t_, i, tb_, cx_), i, i + 1, ok && v != 0, true};
+    }
+    // Beyond the limits the reading of a script enforces, nothing is walked deeper.
+    if (profundidad_ > kMaxParentesis + kMaxCasos) return {clase::Desconocida, i, std::max(fin, i + 1), false, true};
+    struct Nivel {
+        int& p;
+        explicit Nivel(int& x) : p(x) { ++p; }
+        ~Nivel() { --p; }
+    } nivel(profundidad_);
+    if (k.EsSimbolo("(")) {
+        const size_t c = std::min(pareja_[i], fin);
+        const size_t s = Sig(t_, i + 1);
+        int r = clase::Desconocida;
+        if (s < c && t_[s].Es("SELECT")) {
+            Recorre(s, c);
+            r = ClaseSubconsulta(s, c);
+        } else if (s < c && Inicia(s)) {
+            const Operando x = Cadena(s, c);
+            if (x.valido && Sig(t_, x.fin) >= c) r = x.clase;
+            else Recorre(x.valido ? x.fin : s + 1, c);
+        } else {
+            Recorre(s, c);
+        }
+        return {r, i, std::min(c + 1, fin), false, true};
+    }
+    if (k.clase != C::Identificador) return {};
+    if (k.Es("CASE")) return Caso(i, fin);
+    if (k.Es("NULL")) return {clase::Desconocida, i, i + 1, false, true};
+    const size_t p = Sig(t_, i + 1);
+    if (p < fin && t_[p].EsSimbolo("(")) return Llamada(i, p, std::min(pareja_[p], fin));
+    return {TipoDesde(t_, i, tb_, cx_), i, std::min(FinOperando(t_, i) + 1, fin), false, true};
+}
+
+// CASE ... END: every part walked, the class that of its results together.
+Expresiones::Operando Expresiones::Caso(size_t i, size_t fin) {
+    std::vector<Operando> resultados;
+    size_t j = Sig(t_, i + 1);
+    while (j < fin && !t_[j].Es("END")) {
+        if (!(t_[j].Es("THEN") || t_[j].Es("ELSE"))) {
+            j = Sig(t_, Paso(j, fin));
+            continue;
+        }
+        j = Sig(t_, j + 1);
+        Operando r;
+        if (j < fin && Inicia(j)) {
+            const Operando x = Cadena(j, fin);
+            if (x.valido) {
+                j = Sig(t_, x.fin);
+                if (j >= fin || t_[j].Es("WHEN") || t_[j].Es("ELSE") || t_[j].Es("END")) r = x;
+            }
+        }
+        resultados.push_back(r);
+    }
+    return {Resultados(resultados), i, std::min(j + 1, fin), false, true};
+}
+
+int Expresiones::Resultados(const std::vector<Operando>& r) {
+    const auto solo = [this](const Operando& x) {
+        return x.valido && x.clase == clase::Texto && t_[x.desde].clase == C::Texto && Sig(t_, x.desde + 1) >= x.fin;
+    };
+    std::vector<int> clases, otras;
+    for (const Operando& x : r) {
+        clases.push_back(x.clase);
+        if (!solo(x)) otras.push_back(x.clase);
+    }
+    if (CombinaResultados(otras) != clase::Fecha) return CombinaResultados(clases);
+    if (d_)
+        for (const Operando& x : r)
+            if (solo(x)) d_->fechas.push_back(x.desde);
+    return clase::Fecha;
+}
+
+// A function call: its arguments walked, its class by the function.
+Expresiones::Operando Expresiones::Llamada(size_t nombre, size_t abre, size_t cierra) {
+    std::vector<int> args;
+    std::vector<Operando> operandos;
+    for (auto [desde, hasta] : RangosArgumentos(t_, pareja_, abre, cierra)) {
+        size_t a = Sig(t_, desde);
+        if (a < hasta && (t_[a].Es("DISTINCT") || t_[a].Es("ALL"))) a = Sig(t_, a + 1);  // SUM(DISTINCT x) is typed as SUM(x)
+        Operando c;
+        if (a < hasta && Inicia(a)) {
+            const Operando x = Cadena(a, hasta);
+            if (x.valido && Sig(t_, x.fin) >= hasta) c = x;
+            else Recorre(x.valido ? x.fin : a + 1, hasta);
+        } else if (a < hasta) {
+            Recorre(a, hasta);
+        }
+        args.push_back(c.clase);
+        operandos.push_back(c);
+    }
+    const Token& f = t_[nombre];
+    const size_t fin = std::min(cierra + 1, t_.size());
+    const auto arg = [&](size_t k) { return k < args.size() ? args[k] : clase::Desconocida; };
+    int r = clase::Desconocida;
+    if (f.Es("CAST")) {
+        const long tipo = Ant(t_, static_cast<long>(cierra) - 1);
+        r = tipo < 0 ? clase::Desconocida : ClaseTipo(t_[static_cast<size_t>(tipo)]);
+    } else if (f.Es("IIF")) {
+        r = Resultados({operandos.size() > 1 ? operandos[1] : Operando{}, operandos.size() > 2 ? operandos[2] : Operando{}});
+    } else if (f.Es("COALESCE") || f.Es("NULLIF")) {
+        r = Resultados(operandos);
+    } else if (f.Es("IFNULL") || f.Es("ISNULL")) {
+        // The first argument's type, as SQL Server's ISNULL gives it.
+        const int juntos = Resultados(operandos);
+        r = arg(0) == clase::Desconocida || arg(0) == clase::Moneda ? juntos : arg(0);
+    } else if (EsUna(f, kFuncionesComoArgumento)) {
+        r = arg(0);
+    } else {
+        r = TipoFuncion(t_, nombre, tb_, cx_);
+    }
+    return {r, nombre, fin, false, true};
+}
+
+// The class of a subquery: that of its first column.
+int Expresiones::ClaseSubconsulta(size_t s, size_t fin) {
+    size_t j = Sig(t_, s + 1);
+    if (j < fin && (t_[j].Es("DISTINCT") || t_[j].Es("ALL"))) j = Sig(t_, j + 1);
+    if (j < fin && t_[j].Es("TOP")) {
+        j = Sig(t_, j + 1);
+        j = Sig(t_, (j < fin && t_[j].EsSimbolo("(") ? std::min(pareja_[j], fin) : j) + 1);
+        if (j < fin && t_[j].Es("PERCENT")) j = Sig(t_, j + 1);
+    }
+    if (j >= fin || memoFin_[j] == 0) return clase::Desconocida;
+    const size_t luego = Sig(t_, memoFin_[j]);
+    if (luego < fin && !(t_[luego].EsSimbolo(",") || t_[luego].Es("FROM") || t_[luego].Es("AS") ||
+                         t_[luego].clase == C::Identificador))
+        return clase::Desconocida;
+    return memoClase_[j];
+}
+
 int ClaseExpresion(const Tokens& t, size_t desde, size_t hasta, const Tablas& tb, const ContextoDialecto& cx) {
-    hasta = std::min(hasta, t.size());
-    size_t sigue = desde;
-    int r = ClaseOperando(t, desde, hasta, tb, cx, sigue);
-    for (size_t op = Sig(t, sigue); op < hasta; op = Sig(t, sigue)) {
-        // A comparison, COLLATE, IS NULL...: not an arithmetic expression.
-        if (!EsOperador(t[op])) return clase::Desconocida;
-        const int otra = ClaseOperando(t, op + 1, hasta, tb, cx, sigue);
-        r = Combina(r, t[op], otra);
+    return Expresiones(t, tb, cx).Clase(desde, hasta);
+}
+
+Tokens Aplica(const Tokens& t, const DecisionesAritmeticas& d) {
+    if (d.unen.empty() && d.exactas.empty() && d.envolturas.empty()) return t;
+    // What is written before token i: the envelopes that close there (inner ones, the ones that
+    // began later, first), then those that open there (outer ones, the ones that end later, first).
+    struct Marca {
+        size_t en;
+        bool abre;
+        size_t otro;   // where the envelope ends (opening) or begins (closing)
+        size_t orden;  // among envelopes of the same tokens: decided first is inner
+        const QString* texto;
+    };
+    std::vector<Marca> marcas;
+    for (size_t k = 0; k < d.envolturas.size(); ++k) {
+        const Envoltura& e = d.envolturas[k];
+        marcas.push_back({e.hasta, false, e.desde, k, &e.despues});
+        marcas.push_back({e.desde, true, e.hasta, k, &e.antes});
+    }
+    std::sort(marcas.begin(), marcas.end(), [](const Marca& a, const Marca& b) {
+        if (a.en != b.en) return a.en < b.en;
+        if (a.abre != b.abre) return !a.abre;
+        if (a.otro != b.otro) return a.otro > b.otro;
+        return a.abre ? a.orden > b.orden : a.orden < b.orden;
+    });
+    std::vector<bool> une(t.size()), exacta(t.size());
+    for (size_t i : d.unen) une[i] = true;
+    for (size_t i : d.exactas) exacta[i] = true;
+    Tokens r;
+    r.reserve(t.size() + marcas.size() * 3);
+    size_t m = 0;
+    for (size_t i = 0; i <= t.size(); ++i) {
+        for (; m < marcas.size() && marcas[m].en == i; ++m)
+            for (Token& k : Tokeniza(*marcas[m].texto)) r.push_back(std::move(k));
+        if (i == t.size()) break;
+        if (exacta[i]) r.insert(r.end(), {Tk(C::Simbolo, QStringLiteral("*")), Tk(C::Numero, QStringLiteral("1.0")), kBlanco});
+        r.push_back(une[i] ? Tk(C::Simbolo, QStringLiteral("||")) : t[i]);
     }
     return r;
 }

@@ -7,6 +7,9 @@
 
 #include <QHash>
 
+#include <string>
+#include <unordered_set>
+
 namespace kv::ado::sqlite::piezas {
 
 using Tokens = std::vector<Token>;
@@ -28,6 +31,15 @@ Tokens Tramo(const Tokens& t, size_t desde, size_t hasta);
 std::vector<Tokens> Argumentos(const Tokens& t, size_t i, size_t fin);
 // The parenthesis depth of every token.
 std::vector<int> Niveles(const Tokens& t);
+// A set of words (ASCII, any case) an identifier is looked up in at once.
+class Palabras {
+public:
+    Palabras(std::initializer_list<const char*> palabras);
+    bool Tiene(const Token& k) const;
+
+private:
+    std::unordered_set<std::string> palabras_;  // upper case
+};
 // Keywords that end a table name or an operand.
 bool EsClave(const Token& k);
 
@@ -45,9 +57,71 @@ long InicioOperando(const Tokens& t, long e);
 // Where the operand that starts at i (reading rightwards) ends.
 size_t FinOperando(const Tokens& t, size_t i);
 
-// The class of the expression in [desde, hasta), as SQL Server types it: a sum or a
-// difference of MONEY values, or MONEY times or over a whole number, is money; with any
-// other number it is a number; "+" with a text is a text.
+// Where each parenthesis closes (for a "(") or opens (for a ")"); t.size() for none.
+std::vector<size_t> Parejas(const Tokens& t);
+// The arguments of the call whose "(" is at p and closes at c: [desde, hasta) of each.
+std::vector<std::pair<size_t, size_t>> RangosArgumentos(const Tokens& t, const std::vector<size_t>& pareja, size_t p, size_t c);
+
+// Tokens [desde, hasta) written inside `antes` ... `despues`.
+struct Envoltura {
+    size_t desde = 0, hasta = 0;
+    QString antes, despues;
+};
+// What the operators of a statement need, as the walk of its expressions decides it.
+struct DecisionesAritmeticas {
+    std::vector<size_t> unen;           // "+" between texts: "||"
+    std::vector<size_t> exactas;        // "/" of a quotient that must not be whole: "* 1.0" before it
+    std::vector<Envoltura> envolturas;  // money kept at four decimals, divisors guarded, texts converted
+    std::vector<size_t> fechas;         // texts that are a result beside dates (CASE, COALESCE...): read as dates
+};
+
+// The expressions of a statement, walked once each (parentheses matched in advance, every
+// operand read once), so the work stays linear in the statement's length: the class SQL
+// Server gives an expression (a sum or a difference of MONEY values, or MONEY times or over
+// a whole number or money, is money; with any other number it is a number; "+" of texts is a
+// text), and, when `d` is given, what its operators need. Deciding throws Rechazo for an
+// operator SQL Server refuses (texts subtracted).
+class Expresiones {
+public:
+    Expresiones(const Tokens& t, const Tablas& tb, const ContextoDialecto& cx, DecisionesAritmeticas* d = nullptr);
+    // The class of the expression in [desde, hasta) (unknown unless one expression fills it).
+    int Clase(size_t desde, size_t hasta);
+    // Every expression of the statement, for the decisions.
+    void RecorreTodo();
+
+private:
+    struct Operando {
+        int clase = clase::Desconocida;
+        size_t desde = 0, fin = 0;  // its tokens; fin one past its last
+        bool literalNoCero = false;  // a number written, other than zero
+        bool valido = false;
+    };
+    bool Inicia(size_t i) const;
+    size_t Paso(size_t j, size_t fin);
+    void Recorre(size_t desde, size_t fin);
+    Operando Cadena(size_t i, size_t fin);
+    Operando Factor(size_t i, size_t fin);
+    Operando Primario(size_t i, size_t fin);
+    Operando Caso(size_t i, size_t fin);
+    Operando Llamada(size_t nombre, size_t abre, size_t cierra);
+    int ClaseSubconsulta(size_t s, size_t fin);
+    // Results that go together (CASE's, COALESCE's): their class, and, beside dates, the texts
+    // alone among them are dates too.
+    int Resultados(const std::vector<Operando>& r);
+    void TextoConNumero(const Token& op, const Operando& izquierdo, const Operando& derecho, int& a, int& b);
+
+    const Tokens& t_;
+    const Tablas& tb_;
+    const ContextoDialecto& cx_;
+    DecisionesAritmeticas* d_;
+    std::vector<size_t> pareja_;
+    std::vector<int> memoClase_;   // the chain that starts at a token: its class ...
+    std::vector<size_t> memoFin_;  // ... its end (0: not read) ...
+    std::vector<bool> memoLiteral_;  // ... and whether it is a number written other than zero
+    int profundidad_ = 0;
+};
+
+// The class of the expression in [desde, hasta) (see Expresiones).
 int ClaseExpresion(const Tokens& t, size_t desde, size_t hasta, const Tablas& tb, const ContextoDialecto& cx);
 
 // One item of a select list.
@@ -60,11 +134,18 @@ struct ItemSelect {
 // The items of the SELECT whose keyword is at s (up to its FROM or its end).
 std::vector<ItemSelect> ItemsSelect(const Tokens& t, size_t s);
 
+// The tokens with the decisions written in: "||" for the "+" that join, "* 1.0" before the
+// "/" that must not divide whole, the envelopes around their tokens (outer ones first).
+Tokens Aplica(const Tokens& t, const DecisionesAritmeticas& d);
+
 // Rules that live in files of their own (TraduceSentencia runs them in its order).
-// sentencias_dialecto.cpp: UPDATE and DELETE over a join, SELECT ... INTO, #temporary names.
-Tokens FormasDeSentencia(const Tokens& t);
-// tipos_dialecto.cpp: SUM of money summed exactly; the classes of the returned columns.
-Tokens SumasDeDinero(Tokens t, const ContextoDialecto& cx);
+// sentencias_dialecto.cpp: UPDATE and DELETE over a join, SELECT ... INTO (the SELECT alone,
+// with the table to make in `destino`), #temporary tables, text columns of created tables
+// compared as the server compares them, TRUNCATE TABLE.
+Tokens FormasDeSentencia(const Tokens& t, QString* destino, bool* temporal);
+// tipos_dialecto.cpp: SUM of money summed exactly, AVG of SQL Server's type; the classes of
+// the returned columns.
+Tokens Agregados(Tokens t, const ContextoDialecto& cx);
 ClasesResultado ClasesDelResultado(const Tokens& t, const ContextoDialecto& cx);
 
 }  // namespace kv::ado::sqlite::piezas

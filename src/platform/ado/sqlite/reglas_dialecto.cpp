@@ -7,6 +7,9 @@
 #include "platform/ado/sqlite/fechas_sql.h"
 #include "platform/ado/sqlite/piezas_dialecto.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace kv::ado::sqlite {
 
 namespace {
@@ -65,7 +68,9 @@ Tokens Nombres(const Tokens& t, const ContextoDialecto& cx) {
             if (partes[k].Es("dbo") || (partes[k].texto.isEmpty() && k > 0)) { dbo = k; break; }
         if (dbo >= 1 || dbo == 0) {
             QList<Token> nuevas = partes.mid(dbo + 1);
-            if (dbo >= 1) {
+            if (dbo >= 1 && partes[dbo - 1].Es("tempdb")) {
+                nuevas.prepend(Tk(C::Identificador, QStringLiteral("temp")));  // tempdb..#name
+            } else if (dbo >= 1) {
                 const QString esquema = cx.esquemaDeBase ? cx.esquemaDeBase(partes[dbo - 1].Nombre()) : QString();
                 if (esquema.isNull()) nuevas.prepend(partes[dbo - 1]);
                 else if (!esquema.isEmpty()) nuevas.prepend(Tk(C::Identificador, esquema));
@@ -81,14 +86,197 @@ Tokens Nombres(const Tokens& t, const ContextoDialecto& cx) {
     return r;
 }
 
-// ISNULL( is IFNULL( (ISNULL is an operator in SQLite); LEFT( and RIGHT( are registered
-// under names of their own (both are keywords of joins in SQLite); the date part of DATEADD
-// and its kind becomes a quoted name for the registered functions.
-Tokens Funciones(Tokens t) {
+// @@TRANCOUNT, @@ROWCOUNT and @@ERROR, as the engine stands when the statement runs.
+Tokens Globales(Tokens t, const ContextoDialecto& cx) {
+    for (Token& k : t) {
+        if (k.clase != C::Identificador || !k.texto.startsWith(QLatin1String("@@"))) continue;
+        const QString valor = cx.variableGlobal ? cx.variableGlobal(k.texto.toUpper()) : QString();
+        if (valor.isNull())
+            throw Rechazo{40517, QStringLiteral("Keyword or statement option '%1' is not supported in this version of SQL Server.")
+                                     .arg(k.texto.toUpper())};
+        k = Tk(C::Numero, valor);
+    }
+    return t;
+}
+
+// The only significant token of [desde, hasta), or t.size().
+size_t Solo(const Tokens& t, size_t desde, size_t hasta) {
+    const size_t a = Sig(t, desde);
+    return a < hasta && Sig(t, a + 1) >= hasta ? a : t.size();
+}
+
+QString Contenido(const Token& texto) { return texto.texto.mid(1, texto.texto.size() - 2).replace(QLatin1String("''"), QLatin1String("'")); }
+Token Literal(const QString& s) { return Tk(C::Texto, QLatin1Char('\'') + QString(s).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'')); }
+
+// A date written in a text as SQL Server reads it (day first, or a neutral form).
+QDateTime FechaEscrita(const QString& texto, int estilo = 0) { return LeeFechaEstilo(texto, estilo); }
+
+// ---- CONVERT(type, x[, style]) and CAST(x AS type) as SQLite computes the same value, with
+// SQL Server's errors for what does not convert and its rounding for money and decimals.
+struct Conversion {
+    QString antes, despues;  // around x
+    std::optional<Token> literal;  // x replaced (a date written in a text, read here)
+};
+
+Conversion Convierte(const QString& tipoSql, int claseX, const Token* literal, const QString& estilo) {
+    const QString tipo = tipoSql.trimmed().toUpper();
+    const QString base = tipo.section(QLatin1Char('('), 0, 0).trimmed();
+    const QString args = tipo.section(QLatin1Char('('), 1).section(QLatin1Char(')'), 0, 0);
+    const bool numerica = claseX == clase::Entero || claseX == clase::Numero || claseX == clase::Moneda;
+    if (base.contains(QLatin1String("CHAR")) || base.contains(QLatin1String("TEXT"))) {
+        Conversion r = estilo.trimmed().isEmpty() ? Conversion{QStringLiteral("CAST("), QStringLiteral(" AS TEXT)"), {}}
+                                                  : Conversion{QStringLiteral("KV_FECHATEXTO("), QStringLiteral(", %1)").arg(estilo.trimmed()), {}};
+        const int largo = args.trimmed().toInt();
+        if (largo > 0) r = {QStringLiteral("SUBSTR(") + r.antes, r.despues + QStringLiteral(", 1, %1)").arg(largo), {}};
+        return r;
+    }
+    if (base == QLatin1String("BIT")) return {QStringLiteral("CAST("), QStringLiteral(" AS INTEGER)"), {}};
+    if (base == QLatin1String("INT") || base == QLatin1String("INTEGER") || base == QLatin1String("BIGINT") ||
+        base == QLatin1String("SMALLINT") || base == QLatin1String("TINYINT")) {
+        if (numerica) return {QStringLiteral("CAST("), QStringLiteral(" AS INTEGER)"), {}};
+        const QString nombre = base == QLatin1String("INTEGER") ? QStringLiteral("int") : base.toLower();
+        return {QStringLiteral("KV_ENTERO("), QStringLiteral(", '%1')").arg(nombre), {}};
+    }
+    if (base == QLatin1String("FLOAT") || base == QLatin1String("REAL"))
+        return numerica ? Conversion{QStringLiteral("CAST("), QStringLiteral(" AS REAL)"), {}}
+                        : Conversion{QStringLiteral("KV_NUMERO("), QStringLiteral(")"), {}};
+    if (base.contains(QLatin1String("MONEY"))) return {QStringLiteral("KV_MONEDA("), QStringLiteral(")"), {}};
+    if (base == QLatin1String("DECIMAL") || base == QLatin1String("NUMERIC") || base == QLatin1String("DEC"))
+        return {QStringLiteral("KV_DECIMAL("), QStringLiteral(", %1)").arg(args.section(QLatin1Char(','), 1).trimmed().toInt()), {}};
+    const QString conEstilo = estilo.trimmed().isEmpty() ? QStringLiteral(")") : QStringLiteral(", %1)").arg(estilo.trimmed());
+    if (base == QLatin1String("DATE")) return {QStringLiteral("KV_DIA("), conEstilo, {}};
+    if (base.contains(QLatin1String("DATE"))) {
+        if (claseX == clase::Fecha) return {QStringLiteral("("), QStringLiteral(")"), {}};
+        if (literal) {
+            const QDateTime f = FechaEscrita(Contenido(*literal), estilo.trimmed().toInt());
+            // Read once here; the call keeps its type a date.
+            if (f.isValid()) return {QStringLiteral("KV_FECHA("), QStringLiteral(")"), Literal(TextoFechaISO(f))};
+        }
+        return {QStringLiteral("KV_FECHA("), conEstilo, {}};
+    }
+    if (base.contains(QLatin1String("TIME"))) return {QStringLiteral("("), QStringLiteral(")"), {}};
+    return {QStringLiteral("CAST("), QStringLiteral(" AS %1)").arg(tipoSql.trimmed()), {}};
+}
+
+void Agrega(Tokens& r, const QString& sql) {
+    for (Token& k : Tokeniza(sql)) r.push_back(std::move(k));
+}
+
+// Writes t[desde, hasta) into r with every conversion translated; each token is written once.
+void Conversiones(const Tokens& t, const std::vector<size_t>& pareja, Expresiones& ex, size_t desde, size_t hasta, Tokens& r) {
+    for (size_t i = desde; i < hasta; ++i) {
+        const size_t p = Sig(t, i + 1);
+        const bool convert = t[i].Es("CONVERT"), cast = t[i].Es("CAST");
+        if ((!convert && !cast) || p >= hasta || !t[p].EsSimbolo("(") || pareja[p] >= hasta) { r.push_back(t[i]); continue; }
+        const size_t fin = pareja[p];
+        const auto a = RangosArgumentos(t, pareja, p, fin);
+        size_t xd = 0, xh = 0;
+        QString tipo, estilo;
+        if (convert && a.size() >= 2) {
+            tipo = Une(Tramo(t, a[0].first, a[0].second));
+            xd = a[1].first, xh = a[1].second;
+            if (a.size() > 2) estilo = Une(Tramo(t, a[2].first, a[2].second));
+        } else if (cast && a.size() == 1) {
+            size_t as = t.size();
+            for (size_t j = a[0].first; j < a[0].second; ++j) {
+                if (t[j].EsSimbolo("(")) j = std::min(pareja[j], a[0].second);
+                else if (t[j].Es("AS")) as = j;
+            }
+            if (as >= t.size()) { r.push_back(t[i]); continue; }
+            tipo = Une(Tramo(t, as + 1, a[0].second));
+            xd = a[0].first, xh = as;
+        } else {
+            r.push_back(t[i]);
+            continue;
+        }
+        const size_t solo = Solo(t, xd, xh);
+        const Token* literal = solo < t.size() && t[solo].clase == C::Texto ? &t[solo] : nullptr;
+        const Conversion c = Convierte(tipo, ex.Clase(xd, xh), literal, estilo);
+        Agrega(r, c.antes);
+        if (c.literal) r.push_back(*c.literal);
+        else Conversiones(t, pareja, ex, xd, xh, r);
+        Agrega(r, c.despues);
+        i = fin;
+    }
+}
+
+Tokens TraduceConversiones(const Tokens& t, const ContextoDialecto& cx) {
+    if (std::none_of(t.begin(), t.end(), [](const Token& k) { return k.Es("CONVERT") || k.Es("CAST"); })) return t;
+    const Tablas tb = LeeTablas(t);
+    Expresiones ex(t, tb, cx);
+    Tokens r;
+    r.reserve(t.size());
+    Conversiones(t, Parejas(t), ex, 0, t.size(), r);
+    return r;
+}
+
+// ---- Functions: ISNULL( is IFNULL( (ISNULL is an operator in SQLite) with the first
+// argument's type and length, as SQL Server gives it; ROUND( is SQL Server's; LEFT( and RIGHT(
+// are registered under names of their own (both are keywords of joins in SQLite); the date
+// part of DATEADD and its kind becomes a quoted name for the registered functions.
+
+// ISNULL's replacement converted to the type (and cut to the length) of the checked value.
+void NuloTipado(Tokens& t, const std::vector<size_t>& pareja, size_t p, const Tablas& tb, const ContextoDialecto& cx,
+                Expresiones& ex, DecisionesAritmeticas& d) {
+    const auto a = RangosArgumentos(t, pareja, p, pareja[p]);
+    if (a.size() != 2) return;
+    const int primera = ex.Clase(a[0].first, a[0].second), segunda = ex.Clase(a[1].first, a[1].second);
+    const size_t b = Sig(t, a[1].first), hasta = a[1].second;
+    if (b >= hasta || primera == clase::Desconocida || segunda == clase::Desconocida) return;
+    if (segunda == primera && primera != clase::Texto) return;
+    const size_t solo = Solo(t, a[1].first, hasta);
+    Token* literal = solo < t.size() && t[solo].clase == C::Texto ? &t[solo] : nullptr;
+    const auto envuelve = [&](const QString& antes, const QString& despues) {
+        const long u = Ant(t, static_cast<long>(hasta) - 1);
+        d.envolturas.push_back({b, static_cast<size_t>(u) + 1, antes, despues});
+    };
+    if (primera == clase::Entero) {
+        if (segunda == clase::Texto) envuelve(QStringLiteral("KV_ENTERO("), QStringLiteral(", 'int')"));
+        else if (segunda != clase::Fecha) envuelve(QStringLiteral("CAST("), QStringLiteral(" AS INTEGER)"));
+    } else if (primera == clase::Moneda) {
+        if (segunda != clase::Entero) envuelve(QStringLiteral("KV_MONEDA("), QStringLiteral(")"));
+    } else if (primera == clase::Fecha) {
+        if (literal) {
+            const QDateTime f = FechaEscrita(Contenido(*literal));
+            if (f.isValid()) *literal = Literal(TextoFechaISO(f));
+        } else if (segunda == clase::Texto) {
+            envuelve(QStringLiteral("KV_FECHA("), QStringLiteral(")"));
+        }
+    } else if (primera == clase::Texto) {
+        // The length of a column checked: a longer replacement is cut to it.
+        int largo = 0;
+        const size_t c0 = Sig(t, a[0].first);
+        if (cx.largoColumna && c0 < a[0].second && t[c0].clase == C::Identificador &&
+            !(Sig(t, c0 + 1) < t.size() && t[Sig(t, c0 + 1)].EsSimbolo("(")) && Sig(t, FinOperando(t, c0) + 1) >= a[0].second) {
+            const size_t f = FinOperando(t, c0);
+            if (f == c0) largo = cx.largoColumna(tb.todas, t[c0].Nombre());
+            else largo = cx.largoColumna({tb.alias.value(t[c0].Nombre().toUpper(), t[c0].Nombre())}, t[f].Nombre());
+        }
+        const bool entero = solo < t.size() && t[solo].clase == C::Numero && !t[solo].texto.contains(QLatin1Char('.'));
+        if (literal && largo > 0) *literal = Literal(Contenido(*literal).left(largo));
+        else if (entero && largo > 0 && t[solo].texto.size() > largo) t[solo] = Literal(QStringLiteral("*"));  // as CONVERT writes it
+        else if (largo > 0) envuelve(QStringLiteral("SUBSTR(CAST("), QStringLiteral(" AS TEXT), 1, %1)").arg(largo));
+        else if (segunda != clase::Texto) envuelve(QStringLiteral("CAST("), QStringLiteral(" AS TEXT)"));
+    }
+}
+
+Tokens Funciones(Tokens t, const ContextoDialecto& cx) {
+    const std::vector<size_t> pareja = Parejas(t);
+    const Tablas tb = LeeTablas(t);
+    DecisionesAritmeticas d;
+    if (std::any_of(t.begin(), t.end(), [](const Token& k) { return k.Es("ISNULL"); })) {
+        Expresiones ex(t, tb, cx);
+        for (size_t i = 0; i < t.size(); ++i) {
+            const size_t p = Sig(t, i + 1);
+            if (t[i].clase == C::Identificador && p < t.size() && t[p].EsSimbolo("(") && t[i].Es("ISNULL"))
+                NuloTipado(t, pareja, p, tb, cx, ex, d);
+        }
+    }
     for (size_t i = 0; i < t.size(); ++i) {
         const size_t p = Sig(t, i + 1);
         if (t[i].clase != C::Identificador || p >= t.size() || !t[p].EsSimbolo("(")) continue;
         if (t[i].Es("ISNULL")) t[i].texto = QStringLiteral("IFNULL");
+        if (t[i].Es("ROUND")) t[i].texto = QStringLiteral("KV_REDONDEA");
         if (t[i].Es("LEFT")) t[i].texto = QStringLiteral("KV_IZQUIERDA");
         if (t[i].Es("RIGHT")) t[i].texto = QStringLiteral("KV_DERECHA");
         if (t[i].Es("DATEADD") || t[i].Es("DATEDIFF") || t[i].Es("DATEPART")) {
@@ -96,62 +284,7 @@ Tokens Funciones(Tokens t) {
             if (a < t.size() && t[a].clase == C::Identificador) t[a] = Tk(C::Texto, "'" + t[a].texto + "'");
         }
     }
-    return t;
-}
-
-Tokens TraduceConversiones(const Tokens& t);
-
-// CONVERT(type, x[, style]) and CAST(x AS type) as SQLite computes the same value.
-QString Convierte(const QString& tipoSql, const QString& x, const QString& estilo) {
-    const QString tipo = tipoSql.trimmed().toUpper();
-    const QString base = tipo.section(QLatin1Char('('), 0, 0).trimmed();
-    const QString args = tipo.section(QLatin1Char('('), 1).section(QLatin1Char(')'), 0, 0);
-    if (base.contains(QLatin1String("CHAR")) || base.contains(QLatin1String("TEXT"))) {
-        QString r = estilo.trimmed().isEmpty() ? QStringLiteral("CAST(%1 AS TEXT)").arg(x)
-                                              : QStringLiteral("KV_FECHATEXTO(%1, %2)").arg(x, estilo.trimmed());
-        const int largo = args.trimmed().toInt();
-        return largo > 0 ? QStringLiteral("SUBSTR(%1, 1, %2)").arg(r).arg(largo) : r;
-    }
-    if (base.contains(QLatin1String("INT")) || base == QLatin1String("BIT")) return QStringLiteral("CAST(%1 AS INTEGER)").arg(x);
-    if (base == QLatin1String("FLOAT") || base == QLatin1String("REAL")) return QStringLiteral("CAST(%1 AS REAL)").arg(x);
-    if (base.contains(QLatin1String("MONEY"))) return QStringLiteral("ROUND(CAST(%1 AS REAL), 4)").arg(x);
-    if (base == QLatin1String("DECIMAL") || base == QLatin1String("NUMERIC"))
-        return QStringLiteral("ROUND(CAST(%1 AS REAL), %2)").arg(x).arg(args.section(QLatin1Char(','), 1).trimmed().toInt());
-    if (base.contains(QLatin1String("DATE")) || base.contains(QLatin1String("TIME"))) return QStringLiteral("(%1)").arg(x);
-    return QStringLiteral("CAST(%1 AS %2)").arg(x, tipoSql);
-}
-
-Tokens TraduceConversiones(const Tokens& t) {
-    Tokens r;
-    for (size_t i = 0; i < t.size(); ++i) {
-        const size_t p = Sig(t, i + 1);
-        const bool convert = t[i].Es("CONVERT"), cast = t[i].Es("CAST");
-        if ((!convert && !cast) || p >= t.size() || !t[p].EsSimbolo("(")) { r.push_back(t[i]); continue; }
-        const size_t fin = Cierre(t, p);
-        std::vector<Tokens> a = Argumentos(t, p, fin);
-        QString texto;
-        if (convert && a.size() >= 2) {
-            texto = Convierte(Une(a[0]), Une(TraduceConversiones(a[1])), a.size() > 2 ? Une(a[2]) : QString());
-        } else if (cast && a.size() == 1) {
-            Tokens& x = a[0];
-            long as = -1;
-            int nivel = 0;
-            for (size_t j = 0; j < x.size(); ++j) {
-                if (x[j].EsSimbolo("(")) ++nivel;
-                if (x[j].EsSimbolo(")")) --nivel;
-                if (nivel == 0 && x[j].Es("AS")) as = static_cast<long>(j);
-            }
-            if (as < 0) { r.push_back(t[i]); continue; }
-            texto = Convierte(Une(Tramo(x, static_cast<size_t>(as) + 1, x.size())),
-                              Une(TraduceConversiones(Tramo(x, 0, static_cast<size_t>(as)))), {});
-        } else {
-            r.push_back(t[i]);
-            continue;
-        }
-        for (Token& k : Tokeniza(texto)) r.push_back(std::move(k));
-        i = fin;
-    }
-    return r;
+    return Aplica(t, d);
 }
 
 bool EsComparacion(const Token& k) {
@@ -160,7 +293,8 @@ bool EsComparacion(const Token& k) {
     return k.Es("LIKE");
 }
 
-// The columns an INSERT's VALUES give each of their items to: token index -> class.
+// The columns an INSERT's values give each of their items to, for VALUES rows and for the
+// items of INSERT ... SELECT that are texts alone: token index -> class.
 QHash<size_t, int> ClasesDeValores(const Tokens& t, const ContextoDialecto& cx) {
     QHash<size_t, int> r;
     size_t i = Sig(t, 0);
@@ -178,6 +312,14 @@ QHash<size_t, int> ClasesDeValores(const Tokens& t, const ContextoDialecto& cx) 
         columnas << (u >= 0 ? c[static_cast<size_t>(u)].Nombre() : QString());
     }
     size_t v = Sig(t, Cierre(t, lista) + 1);
+    if (v < t.size() && t[v].Es("SELECT")) {
+        const std::vector<ItemSelect> items = ItemsSelect(t, v);
+        for (size_t k = 0; k < items.size() && k < static_cast<size_t>(columnas.size()); ++k) {
+            const size_t solo = Solo(t, items[k].desde, items[k].hasta);
+            if (solo < t.size() && t[solo].clase == C::Texto) r.insert(solo, cx.claseColumna({tabla}, columnas.at(static_cast<qsizetype>(k))));
+        }
+        return r;
+    }
     if (v >= t.size() || !t[v].Es("VALUES")) return r;
     for (size_t fila = Sig(t, v + 1); fila < t.size() && t[fila].EsSimbolo("(");) {
         const size_t fin = Cierre(t, fila);
@@ -195,11 +337,18 @@ QHash<size_t, int> ClasesDeValores(const Tokens& t, const ContextoDialecto& cx) 
     return r;
 }
 
-// The class of what the quoted text at i is compared with or stored into: the other side
-// of a comparison or of SET's "=", the operand before BETWEEN, the column of an INSERT.
-int ClaseContraparte(const Tokens& t, size_t i, const Tablas& tb, const ContextoDialecto& cx,
-                     const QHash<size_t, int>& valores) {
-    if (valores.contains(i)) return valores.value(i);
+// What a quoted text is compared with or stored into: the other side of a comparison or of
+// SET's "=", the operand before BETWEEN or IN, the column of an INSERT. `contexto` false when
+// the text is none of these (a select list's item, a function's argument): a text there stays
+// the text it is.
+struct Contraparte {
+    int clase = clase::Desconocida;
+    bool contexto = false;
+};
+
+Contraparte ClaseContraparte(const Tokens& t, size_t i, const Tablas& tb, const ContextoDialecto& cx,
+                             const QHash<size_t, int>& valores, const std::vector<size_t>& envolvente) {
+    if (valores.contains(i)) return {valores.value(i), true};
     long a = Ant(t, static_cast<long>(i) - 1);
     const size_t d = Sig(t, i + 1);
     if (a >= 0 && t[static_cast<size_t>(a)].Es("AND")) {  // BETWEEN x AND 'text'
@@ -209,111 +358,229 @@ int ClaseContraparte(const Tokens& t, size_t i, const Tablas& tb, const Contexto
     }
     if (a >= 0 && (EsComparacion(t[static_cast<size_t>(a)]) || t[static_cast<size_t>(a)].Es("BETWEEN"))) {
         const long e = Ant(t, a - 1);
-        if (e >= 0) return TipoDesde(t, static_cast<size_t>(InicioOperando(t, e)), tb, cx);
+        if (e >= 0) return {TipoDesde(t, static_cast<size_t>(InicioOperando(t, e)), tb, cx), true};
     }
-    if (d < t.size() && EsComparacion(t[d])) return TipoDesde(t, d + 1, tb, cx);
-    return clase::Desconocida;
+    if (d < t.size() && EsComparacion(t[d])) return {TipoDesde(t, d + 1, tb, cx), true};
+    // x IN ('a', 'b'): the operand before IN.
+    if (a >= 0 && (t[static_cast<size_t>(a)].EsSimbolo("(") || t[static_cast<size_t>(a)].EsSimbolo(",")) &&
+        envolvente[i] < t.size()) {
+        const long in = Ant(t, static_cast<long>(envolvente[i]) - 1);
+        if (in >= 0 && t[static_cast<size_t>(in)].Es("IN")) {
+            long e = Ant(t, in - 1);
+            if (e >= 0 && t[static_cast<size_t>(e)].Es("NOT")) e = Ant(t, e - 1);
+            if (e >= 0) return {TipoDesde(t, static_cast<size_t>(InicioOperando(t, e)), tb, cx), true};
+        }
+    }
+    return {};
 }
 
-// '31/12/2024 10:30' -> '2024-12-31 10:30:00', the one stored form of a date, unless the
-// text goes to or is compared with a text (a VARCHAR column, CONVERT(VARCHAR, ..., 103)):
-// there SQL Server keeps the text as written, and so does this rule.
+// '31/12/2024 10:30' -> '2024-12-31 10:30:00', the one stored form of a date, where the text
+// is compared with or stored into a date (or, day first, something whose type is not known),
+// or is a result of a CASE or a COALESCE whose others are dates; a text compared with or
+// stored into a text stays as written, as on SQL Server, and so does a text anywhere else (a
+// select list's item, a function's argument). The neutral forms 'yyyymmdd' and
+// 'yyyy-mm-ddThh:mm:ss' are read too.
 Tokens Fechas(Tokens t, const ContextoDialecto& cx) {
     const Tablas tb = LeeTablas(t);
     const QHash<size_t, int> valores = ClasesDeValores(t, cx);
+
+    // The innermost parenthesis around each token.
+    std::vector<size_t> envolvente(t.size(), t.size());
+    std::vector<size_t> abiertos;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].EsSimbolo(")") && !abiertos.empty()) abiertos.pop_back();
+        envolvente[i] = abiertos.empty() ? t.size() : abiertos.back();
+        if (t[i].EsSimbolo("(")) abiertos.push_back(i);
+    }
+    std::vector<std::pair<size_t, QDateTime>> sueltas;  // dates written where nothing is compared or stored
     for (size_t i = 0; i < t.size(); ++i) {
         Token& k = t[i];
-        if (k.clase != C::Texto || k.texto.size() < 8 || k.texto.size() > 27) continue;
-        const QDateTime f = LeeFechaDiaPrimero(k.texto.mid(1, k.texto.size() - 2));
-        if (!f.isValid() || ClaseContraparte(t, i, tb, cx, valores) == clase::Texto) continue;
-        k.texto = "'" + TextoFechaISO(f) + "'";
+        if (k.clase != C::Texto || k.texto.size() < 8 || k.texto.size() > 29) continue;
+        const QString texto = k.texto.mid(1, k.texto.size() - 2);
+        QDateTime f = LeeFechaDiaPrimero(texto);
+        const bool compacta = !f.isValid() && !texto.contains(QLatin1Char('-'));  // 'yyyymmdd': also a number's text
+        if (!f.isValid()) f = LeeFechaNeutra(texto);
+        if (!f.isValid()) continue;
+        const Contraparte c = ClaseContraparte(t, i, tb, cx, valores, envolvente);
+        if (c.clase == clase::Fecha || (c.contexto && c.clase == clase::Desconocida && !compacta))
+            k.texto = "'" + TextoFechaISO(f) + "'";
+        else if (!c.contexto)
+            sueltas.emplace_back(i, f);
     }
+    if (sueltas.empty()) return t;
+    // One of the results of a CASE or a COALESCE beside dates is a date.
+    DecisionesAritmeticas d;
+    Expresiones(t, tb, cx, &d).RecorreTodo();
+    for (const auto& [i, f] : sueltas)
+        if (std::find(d.fechas.begin(), d.fechas.end(), i) != d.fechas.end()) t[i].texto = "'" + TextoFechaISO(f) + "'";
     return t;
 }
 
-// Where the SELECT at s ends: the parenthesis that closes its level, a UNION, or the end.
-size_t FinSelect(const Tokens& t, const std::vector<int>& n, size_t s) {
-    size_t j = s + 1;
-    for (; j < t.size(); ++j) {
-        if (n[j] < n[s]) break;
-        if (n[j] == n[s] && (t[j].Es("UNION") || t[j].Es("EXCEPT") || t[j].Es("INTERSECT"))) break;
-    }
-    while (j > s + 1 && !t[j - 1].Significativo()) --j;
-    return j;
-}
-
-// SELECT TOP n ... -> SELECT ... LIMIT n, the limit after the select's own ORDER BY.
 // Select-list items "alias = expression" -> "expression AS alias".
-Tokens Selects(Tokens t) {
-    for (long s = static_cast<long>(t.size()) - 1; s >= 0; --s) {
-        if (!t[static_cast<size_t>(s)].Es("SELECT")) continue;
-        const size_t si = static_cast<size_t>(s);
-        size_t p = Sig(t, si + 1);
-        if (p < t.size() && (t[p].Es("DISTINCT") || t[p].Es("ALL"))) p = Sig(t, p + 1);
-        if (p < t.size() && t[p].Es("TOP")) {
-            size_t q = Sig(t, p + 1), ultimo = q;
-            if (q < t.size() && t[q].EsSimbolo("(")) { ultimo = Cierre(t, q); q = Sig(t, q + 1); }
-            if (q < t.size() && t[q].clase == C::Numero) {
-                const QString n = t[q].texto;
-                t.erase(t.begin() + static_cast<long>(p), t.begin() + static_cast<long>(ultimo) + 1);
-                const size_t fin = FinSelect(t, Niveles(t), si);
-                t.insert(t.begin() + static_cast<long>(fin), {kBlanco, Tk(C::Identificador, QStringLiteral("LIMIT")), kBlanco, Tk(C::Numero, n)});
+// SELECT TOP n ... -> SELECT ... LIMIT n, the limit after the select's own ORDER BY; TOP n
+// PERCENT counts the rows first and keeps that share of them, a fraction of a row rounded up.
+// One walk over the statement, each SELECT's list read where it stands.
+class Selecciones {
+public:
+    explicit Selecciones(const Tokens& t) : t_(t), pareja_(Parejas(t)) {}
+    Tokens Todo() {
+        r_.reserve(t_.size() + 8);
+        Copia(0, t_.size());
+        return std::move(r_);
+    }
+
+private:
+    // Tokens [desde, hasta), every SELECT among them rewritten.
+    void Copia(size_t desde, size_t hasta) {
+        for (size_t i = desde; i < hasta;) {
+            if (t_[i].Es("SELECT")) {
+                i = Select(i, hasta);
+            } else if (t_[i].EsSimbolo("(") && pareja_[i] < hasta) {
+                r_.push_back(t_[i]);
+                Copia(i + 1, pareja_[i]);
+                r_.push_back(t_[pareja_[i]]);
+                i = pareja_[i] + 1;
+            } else {
+                r_.push_back(t_[i++]);
+            }
+        }
+    }
+    // The next token at the select's own level from i (groups in parentheses skipped).
+    size_t Salta(size_t i) const { return t_[i].EsSimbolo("(") && pareja_[i] < t_.size() ? pareja_[i] + 1 : i + 1; }
+
+    // The SELECT at s, within [s, hasta): written out; returns where it ends.
+    size_t Select(size_t s, size_t hasta) {
+        size_t fin = s + 1;
+        while (fin < hasta && !(t_[fin].Es("UNION") || t_[fin].Es("EXCEPT") || t_[fin].Es("INTERSECT"))) fin = Salta(fin);
+        fin = std::min(fin, hasta);
+        while (fin > s + 1 && !t_[fin - 1].Significativo()) --fin;
+        const size_t inicio = r_.size();
+        r_.push_back(t_[s]);
+        size_t j = s + 1;
+        const auto copiaHasta = [&](size_t k) {
+            for (; j < k; ++j) r_.push_back(t_[j]);
+        };
+        size_t p = Sig(t_, j);
+        if (p < fin && (t_[p].Es("DISTINCT") || t_[p].Es("ALL"))) {
+            copiaHasta(p + 1);
+            p = Sig(t_, j);
+        }
+        QString limite;
+        bool porcentaje = false;
+        if (p < fin && t_[p].Es("TOP")) {
+            size_t q = Sig(t_, p + 1), ultimo = q;
+            if (q < fin && t_[q].EsSimbolo("(")) {
+                ultimo = std::min(pareja_[q], fin - 1);
+                q = Sig(t_, q + 1);
+            }
+            size_t luego = Sig(t_, ultimo + 1);
+            if (luego < fin && t_[luego].Es("PERCENT")) {
+                porcentaje = true;
+                ultimo = luego;
+                luego = Sig(t_, luego + 1);
+            }
+            if (luego < fin && t_[luego].Es("WITH") && Sig(t_, luego + 1) < fin && t_[Sig(t_, luego + 1)].Es("TIES"))
+                throw Rechazo{40517, QStringLiteral("Keyword or statement option 'TOP WITH TIES' is not supported in this "
+                                                    "version of SQL Server.")};
+            if (q < fin && t_[q].clase == C::Numero) {
+                limite = t_[q].texto;
+                if (porcentaje && !(limite.toDouble() >= 0 && limite.toDouble() <= 100))
+                    throw Rechazo{1031, QStringLiteral("Percent values must be between 0 and 100.")};
+                copiaHasta(p);
+                j = ultimo + 1;
             }
         }
         // The select list: items up to FROM (or the end of the select) at its own level.
-        const std::vector<int> n = Niveles(t);
-        const size_t fin = FinSelect(t, n, si);
-        Tokens r = Tramo(t, 0, si + 1), item;
-        size_t j = si + 1;
-        auto vuelca = [&] {
-            const size_t a = Sig(item, 0), igual = Sig(item, a + 1);
-            const size_t b = Sig(item, igual + 1);
-            if (igual < item.size() && b < item.size() && item[igual].EsSimbolo("=") &&
-                (item[a].clase == C::Identificador || item[a].clase == C::Texto) && !item[a].Es("DISTINCT")) {
-                Tokens e = Tramo(item, b, item.size());
-                long ult = Ant(e, static_cast<long>(e.size()) - 1);
-                e.insert(e.begin() + ult + 1, {kBlanco, Tk(C::Identificador, QStringLiteral("AS")), kBlanco, item[a]});
-                item = Tramo(item, 0, a);
-                item.insert(item.end(), e.begin(), e.end());
+        size_t item = j;
+        for (size_t k = j;; k = Salta(k)) {
+            const bool termina = k >= fin || t_[k].Es("FROM");
+            if (!termina && !t_[k].EsSimbolo(",")) continue;
+            Item(item, std::min(k, fin));
+            if (termina) {
+                j = std::min(k, fin);
+                break;
             }
-            r.insert(r.end(), item.begin(), item.end());
-            item.clear();
-        };
-        for (; j < fin; ++j) {
-            if (n[j] == n[si] && t[j].Es("FROM")) break;
-            if (n[j] == n[si] && t[j].EsSimbolo(",")) { vuelca(); r.push_back(t[j]); continue; }
-            item.push_back(t[j]);
+            r_.push_back(t_[k]);
+            item = k + 1;
         }
-        vuelca();
-        r.insert(r.end(), t.begin() + static_cast<long>(j), t.end());
-        t = std::move(r);
+        Copia(j, fin);
+        if (!limite.isEmpty()) {
+            r_.insert(r_.end(), {kBlanco, Tk(C::Identificador, QStringLiteral("LIMIT")), kBlanco});
+            if (porcentaje) {
+                const Tokens select(r_.begin() + static_cast<long>(inicio), r_.end() - 3);
+                Agrega(r_, QStringLiteral("(SELECT CAST(x AS INTEGER) + (x > CAST(x AS INTEGER)) FROM "
+                                          "(SELECT COUNT(*) * %1 / 100.0 AS x FROM (").arg(limite));
+                r_.insert(r_.end(), select.begin(), select.end());
+                Agrega(r_, QStringLiteral(")))"));
+            } else {
+                r_.push_back(Tk(C::Numero, limite));
+            }
+        }
+        return fin;
+    }
+
+    // One item [desde, hasta) of a select list.
+    void Item(size_t desde, size_t hasta) {
+        const size_t a = Sig(t_, desde), igual = a < hasta ? Sig(t_, a + 1) : hasta;
+        const size_t b = igual < hasta ? Sig(t_, igual + 1) : hasta;
+        if (b < hasta && t_[igual].EsSimbolo("=") && (t_[a].clase == C::Identificador || t_[a].clase == C::Texto) &&
+            !t_[a].Es("DISTINCT")) {
+            const size_t ultimo = static_cast<size_t>(Ant(t_, static_cast<long>(hasta) - 1));
+            for (size_t k = desde; k < a; ++k) r_.push_back(t_[k]);
+            Copia(b, ultimo + 1);
+            r_.insert(r_.end(), {kBlanco, Tk(C::Identificador, QStringLiteral("AS")), kBlanco, t_[a]});
+            for (size_t k = ultimo + 1; k < hasta; ++k) r_.push_back(t_[k]);
+            return;
+        }
+        Copia(desde, hasta);
+    }
+
+    const Tokens& t_;
+    std::vector<size_t> pareja_;
+    Tokens r_;
+};
+
+Tokens Selects(const Tokens& t) { return Selecciones(t).Todo(); }
+
+// LIKE: SQLite's own where it answers as SQL Server does (a pattern written in ASCII letters
+// without brackets, ending in "%"), else SQL Server's rules through REGEXP (extensiones.cpp).
+Tokens Como(Tokens t) {
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!t[i].Es("LIKE")) continue;
+        const size_t p = Sig(t, i + 1);
+        bool propio = p < t.size() && t[p].clase == C::Texto;
+        if (propio) {
+            const QString patron = t[p].texto.mid(1, t[p].texto.size() - 2);
+            const size_t e = Sig(t, p + 1);
+            propio = patron.endsWith(QLatin1Char('%')) && !patron.contains(QLatin1Char('[')) &&
+                     !(e < t.size() && t[e].Es("ESCAPE"));
+            for (QChar c : patron) propio = propio && c.unicode() < 0x80;
+        }
+        if (!propio) t[i].texto = QStringLiteral("REGEXP");
     }
     return t;
 }
 
-
-// ---- "+" between texts -> "||"
-// SQL Server adds numbers and joins texts with the same "+"; SQLite would add texts as
-// numbers. A "+" with a text on either side joins, and so does the rest of its chain.
-Tokens ConcatenaTextos(Tokens t, const ContextoDialecto& cx) {
-    const Tablas tb = LeeTablas(t);
-    long finUnion = -2;  // end of the right operand of the last "+" turned into "||"
-    for (size_t i = 0; i < t.size(); ++i) {
-        if (!t[i].EsSimbolo("+")) continue;
-        const long l = Ant(t, static_cast<long>(i) - 1);
-        if (l < 0) continue;
-        const Token& izq = t[static_cast<size_t>(l)];
-        if ((izq.clase == C::Simbolo && !izq.EsSimbolo(")")) || EsClave(izq) || izq.Es("THEN") ||
-            izq.Es("ELSE") || izq.Es("WHEN") || izq.Es("AS"))
-            continue;  // a sign, not an operator
-        const size_t fin = FinOperando(t, i + 1);
-        if (l == finUnion || TipoDesde(t, static_cast<size_t>(InicioOperando(t, l)), tb, cx) == clase::Texto ||
-            TipoDesde(t, i + 1, tb, cx) == clase::Texto) {
-            t[i].texto = QStringLiteral("||");
-            finUnion = static_cast<long>(fin);
+// "+" joins texts and adds numbers, money is kept at four decimals, a zero divisor is an
+// error and whole numbers divide whole only when both are whole (piezas: Expresiones).
+Tokens Aritmetica(const Tokens& t, const ContextoDialecto& cx) {
+    // Only operators need it: "*" after SELECT, "(" , "." or "," is no product.
+    bool hay = false;
+    for (size_t i = 0; i < t.size() && !hay; ++i) {
+        const Token& k = t[i];
+        if (k.EsSimbolo("+") || k.EsSimbolo("-") || k.EsSimbolo("/") || k.EsSimbolo("%")) hay = true;
+        if (k.EsSimbolo("*")) {
+            const long a = Ant(t, static_cast<long>(i) - 1);
+            hay = a >= 0 && !(t[static_cast<size_t>(a)].Es("SELECT") || t[static_cast<size_t>(a)].EsSimbolo("(") ||
+                              t[static_cast<size_t>(a)].EsSimbolo(".") || t[static_cast<size_t>(a)].EsSimbolo(",") ||
+                              t[static_cast<size_t>(a)].Es("DISTINCT") || t[static_cast<size_t>(a)].Es("ALL"));
         }
     }
-    return t;
+    if (!hay) return t;
+    const Tablas tb = LeeTablas(t);
+    DecisionesAritmeticas d;
+    Expresiones(t, tb, cx, &d).RecorreTodo();
+    return Aplica(t, d);
 }
 
 // SQL Server compares texts without regard to case whatever their source; SQLite does so
@@ -337,50 +604,33 @@ Tokens Colaciones(const Tokens& t) {
     return r;
 }
 
-// SQL Server divides whole numbers only when both sides are whole; SQLite also when a
-// MONEY or DECIMAL value happens to be stored whole (5.0 is kept as 5). Unless both sides
-// are known to be whole, "* 1.0" before "/" makes the division exact; being of the same
-// precedence, it applies to the whole product on its left.
-Tokens Divisiones(Tokens t, const ContextoDialecto& cx) {
-    const Tablas tb = LeeTablas(t);
-    for (size_t i = 0; i < t.size(); ++i) {
-        if (!t[i].EsSimbolo("/")) continue;
-        const long l = Ant(t, static_cast<long>(i) - 1);
-        if (l < 0) continue;
-        // Every factor of the product on the left counts, not only the nearest.
-        bool enteros = TipoDesde(t, i + 1, tb, cx) == clase::Entero;
-        for (long e = l; enteros && e >= 0;) {
-            const long inicio = InicioOperando(t, e);
-            enteros = TipoDesde(t, static_cast<size_t>(inicio), tb, cx) == clase::Entero;
-            const long op = Ant(t, inicio - 1);
-            if (op < 0 || !(t[static_cast<size_t>(op)].EsSimbolo("*") || t[static_cast<size_t>(op)].EsSimbolo("/") ||
-                            t[static_cast<size_t>(op)].EsSimbolo("%")))
-                break;
-            e = Ant(t, op - 1);
-        }
-        if (enteros) continue;
-        t.insert(t.begin() + static_cast<long>(i), {Tk(C::Simbolo, QStringLiteral("*")), Tk(C::Numero, QStringLiteral("1.0")), kBlanco});
-        i += 3;
-    }
-    return t;
-}
-
 }  // namespace
 
-QString TraduceSentencia(const QString& sql, const ContextoDialecto& contexto, ClasesResultado* clases) {
-    Tokens t = Tokeniza(sql);
+QString TraduceSentencia(const QString& sql, const ContextoDialecto& contexto, ClasesResultado* clases, QString* destino,
+                         bool* temporal) {
+    return TraduceTokens(Tokeniza(sql), contexto, clases, destino, temporal);
+}
+
+QString TraduceTokens(Tokens t, const ContextoDialecto& contexto, ClasesResultado* clases, QString* destino, bool* temporal) {
+    // Every rule walks the statement's nesting: none goes past SQL Server's limits.
+    if (auto r = AnidamientoExcesivo(t)) throw *r;
+    t = Globales(std::move(t), contexto);
     t = QuitaSugerencias(t);
     t = Nombres(t, contexto);
-    t = FormasDeSentencia(t);
-    t = Funciones(std::move(t));
-    t = TraduceConversiones(t);
+    QString tabla;
+    bool temp = false;
+    t = FormasDeSentencia(t, &tabla, &temp);
+    if (destino) *destino = tabla;
+    if (temporal) *temporal = temp;
+    t = TraduceConversiones(t, contexto);
+    t = Funciones(std::move(t), contexto);
     t = Fechas(std::move(t), contexto);
-    t = Selects(std::move(t));
-    t = ConcatenaTextos(std::move(t), contexto);
+    t = Selects(t);
+    t = Como(std::move(t));
     // Typed before "/" gets its "* 1.0", which would make every quotient a number.
-    t = SumasDeDinero(std::move(t), contexto);
+    t = Agregados(std::move(t), contexto);
     if (clases) *clases = ClasesDelResultado(t, contexto);
-    t = Divisiones(std::move(t), contexto);
+    t = Aritmetica(t, contexto);
     return Une(Colaciones(t));
 }
 

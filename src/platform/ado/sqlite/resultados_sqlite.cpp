@@ -23,11 +23,6 @@ Moneda MonedaDesdeTexto(const QString& t) {
     return MonedaDesdeDoble(ok ? v : 0.0);
 }
 
-bool NombreSimple(const QString& n) {
-    static const QRegularExpression re(QStringLiteral(R"(^[\p{L}_@#][\p{L}\p{N}_@#$ \-]*$)"));
-    return re.match(n).hasMatch();
-}
-
 QString TextoColumna(sqlite3_stmt* st, int i) {
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
                              sqlite3_column_bytes(st, i));
@@ -48,8 +43,13 @@ void PoneValor(sqlite3_stmt* st, int i, const TipoDeclarado& t, TablaDatos& tabl
         return tabla.PoneDoble(sqlite3_column_double(st, i));
     case tipo::FechaHora:
         if (clase == SQLITE_TEXT) {
+            QDate dia;
+            QTime hora;
+            if (LeeFechaISO(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i),
+                            dia, hora))
+                return tabla.PoneFecha(dia, hora);
             const QDateTime f = LeeFechaSQL(TextoColumna(st, i));
-            if (f.isValid()) return tabla.PoneFecha(f);
+            if (f.isValid()) return tabla.PoneFecha(f.date(), f.time());
         }
         break;  // whatever else the file holds is given back as it is, never lost
     case tipo::Booleano:
@@ -58,6 +58,18 @@ void PoneValor(sqlite3_stmt* st, int i, const TipoDeclarado& t, TablaDatos& tabl
         break;
     case tipo::Doble:
         if (clase != SQLITE_TEXT) return tabla.PoneDoble(sqlite3_column_double(st, i));
+        break;
+    case tipo::Entero:
+    case tipo::EnteroLargo:
+        if (clase == SQLITE_FLOAT) {
+            // A whole number kept as REAL (ROUND, an average cut); a fraction is kept as it is.
+            const double v = sqlite3_column_double(st, i);
+            if (v == std::trunc(v) && std::abs(v) < 9.2e18) return tabla.PoneEntero(static_cast<qint64>(v));
+        }
+        break;
+    case tipo::Texto:
+        if (clase == SQLITE_INTEGER || clase == SQLITE_FLOAT)  // an expression of text type
+            return tabla.PoneTextoUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
         break;
     default: break;
     }
@@ -85,6 +97,11 @@ void DecideTipoExpresion(sqlite3_stmt* st, int i, Columna& c, TipoDeclarado& t) 
 }
 
 }  // namespace
+
+bool NombreSimple(const QString& n) {
+    static const QRegularExpression re(QStringLiteral(R"(^[\p{L}_@#][\p{L}\p{N}_@#$ \-]*$)"));
+    return re.match(n).hasMatch();
+}
 
 TipoDeclarado LeeTipoDeclarado(const char* declarado) {
     TipoDeclarado t;
@@ -124,8 +141,17 @@ int LeeFilas(sqlite3_stmt* st, std::shared_ptr<TablaDatos>& tabla, const TipoSug
         tipos[static_cast<size_t>(i)] = LeeTipoDeclarado(sqlite3_column_decltype(st, i));
         // SQL Server gives an expression without an alias no name.
         c.Name = tipos[static_cast<size_t>(i)].tipo != 0 || NombreSimple(nombre) ? nombre : QString();
-        if (tipos[static_cast<size_t>(i)].tipo == 0 && sugerido && sugerido(i, c.Name) == tipo::Moneda)
-            tipos[static_cast<size_t>(i)] = {tipo::Moneda, 8, 4, true};  // SUM(money) and the like
+        // An expression of the type SQL Server gives it: SUM(money) is money, CONVERT(VARCHAR, ...)
+        // a text even when it reads as a date, AVG of whole numbers a whole number.
+        if (tipos[static_cast<size_t>(i)].tipo == 0 && sugerido) {
+            switch (sugerido(i, c.Name)) {
+            case tipo::Moneda: tipos[static_cast<size_t>(i)] = {tipo::Moneda, 8, 4, true}; break;
+            case tipo::FechaHora: tipos[static_cast<size_t>(i)] = {tipo::FechaHora, 16, 0}; break;
+            case tipo::Entero: tipos[static_cast<size_t>(i)] = {tipo::Entero, 4, 0}; break;
+            case tipo::Texto: tipos[static_cast<size_t>(i)] = {tipo::Texto, 0, 0}; break;  // sized by its values
+            default: break;
+            }
+        }
         c.Type = tipos[static_cast<size_t>(i)].tipo;
         c.DefinedSize = tipos[static_cast<size_t>(i)].tamano;
     }
@@ -138,7 +164,7 @@ int LeeFilas(sqlite3_stmt* st, std::shared_ptr<TablaDatos>& tabla, const TipoSug
             Columna& c = tabla->columna(i);
             if (t.tipo == 0 && c.Type == 0 && sqlite3_column_type(st, i) != SQLITE_NULL)
                 DecideTipoExpresion(st, i, c, t);
-            if (t.tipo == 0 && c.Type == tipo::Texto)
+            if ((t.tipo == 0 || t.tamano == 0) && c.Type == tipo::Texto)
                 c.DefinedSize = std::max<qint64>(c.DefinedSize, sqlite3_column_bytes(st, i));
             PoneValor(st, i, t, *tabla);
         }

@@ -4,8 +4,13 @@
 //   updated by rowid (a LEFT JOIN keeps its meaning; SET's columns lose their qualifier);
 // - DELETE x FROM t x JOIN u ON ... (and DELETE FROM t FROM ...): the rows to delete are
 //   the rowids the joined SELECT finds; DELETE t WHERE ... gets its FROM;
-// - SELECT ... INTO t FROM ...: CREATE TABLE t AS SELECT ... (a #name is a TEMP table);
-// - #name and ##name, temporary tables, quoted so that SQLite takes them as names.
+// - SELECT ... INTO t FROM ...: the SELECT alone, and the table it fills, which the engine
+//   makes with the types of the SELECT's columns (a #name in the temporary schema);
+// - #name and ##name, temporary tables, quoted so that SQLite takes them as names, made in
+//   the connection's temporary schema however they are made;
+// - CREATE TABLE and ALTER TABLE ... ADD: text columns compare as the server's default
+//   collation does (NOCASE: case and trailing blanks ignored), as the schema's own do;
+// - TRUNCATE TABLE t: DELETE FROM t.
 #include "platform/ado/sqlite/piezas_dialecto.h"
 
 namespace kv::ado::sqlite::piezas {
@@ -161,29 +166,107 @@ Tokens Delete(const Tokens& t, const std::vector<int>& n, size_t d) {
     return r;
 }
 
-Tokens SelectInto(const Tokens& t, const std::vector<int>& n, size_t s) {
+Tokens SelectInto(const Tokens& t, const std::vector<int>& n, size_t s, QString* destino, bool* temporal) {
     const size_t from = Busca(t, n, s + 1, "FROM", n[s]);
     size_t into = Busca(t, n, s + 1, "INTO", n[s]);
     if (into >= from) return t;
     const size_t x = Sig(t, into + 1);
     if (x >= t.size() || t[x].clase != C::Identificador) return t;
     const size_t finX = FinNombre(t, x);
-    const bool temporal = t[finX].Nombre().startsWith(QLatin1Char('#'));
-    Tokens r;
-    Agrega(r, t, 0, s);
-    Agrega(r, temporal ? QStringLiteral("CREATE TEMP TABLE ") : QStringLiteral("CREATE TABLE "));
+    *temporal = t[finX].Nombre().startsWith(QLatin1Char('#'));
     // A temporary table lives in SQLite's temp schema, whatever database it named.
-    if (temporal) r.push_back(t[finX]);
-    else Agrega(r, t, x, finX + 1);
-    Agrega(r, QStringLiteral(" AS "));
-    Agrega(r, t, s, into);
+    *destino = *temporal ? t[finX].texto : Une(Tramo(t, x, finX + 1));
+    Tokens r;
+    Agrega(r, t, 0, into);
     Agrega(r, t, finX + 1, t.size());
+    return r;
+}
+
+bool EsTipoTexto(const Token& k) {
+    for (const char* n : {"CHAR", "VARCHAR", "NCHAR", "NVARCHAR", "TEXT", "NTEXT", "SYSNAME", "CHARACTER"})
+        if (k.Es(n)) return true;
+    return false;
+}
+
+// One column's definition [desde, hasta): a text column without a collation takes NOCASE, and
+// a case-insensitive collation of SQL Server's is NOCASE too.
+void DefinicionColumna(const Tokens& t, size_t desde, size_t hasta, Tokens& r) {
+    const size_t nombre = Sig(t, desde);
+    const size_t tipo = nombre < hasta ? Sig(t, nombre + 1) : hasta;
+    static const char* const kRestricciones[] = {"CONSTRAINT", "PRIMARY", "UNIQUE", "FOREIGN", "CHECK", "INDEX"};
+    bool columna = tipo < hasta && t[nombre].clase == C::Identificador && EsTipoTexto(t[tipo]);
+    for (const char* k : kRestricciones) columna = columna && !t[nombre].Es(k);
+    if (!columna) return Agrega(r, t, desde, hasta);
+    size_t finTipo = tipo;
+    const size_t largo = Sig(t, tipo + 1);
+    if (largo < hasta && t[largo].EsSimbolo("(")) finTipo = std::min(Cierre(t, largo), hasta - 1);
+    size_t collate = hasta;
+    for (size_t j = finTipo + 1; j < hasta; ++j)
+        if (t[j].Es("COLLATE")) collate = j;
+    if (collate < hasta) {
+        const size_t c = Sig(t, collate + 1);
+        for (size_t j = desde; j < hasta; ++j)
+            r.push_back(j == c && t[j].Nombre().contains(QLatin1String("_CI"), Qt::CaseInsensitive)
+                            ? Tk(C::Identificador, QStringLiteral("NOCASE")) : t[j]);
+        return;
+    }
+    Agrega(r, t, desde, finTipo + 1);
+    Agrega(r, QStringLiteral(" COLLATE NOCASE"));
+    Agrega(r, t, finTipo + 1, hasta);
+}
+
+// CREATE TABLE name (columns...): a #name is TEMP; text columns as above.
+Tokens Creacion(const Tokens& t, size_t c) {
+    size_t j = Sig(t, c + 1);
+    const bool yaTemporal = j < t.size() && (t[j].Es("TEMP") || t[j].Es("TEMPORARY"));
+    if (yaTemporal) j = Sig(t, j + 1);
+    if (j >= t.size() || !t[j].Es("TABLE")) return t;
+    const size_t x = Sig(t, j + 1);
+    if (x >= t.size() || t[x].clase != C::Identificador) return t;
+    const size_t finX = FinNombre(t, x);
+    const size_t abre = Sig(t, finX + 1);
+    Tokens r;
+    Agrega(r, t, 0, c + 1);
+    if (!yaTemporal && t[finX].Nombre().startsWith(QLatin1Char('#'))) Agrega(r, QStringLiteral(" TEMP"));
+    if (abre >= t.size() || !t[abre].EsSimbolo("(")) {
+        Agrega(r, t, c + 1, t.size());
+        return r;
+    }
+    Agrega(r, t, c + 1, abre + 1);
+    const size_t cierra = Cierre(t, abre);
+    size_t desde = abre + 1;
+    int nivel = 0;
+    for (size_t k = abre + 1; k <= cierra && k < t.size(); ++k) {
+        if (k < cierra && t[k].EsSimbolo("(")) ++nivel;
+        if (k < cierra && t[k].EsSimbolo(")")) --nivel;
+        if (k < cierra && !(nivel == 0 && t[k].EsSimbolo(","))) continue;
+        DefinicionColumna(t, desde, k, r);
+        if (k < cierra) r.push_back(t[k]);
+        desde = k + 1;
+    }
+    Agrega(r, t, cierra, t.size());
+    return r;
+}
+
+// ALTER TABLE name ADD column: the column as above.
+Tokens Alteracion(const Tokens& t, size_t a) {
+    const size_t tabla = Sig(t, a + 1);
+    if (tabla >= t.size() || !t[tabla].Es("TABLE")) return t;
+    const size_t x = Sig(t, tabla + 1);
+    if (x >= t.size()) return t;
+    size_t add = Sig(t, FinNombre(t, x) + 1);
+    if (add >= t.size() || !t[add].Es("ADD")) return t;
+    size_t col = Sig(t, add + 1);
+    if (col < t.size() && t[col].Es("COLUMN")) add = col;
+    Tokens r;
+    Agrega(r, t, 0, add + 1);
+    DefinicionColumna(t, add + 1, t.size(), r);
     return r;
 }
 
 }  // namespace
 
-Tokens FormasDeSentencia(const Tokens& entrada) {
+Tokens FormasDeSentencia(const Tokens& entrada, QString* destino, bool* temporal) {
     Tokens t = entrada;
     for (Token& k : t)
         if (k.clase == C::Identificador && k.texto.startsWith(QLatin1Char('#')))
@@ -193,7 +276,17 @@ Tokens FormasDeSentencia(const Tokens& entrada) {
     const std::vector<int> n = Niveles(t);
     if (t[p].Es("UPDATE")) return Update(t, n, p);
     if (t[p].Es("DELETE")) return Delete(t, n, p);
-    if (t[p].Es("SELECT")) return SelectInto(t, n, p);
+    if (t[p].Es("SELECT")) return SelectInto(t, n, p, destino, temporal);
+    if (t[p].Es("CREATE")) return Creacion(t, p);
+    if (t[p].Es("ALTER")) return Alteracion(t, p);
+    const size_t tabla = Sig(t, p + 1);
+    if (t[p].Es("TRUNCATE") && tabla < t.size() && t[tabla].Es("TABLE")) {
+        Tokens r;
+        Agrega(r, t, 0, p);
+        Agrega(r, QStringLiteral("DELETE FROM"));
+        Agrega(r, t, tabla + 1, t.size());
+        return r;
+    }
     return t;
 }
 

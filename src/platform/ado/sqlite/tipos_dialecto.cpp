@@ -4,22 +4,40 @@
 // for the columns that come back without a declared type.
 #include "platform/ado/sqlite/piezas_dialecto.h"
 
+#include <algorithm>
+
 namespace kv::ado::sqlite {
 
 namespace piezas {
 
-// SUM(x) of money becomes KV_SUMAMONEDA(x), the exact sum registered on the connection.
-Tokens SumasDeDinero(Tokens t, const ContextoDialecto& cx) {
+// SUM(x) of money becomes KV_SUMAMONEDA(x), the exact sum registered on the connection. AVG
+// gives the type of what it averages: a whole number of whole numbers (the fraction cut, as
+// SQL Server divides them), money at four decimals.
+Tokens Agregados(Tokens t, const ContextoDialecto& cx) {
+    if (std::none_of(t.begin(), t.end(), [](const Token& k) { return k.Es("SUM") || k.Es("AVG"); })) return t;
     const Tablas tb = LeeTablas(t);
-    for (size_t i = 0; i < t.size(); ++i) {
-        if (!t[i].Es("SUM")) continue;
-        const size_t p = Sig(t, i + 1);
-        if (p >= t.size() || !t[p].EsSimbolo("(")) continue;
-        const size_t c = Cierre(t, p), a = Sig(t, p + 1);
-        if (a < c && (t[a].Es("DISTINCT") || t[a].Es("ALL"))) continue;
-        if (ClaseExpresion(t, p + 1, c, tb, cx) == clase::Moneda) t[i].texto = QStringLiteral("KV_SUMAMONEDA");
+    const std::vector<size_t> pareja = Parejas(t);
+    std::vector<size_t> sumas;
+    DecisionesAritmeticas d;
+    {
+        Expresiones ex(t, tb, cx);
+        for (size_t i = 0; i < t.size(); ++i) {
+            const bool suma = t[i].Es("SUM"), promedio = t[i].Es("AVG");
+            if (!suma && !promedio) continue;
+            const size_t p = Sig(t, i + 1);
+            if (p >= t.size() || !t[p].EsSimbolo("(") || pareja[p] >= t.size()) continue;
+            const size_t c = pareja[p], a = Sig(t, p + 1);
+            const bool distinto = a < c && (t[a].Es("DISTINCT") || t[a].Es("ALL"));
+            const int suyo = ex.Clase(distinto ? a + 1 : p + 1, c);
+            if (suma && !distinto && suyo == clase::Moneda) sumas.push_back(i);
+            if (promedio && suyo == clase::Entero)
+                d.envolturas.push_back({i, c + 1, QStringLiteral("CAST("), QStringLiteral(" AS INTEGER)")});
+            if (promedio && suyo == clase::Moneda)
+                d.envolturas.push_back({i, c + 1, QStringLiteral("KV_MONEDA("), QStringLiteral(")")});
+        }
     }
-    return t;
+    for (size_t i : sumas) t[i].texto = QStringLiteral("KV_SUMAMONEDA");
+    return Aplica(t, d);
 }
 
 ClasesResultado ClasesDelResultado(const Tokens& t, const ContextoDialecto& cx) {
@@ -27,6 +45,7 @@ ClasesResultado ClasesDelResultado(const Tokens& t, const ContextoDialecto& cx) 
     const size_t s = Sig(t, 0);
     if (s >= t.size() || !t[s].Es("SELECT")) return r;
     const Tablas tb = LeeTablas(t);
+    Expresiones ex(t, tb, cx);
     bool estrella = false;
     for (const ItemSelect& it : ItemsSelect(t, s)) {
         if (it.esEstrella) {
@@ -35,7 +54,7 @@ ClasesResultado ClasesDelResultado(const Tokens& t, const ContextoDialecto& cx) 
             else r.estrellas << tb.alias.value(it.estrella.toUpper(), it.estrella);
             continue;
         }
-        const int c = ClaseExpresion(t, it.desde, it.hasta, tb, cx);
+        const int c = ex.Clase(it.desde, it.hasta);
         if (!estrella) r.porPosicion.push_back(c);
         if (!it.nombre.isEmpty() && !r.porNombre.contains(it.nombre.toUpper())) r.porNombre.insert(it.nombre.toUpper(), c);
     }
@@ -59,19 +78,21 @@ int ClasesResultado::Clase(int i, const QString& nombre,
 std::vector<ColumnaSelect> ColumnasDeSelect(const QString& sql, const ContextoDialecto& contexto) {
     using namespace piezas;
     const Tokens t = Tokeniza(sql);
+    if (AnidamientoExcesivo(t)) return {};
     const std::vector<int> n = Niveles(t);
     size_t s = 0;
     while (s < t.size() && !(t[s].Es("SELECT") && n[s] == 0)) ++s;
     std::vector<ColumnaSelect> r;
     if (s >= t.size()) return r;
     const Tablas tb = LeeTablas(t);
+    Expresiones ex(t, tb, contexto);
     for (const ItemSelect& it : ItemsSelect(t, s)) {
         ColumnaSelect c;
         c.nombre = it.nombre;
         c.esEstrella = it.esEstrella;
         if (it.esEstrella) c.tablas = it.estrella.isEmpty() ? tb.todas
                                                             : QStringList{tb.alias.value(it.estrella.toUpper(), it.estrella)};
-        else c.clase = ClaseExpresion(t, it.desde, it.hasta, tb, contexto);
+        else c.clase = ex.Clase(it.desde, it.hasta);
         r.push_back(std::move(c));
     }
     return r;

@@ -46,6 +46,29 @@ namespace {
 // the array or object holding it must end there or it would read it again for ever.
 thread_local QString errores;
 thread_local bool literalInvalido = false;
+thread_local int anidamiento = 0;
+
+// Each nested object or array costs the reader stack, and so does its deep comparison and
+// release: text nested deeper than this is refused whole, while reading, instead of crashing
+// the program (the evaluator runs only 41 levels anyway).
+constexpr int kAnidamientoMaximo = 128;
+struct DemasiadoAnidado {
+    qsizetype posicion;
+};
+
+// Counts one level of nesting for as long as it lives.
+class NivelLectura {
+public:
+    explicit NivelLectura(qsizetype pos) {
+        if (++anidamiento > kAnidamientoMaximo) {
+            --anidamiento;
+            throw DemasiadoAnidado{pos};
+        }
+    }
+    ~NivelLectura() { --anidamiento; }
+    NivelLectura(const NivelLectura&) = delete;
+    NivelLectura& operator=(const NivelLectura&) = delete;
+};
 
 const QString CRLF = QStringLiteral("\r\n");
 
@@ -255,6 +278,7 @@ std::shared_ptr<Diccionario> AnalizaObjeto(const QString& t, qsizetype& pos) {
         errores += QStringLiteral("Invalid Object at position ") + QString::number(pos) + QStringLiteral(" : ") + Desde(t, pos) + CRLF;
         return objeto;
     }
+    const NivelLectura nivel(pos);
     ++pos;
     QString clave;
     try {
@@ -276,6 +300,7 @@ std::shared_ptr<Coleccion> AnalizaLista(const QString& t, qsizetype& pos) {
         errores += QStringLiteral("Invalid Array at position ") + QString::number(pos) + QStringLiteral(" : ") + Desde(t, pos, 20) + CRLF;
         return lista;
     }
+    const NivelLectura nivel(pos);
     ++pos;
     try {
         Recorre(t, pos, u']', [&] { lista->Add(AnalizaValor(t, pos)); });
@@ -302,11 +327,18 @@ ValorJSON AnalizaValor(const QString& t, qsizetype& pos) {
 ValorJSON Analiza(const QString& texto) {
     errores.clear();
     literalInvalido = false;
+    anidamiento = 0;
     qsizetype pos = 1;
     SaltaBlancos(texto, pos);
     const QChar c = Car(texto, pos);
-    if (c == u'{') return AnalizaObjeto(texto, pos);
-    if (c == u'[') return AnalizaLista(texto, pos);
+    try {
+        if (c == u'{') return AnalizaObjeto(texto, pos);
+        if (c == u'[') return AnalizaLista(texto, pos);
+    } catch (const DemasiadoAnidado& e) {
+        errores += QStringLiteral("Nesting deeper than ") + QString::number(kAnidamientoMaximo) +
+                   QStringLiteral(" levels at position ") + QString::number(e.posicion) + CRLF;
+        return ValorJSON();
+    }
     errores = QStringLiteral("Invalid JSON");
     return ValorJSON();
 }

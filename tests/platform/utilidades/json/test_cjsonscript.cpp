@@ -119,6 +119,16 @@ TEST_F(Guion, AnidamientoHasta41Niveles) {
               QStringLiteral("ERROR: Nesting level exceeded."));
 }
 
+// A script nested past what the reader takes is refused before anything runs, with the
+// reader's error in the parser box.
+TEST_F(Guion, GuionDemasiadoAnidadoNoSeLee) {
+    EXPECT_EQ(evaluador.Eval(QString(10000, u'[') + QString(10000, u']')), QString());
+    const auto& p = dialogos.preguntas();
+    ASSERT_FALSE(p.empty());
+    EXPECT_EQ(p[0].titulo, QStringLiteral("Parser Error"));
+    EXPECT_TRUE(p[0].texto.startsWith(QStringLiteral("Nesting deeper than 128 levels")));
+}
+
 TEST_F(Guion, ComandoSinObjetoEsError424YNoGastaNiveles) {
     // an error deep inside a script leaves the nesting limit as it was
     QString fallido = QStringLiteral(R"({"set":5})");

@@ -118,6 +118,31 @@ TEST(JSON, ErroresQuedanEnElTexto) {
     for (const Caso& c : casos) Comprueba(c);
 }
 
+// Nesting is refused while reading, before it can exhaust the stack: 128 levels read, one more
+// gives an empty value and says where; the next reading starts from level 0 again.
+TEST(JSON, AnidamientoExcesivoSeRechazaAlLeer) {
+    const auto anidado = [](int niveles, QChar abre, QChar cierra, const QString& fondo) {
+        return QString(niveles, abre) + fondo + QString(niveles, cierra);
+    };
+    ValorJSON v = JSON::Analiza(anidado(128, u'[', u']', QStringLiteral("1")));
+    EXPECT_EQ(JSON::ObtieneErrores(), QString());
+    EXPECT_EQ(v.tipo(), ValorJSON::Tipo::Coleccion);
+    for (const QString& texto : {anidado(129, u'[', u']', QStringLiteral("1")),
+                                 anidado(100000, u'[', u']', QString()),
+                                 QString(100000, u'[')}) {
+        v = JSON::Analiza(texto);
+        EXPECT_EQ(v.tipo(), ValorJSON::Tipo::Vacio);
+        EXPECT_EQ(JSON::ObtieneErrores(), QStringLiteral("Nesting deeper than 128 levels at position 129\r\n"));
+    }
+    QString objetos;
+    for (int i = 0; i < 50000; ++i) objetos += QStringLiteral("{\"a\":");
+    v = JSON::Analiza(objetos);
+    EXPECT_EQ(v.tipo(), ValorJSON::Tipo::Vacio);
+    EXPECT_TRUE(JSON::ObtieneErrores().startsWith(QStringLiteral("Nesting deeper than 128 levels at position ")));
+    JSON::Analiza(QStringLiteral("[[1]]"));
+    EXPECT_EQ(JSON::ObtieneErrores(), QString());
+}
+
 TEST(JSON, CadaLecturaEmpiezaSinErrores) {
     JSON::Analiza(QStringLiteral("x"));
     EXPECT_EQ(JSON::ObtieneErrores(), QStringLiteral("Invalid JSON"));

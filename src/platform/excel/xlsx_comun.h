@@ -1,0 +1,68 @@
+#pragma once
+// What the two writers of .xlsx files share (the workbook model's SaveAs and the workbook
+// written as it is filled): the file put in its place only when whole, the spreadsheet's own
+// formats made once per format, one cell, one column, and the width of an auto-fitted column.
+// Both write in libxlsxwriter's constant-memory mode: rows go out in order, one at a time.
+#include "platform/excel/excel.h"
+
+#include <QByteArray>
+#include <QTemporaryDir>
+#include <unordered_map>
+#include <xlsxwriter.h>
+
+namespace kv::excel::xlsx {
+
+// The spreadsheet's own formats, one per format of the model; `tamanoHoja` stands for a
+// format's size 0.
+class Formatos {
+public:
+    Formatos(lxw_workbook* libro, double tamanoHoja) : libro_(libro), tamanoHoja_(tamanoHoja) {}
+    // Null for the sheet's default look.
+    lxw_format* De(const Formato& f);
+
+private:
+    lxw_workbook* libro_;
+    double tamanoHoja_;
+    std::unordered_multimap<size_t, std::pair<Formato, lxw_format*>> cache_;
+};
+
+// The width a column needs for its longest shown text of `largo` characters (0: none).
+double AnchoParaLargo(qsizetype largo);
+
+// A column's width (-1: the default) and the format of its empty cells (null: none).
+lxw_error EscribeColumna(lxw_worksheet* hoja, int columna, double ancho, lxw_format* x);
+
+// One cell, 1-based. An empty text is a blank with its format, as is an empty cell with a
+// format; a formula is stored with the value it gives. A text too long for a cell is left
+// out, as the spreadsheet program would refuse it, and is no error.
+lxw_error EscribeCelda(lxw_worksheet* hoja, int fila, int columna, const Contenido& contenido, lxw_format* x,
+                       double valorFormula);
+
+// A workbook file written beside its target (`ruta` + ".kvtmp"), with libxlsxwriter's scratch
+// files in a folder of its own, and put in the target's place only when written whole: a
+// failed write never leaves half a workbook under the user's name.
+class ArchivoXlsx {
+public:
+    explicit ArchivoXlsx(const QString& ruta);
+    // Without Termina: the workbook is closed and the partial file removed.
+    ~ArchivoXlsx();
+    ArchivoXlsx(const ArchivoXlsx&) = delete;
+    ArchivoXlsx& operator=(const ArchivoXlsx&) = delete;
+
+    // Null when it could not be started; the reason in Error().
+    lxw_workbook* libro() const { return libro_; }
+    const QString& Error() const { return error_; }
+    // Closes the workbook and puts it in place. `previo` is an error met while writing: then
+    // nothing is put in place. False, with the reason in Error(), when not written.
+    bool Termina(lxw_error previo = LXW_NO_ERROR);
+
+private:
+    bool Falla(const QString& motivo);
+    QString ruta_, temporal_;
+    QTemporaryDir trabajo_;
+    QByteArray carpetaTrabajo_;
+    lxw_workbook* libro_ = nullptr;
+    QString error_;
+};
+
+}  // namespace kv::excel::xlsx

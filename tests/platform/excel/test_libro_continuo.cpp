@@ -1,0 +1,203 @@
+// The workbook written as it is filled: the same cells, formats and widths as the model
+// writes for the same sheet, a refused row that leaves no file, and memory that does not grow
+// with the rows.
+#include "comun/comun.h"
+#include "platform/excel/libro_continuo.h"
+#include "comun/lector_xlsx.h"
+
+#include <QFile>
+#include <QProcess>
+
+namespace kv::prueba {
+namespace {
+
+using namespace kv::excel;
+
+struct CeldaCaso {
+    int fila, columna;
+    Contenido valor;
+    Formato formato;
+};
+
+Formato ConNumero(const char* formato, int relleno = -1) {
+    Formato f;
+    f.formatoNumero = QString::fromLatin1(formato);
+    f.colorInterior = relleno;
+    return f;
+}
+
+// A header, texts, amounts, dates, a blank with a fill and a total: what an export writes.
+std::vector<CeldaCaso> Casos() {
+    Formato encabezado;
+    encabezado.colorFuente = 0xFFFFFF;
+    encabezado.negrita = true;
+    encabezado.colorInterior = 5;
+    encabezado.bordes = 1;
+    Formato total;
+    total.negrita = true;
+    total.formatoNumero = QStringLiteral("#,##0.00");
+    return {
+        {1, 1, QStringLiteral("CODIGO"), encabezado},
+        {1, 2, QStringLiteral("IMPORTE <&>"), encabezado},
+        {1, 3, QStringLiteral("FECHA"), encabezado},
+        {2, 3, 45352.0, ConNumero("dd/mm/yyyy")},  // a row's cells in any order
+        {2, 1, QStringLiteral("00012"), ConNumero("@")},
+        {2, 2, 1234567.5, ConNumero("#,##0.00")},
+        {3, 1, QStringLiteral("ñandú"), ConNumero("", 15)},
+        {3, 2, -0.25, ConNumero("", 15)},
+        {3, 3, std::monostate{}, ConNumero("", 15)},
+        {3, 4, QString(), ConNumero("", 15)},
+        {4, 3, 45352.75, ConNumero("dd/mm/yyyy hh:mm:ss")},
+        {4, 4, 1e10, ConNumero("dd/mm/yyyy")},  // beyond the dates: measured as General
+        {5, 2, Formula{QStringLiteral("=SUM(B2:B3)")}, total},
+    };
+}
+
+void AplicaAlModelo(Hoja& h, const CeldaCaso& c) {
+    Rango r = h.Cells(c.fila, c.columna);
+    const Formato& f = c.formato;
+    if (f.colorFuente >= 0) r.FontColor(f.colorFuente);
+    if (f.negrita) r.FontBold(true);
+    if (f.colorInterior >= 0) r.InteriorColorIndex(f.colorInterior);
+    if (f.bordes) r.BordersLineStyle(f.bordes);
+    if (!f.formatoNumero.isEmpty()) r.NumberFormat(f.formatoNumero);
+    r.Value(c.valor);
+}
+
+class LibroContinuoXlsx : public ConCarpeta {};
+
+TEST_F(LibroContinuoXlsx, EscribeLoMismoQueElModelo) {
+    const QString rutaModelo = carpeta.archivo(QStringLiteral("modelo.xlsx"));
+    const QString rutaContinuo = carpeta.archivo(QStringLiteral("continuo.xlsx"));
+    {
+        Libro libro(2);
+        Hoja& h = libro.ActiveSheet();
+        h.Cells().FontSize(11);
+        for (const CeldaCaso& c : Casos()) AplicaAlModelo(h, c);
+        h.Columns(1).ColumnWidth(500 / 90.0);
+        h.Columns(3).NumberFormat(QStringLiteral("dd/mm/yyyy"));
+        h.Cells().EntireColumnAutoFit();
+        h.Columns(1).ColumnWidth(500 / 90.0);
+        ASSERT_TRUE(libro.SaveAs(rutaModelo));
+    }
+    LibroContinuo libro(rutaContinuo, 2);
+    ASSERT_TRUE(libro.Bien()) << libro.Error().toStdString();
+    libro.ColumnWidth(1, 500 / 90.0);
+    libro.FormatoColumna(3, ConNumero("dd/mm/yyyy"));
+    bool ajustado = false;
+    for (const CeldaCaso& c : Casos()) {
+        if (c.fila == 3 && !ajustado) {
+            // Fitted in the middle of the rows: the widths take the rows before and after.
+            libro.AutoAjusta(1, MaxColumnas);
+            ajustado = true;
+        }
+        if (const auto* f = std::get_if<Formula>(&c.valor))
+            libro.EscribeFormula(c.fila, c.columna, f->texto, 1234567.25, c.formato);
+        else
+            libro.Escribe(c.fila, c.columna, c.valor, c.formato);
+    }
+    libro.AutoAjusta(1, MaxColumnas);  // the columns written since (the fourth)
+    libro.ColumnWidth(1, 500 / 90.0);
+    EXPECT_EQ(libro.UltimaFila(), 5);
+    EXPECT_EQ(libro.UltimaColumna(), 4);
+    QString error;
+    ASSERT_TRUE(libro.Cierra(&error)) << error.toStdString();
+
+    const LectorXlsx modelo(rutaModelo), continuo(rutaContinuo);
+    ASSERT_TRUE(continuo.Existe());
+    ASSERT_EQ(continuo.Referencias(), modelo.Referencias());
+    for (const QString& ref : modelo.Referencias()) {
+        const CeldaXlsx a = modelo[ref], b = continuo[ref];
+        EXPECT_EQ(b.valor, a.valor) << ref.toStdString();
+        EXPECT_EQ(b.tipo, a.tipo) << ref.toStdString();
+        EXPECT_EQ(b.formula, a.formula) << ref.toStdString();
+        EXPECT_EQ(b.negrita, a.negrita) << ref.toStdString();
+        EXPECT_EQ(b.colorFuente, a.colorFuente) << ref.toStdString();
+        EXPECT_EQ(b.relleno, a.relleno) << ref.toStdString();
+        EXPECT_EQ(b.borde, a.borde) << ref.toStdString();
+        EXPECT_EQ(b.formato, a.formato) << ref.toStdString();
+    }
+    for (int c = 1; c <= 5; ++c) EXPECT_EQ(continuo.Ancho(c), modelo.Ancho(c)) << c;
+    // What the two agree on, spelled out.
+    EXPECT_EQ(continuo[QStringLiteral("A3")].valor, QStringLiteral("ñandú"));
+    EXPECT_EQ(continuo[QStringLiteral("C2")].formato, QStringLiteral("dd/mm/yyyy"));
+    EXPECT_EQ(continuo[QStringLiteral("B5")].formula, QStringLiteral("SUM(B2:B3)"));
+    EXPECT_DOUBLE_EQ(continuo[QStringLiteral("B5")].valor.toDouble(), 1234567.25);
+    EXPECT_EQ(continuo[QStringLiteral("D3")].relleno, QStringLiteral("FFC0C0C0"));
+    EXPECT_NEAR(continuo.Ancho(1), 500 / 90.0, 1.0);
+    EXPECT_NEAR(continuo.Ancho(2), 12 * 1.1 + 1, 1.0);  // "1.234.567,50" or "1,234,567.50"
+    EXPECT_NEAR(continuo.Ancho(3), 19 * 1.1 + 1, 1.0);  // "01/03/2024 18:00:00", written after the call
+    EXPECT_NEAR(continuo.Ancho(4), 11 * 1.1 + 1, 1.0);  // "10000000000"
+    EXPECT_TRUE(LectorXlsx::Partes(rutaContinuo).contains(QStringLiteral("xl/worksheets/sheet2.xml")));
+}
+
+TEST_F(LibroContinuoXlsx, UnaFilaYaDejadaNoSeEscribeYNoQuedaArchivo) {
+    const QString ruta = carpeta.Escribe(QStringLiteral("libro.xlsx"), "el libro de ayer");
+    {
+        LibroContinuo libro(ruta);
+        libro.Escribe(2, 1, 1.0);
+        libro.Escribe(1, 1, 2.0);
+        EXPECT_FALSE(libro.Bien());
+        libro.Escribe(3, 1, 3.0);  // nothing more is taken
+        QString error;
+        EXPECT_FALSE(libro.Cierra(&error));
+        EXPECT_EQ(error, QStringLiteral("La fila 1 ya se escribió"));
+    }
+    EXPECT_EQ(carpeta.Lee(QStringLiteral("libro.xlsx")), QByteArray("el libro de ayer"));
+    EXPECT_FALSE(QFile::exists(ruta + QStringLiteral(".kvtmp")));
+
+    // A workbook abandoned without Cierra leaves nothing either.
+    const QString otra = carpeta.archivo(QStringLiteral("abandonado.xlsx"));
+    {
+        LibroContinuo libro(otra);
+        libro.Escribe(1, 1, QStringLiteral("a medias"));
+    }
+    EXPECT_FALSE(QFile::exists(otra));
+    EXPECT_FALSE(QFile::exists(otra + QStringLiteral(".kvtmp")));
+
+    LibroContinuo sinCarpeta(carpeta.archivo(QStringLiteral("no/existe/libro.xlsx")));
+    EXPECT_FALSE(sinCarpeta.Bien());
+    sinCarpeta.Escribe(1, 1, 1.0);
+    QString error;
+    EXPECT_FALSE(sinCarpeta.Cierra(&error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("No existe la carpeta"))) << error.toStdString();
+}
+
+TEST_F(LibroContinuoXlsx, DoscientasMilFilasSinQueCrezcaLaMemoria) {
+    const QString ruta = carpeta.archivo(QStringLiteral("grande.xlsx"));
+    constexpr int kFilas = 200000, kColumnas = 10;
+    const Formato importe = ConNumero("#,##0.00"), fecha = ConNumero("dd/mm/yyyy"), gris = ConNumero("", 15);
+    LibroContinuo libro(ruta, 2);
+    const long antes = MemoriaKB("VmRSS:");
+    long pico = antes;
+    for (int f = 1; f <= kFilas; ++f) {
+        const Formato& fondo = f % 2 ? gris : Formato{};
+        libro.Escribe(f, 1, 45292.0 + f % 366, fecha);
+        libro.Escribe(f, 2, QStringLiteral("FC"), fondo);
+        libro.Escribe(f, 3, QStringLiteral("0001-%1").arg(f, 8, 10, QLatin1Char('0')), fondo);
+        libro.Escribe(f, 4, QStringLiteral("Cliente número %1").arg(f % 977), fondo);
+        for (int c = 5; c <= kColumnas; ++c) libro.Escribe(f, c, (f % 1000) * 1.25 + c, importe);
+        if (f == 1) libro.AutoAjusta(1, kColumnas);
+        if (f % 10000 == 0) pico = std::max(pico, MemoriaKB("VmRSS:"));
+    }
+    QString error;
+    ASSERT_TRUE(libro.Cierra(&error)) << error.toStdString();
+    pico = std::max(pico, MemoriaKB("VmRSS:"));
+    const double mb = (pico - antes) / 1024.0;
+    std::printf("[ medida  ] %d filas x %d columnas: %.1f MB más de memoria residente en su pico\n", kFilas,
+                kColumnas, mb);
+    // The whole sheet held in memory would take several hundred megabytes.
+    EXPECT_LT(mb, 40.0);
+
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), ruta, QStringLiteral("xl/worksheets/sheet1.xml")});
+    ASSERT_TRUE(unzip.waitForFinished(120000));
+    const QByteArray hoja = unzip.readAllStandardOutput();
+    EXPECT_TRUE(hoja.contains("<c r=\"J200000\"")) << "sin la última fila";
+    // Measured over every row: the longest amount, "1.258,75" of row 999, has 8 characters,
+    // which the file widens by the cell's padding.
+    EXPECT_TRUE(hoja.contains("<col min=\"10\" max=\"10\" width=\"10.5703125\"")) << hoja.left(1200).toStdString();
+}
+
+}  // namespace
+}  // namespace kv::prueba
