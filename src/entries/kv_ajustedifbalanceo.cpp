@@ -1,5 +1,6 @@
 #include "entries/kv_ajustedifbalanceo.h"
 
+#include "controles/informe.h"
 #include "controles/servicios_control.h"
 #include "data/db_dll.h"
 #include "platform/basic/carpetas.h"
@@ -132,13 +133,12 @@ void KV_AjusteDifBalanceo::Form_Load() {
 // goes ahead at the end. `corrida` gives the report path when the run reached its end.
 template <class Corrida>
 void KV_AjusteDifBalanceo::Corre(Corrida corrida) {
-    VentanaBase::Corre({CmdEjecutar, CmdSalir}, [&] {
-        avance_->Reinicia();
+    VentanaBase::Corre({CmdEjecutar, CmdSalir}, *avance_, [&] {
         const std::optional<QString> ruta = corrida();
         if (!ruta) return;
         rutaInforme_ = *ruta;
         Dlg().MsgBox(QStringLiteral("Proceso Finalizado, consulte el archivo ") + rutaInforme_, estilo::OK, {});
-        UtilWin().EjecutaShell(0, QStringLiteral("open"), rutaInforme_, {}, {}, 6);
+        AbreInforme(rutaInforme_, QStringLiteral("open"), 0, 6);
     });
 }
 
