@@ -12,14 +12,12 @@
 
 namespace {
 
-// The findings in SQLite's own words: first the journal keys of fiscal year 2 that DEMO2 lacks
-// (looked up in its lines table, which has that key indexed), once each and set aside; then
-// their lines on known accounts, in journal and line order.
+// The findings in SQLite's own words: first the journal keys of fiscal year 2 that DEMO2's
+// entries lack (the check compares the same view on both sides), once each and set aside;
+// then their lines on known accounts, in journal and line order.
 const char* kConsultaPlana =
-    "WITH faltan AS MATERIALIZED (SELECT DISTINCT o.TIPO_REG, o.PERIODO, o.MES_OPERATIVO, o.[NUMERO ASIENTO] "
-    "FROM VT_ASIENTOS_SALDO o WHERE o.PERIODO = 2 AND NOT EXISTS (SELECT 1 FROM DEMO2.MV_ASIENTOS d "
-    "WHERE d.TIPO_REG = o.TIPO_REG AND d.PERIODO = o.PERIODO AND d.MES_OPERATIVO = o.MES_OPERATIVO AND "
-    "d.[NUMERO ASIENTO] = o.[NUMERO ASIENTO])) "
+    "WITH faltan AS MATERIALIZED (SELECT TIPO_REG, PERIODO, MES_OPERATIVO, [NUMERO ASIENTO] FROM VT_ASIENTOS_SALDO "
+    "WHERE PERIODO = 2 EXCEPT SELECT TIPO_REG, PERIODO, MES_OPERATIVO, [NUMERO ASIENTO] FROM DEMO2.VT_ASIENTOS_SALDO) "
     "SELECT f.TIPO_REG, f.MES_OPERATIVO, f.[NUMERO ASIENTO], a.TC, a.SUCURSAL, a.NUMERO, a.LETRA, a.FECHA, "
     "a.CONCEPTO, a.FECHAHORA_GRABACION, a.CUENTA, c.DESCRIPCION, a.IMPORTE, a.[DEBE-HABER] "
     "FROM faltan f JOIN MV_ASIENTOS a ON a.PERIODO = f.PERIODO AND a.TIPO_REG = f.TIPO_REG AND "
