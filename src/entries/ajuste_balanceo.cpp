@@ -83,7 +83,10 @@ QString AjusteBalanceo::SentenciaAjuste(const QString& anio, const QString& mes,
 
 QString AjusteBalanceo::SentenciaLineas(const QString& fecha, const QString& tc, const QString& sucursal,
                                         const QString& numero, const QString& letra) {
-    return QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE FECHA = '") + DentroDeLiteral(fecha) + QStringLiteral("' AND TC='") +
+    // Only the columns the adjustment line copies: a voucher's few lines, read 1,350 times a
+    // year, would otherwise bring every IVA-book column with them.
+    return QStringLiteral("SELECT Secuencia, idcajaS, Detalle, Moneda, Cotizacion, UNegocio, [numero asiento] "
+                          "FROM MV_ASIENTOS WHERE FECHA = '") + DentroDeLiteral(fecha) + QStringLiteral("' AND TC='") +
            DentroDeLiteral(tc) + QStringLiteral("' AND SUCURSAL='") + DentroDeLiteral(sucursal) + QStringLiteral("' AND NUMERO='") + DentroDeLiteral(numero) +
            QStringLiteral("' AND LETRA='") + DentroDeLiteral(letra) + QStringLiteral("' ORDER BY SECUENCIA ASC");
 }
