@@ -394,18 +394,34 @@ void ComparacionEmpresas::ListaAsiento() {
     static const QString GuionesBloque = QString(64, QLatin1Char('-')), GuionesLineas = QString(63, QLatin1Char('-'));
     static const QString Fin = QStringLiteral("\r\n"), DosBlancos = QStringLiteral("  ");
     auto t = [this](int campo) { return TextoConcatena(rs_.Fields(campo).Value(), s_.regional); };
-    QString bloque;
+    // Appended piece by piece: a year's blocks are a hundred megabytes of text.
+    QString& bloque = bloque_;
+    bloque.resize(0);
     for (; !rs_.EOF_() && rs_.Fields(fOrden).Value() == asiento_->orden; rs_.MoveNext()) {
         if (rs_.Fields(fConocida).Value().EsNulo()) continue;
         if (bloque.isEmpty()) {
             const QString cpte = t(fTC) + QStringLiteral(" ,") + t(fSucursal) + QLatin1Char(' ') + t(fNumeroCpte) +
                                  QLatin1Char(' ') + t(fLetra);
             const QString fecha = t(fFecha);
-            bloque.reserve(512);
-            bloque += GuionesBloque + Fin + QStringLiteral(" Asiento: ") + asiento_->mes + QLatin1Char('-') +
-                      asiento_->numero + QStringLiteral(" TC: ") + cpte + QStringLiteral(" Fecha: ") + fecha + Fin +
-                      t(fConcepto).left(50) + Fin + QLatin1Char('(') + t(fGrabacion) + QStringLiteral("),") + Fin +
-                      GuionesLineas + Fin;
+            bloque += GuionesBloque;
+            bloque += Fin;
+            bloque += QStringLiteral(" Asiento: ");
+            bloque += asiento_->mes;
+            bloque += QLatin1Char('-');
+            bloque += asiento_->numero;
+            bloque += QStringLiteral(" TC: ");
+            bloque += cpte;
+            bloque += QStringLiteral(" Fecha: ");
+            bloque += fecha;
+            bloque += Fin;
+            bloque += QStringView(t(fConcepto)).left(50);
+            bloque += Fin;
+            bloque += QLatin1Char('(');
+            bloque += t(fGrabacion);
+            bloque += QStringLiteral("),");
+            bloque += Fin;
+            bloque += GuionesLineas;
+            bloque += Fin;
             if (resumen_.Abierto()) {
                 try {
                     resumen_.Escribe(asiento_->mes + QLatin1Char('-') + asiento_->numero + QLatin1Char(',') + cpte +
@@ -416,8 +432,15 @@ void ComparacionEmpresas::ListaAsiento() {
             }
         }
         // Each line ends with a line break of its own besides the report's.
-        bloque += t(fCuenta) + DosBlancos + t(fDescripcion).left(50) + DosBlancos + t(fImporte) + QLatin1Char(' ') +
-                  t(fDH) + Fin + Fin;
+        bloque += t(fCuenta);
+        bloque += DosBlancos;
+        bloque += QStringView(t(fDescripcion)).left(50);
+        bloque += DosBlancos;
+        bloque += t(fImporte);
+        bloque += QLatin1Char(' ');
+        bloque += t(fDH);
+        bloque += Fin;
+        bloque += Fin;
     }
     if (bloque.isEmpty() || !informe_.Abierto()) return;
     try {

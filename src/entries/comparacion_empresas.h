@@ -131,6 +131,7 @@ private:
     struct Asiento;
     std::unique_ptr<Asiento> asiento_;  // the entry being listed and copied
     QHash<QString, QString> columnas_;  // per table, the column list of a copy
+    QString bloque_;                    // the block being written, its room kept between entries
     QStringList informes_;
     long contador_ = 0, total_ = 0;
     bool cancelada_ = false;
