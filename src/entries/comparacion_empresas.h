@@ -89,9 +89,10 @@ public:
 
     // Server and database as typed; they go in as identifiers.
     static QString SentenciaCuentas(const QString& servidor, const QString& base);
-    // The entries of SentenciaAsientos, each once, where its first row stands, with their lines
-    // on known accounts in line order (a row whose account is unknown carries a Null "Conocida";
-    // an entry without lines, one row of Nulls).
+    // The entries of the fiscal year (and month) that DESTINO's VT_ASIENTOS_SALDO lacks, each
+    // once, where its first row stands in voucher order, with its lines in line order: a line
+    // on an unknown account carries a Null "Conocida", an entry without lines one row of Nulls,
+    // and the voucher, dates and concept come only on the first line on a known account.
     static QString SentenciaFaltantes(const QString& servidor, const QString& base, const QString& periodo,
                                       const QString& mes);
 
@@ -115,9 +116,9 @@ private:
     void ListaCuenta();
     void CopiaCuenta();
     std::optional<Fin> PreparaCopiaAsientos();
-    // Reads the entry the result stands on: its key and its block, leaving the result on
-    // the next entry's first row.
+    // The key of the entry the result stands on.
     void LeeAsiento();
+    // Its block, leaving the result on the next entry's first row.
     void ListaAsiento();
     void CopiaAsiento();
     // A failed copy: the block in the report and the question; Yes ends the run.
