@@ -10,11 +10,13 @@
 
 namespace {
 
-// The findings of the check in SQLite's own words: the same view, year, threshold and order.
+// The findings of the check in SQLite's own words: the same view, year and threshold, one row
+// per voucher as the report has (SQLite gives the bare columns from the group's first row in
+// the order asked, as the check takes its first row).
 const char* kConsultaPlana =
-    "SELECT FECHA, TC, SUCURSAL, NUMERO, LETRA, TIPO_REG, MES_OPERATIVO, [NUMERO ASIENTO], SALDO "
+    "SELECT MIN(FECHA), TC, SUCURSAL, NUMERO, LETRA, TIPO_REG, MES_OPERATIVO, [NUMERO ASIENTO], SALDO "
     "FROM VT_ASIENTOS_SALDO WHERE strftime('%Y', FECHA) = '2024' AND ABS(SALDO) >= 1 "
-    "ORDER BY TC || SUCURSAL || NUMERO || LETRA, FECHA, TIPO_REG, [NUMERO ASIENTO]";
+    "GROUP BY TC, SUCURSAL, NUMERO, LETRA ORDER BY TC || SUCURSAL || NUMERO || LETRA";
 
 double CorreControl(long& lineas) {
     kv::AvanceMudo avance;

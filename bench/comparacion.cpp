@@ -2,8 +2,9 @@
 // company (324000 vouchers make about 1,000,000 entry lines) against DEMO2, a smaller company
 // beside it, headless and without copying, beside the plain query that gives the same
 // findings (the missing entries with their lines) run by the sqlite3 shell into a file.
-// Prints both times, the best of R runs each, and their ratio. The companies are generated
-// once and reused while the voucher count stays the same.
+// Prints both times, the best of R runs each, their ratio, and on each side the entries and
+// lines found. The companies are generated once and reused while the voucher count stays the
+// same.
 #include "banco.h"
 #include "entries/comparacion_empresas.h"
 #include "platform/basic/archivo_texto.h"
@@ -11,30 +12,61 @@
 
 namespace {
 
-// The findings in SQLite's own words: the entries of fiscal year 2 without the same journal
-// key in DEMO2 (looked up in its lines table, which has that key indexed), each with its lines
-// on known accounts, in journal and line order.
+// The findings in SQLite's own words: first the journal keys of fiscal year 2 that DEMO2's
+// entries lack (the check compares the same view on both sides), once each and set aside;
+// then their lines on known accounts, in journal and line order.
 const char* kConsultaPlana =
-    "SELECT o.MES_OPERATIVO, o.[NUMERO ASIENTO], a.TC, a.SUCURSAL, a.NUMERO, a.LETRA, a.FECHA, a.CONCEPTO, "
-    "a.FECHAHORA_GRABACION, a.CUENTA, c.DESCRIPCION, a.IMPORTE, a.[DEBE-HABER] "
-    "FROM VT_ASIENTOS_SALDO o JOIN MV_ASIENTOS a ON a.PERIODO = o.PERIODO AND a.TIPO_REG = o.TIPO_REG AND "
-    "a.MES_OPERATIVO = o.MES_OPERATIVO AND a.[NUMERO ASIENTO] = o.[NUMERO ASIENTO] "
+    "WITH faltan AS MATERIALIZED (SELECT TIPO_REG, PERIODO, MES_OPERATIVO, [NUMERO ASIENTO] FROM VT_ASIENTOS_SALDO "
+    "WHERE PERIODO = 2 EXCEPT SELECT TIPO_REG, PERIODO, MES_OPERATIVO, [NUMERO ASIENTO] FROM DEMO2.VT_ASIENTOS_SALDO) "
+    "SELECT f.TIPO_REG, f.MES_OPERATIVO, f.[NUMERO ASIENTO], a.TC, a.SUCURSAL, a.NUMERO, a.LETRA, a.FECHA, "
+    "a.CONCEPTO, a.FECHAHORA_GRABACION, a.CUENTA, c.DESCRIPCION, a.IMPORTE, a.[DEBE-HABER] "
+    "FROM faltan f JOIN MV_ASIENTOS a ON a.PERIODO = f.PERIODO AND a.TIPO_REG = f.TIPO_REG AND "
+    "a.MES_OPERATIVO = f.MES_OPERATIVO AND a.[NUMERO ASIENTO] = f.[NUMERO ASIENTO] "
     "JOIN MA_CUENTAS c ON c.CODIGO = a.CUENTA "
-    "WHERE o.PERIODO = 2 AND NOT EXISTS (SELECT 1 FROM DEMO2.MV_ASIENTOS d WHERE d.TIPO_REG = o.TIPO_REG AND "
-    "d.PERIODO = o.PERIODO AND d.MES_OPERATIVO = o.MES_OPERATIVO AND d.[NUMERO ASIENTO] = o.[NUMERO ASIENTO]) "
-    "ORDER BY a.PERIODO, a.TIPO_REG, a.MES_OPERATIVO, a.[NUMERO ASIENTO], a.SECUENCIA";
+    "ORDER BY f.PERIODO, f.TIPO_REG, f.MES_OPERATIVO, f.[NUMERO ASIENTO], a.SECUENCIA";
 
-double CorreControl(long& asientos) {
+// What a side found.
+struct Hallazgos {
+    long asientos = -1, lineas = -1;
+    QString Texto() const {
+        return QString::number(asientos) + QStringLiteral(" asientos, ") + QString::number(lineas) +
+               QStringLiteral(" lineas");
+    }
+};
+
+// The check's findings from its reports: ControlE.txt has one line per listed entry, and
+// ControlEmpresas.txt a title, five lines per entry and two per entry line.
+double CorreControl(Hallazgos& h) {
     kv::AvanceMudo avance;
     QElapsedTimer t;
     t.start();
     kv::ComparacionEmpresas c({QStringLiteral("SQLITE"), QStringLiteral("DEMO2"), QStringLiteral("DEMO"),
                                QStringLiteral("2"), QStringLiteral("0"), [] { return false; }},
                               kv::ServiciosControl{kv::gDB(), kv::Regional::Sistema(), kv::Dlg(), avance,
-                                                       kv::CarpetaDatos(), {}});
+                                                   kv::CarpetaDatos(), {}});
     if (c.ComparaAsientos() != kv::ComparacionEmpresas::Fin::Terminada) kv::banco::Salida() << "la corrida no termino\n";
     const double s = t.nsecsElapsed() / 1e9;
-    asientos = c.Informes().size() > 1 ? kv::LeeLineasAnsi(c.Informes().at(1)).size() : -1;
+    if (c.Informes().size() > 1) {
+        h.asientos = kv::LeeLineasAnsi(c.Informes().at(1)).size();
+        const long renglones = kv::LeeLineasAnsi(c.Informes().at(0)).size();
+        h.lineas = (renglones - 1 - 5 * h.asientos) / 2;
+    }
+    return s;
+}
+
+// The plain side's findings from its output: one row per line, each entry's rows together.
+double CorrePlana(const QString& base, const QStringList& ordenes, const QString& salida, Hallazgos& h) {
+    const double s = kv::banco::ConsultaPlana(base, ordenes, salida, h.lineas);
+    QFile f(salida);
+    h.asientos = 0;
+    if (!f.open(QIODevice::ReadOnly)) return s;
+    QByteArray anterior;
+    while (!f.atEnd()) {
+        const QByteArray fila = f.readLine();
+        const QByteArray clave = fila.left(fila.indexOf('|', fila.indexOf('|', fila.indexOf('|') + 1) + 1));
+        if (clave != anterior) ++h.asientos;
+        anterior = clave;
+    }
     return s;
 }
 
@@ -48,12 +80,21 @@ int main(int argc, char** argv) {
     kv::banco::PreparaEntorno(o.dir);
     return kv::banco::Protegido([&] {
         const QString base2 = o.dir.filePath(QStringLiteral("DEMO2.sqlite"));
-        kv::banco::PreparaEmpresa(o.dir.filePath(QStringLiteral("DEMO.sqlite")), o.comprobantes, base2);
-        return kv::banco::MideContraDemo(o,
-                                         {QStringLiteral("comparacion de asientos"), QStringLiteral("asientos faltantes"),
-                                          CorreControl, {}, QStringLiteral("lineas")},
-                                         {QStringLiteral("ATTACH '") + base2 + QStringLiteral("' AS DEMO2"),
-                                          QString::fromLatin1(kConsultaPlana)},
-                                         QStringLiteral("consulta_plana.txt"));
+        const QString base = o.dir.filePath(QStringLiteral("DEMO.sqlite"));
+        kv::banco::PreparaEmpresa(base, o.comprobantes, base2);
+        if (!kv::banco::AbreEmpresa(o.dir)) return 1;
+        const QStringList ordenes{QStringLiteral("ATTACH '") + base2 + QStringLiteral("' AS DEMO2"),
+                                  QString::fromLatin1(kConsultaPlana)};
+        const QString salida = o.dir.filePath(QStringLiteral("consulta_plana.txt"));
+        // The two sides alternate, so that neither has the warmer cache throughout.
+        double control = std::numeric_limits<double>::max(), plana = control;
+        Hallazgos hc, hp;
+        for (int i = 0; i < o.corridas; ++i) {
+            control = std::min(control, CorreControl(hc));
+            plana = std::min(plana, CorrePlana(base, ordenes, salida, hp));
+        }
+        kv::banco::Imprime({QStringLiteral("comparacion de asientos"), control, hc.Texto()},
+                           {QStringLiteral("consulta plana (sqlite3)"), plana, hp.Texto()});
+        return 0;
     });
 }

@@ -119,7 +119,11 @@ FrmControl::FrmControl(QWidget* padre) : QMainWindow(padre) {
     resize(640, 180);
 }
 
-FrmControl::~FrmControl() = default;
+FrmControl::~FrmControl() {
+    // The windows go with this one, after its menu: they must not reach it on their way out.
+    for (QObject* v : {static_cast<QObject*>(livaDif3_.data()), static_cast<QObject*>(estudio_.data())})
+        if (v) disconnect(v, nullptr, this, nullptr);
+}
 
 QAction* FrmControl::Item(const QString& nombre, const QString& titulo, void (FrmControl::*manejador)()) {
     QAction* item = mnu_Ctrol->addAction(titulo);
@@ -183,9 +187,28 @@ void FrmControl::mnuAjBalanceo_Click() { MuestraModal(Instancia(ajuste_, this));
 
 void FrmControl::Mnu_CuentaIVA_Click() { MuestraModal(Instancia(livaDif2_, this)); }
 
-void FrmControl::mnu_CtrolLibroIVA_Click() { MuestraNoModal(Instancia(livaDif3_, this)); }
+void FrmControl::mnu_CtrolLibroIVA_Click() { MuestraNoModal(Vigila(Instancia(livaDif3_, this))); }
 
-void FrmControl::mnu_EstudiosContables_Click() { MuestraNoModal(Instancia(estudio_, this)); }
+void FrmControl::mnu_EstudiosContables_Click() { MuestraNoModal(Vigila(Instancia(estudio_, this))); }
+
+// A modeless window runs its work by handing control to the event loop; a check opened from the
+// menu meanwhile would hold that work, unseen, until the check's window closed. While one of
+// them runs, the items that open a modal check or run one here are off.
+VentanaBase* FrmControl::Vigila(VentanaBase* ventana) {
+    connect(ventana, &VentanaBase::CorridaCambia, this, &FrmControl::ActualizaMenu, Qt::UniqueConnection);
+    connect(ventana, &QObject::destroyed, this, &FrmControl::VentanaDestruida, Qt::UniqueConnection);
+    return ventana;
+}
+
+void FrmControl::ActualizaMenu() { VentanaDestruida(nullptr); }
+
+void FrmControl::VentanaDestruida(QObject* destruida) {
+    bool ocupado = false;
+    for (VentanaBase* v : {static_cast<VentanaBase*>(livaDif3_.data()), static_cast<VentanaBase*>(estudio_.data())})
+        if (v && v != destruida && v->Corriendo()) ocupado = true;
+    for (QAction* item : {mnu_CtrolHuecos, mnu_CtrolNGrav, mnu_CtrolLineal, mnu_Balanceo, mnuAjBalanceo, Mnu_CuentaIVA})
+        item->setEnabled(!ocupado);
+}
 
 void FrmControl::mnu_Salir_Click() { Form_Unload(); }
 

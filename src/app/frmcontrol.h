@@ -58,6 +58,11 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
 
 private:
+    VentanaBase* Vigila(VentanaBase* ventana);
+    // The check items on or off after a modeless window's run started or ended, or after the
+    // window went (it is no longer asked).
+    void ActualizaMenu();
+    void VentanaDestruida(QObject* destruida);
     QAction* Item(const QString& nombre, const QString& titulo, void (FrmControl::*manejador)());
 
     QPointer<FrmHuecos> frmHuecos_;

@@ -4,6 +4,7 @@
 #include "app/frmcontrol.h"
 #include "platform/dialogos/dialogos.h"
 #include "startup/modglobal_inicio.h"
+#include "widgets/aplicacion.h"
 #include "widgets/avisos_ventanas.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    kv::PreparaAplicacion();
     // The suite starts its programs with one line of text; here it comes split in arguments.
     kv::ModGlobal::gComando = app.arguments().mid(1).join(QLatin1Char(' '));
     kv::InstalaDialogoAcceso();

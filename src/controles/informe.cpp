@@ -1,12 +1,47 @@
 #include "controles/informe.h"
 
+#include "platform/dialogos/dialogos.h"
+#include "platform/utilidades/util_windows.h"
 #include "platform/utilidades/utilidades.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 namespace kv {
 
 QString RutaInforme(const QString& carpeta, const QString& nombre) { return Util().AgregaBarra(carpeta) + nombre; }
 
 QString LineaInforme(const QStringList& columnas) { return columnas.join(TabInforme); }
+
+bool AbreInforme(const QString& ruta, const QString& verbo, qintptr ventana, int modo) {
+    if (UtilWin().EjecutaShell(ventana, verbo, ruta, QString(), QString(), modo) > 32) return true;
+    AvisaInformeNoAbierto(ruta);
+    return false;
+}
+
+void AvisaInformeNoAbierto(const QString& ruta) {
+    const QString crlf = QStringLiteral("\r\n");
+    Dlg().MsgBox(QStringLiteral("No se pudo abrir el archivo") + crlf + ruta + crlf +
+                     QStringLiteral("No hay en este equipo un programa que lo abra; el archivo quedó guardado."),
+                 estilo::Exclamation, QStringLiteral("Aviso al Usuario"));
+}
+
+ResguardoInforme::ResguardoInforme(QString ruta) : ruta_(std::move(ruta)) {
+    if (!QFileInfo(ruta_).isFile()) return;
+    const QString aparte = ruta_ + QStringLiteral(".anterior");
+    QFile::remove(aparte);  // left by a run the process did not survive
+    if (QFile::rename(ruta_, aparte)) aparte_ = aparte;
+}
+
+ResguardoInforme::~ResguardoInforme() {
+    if (aparte_.isEmpty()) return;
+    if (confirmado_) {
+        QFile::remove(aparte_);
+        return;
+    }
+    QFile::remove(ruta_);
+    QFile::rename(aparte_, ruta_);
+}
 
 const QString LineaInformeIncompleto =
     QStringLiteral("INFORME INCOMPLETO: el control se detuvo antes de terminar; faltan los hallazgos que siguen.");

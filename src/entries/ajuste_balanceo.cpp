@@ -22,6 +22,15 @@ const QString Guiones = QString(69, QLatin1Char('-'));
 constexpr qint64 ClaveDuplicada = 2627;
 constexpr int UltimaSecuencia = 10;  // a duplicate key at this number is not tried again
 
+const QString SinLineas = QStringLiteral("No se ajustó: el comprobante no tiene líneas con esa fecha");
+
+// A text as one column of a report line.
+QString UnaLinea(QString texto) {
+    for (QChar& ch : texto)
+        if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n') || ch == QLatin1Char('\t')) ch = QLatin1Char(' ');
+    return texto.simplified();
+}
+
 bool Es(const QString& tc, std::initializer_list<const char*> tipos) {
     for (const char* t : tipos)
         if (Iguales(tc, QLatin1String(t))) return true;
@@ -74,7 +83,10 @@ QString AjusteBalanceo::SentenciaAjuste(const QString& anio, const QString& mes,
 
 QString AjusteBalanceo::SentenciaLineas(const QString& fecha, const QString& tc, const QString& sucursal,
                                         const QString& numero, const QString& letra) {
-    return QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE FECHA = '") + DentroDeLiteral(fecha) + QStringLiteral("' AND TC='") +
+    // Only the columns the adjustment line copies: a voucher's few lines, read 1,350 times a
+    // year, would otherwise bring every IVA-book column with them.
+    return QStringLiteral("SELECT Secuencia, idcajaS, Detalle, Moneda, Cotizacion, UNegocio, [numero asiento] "
+                          "FROM MV_ASIENTOS WHERE FECHA = '") + DentroDeLiteral(fecha) + QStringLiteral("' AND TC='") +
            DentroDeLiteral(tc) + QStringLiteral("' AND SUCURSAL='") + DentroDeLiteral(sucursal) + QStringLiteral("' AND NUMERO='") + DentroDeLiteral(numero) +
            QStringLiteral("' AND LETRA='") + DentroDeLiteral(letra) + QStringLiteral("' ORDER BY SECUENCIA ASC");
 }
@@ -126,7 +138,7 @@ void AjusteBalanceo::Encabezado() {
 bool AjusteBalanceo::Ejecuta() {
     if (!AceptaEntradas()) return false;
     claveAnterior_.clear();
-    ajustados_ = 0;
+    ajustados_ = fallidos_ = 0;
     ruta_ = kv::RutaInforme(s_.carpeta, NombreInforme(s_.reloj().time()));
     auto cede = [this] { s_.avance.Cede(); };
     const ResultadoPasos r = EjecutaPasos(
@@ -184,28 +196,47 @@ void AjusteBalanceo::AjustaFila() {
     c.asiento = texto("numero asiento");
     c.debe = CCur(rs_["DEBE"], s_.regional);
     c.haber = CCur(rs_["Haber"], s_.regional);
-    Registra(texto("fecha") + TabInforme + c.tc + TabInforme + c.sucursal + QLatin1Char(' ') + c.numero + QLatin1Char(' ') +
-             c.letra + TabInforme + c.tipoReg + TabInforme + c.mesOperativo + QLatin1Char('-') + c.asiento + TabInforme + texto("Saldo"));
+    const QString linea = texto("fecha") + TabInforme + c.tc + TabInforme + c.sucursal + QLatin1Char(' ') + c.numero +
+                          QLatin1Char(' ') + c.letra + TabInforme + c.tipoReg + TabInforme + c.mesOperativo +
+                          QLatin1Char('-') + c.asiento + TabInforme + texto("Saldo");
     claveAnterior_ = clave;
 
-    PrimeraLinea l = LeePrimeraLinea(c);
-    // Without a line of its own on that date the voucher has no business unit, entry number
-    // or currency to give the adjustment line: it stays listed and is left as it is.
-    if (!l.hayLineas) return;
-    const QString cabecera = l.faltaPrimera ? CuentaCabecera(c) : QString();
-
-    // The box waits until the voucher's transaction is over, so no lock is held meanwhile.
+    // The voucher's line is written once its repair is over, so that one left unadjusted
+    // carries why in a last column.
+    auto lista = [&](const QString& error) {
+        if (error.isEmpty()) ++ajustados_;
+        else ++fallidos_;
+        Registra(error.isEmpty() ? linea : linea + TabInforme + UnaLinea(error));
+    };
+    QString error;
     std::optional<Aviso> aviso;
-    {
-        Transaccion t(s_.db.gCnn);
-        aviso = InsertaLinea(c, l, cabecera);
-        if (!aviso && e_.corregirIva) aviso = CorrigeIva(c);
-        if (!aviso) {
-            t.Confirma();
-            ++ajustados_;
+    try {
+        PrimeraLinea l = LeePrimeraLinea(c);
+        if (!l.hayLineas) {
+            // Without a line of its own on that date the voucher has no business unit, entry
+            // number or currency to give the adjustment line: it is left as it is.
+            error = SinLineas;
+        } else {
+            const QString cabecera = l.faltaPrimera ? CuentaCabecera(c) : QString();
+            // The box waits until the voucher's transaction is over, so no lock is held meanwhile.
+            Transaccion t(s_.db.gCnn);
+            aviso = InsertaLinea(c, l, cabecera, error);
+            if (!aviso && e_.corregirIva) aviso = CorrigeIva(c, error);
+            if (!aviso) t.Confirma();
         }
+    } catch (const ErrorVB& e) {
+        // The error dialog of the run shows it; the voucher is listed as not adjusted.
+        lista(e.Description);
+        throw;
     }
+    lista(error);
     if (aviso) s_.dialogos.MsgBox(aviso->texto, aviso->estilo, aviso->titulo);
+}
+
+QString AjusteBalanceo::TextoFinal() const {
+    return QStringLiteral("Proceso Finalizado.\r\nComprobantes ajustados: ") + QString::number(ajustados_) +
+           QStringLiteral("\r\nComprobantes con error: ") + QString::number(fallidos_) +
+           QStringLiteral(" (marcados en el informe)\r\nConsulte el archivo ") + ruta_;
 }
 
 PrimeraLinea AjusteBalanceo::LeePrimeraLinea(const Comprobante& c) {
@@ -264,7 +295,7 @@ bool AjusteBalanceo::Ejecutada(const QString& sentencia, QString* descripcion, q
 }
 
 std::optional<AjusteBalanceo::Aviso> AjusteBalanceo::InsertaLinea(const Comprobante& c, PrimeraLinea& l,
-                                                                   const QString& cuentaCabecera) {
+                                                                   const QString& cuentaCabecera, QString& error) {
     const bool credito = c.saldo > Moneda();
     for (;;) {
         const QString texto = QStringLiteral("'"), numero = QStringLiteral("@");
@@ -304,12 +335,13 @@ std::optional<AjusteBalanceo::Aviso> AjusteBalanceo::InsertaLinea(const Comproba
         // Another line took the number meanwhile: the next one is tried.
         if (nativo == ClaveDuplicada && ++l.secuencia < UltimaSecuencia) continue;
         // The answer changes nothing: the run goes on with the next voucher.
+        error = descripcion;
         return Aviso{descripcion + QStringLiteral("\r\nFecha del Asiento: ") + c.fechaTexto,
                      QStringLiteral("ATENCIÓN"), estilo::AbortRetryIgnore | estilo::Critical};
     }
 }
 
-std::optional<AjusteBalanceo::Aviso> AjusteBalanceo::CorrigeIva(const Comprobante& c) {
+std::optional<AjusteBalanceo::Aviso> AjusteBalanceo::CorrigeIva(const Comprobante& c, QString& error) {
     const QString iva = s_.db.SQLValue(Valor(c.saldo), QStringLiteral("@"));
     // The net taxed amount behind an IVA at 21 per cent.
     const QString neto = s_.db.SQLValue(Valor(Moneda::DesdeDoble(c.saldo.ADoble() / 0.21)), QStringLiteral("@"));
@@ -324,7 +356,10 @@ std::optional<AjusteBalanceo::Aviso> AjusteBalanceo::CorrigeIva(const Comprobant
                                 QStringLiteral("'");
     for (const QString& s : {asientos, comprobante}) {
         QString descripcion;
-        if (!Ejecutada(s, &descripcion)) return Aviso{descripcion, {}, estilo::OK};
+        if (!Ejecutada(s, &descripcion)) {
+            error = descripcion;
+            return Aviso{descripcion, {}, estilo::OK};
+        }
     }
     return std::nullopt;
 }

@@ -8,7 +8,8 @@
 //
 // The lines and amounts of one voucher are written in one transaction: a voucher either gets
 // all of its repair or none of it. A failed statement is read from the connection's error
-// collection and shown; the run goes on with the next voucher.
+// collection and shown; the voucher's report line carries the error in a last column, and
+// the run goes on with the next voucher.
 #include "controles/servicios_control.h"
 #include "platform/ado/ado.h"
 #include "controles/informe.h"
@@ -61,6 +62,10 @@ public:
     const QString& Sentencia() const { return sentencia_; }
     ado::Recordset& Resultado() { return rs_; }
     int Ajustados() const { return ajustados_; }
+    // Listed vouchers left unadjusted: a refused statement, or no line to copy from.
+    int Fallidos() const { return fallidos_; }
+    // The closing box: how many vouchers were adjusted and how many failed, and the report.
+    QString TextoFinal() const;
 
     void Registra(const QString& mensaje);
 
@@ -88,8 +93,10 @@ private:
     QString CuentaCabecera(const Comprobante& c);
     QString CuentaAjuste(const Comprobante& c, int secuencia, const QString& cuentaCabecera) const;
     // Each gives the box of its failure; nothing when the statements went through.
-    std::optional<Aviso> InsertaLinea(const Comprobante& c, PrimeraLinea& l, const QString& cuentaCabecera);
-    std::optional<Aviso> CorrigeIva(const Comprobante& c);
+    // `error` receives the description of the failure.
+    std::optional<Aviso> InsertaLinea(const Comprobante& c, PrimeraLinea& l, const QString& cuentaCabecera,
+                                      QString& error);
+    std::optional<Aviso> CorrigeIva(const Comprobante& c, QString& error);
     bool Ejecutada(const QString& sentencia, QString* descripcion, qint64* nativo = nullptr);
 
     EntradasAjuste e_;
@@ -98,7 +105,7 @@ private:
     ado::Recordset rs_;
     PasoProgreso progreso_;
     QString ruta_, sentencia_, claveAnterior_;
-    int ajustados_ = 0;
+    int ajustados_ = 0, fallidos_ = 0;
 };
 
 }  // namespace kv

@@ -1,7 +1,9 @@
 #include "entries/casientos.h"
 
+#include "controles/informe.h"
 #include "controles/servicios_control.h"
 #include "platform/basic/carpetas.h"
+#include "platform/basic/conversiones.h"
 #include "platform/dialogos/dialogos.h"
 #include "platform/utilidades/ayuda_carga.h"
 #include "platform/utilidades/util_windows.h"
@@ -9,6 +11,7 @@
 #include "startup/modglobal_ventanas.h"
 
 #include <QGridLayout>
+#include <cmath>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -115,6 +118,11 @@ void CAsientos::Registra(const QString& Mensaje) {
     if (control_) control_->Registra(Mensaje);
 }
 
+bool CAsientos::MesValido(const QString& mes) {
+    const double m = Val(mes);
+    return m == 0 || (m == std::floor(m) && m >= 1 && m <= 12);
+}
+
 void CAsientos::Corre(bool fechas) {
     if (Corriendo()) return;
     auto texto = [this](const char* campo) {
@@ -122,15 +130,26 @@ void CAsientos::Corre(bool fechas) {
         return c ? c->text() : QString();
     };
     EntradasBalanceo entradas{texto("Anio"), texto("Mes"), texto("Dif"), texto("Periodo"), fechas};
+    // A month the view cannot hold is refused as the year is, before the report is touched.
+    if (!MesValido(entradas.mes)) {
+        Dlg().MsgBox(QStringLiteral("Debe informar correctamente el mes!!!"), estilo::Information,
+                     QStringLiteral("Aviso al usuario"));
+        if (QLineEdit* mes = Campo(QStringLiteral("Mes"))) {
+            mes->setFocus();
+            mes->selectAll();
+        }
+        return;
+    }
 
-    VentanaBase::Corre({CmdEjecutar, CmdSalir}, [&] {
+    VentanaBase::Corre({CmdEjecutar, CmdSalir}, *avance_, [&] {
         control_.reset();  // the last run's result set goes before the next one opens
-        avance_->Reinicia();
         control_ = std::make_unique<ControlBalanceo>(std::move(entradas), ServiciosPrograma(*avance_, CarpetaDatos()));
         rutaInforme_ = control_->RutaInforme();
+        ResguardoInforme anterior(rutaInforme_);
         if (!control_->Ejecuta()) return;
+        anterior.Confirma();
         Dlg().MsgBox(QStringLiteral("Proceso Finalizado, consulte el archivo ") + rutaInforme_, estilo::OK, {});
-        UtilWin().EjecutaShell(0, QStringLiteral("open"), rutaInforme_, {}, {}, 6);
+        AbreInforme(rutaInforme_, QStringLiteral("open"), 0, 6);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "entries/cempresas.h"
 
+#include "controles/informe.h"
 #include "controles/servicios_control.h"
 #include "data/db_dll.h"
 #include "platform/basic/carpetas.h"
@@ -171,9 +172,8 @@ void CEmpresas::Corre(bool asientos) {
     EntradasComparacion entradas{Texto("Server"), Texto("database"), Texto("databaseori"), Texto("Periodo"),
                                  Texto("Mes"), [copia] { return copia->isChecked(); }};
 
-    VentanaBase::Corre({CmdComparar, CmdEjecutar, CmdSalir}, [&] {
+    VentanaBase::Corre({CmdComparar, CmdEjecutar, CmdSalir}, *avance_, [&] {
         control_.reset();
-        avance_->Reinicia();
         ServiciosControl servicios = ServiciosPrograma(*avance_, CarpetaDatos());
         servicios.respondedor = {};  // the comparison's own answer to the fiscal-year check
         control_ = std::make_unique<ComparacionEmpresas>(std::move(entradas), std::move(servicios));
@@ -185,7 +185,9 @@ void CEmpresas::Corre(bool asientos) {
             try {
                 ast::EjecutaStart(informe, true);
             } catch (const ErrorVB&) {
-                // A report that cannot be opened is still on disk; the next one is tried.
+                // A report that cannot be opened is still on disk: the user is told, and the
+                // next one is tried.
+                AvisaInformeNoAbierto(informe);
             }
         }
     });

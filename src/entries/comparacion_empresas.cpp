@@ -8,7 +8,6 @@
 #include "platform/utilidades/utilidades.h"
 #include "startup/modglobal.h"
 
-#include <unordered_map>
 
 namespace kv {
 
@@ -39,8 +38,43 @@ ComparacionEmpresas::~ComparacionEmpresas() {
     Cada({[this] { informe_.Cierra(); }, [this] { resumen_.Cierra(); }});
 }
 
+bool ComparacionEmpresas::NombreValido(const QString& nombre, bool servidor) {
+    if (nombre.trimmed().isEmpty()) return false;
+    const QString& signos = servidor ? SignosServidor : SignosBase;
+    for (const QChar c : nombre)
+        if (!c.isLetterOrNumber() && c != QLatin1Char(' ') && !signos.contains(c)) return false;
+    return true;
+}
+
+QString ComparacionEmpresas::Identificador(const QString& nombre) {
+    return QLatin1Char('[') + QString(nombre).replace(QLatin1Char(']'), QLatin1String("]]")) + QLatin1Char(']');
+}
+
+// A typed name is pasted into every statement of the run: one that could close the
+// identifier and go on as SQL is refused before anything is asked or written.
+bool ComparacionEmpresas::AceptaNombres() {
+    struct Caja { const QString& nombre; bool servidor; QString aviso; };
+    const Caja cajas[] = {
+        {e_.servidor, true, QStringLiteral("El nombre del servidor de destino no es válido: ")},
+        {e_.base, false, QStringLiteral("El nombre de la base de datos de destino no es válido: ")},
+    };
+    for (const Caja& c : cajas) {
+        if (NombreValido(c.nombre, c.servidor)) continue;
+        QStringList signos;
+        for (const QChar x : c.servidor ? SignosServidor : SignosBase) signos << QString(x);
+        s_.dialogos.MsgBox(c.aviso + QLatin1Char('"') + c.nombre + QLatin1Char('"') +
+                               QStringLiteral("\r\nSólo puede llevar letras, números, blancos y los signos ") +
+                               signos.join(QLatin1Char(' ')),
+                           estilo::Exclamation, QStringLiteral("Aviso al usuario"));
+        return false;
+    }
+    servidor_ = Identificador(e_.servidor);
+    base_ = Identificador(e_.base);
+    return true;
+}
+
 QString ComparacionEmpresas::Destino(const QString& tabla) const {
-    return e_.servidor + QLatin1Char('.') + e_.base + QStringLiteral(".dbo.") + tabla;
+    return servidor_ + QLatin1Char('.') + base_ + QStringLiteral(".dbo.") + tabla;
 }
 
 QString ComparacionEmpresas::Texto(const ado::Recordset& rs, const char* campo) const {
@@ -50,21 +84,48 @@ QString ComparacionEmpresas::Texto(const ado::Recordset& rs, const char* campo) 
 // The outer table carries an alias: inside the subquery an unqualified or table-qualified
 // CODIGO names the inner table, which would make every account "exist" in DESTINO.
 QString ComparacionEmpresas::SentenciaCuentas(const QString& servidor, const QString& base) {
-    return QStringLiteral("SELECT  * FROM MA_CUENTAS ORIGEN  WHERE not exists(Select * from ") + servidor +
-           QLatin1Char('.') + base + QStringLiteral(".dbo.MA_CUENTAS  where CODIGO = ORIGEN.CODIGO )");
+    return QStringLiteral("SELECT  * FROM MA_CUENTAS ORIGEN  WHERE not exists(Select * from ") + Identificador(servidor) +
+           QLatin1Char('.') + Identificador(base) + QStringLiteral(".dbo.MA_CUENTAS  where CODIGO = ORIGEN.CODIGO )");
 }
 
-QString ComparacionEmpresas::SentenciaAsientos(const QString& servidor, const QString& base, const QString& periodo,
-                                               const QString& mes) {
-    QString s = QStringLiteral("SELECT  * FROM VT_ASIENTOS_SALDO ORIGEN ");
-    if (Val(mes) == 0)
-        s += QStringLiteral("WHERE PERIODO =  ") + LiteralNumero(periodo);
-    else
-        s += QStringLiteral("WHERE (MES_OPERATIVO = ") + LiteralNumero(mes) + QStringLiteral(") AND PERIODO =  ") +
-             LiteralNumero(periodo);
-    return s + QStringLiteral(" and not exists(Select * from ") + servidor + QLatin1Char('.') + base +
+namespace {
+// The fields of a row of SentenciaFaltantes, in its order.
+enum CampoFaltante {
+    fTipoReg, fPeriodo, fMes, fNumero, fOrden, fTC, fSucursal, fNumeroCpte, fLetra, fFecha, fConcepto, fGrabacion,
+    fCuenta, fDescripcion, fImporte, fDH, fConocida,
+};
+}  // namespace
+
+// One statement for the whole run. The entries come from the comparison rows (VT_ASIENTOS_SALDO
+// has one per voucher and date, so an entry may have several); each is taken once, at the
+// place of its first row in voucher order, and brings its lines with it. What the block's
+// heading shows comes only on the entry's first line on a known account.
+QString ComparacionEmpresas::SentenciaFaltantes(const QString& servidor, const QString& base, const QString& periodo,
+                                                const QString& mes) {
+    QString donde = QStringLiteral("WHERE ");
+    if (Val(mes) != 0) donde += QStringLiteral("(MES_OPERATIVO = ") + LiteralNumero(mes) + QStringLiteral(") AND ");
+    donde += QStringLiteral("PERIODO =  ") + LiteralNumero(periodo);
+    QString cabecera;
+    for (const char* campo : {"TC", "Sucursal", "Numero", "letra", "fecha", "Concepto", "FECHAHORA_GRABACION"})
+        cabecera += QStringLiteral("CASE WHEN L.secuencia = F.primera THEN L.%1 END AS %1, ").arg(QLatin1String(campo));
+    return QStringLiteral("SELECT F.Tipo_Reg, F.Periodo, F.Mes_Operativo, F.[numero asiento], F.orden, ") + cabecera +
+           QStringLiteral(
+               "L.Cuenta, MA_CUENTAS.Descripcion, L.Importe, L.[Debe-Haber], MA_CUENTAS.CODIGO AS Conocida "
+               "FROM (SELECT Tipo_Reg, Periodo, Mes_Operativo, [numero asiento], MIN(orden) AS orden, "
+               "(SELECT MIN(P.secuencia) FROM MV_ASIENTOS P INNER JOIN MA_CUENTAS ON P.CUENTA = MA_CUENTAS.CODIGO "
+               "WHERE P.periodo = C.Periodo AND P.tipo_reg = C.Tipo_Reg AND P.mes_operativo = C.Mes_Operativo AND "
+               "P.[numero asiento] = C.[numero asiento]) AS primera "
+               "FROM (SELECT Tipo_Reg, Periodo, Mes_Operativo, [numero asiento], "
+               "ROW_NUMBER() OVER (ORDER BY TC, Sucursal, Numero, letra, fecha) AS orden "
+               "FROM VT_ASIENTOS_SALDO ORIGEN ") +
+           donde + QStringLiteral(" and not exists(Select * from ") + Identificador(servidor) + QLatin1Char('.') +
+           Identificador(base) +
            QStringLiteral(".dbo.vt_asientos_saldo  where Tipo_Reg = ORIGEN.Tipo_Reg and Periodo = ORIGEN.periodo and  "
-                          "Mes_Operativo = ORIGEN.Mes_Operativo and [numero asiento] = ORIGEN.[numero asiento]) ");
+                          "Mes_Operativo = ORIGEN.Mes_Operativo and [numero asiento] = ORIGEN.[numero asiento]) ) C "
+                          "GROUP BY Tipo_Reg, Periodo, Mes_Operativo, [numero asiento]) F "
+                          "LEFT JOIN MV_ASIENTOS L ON L.periodo = F.Periodo AND L.tipo_reg = F.Tipo_Reg AND "
+                          "L.mes_operativo = F.Mes_Operativo AND L.[numero asiento] = F.[numero asiento] "
+                          "LEFT JOIN MA_CUENTAS ON L.CUENTA = MA_CUENTAS.CODIGO ORDER BY F.orden, L.secuencia");
 }
 
 void ComparacionEmpresas::Registra(const QString& mensaje) {
@@ -91,17 +152,18 @@ void ComparacionEmpresas::AbreInforme(ArchivoTexto& archivo, const QString& nomb
 void ComparacionEmpresas::Avanza() {
     s_.avance.Cede();
     s_.avance.Mensaje(QStringLiteral("Procesando... ") + QString::number(contador_) + QStringLiteral(" de ") +
-                      QString::number(rs_.RecordCount()));
+                      QString::number(total_));
     ++contador_;
 }
 
 // The shared shape of both runs: the status line, the title, the comparison, and per row
-// the given steps; the row's own result set is let go before the next row.
+// (per entry, for entries) the given steps, the last of which moves to the next one; the
+// row's own result set is let go before the next row. `cuenta` gives how many the progress
+// counts.
 ResultadoPasos ComparacionEmpresas::Recorre(const QString& titulo, const QString& sentencia,
-                                            std::vector<Paso> porFila) {
+                                            std::vector<Paso> porFila, const std::function<long()>& cuenta) {
     porFila.insert(porFila.begin(), [this] { Avanza(); });
-    porFila.push_back([this] { s_.db.CierraRecordset(lineas_); });
-    porFila.push_back([this] { rs_.MoveNext(); });
+    porFila.insert(porFila.end() - 1, [this] { s_.db.CierraRecordset(lineas_); });
     const Respondedor sigue = [this](const ErrorVB& e) {
         return e.Number == FinDeCorrida ? respuestas::Anular : respuestas::Omitir;
     };
@@ -116,6 +178,7 @@ ResultadoPasos ComparacionEmpresas::Recorre(const QString& titulo, const QString
                 // would be wrong, so the run ends here.
                 if (rs_.State() == ado::adStateClosed) throw ErrorVB(FinDeCorrida, QStringLiteral("sin comparacion"));
             },
+            [this, cuenta] { total_ = cuenta(); },
             [this] {
                 if (!rs_.EOF_()) rs_.MoveFirst();
             },
@@ -132,39 +195,77 @@ ComparacionEmpresas::Fin ComparacionEmpresas::Termina(const ResultadoPasos& r) {
     if (fin != Fin::Cancelada) Cada({[this] { s_.avance.Mensaje({}); }});
     Cada({[this] { s_.db.CierraRecordset(lineas_); }, [this] { s_.db.CierraRecordset(rs_); },
           [this] { informe_.Cierra(); }, [this] { resumen_.Cierra(); }});
-    todas_.reset();
+    asiento_.reset();
     return fin;
 }
 
-// A copy failed when the connection's error collection holds anything after it.
-void ComparacionEmpresas::VerificaCopia(const QString& fila) {
-    ado::Errors& errores = s_.db.gCnn.Errors();
-    if (errores.Count() == 0) return;
+void ComparacionEmpresas::FallaCopia(const QString& fila, const QString& descripcion) {
     Registra(BannerError);
     Registra(fila);
     Registra(BannerError);
-    const int r = s_.dialogos.MsgBox(QStringLiteral("Se ha detectado un error:") + errores.Item(0).Description +
+    const int r = s_.dialogos.MsgBox(QStringLiteral("Se ha detectado un error:") + descripcion +
                                          QStringLiteral("\r\nCancelar proceso?"),
                                      estilo::YesNo, QStringLiteral("Error Detectado"));
     if (r == respuesta::Yes) {
         cancelada_ = true;
         throw ErrorVB(FinDeCorrida, QStringLiteral("cancelado"));
     }
+}
+
+// Both tables are read with no row; what matters is the names of their columns.
+QString ComparacionEmpresas::ColumnasComunes(const QString& tabla) {
+    const auto hecha = columnas_.constFind(tabla);
+    if (hecha != columnas_.constEnd()) return *hecha;
+    auto columnas = [this](const QString& origen) {
+        QStringList nombres;
+        ado::Recordset rs;
+        try {
+            rs.Open(QStringLiteral("SELECT * FROM ") + origen + QStringLiteral(" WHERE 1 = 0"), &s_.db.gCnn, 0, 1);
+            for (int i = 0; i < rs.FieldCount(); ++i) nombres << rs.Fields(i).Name();
+        } catch (const ErrorVB&) {
+            s_.db.gCnn.Errors().Clear();
+            nombres.clear();
+        }
+        return nombres;
+    };
+    const QStringList destino = columnas(Destino(tabla));
+    QStringList comunes;
+    for (const QString& c : columnas(tabla))
+        if (destino.contains(c, Qt::CaseInsensitive)) comunes << Identificador(c);
+    return columnas_[tabla] = comunes.join(QStringLiteral(", "));
+}
+
+std::optional<QString> ComparacionEmpresas::Copia(const QString& tabla, const QString& condicion) {
+    const QString columnas = ColumnasComunes(tabla);
+    if (columnas.isEmpty())
+        return QStringLiteral("No se pudieron leer las columnas de ") + Destino(tabla) + QStringLiteral(" y de ") + tabla;
+    long afectados = 0;
+    s_.db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO ") + Destino(tabla) + QStringLiteral(" (") + columnas +
+                                 QStringLiteral(") SELECT ") + columnas + QStringLiteral(" FROM ") + tabla +
+                                 QStringLiteral(" WHERE ") + condicion,
+                             &afectados);
+    ado::Errors& errores = s_.db.gCnn.Errors();
+    if (errores.Count() == 0) return std::nullopt;
+    const QString descripcion = errores.Item(0).Description;
     errores.Clear();
+    return descripcion;
 }
 
 // ---------------------------------------------------------------- accounts
 
 ComparacionEmpresas::Fin ComparacionEmpresas::ComparaCuentas() {
     informes_.clear();
-    contador_ = 0;
+    contador_ = total_ = 0;
     cancelada_ = false;
+    columnas_.clear();
+    if (!AceptaNombres()) return Fin::NombreInvalido;
     if (e_.insertar() && !Confirma()) return Fin::Desistida;
     Cada({[this] { AbreInforme(informe_, NombreInforme); }});
     const QString titulo = QStringLiteral("Los REGISTROS mostrados a continuacion, no existen en la base ") +
                            e_.servidor + QLatin1Char('/') + e_.base;
     return Termina(Recorre(titulo, SentenciaCuentas(e_.servidor, e_.base),
-                           {[this] { ListaCuenta(); }, [this] { CopiaCuenta(); }}));
+                           {[this] { ListaCuenta(); }, [this] { CopiaCuenta(); }, [this] { rs_.MoveNext(); }},
+                           [this] { return rs_.RecordCount(); }));
 }
 
 void ComparacionEmpresas::ListaCuenta() {
@@ -178,61 +279,88 @@ void ComparacionEmpresas::ListaCuenta() {
 
 void ComparacionEmpresas::CopiaCuenta() {
     if (!e_.insertar()) return;
-    const QString codigo = DentroDeLiteral(Texto(rs_, "Codigo"));
-    long afectados = 0;
-    s_.db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO ") + Destino(QStringLiteral("MA_CUENTAS ")) +
-                                 QStringLiteral("SELECT * FROM MA_CUENTAS WHERE CODIGO = '") + codigo +
-                                 QLatin1Char('\''),
-                             &afectados);
-    if (s_.db.gCnn.Errors().Count() > 0) {
+    const QString condicion = QStringLiteral("CODIGO = '") + DentroDeLiteral(Texto(rs_, "Codigo")) + QLatin1Char('\'');
+    if (const auto falla = Copia(QStringLiteral("MA_CUENTAS"), condicion)) {
         QString fila = QStringLiteral(" Cuenta: ");
         Cada({[&] { fila += Texto(rs_, "Codigo") + QLatin1Char('-') + Texto(rs_, "Descripcion"); }});
-        VerificaCopia(fila);
+        FallaCopia(fila, *falla);
         return;  // its additional data is not copied without it
     }
     ado::Recordset adicionales;
-    s_.db.AbrirRecordset(QStringLiteral("Select * FROM MA_CUENTASADIC WHERE CODIGO = '") + codigo + QLatin1Char('\''),
-                         adicionales, &s_.db.gCnn, 0, 1);
+    s_.db.AbrirRecordset(QStringLiteral("Select * FROM MA_CUENTASADIC WHERE ") + condicion, adicionales, &s_.db.gCnn,
+                         0, 1);
     if (adicionales.State() == ado::adStateClosed || adicionales.EOF_()) return;
-    s_.db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO ") + Destino(QStringLiteral("MA_CUENTASADIC ")) +
-                                 QStringLiteral("SELECT * FROM MA_CUENTASADIC WHERE CODIGO = '") + codigo +
-                                 QLatin1Char('\''),
-                             &afectados);
+    // Its failure is not looked at: the account itself is in place.
+    Copia(QStringLiteral("MA_CUENTASADIC"), condicion);
     s_.db.CierraRecordset(adicionales);
 }
 
 // ---------------------------------------------------------------- entries
 
+// The entry the result stands on: its place, its key as the report shows it and as a copy
+// names it.
+struct ComparacionEmpresas::Asiento {
+    Valor orden;
+    QString mes, numero, condicion;
+};
+
 ComparacionEmpresas::Fin ComparacionEmpresas::ComparaAsientos() {
     informes_.clear();
-    contador_ = 0;
+    contador_ = total_ = 0;
     cancelada_ = false;
-    todas_.reset();
-    todasLeidas_ = false;
-    if (e_.insertar() && !PreparaCopiaAsientos()) return Fin::Desistida;
+    columnas_.clear();
+    asiento_.reset();
+    if (!AceptaNombres()) return Fin::NombreInvalido;
+    if (e_.insertar()) {
+        if (const std::optional<Fin> fin = PreparaCopiaAsientos()) return *fin;
+    }
     Cada({[this] { AbreInforme(informe_, NombreInforme); }, [this] { AbreInforme(resumen_, NombreResumen); }});
     const QString titulo = QStringLiteral("Los asientos mostrados a continuacion, no existen en la base ") +
                            e_.servidor + QLatin1Char('/') + e_.base;
-    return Termina(Recorre(titulo, SentenciaAsientos(e_.servidor, e_.base, e_.periodo, e_.mes),
-                           {[this] { ListaAsiento(); }, [this] { CopiaAsiento(); }}));
+    const auto asientos = [this] {
+        // Each entry's rows follow one another: the entries are the changes of place.
+        long n = 0;
+        Valor anterior;
+        for (long fila = 1; fila <= rs_.RecordCount(); ++fila) {
+            rs_.AbsolutePosition(fila);
+            const Valor orden = rs_.Fields(fOrden).Value();
+            if (fila == 1 || !(orden == anterior)) ++n;
+            anterior = orden;
+        }
+        return n;
+    };
+    return Termina(Recorre(titulo, SentenciaFaltantes(e_.servidor, e_.base, e_.periodo, e_.mes),
+                           {[this] { LeeAsiento(); }, [this] { ListaAsiento(); }, [this] { CopiaAsiento(); },
+                            [this] {
+                                // Past whatever of the entry a failing step left unread.
+                                while (!rs_.EOF_() && asiento_ && rs_.Fields(fOrden).Value() == asiento_->orden)
+                                    rs_.MoveNext();
+                            }},
+                           asientos));
 }
 
 // Before entries are copied: the question, the typed fiscal year as the current period, its
-// state, and its dates into DESTINO's settings. False when the user declines.
-bool ComparacionEmpresas::PreparaCopiaAsientos() {
-    if (!Confirma()) return false;
+// state, and its dates into DESTINO's settings. Nothing when the copy may go ahead; how the
+// run ends otherwise.
+std::optional<ComparacionEmpresas::Fin> ComparacionEmpresas::PreparaCopiaAsientos() {
+    if (!Confirma()) return Fin::Desistida;
     // A year that is no number (or no 16-bit one) leaves the current period as it was.
     Cada({[this] { ModGlobal::gPeriodo = static_cast<qint16>(CInt(Valor(e_.periodo), s_.regional)); }});
     QString mensaje, desde, hasta;
-    if (!ValidaEstadoPeriodoActual(s_.db, ModGlobal::gPeriodo, s_.regional, s_.respondedor, mensaje, desde,
-                                   hasta) &&
-        !mensaje.trimmed().isEmpty()) {
+    if (!ValidaEstadoPeriodoActual(s_.db, ModGlobal::gPeriodo, s_.regional, s_.respondedor, mensaje, desde, hasta)) {
+        // False without a warning: the years could not be read and the error was answered by
+        // leaving (or passed over). The state of the year is unknown, so nothing is copied.
+        if (mensaje.trimmed().isEmpty()) {
+            s_.dialogos.MsgBox(QStringLiteral("No se pudo comprobar el estado del Ejercicio: no se insertó ningún asiento."),
+                               estilo::Exclamation, Atencion);
+            return Fin::SinEjercicio;
+        }
         const int r = s_.dialogos.MsgBox(mensaje + QStringLiteral("\r\n-Desea continuar...?"), estilo::YesNo, Atencion);
-        if (r != respuesta::Yes) return false;
+        if (r != respuesta::Yes) return Fin::Desistida;
     }
     // A year without its row gives no dates: DESTINO's settings are then left as they are
     // rather than emptied.
-    if (desde.isEmpty() && hasta.isEmpty()) return true;
+    if (desde.isEmpty() && hasta.isEmpty()) return std::nullopt;
     const QString tabla = Destino(QStringLiteral("ta_configuracion"));
     Cada({[&] {
               s_.db.EjecutaConsultaSQL(QStringLiteral("update ") + tabla + QStringLiteral(" set valor = '") +
@@ -242,195 +370,90 @@ bool ComparacionEmpresas::PreparaCopiaAsientos() {
               s_.db.EjecutaConsultaSQL(QStringLiteral("update ") + tabla + QStringLiteral(" set valor = '") +
                                        DentroDeLiteral(hasta) + QStringLiteral("' where clave = 'FECHAOPERHASTA' "));
           }});
-    return true;
+    return std::nullopt;
 }
 
-namespace {
-// The key of the comparison row as the statements of one entry name it.
-QString CondicionAsiento(const ado::Recordset& rs) {
-    return QStringLiteral("mes_operativo = ") + TextoCanonico(rs["Mes_Operativo"]) +
-           QStringLiteral(" and [numero asiento] = ") + TextoCanonico(rs["numero asiento"]) +
-           QStringLiteral(" and periodo = ") + TextoCanonico(rs["Periodo"]) + QStringLiteral(" and tipo_reg = '") +
-           DentroDeLiteral(TextoCanonico(rs["Tipo_Reg"])) + QLatin1Char('\'');
+void ComparacionEmpresas::LeeAsiento() {
+    auto a = std::make_unique<Asiento>();
+    auto valor = [this](int campo) { return rs_.Fields(campo).Value(); };
+    a->orden = valor(fOrden);
+    a->mes = TextoConcatena(valor(fMes), s_.regional);
+    a->numero = TextoConcatena(valor(fNumero), s_.regional);
+    a->condicion = QStringLiteral("mes_operativo = ") + TextoCanonico(valor(fMes)) +
+                   QStringLiteral(" and [numero asiento] = ") + TextoCanonico(valor(fNumero)) +
+                   QStringLiteral(" and periodo = ") + TextoCanonico(valor(fPeriodo)) +
+                   QStringLiteral(" and tipo_reg = '") + DentroDeLiteral(TextoCanonico(valor(fTipoReg))) +
+                   QLatin1Char('\'');
+    asiento_ = std::move(a);
 }
 
-const QString SentenciaLineas = QStringLiteral(
-    "Select *, MA_CUENTAS.DESCRIPCION AS cuenta from MV_ASIENTOS INNER JOIN MA_CUENTAS ON MV_ASIENTOS.CUENTA = "
-    "MA_CUENTAS.CODIGO WHERE ");
-
-// The fields a block reads, in the order of the indexes EscribeBloque receives.
-enum CampoLinea { cTC, cSucursal, cNumero, cLetra, cFecha, cConcepto, cGrabacion, cCuenta, cDescripcion, cImporte, cDH, cCampos };
-const char* const NombresCampo[cCampos] = {"TC",    "Sucursal",  "Numero",      "letra",   "fecha",     "Concepto",
-                                           "FECHAHORA_GRABACION", "Cuenta", "Descripcion", "Importe", "Debe-Haber"};
-
-void Indices(const ado::Recordset& rs, int* campo) {
-    for (int i = 0; i < cCampos; ++i) campo[i] = rs.IndiceDe(QLatin1String(NombresCampo[i]));
-}
-
-// An entry's key as its own statement matches it: numbers by value, the sub-journal as the
-// NOCASE collation compares it (letter case and trailing blanks ignored). Only what can be
-// told apart exactly qualifies: whole numbers and ASCII texts.
-struct ClaveAsiento {
-    qint64 mes = 0, numero = 0;
-    QByteArray tipo;
-    bool operator==(const ClaveAsiento&) const = default;
-};
-struct HashClave {
-    size_t operator()(const ClaveAsiento& c) const {
-        return qHash(c.tipo) ^ (std::hash<qint64>()(c.mes) * 31u) ^ (std::hash<qint64>()(c.numero) * 1000003u);
-    }
-};
-
-bool Entero(const Valor& v, qint64& n) {
-    if (v.tipo() != Valor::Tipo::Entero) return false;
-    n = std::get<qint64>(v.dato());
-    return true;
-}
-
-bool Clave(const Valor& tipo, const Valor& mes, const Valor& numero, ClaveAsiento& c) {
-    if (tipo.tipo() != Valor::Tipo::Texto || !Entero(mes, c.mes) || !Entero(numero, c.numero)) return false;
-    const QString& t = std::get<QString>(tipo.dato());
-    qsizetype n = t.size();
-    while (n > 0 && t[n - 1] == QLatin1Char(' ')) --n;
-    c.tipo.resize(n);
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = t[i].unicode();
-        if (u >= 0x80) return false;
-        c.tipo[i] = static_cast<char>(u >= 'A' && u <= 'Z' ? u + 32 : u);
-    }
-    return true;
-}
-}  // namespace
-
-// Every line of the year (or month) in key and sequence order; each key owns one run of rows.
-struct ComparacionEmpresas::TodasLasLineas {
-    struct Tramo {
-        long desde = 0, hasta = 0;  // 1-based, hasta excluded
-        bool dudoso = false;        // a repeated sequence: the order of its ties is the statement's own
-    };
-    ado::Recordset rs;
-    std::unordered_map<ClaveAsiento, Tramo, HashClave> tramos;
-    int campo[cCampos] = {};
-
-    // False when the rows do not fall into one run per key as the order promised.
-    bool Agrupa() {
-        const int tipo = rs.IndiceDe(QStringLiteral("Tipo_Reg")), mes = rs.IndiceDe(QStringLiteral("Mes_Operativo")),
-                  numero = rs.IndiceDe(QStringLiteral("numero asiento")),
-                  secuencia = rs.IndiceDe(QStringLiteral("secuencia"));
-        if (tipo < 0 || mes < 0 || numero < 0 || secuencia < 0) return false;
-        Indices(rs, campo);
-        ClaveAsiento actual, c;
-        Tramo* tramo = nullptr;
-        Valor ultima;
-        const long n = rs.RecordCount();
-        for (long fila = 1; fila <= n; ++fila) {
-            rs.AbsolutePosition(fila);
-            if (!Clave(rs.Fields(tipo).Value(), rs.Fields(mes).Value(), rs.Fields(numero).Value(), c)) return false;
-            const Valor sec = rs.Fields(secuencia).Value();
-            if (tramo && c == actual) {
-                if (sec == ultima) tramo->dudoso = true;
-            } else {
-                auto [it, nueva] = tramos.try_emplace(c);
-                if (!nueva) return false;
-                tramo = &it->second;
-                tramo->desde = fila;
-                actual = c;
-            }
-            tramo->hasta = fila + 1;
-            ultima = sec;
-        }
-        return true;
-    }
-};
-
+// The block of the entry from its first line on a known account; an entry without such a
+// line gets none. Leaves the result on the next entry's first row. The block goes to the
+// report in one write.
 void ComparacionEmpresas::ListaAsiento() {
-    if (ListaDesdeTodas()) return;
-    s_.db.AbrirRecordset(SentenciaLineas + CondicionAsiento(rs_) + QStringLiteral(" order by secuencia"), lineas_,
-                         &s_.db.gCnn, 0, 1);
-    if (lineas_.EOF_()) return;  // an entry whose lines are not found gets no block
-    lineas_.MoveFirst();
-    int campo[cCampos];
-    Indices(lineas_, campo);
-    EscribeBloque(lineas_, campo, [this] { return !lineas_.EOF_(); });
-}
-
-// One statement instead of one per entry: every line of the year (and month) the comparison
-// covers, each entry's lines kept in the order its own statement gives. Read silently; when
-// it cannot be read, or does not group as expected, each entry reads its own lines.
-bool ComparacionEmpresas::ListaDesdeTodas() {
-    if (!todasLeidas_) {
-        todasLeidas_ = true;
-        auto todas = std::make_unique<TodasLasLineas>();
-        QString filtro = QStringLiteral("MV_ASIENTOS.periodo = ") + LiteralNumero(e_.periodo);
-        if (Val(e_.mes) != 0) filtro += QStringLiteral(" and MV_ASIENTOS.mes_operativo = ") + LiteralNumero(e_.mes);
-        try {
-            todas->rs.Open(SentenciaLineas + filtro +
-                               QStringLiteral(" order by MV_ASIENTOS.tipo_reg, MV_ASIENTOS.mes_operativo, "
-                                              "MV_ASIENTOS.[numero asiento], MV_ASIENTOS.secuencia"),
-                           &s_.db.gCnn, 0, 1);
-            if (todas->rs.State() != ado::adStateClosed && todas->Agrupa()) todas_ = std::move(todas);
-        } catch (const ErrorVB&) {
-            s_.db.gCnn.Errors().Clear();
+    static const QString GuionesBloque = QString(64, QLatin1Char('-')), GuionesLineas = QString(63, QLatin1Char('-'));
+    static const QString Fin = QStringLiteral("\r\n"), DosBlancos = QStringLiteral("  ");
+    auto t = [this](int campo) { return TextoConcatena(rs_.Fields(campo).Value(), s_.regional); };
+    // Appended piece by piece: a year's blocks are a hundred megabytes of text.
+    QString& bloque = bloque_;
+    bloque.resize(0);
+    for (; !rs_.EOF_() && rs_.Fields(fOrden).Value() == asiento_->orden; rs_.MoveNext()) {
+        if (rs_.Fields(fConocida).Value().EsNulo()) continue;
+        if (bloque.isEmpty()) {
+            const QString cpte = t(fTC) + QStringLiteral(" ,") + t(fSucursal) + QLatin1Char(' ') + t(fNumeroCpte) +
+                                 QLatin1Char(' ') + t(fLetra);
+            const QString fecha = t(fFecha);
+            bloque += GuionesBloque;
+            bloque += Fin;
+            bloque += QStringLiteral(" Asiento: ");
+            bloque += asiento_->mes;
+            bloque += QLatin1Char('-');
+            bloque += asiento_->numero;
+            bloque += QStringLiteral(" TC: ");
+            bloque += cpte;
+            bloque += QStringLiteral(" Fecha: ");
+            bloque += fecha;
+            bloque += Fin;
+            bloque += QStringView(t(fConcepto)).left(50);
+            bloque += Fin;
+            bloque += QLatin1Char('(');
+            bloque += t(fGrabacion);
+            bloque += QStringLiteral("),");
+            bloque += Fin;
+            bloque += GuionesLineas;
+            bloque += Fin;
+            if (resumen_.Abierto()) {
+                try {
+                    resumen_.Escribe(asiento_->mes + QLatin1Char('-') + asiento_->numero + QLatin1Char(',') + cpte +
+                                     QLatin1Char(',') + fecha + QLatin1Char(',') + e_.servidor + QLatin1Char('/') +
+                                     e_.base);
+                } catch (const ErrorVB&) {
+                }
+            }
         }
+        // Each line ends with a line break of its own besides the report's.
+        bloque += t(fCuenta);
+        bloque += DosBlancos;
+        bloque += QStringView(t(fDescripcion)).left(50);
+        bloque += DosBlancos;
+        bloque += t(fImporte);
+        bloque += QLatin1Char(' ');
+        bloque += t(fDH);
+        bloque += Fin;
+        bloque += Fin;
     }
-    if (!todas_) return false;
-    ClaveAsiento c;
-    qint64 periodo = 0;
-    if (!Entero(rs_["Periodo"], periodo) ||
-        !Clave(rs_["Tipo_Reg"], rs_["Mes_Operativo"], rs_["numero asiento"], c))
-        return false;
-    const auto it = todas_->tramos.find(c);
-    if (it == todas_->tramos.end()) return true;  // no lines: no block
-    if (it->second.dudoso) return false;
-    ado::Recordset& l = todas_->rs;
-    l.AbsolutePosition(it->second.desde);
-    const long hasta = it->second.hasta;
-    EscribeBloque(l, todas_->campo, [&l, hasta] { return l.AbsolutePosition() > 0 && l.AbsolutePosition() < hasta; });
-    return true;
+    if (bloque.isEmpty() || !informe_.Abierto()) return;
+    try {
+        informe_.EscribeSinFin(bloque);
+    } catch (const ErrorVB&) {
+    }
 }
 
-void ComparacionEmpresas::EscribeBloque(ado::Recordset& l, const int* campo,
-                                        const std::function<bool()>& quedan) {
-    auto t = [&](int i) { return TextoConcatena(l.Fields(campo[i]).Value(), s_.regional); };
-    auto registraResumen = [&] {
-        if (!resumen_.Abierto()) return;
-        resumen_.Escribe(Texto(rs_, "Mes_Operativo") + QLatin1Char('-') + Texto(rs_, "numero asiento") +
-                         QLatin1Char(',') + t(cTC) + QStringLiteral(" ,") + t(cSucursal) + QLatin1Char(' ') +
-                         t(cNumero) + QLatin1Char(' ') + t(cLetra) + QLatin1Char(',') + t(cFecha) + QLatin1Char(',') +
-                         e_.servidor + QLatin1Char('/') + e_.base);
-    };
-    Cada({
-        [this] { Registra(QString(64, QLatin1Char('-'))); },
-        [&] {
-            Registra(QStringLiteral(" Asiento: ") + Texto(rs_, "Mes_Operativo") + QLatin1Char('-') +
-                     Texto(rs_, "numero asiento") + QStringLiteral(" TC: ") + t(cTC) + QStringLiteral(" ,") +
-                     t(cSucursal) + QLatin1Char(' ') + t(cNumero) + QLatin1Char(' ') + t(cLetra) +
-                     QStringLiteral(" Fecha: ") + t(cFecha));
-        },
-        [&] { Registra(t(cConcepto).left(50)); },
-        [&] { Registra(QLatin1Char('(') + t(cGrabacion) + QStringLiteral("),")); },
-        [this] { Registra(QString(63, QLatin1Char('-'))); },
-        registraResumen,
-    });
-    EjecutaMientras(quedan,
-                    {[&] {
-                         Registra(t(cCuenta) + QStringLiteral("  ") + t(cDescripcion).left(50) + QStringLiteral("  ") +
-                                  t(cImporte) + QLatin1Char(' ') + t(cDH) + QStringLiteral("\r\n"));
-                     },
-                     [&l] { l.MoveNext(); }},
-                    [](const ErrorVB&) { return respuestas::Omitir; });
-}
-
+// One INSERT ... SELECT for all the entry's lines: it goes in whole or not at all.
 void ComparacionEmpresas::CopiaAsiento() {
     if (!e_.insertar()) return;
-    long afectados = 0;
-    s_.db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO ") + Destino(QStringLiteral("MV_ASIENTOS ")) +
-                                 QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE ") + CondicionAsiento(rs_),
-                             &afectados);
-    if (s_.db.gCnn.Errors().Count() == 0) return;
-    QString fila = QStringLiteral(" Asiento: ");
-    Cada({[&] { fila += Texto(rs_, "Mes_Operativo") + QLatin1Char('-') + Texto(rs_, "numero asiento"); }});
-    VerificaCopia(fila);
+    if (const auto falla = Copia(QStringLiteral("MV_ASIENTOS"), asiento_->condicion))
+        FallaCopia(QStringLiteral(" Asiento: ") + asiento_->mes + QLatin1Char('-') + asiento_->numero, *falla);
 }
 
 }  // namespace kv

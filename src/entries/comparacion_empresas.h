@@ -6,19 +6,24 @@
 //
 // DESTINO has no connection of its own: every statement runs on the current connection and
 // names DESTINO's tables with four-part names, server and database as typed followed by
-// ".dbo." and the table. A failing step is passed over and the run goes on; a failed copy is
-// written to the report and the user chooses whether to cancel the run.
+// ".dbo." and the table. The typed names go in as identifiers between brackets; a name with
+// anything but letters, digits, blanks and a few signs is refused before anything is done.
+// A failing step is passed over and the run goes on; a failed copy is written to the report
+// and the user chooses whether to cancel the run. A copy names the columns both companies'
+// tables have, so a table whose columns stand in another order gets each value in its place.
 #include "controles/servicios_control.h"
 #include "platform/ado/ado.h"
 #include "platform/basic/archivo_texto.h"
 #include "platform/basic/pasos.h"
 #include "platform/basic/regional.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace kv {
 
@@ -53,6 +58,8 @@ public:
         Desistida,       // a question answered No before anything was written
         Cancelada,       // "Cancelar proceso?" answered Yes; what was written stays
         SinComparacion,  // the comparison could not be read (its error was shown)
+        NombreInvalido,  // a DESTINO name was refused (the user was told): nothing was done
+        SinEjercicio,    // the fiscal year could not be checked before a copy: nothing was written
     };
 
     // The services' error dialog answers the fiscal-year check only (empty: asked through the
@@ -72,42 +79,62 @@ public:
     // One line to the open ControlEmpresas.txt; nothing without it or when the write fails.
     void Registra(const QString& mensaje);
 
+    // The signs a DESTINO name may hold besides letters, digits and blanks; a server name also
+    // takes those of an address or an instance.
+    static inline const QString SignosBase = QStringLiteral("_-$#@");
+    static inline const QString SignosServidor = QStringLiteral("_-$#@.\\");
+    static bool NombreValido(const QString& nombre, bool servidor);
+    // A name as an identifier: between brackets, a "]" doubled.
+    static QString Identificador(const QString& nombre);
+
+    // Server and database as typed; they go in as identifiers.
     static QString SentenciaCuentas(const QString& servidor, const QString& base);
-    static QString SentenciaAsientos(const QString& servidor, const QString& base, const QString& periodo,
-                                     const QString& mes);
+    // The entries of the fiscal year (and month) that DESTINO's VT_ASIENTOS_SALDO lacks, each
+    // once, where its first row stands in voucher order, with its lines in line order: a line
+    // on an unknown account carries a Null "Conocida", an entry without lines one row of Nulls,
+    // and the voucher, dates and concept come only on the first line on a known account.
+    static QString SentenciaFaltantes(const QString& servidor, const QString& base, const QString& periodo,
+                                      const QString& mes);
 
 private:
+    bool AceptaNombres();
     QString Destino(const QString& tabla) const;
+    // The columns of `tabla` that DESTINO's table has too, as a list for a copy; empty when
+    // either table cannot be read.
+    QString ColumnasComunes(const QString& tabla);
+    // INSERT INTO DESTINO's `tabla` the rows of ours that `condicion` picks, by column name;
+    // the description of its failure, or nothing.
+    std::optional<QString> Copia(const QString& tabla, const QString& condicion);
     QString Texto(const ado::Recordset& rs, const char* campo) const;
     bool Confirma();
     void AbreInforme(ArchivoTexto& archivo, const QString& nombre);
-    ResultadoPasos Recorre(const QString& titulo, const QString& sentencia, std::vector<Paso> porFila);
+    ResultadoPasos Recorre(const QString& titulo, const QString& sentencia, std::vector<Paso> porFila,
+                           const std::function<long()>& cuenta);
     Fin Termina(const ResultadoPasos& r);
     void Avanza();
 
     void ListaCuenta();
     void CopiaCuenta();
-    bool PreparaCopiaAsientos();
+    std::optional<Fin> PreparaCopiaAsientos();
+    // The key of the entry the result stands on.
+    void LeeAsiento();
+    // Its block, leaving the result on the next entry's first row.
     void ListaAsiento();
-    // The lines of the year's entries read in one statement; false when this row's lines
-    // must come from its own statement.
-    bool ListaDesdeTodas();
-    // The block of one entry from its first line on `l`; `quedan` tells whether `l` still
-    // stands on a line of the entry.
-    void EscribeBloque(ado::Recordset& l, const int* campo, const std::function<bool()>& quedan);
     void CopiaAsiento();
-    // A copy's errors: the block in the report and the question; Yes ends the run.
-    void VerificaCopia(const QString& fila);
+    // A failed copy: the block in the report and the question; Yes ends the run.
+    void FallaCopia(const QString& fila, const QString& descripcion);
 
     EntradasComparacion e_;
     ServiciosControl s_;
+    QString servidor_, base_;  // DESTINO as identifiers
     ArchivoTexto informe_, resumen_;
     ado::Recordset rs_, lineas_;
-    struct TodasLasLineas;
-    std::unique_ptr<TodasLasLineas> todas_;
-    bool todasLeidas_ = false;
+    struct Asiento;
+    std::unique_ptr<Asiento> asiento_;  // the entry being listed and copied
+    QHash<QString, QString> columnas_;  // per table, the column list of a copy
+    QString bloque_;                    // the block being written, its room kept between entries
     QStringList informes_;
-    long contador_ = 0;
+    long contador_ = 0, total_ = 0;
     bool cancelada_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include "controles/informe.h"
 #include "controles/literales_sql.h"
 #include "controles/sentencia.h"
+#include "controles/transaccion.h"
 #include "data/db_dll.h"
 #include "platform/basic/conversiones.h"
 #include "platform/utilidades/utilidades.h"
@@ -50,14 +51,39 @@ void CorreccionFechas::Registra(const QString& mensaje) {
     }
 }
 
+void CorreccionFechas::DelInforme(const std::function<void()>& paso) {
+    try {
+        paso();
+    } catch (const ErrorVB& e) {
+        fallaInforme_ = e;
+        throw;
+    }
+}
+
+void CorreccionFechas::Asienta(const QStringList& lineas, ModoArchivo modo) {
+    DelInforme([&] {
+        archivo_.Abre(RutaInforme(), modo);
+        for (const QString& l : lineas) archivo_.Escribe(l);
+        // Closing is what tells whether the bytes reached the disk.
+        archivo_.Cierra();
+    });
+}
+
+void CorreccionFechas::AvisaInforme(const ErrorVB& e) {
+    QString texto = QStringLiteral("No se pudo escribir el informe ") + RutaInforme() + QStringLiteral("\r\n") +
+                    e.Description;
+    if (!e.Source.isEmpty() && e.Source != RutaInforme()) texto += QStringLiteral(" (") + e.Source + QLatin1Char(')');
+    texto += corregidos_ == 0 ? QStringLiteral("\r\nNo se corrigió ninguna fecha.")
+                              : QStringLiteral("\r\nEl proceso se detuvo antes de la siguiente corrección; las ") +
+                                    QString::number(corregidos_) + QStringLiteral(" correcciones hechas están en el informe.");
+    s_.dialogos.MsgBox(texto, estilo::Critical, {});
+}
+
 void CorreccionFechas::Encabezado() {
-    Registra(QString(69, QLatin1Char('*')));
-    Registra(QStringLiteral("Fecha: ") + TextoFecha(s_.reloj()) + QStringLiteral("   Base de Datos: ") +
-             s_.db.gDBName);
-    Registra(QString(69, QLatin1Char('-')));
-    Registra(QStringLiteral("Control fechas de Asientos, para el Periodo: ") + periodo_);
-    Registra(QStringLiteral("Diferencias encontradas Y CORREGIDAS..."));
-    Registra(QString(69, QLatin1Char('*')));
+    Asienta({QString(69, QLatin1Char('*')),
+             QStringLiteral("Fecha: ") + TextoFecha(s_.reloj()) + QStringLiteral("   Base de Datos: ") + s_.db.gDBName,
+             QString(69, QLatin1Char('-')), QStringLiteral("Control fechas de Asientos, para el Periodo: ") + periodo_,
+             QStringLiteral("Diferencias encontradas Y CORREGIDAS..."), QString(69, QLatin1Char('*'))});
 }
 
 bool CorreccionFechas::Ejecuta() {
@@ -65,9 +91,14 @@ bool CorreccionFechas::Ejecuta() {
     fechaAnterior_.clear();
     fechaGrupo_.clear();
     corregidos_ = 0;
+    fallaInforme_.reset();
+    // Other failing steps are passed over; one of the report ends the run.
+    const Respondedor responde = [this](const ErrorVB& e) {
+        return fallaInforme_ ? respuestas::Anular : s_.respondedor(e);
+    };
     const ResultadoPasos r = EjecutaPasos(
         {
-            [this] { archivo_.Abre(RutaInforme()); },
+            [this] { Asienta({}, ModoArchivo::Reemplaza); },
             [this] { s_.avance.Mensaje(QStringLiteral("Procesando Datos... Por Favor Espere...")); },
             [this] { s_.avance.Cede(); },
             [this] { sentencia_ = SentenciaFechas(periodo_); },
@@ -77,12 +108,15 @@ bool CorreccionFechas::Ejecuta() {
                 if (!rs_.EOF_()) rs_.MoveFirst();
             },
             PasoMientras([this] { return !rs_.EOF_(); }, {[this] { CorrigeFila(); }, [this] { rs_.MoveNext(); }},
-                         s_.respondedor),
+                         responde),
             [this] { s_.avance.Mensaje({}); },
-            [this] { archivo_.Cierra(); },
         },
-        s_.respondedor);
-    return r.Completo;
+        responde);
+    if (r.Completo) return true;
+    archivo_.CierraSinError();
+    s_.avance.Mensaje({});
+    if (fallaInforme_) AvisaInforme(*fallaInforme_);
+    return false;
 }
 
 void CorreccionFechas::CorrigeFila() {
@@ -103,11 +137,14 @@ void CorreccionFechas::CorrigeFila() {
         QString linea = QStringLiteral("Subdiario:") + tipoReg + QStringLiteral("  Comprobante: ") + tc +
                         QLatin1Char(' ') + sucursal + QLatin1Char('-') + numero + letra + QStringLiteral("  Fecha:") +
                         fecha;
+        // The correction stays only once its line is on disk.
+        Transaccion t(s_.db.gCnn);
         const auto falla =
             EjecutaSentencia(s_.db, SentenciaCorreccion(fechaGrupo_, tc, sucursal, numero, letra, periodo, tipoReg));
+        if (falla) linea += NoCorregido + falla->error.Description;
+        Asienta({linea});
+        t.Confirma();
         if (!falla) ++corregidos_;
-        else linea += NoCorregido + falla->error.Description;
-        Registra(linea);
     }
     claveAnterior_ = clave;
     fechaAnterior_ = fecha;

@@ -4,12 +4,19 @@
 // listed in the program folder's report and every line of the voucher in that fiscal year
 // and sub-journal is given the voucher's first date.
 //
-// It goes on over any failure without asking; a correction the database refused is marked
-// as not made on its report line.
+// It goes on over a failing step without asking; a correction the database refused is marked
+// as not made on its report line. The report is what tells the user what changed, so the
+// database is not touched without it: a report that cannot be opened stops the run before
+// any correction, and each voucher's correction is kept only once its line is on disk (a
+// line that cannot be written takes its correction back and stops the run). The user is told
+// why in either case.
 #include "controles/servicios_control.h"
 #include "platform/ado/ado.h"
 #include "controles/informe.h"
 #include "platform/basic/archivo_texto.h"
+
+#include <functional>
+#include <optional>
 
 namespace kv {
 
@@ -25,7 +32,8 @@ public:
     CorreccionFechas(const CorreccionFechas&) = delete;
     CorreccionFechas& operator=(const CorreccionFechas&) = delete;
 
-    // True when the run reached its end; the report is then closed.
+    // True when the run reached its end; the report is then closed. False when the report
+    // could not be written (the user has been told why).
     bool Ejecuta();
 
     QString RutaInforme() const;
@@ -43,6 +51,12 @@ public:
 private:
     void Encabezado();
     void CorrigeFila();
+    // Lines of the report, on disk before the run goes on; raises when they are not. The
+    // report is open only while they are written.
+    void Asienta(const QStringList& lineas, ModoArchivo modo = ModoArchivo::Agrega);
+    // Runs a step on the report; its failure is kept as the one that ends the run.
+    void DelInforme(const std::function<void()>& paso);
+    void AvisaInforme(const ErrorVB& e);
 
     QString periodo_;
     ServiciosControl s_;
@@ -50,6 +64,7 @@ private:
     ado::Recordset rs_;
     QString sentencia_, claveAnterior_, fechaAnterior_, fechaGrupo_;
     int corregidos_ = 0;
+    std::optional<ErrorVB> fallaInforme_;
 };
 
 }  // namespace kv

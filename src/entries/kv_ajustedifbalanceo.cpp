@@ -1,5 +1,6 @@
 #include "entries/kv_ajustedifbalanceo.h"
 
+#include "controles/informe.h"
 #include "controles/servicios_control.h"
 #include "data/db_dll.h"
 #include "platform/basic/carpetas.h"
@@ -129,21 +130,21 @@ void KV_AjusteDifBalanceo::Form_Load() {
 }
 
 // Runs one of the window's procedures with the buttons disabled; a close asked for meanwhile
-// goes ahead at the end. `corrida` gives the report path when the run reached its end.
+// goes ahead at the end. `corrida` gives the report path and the closing box when the run
+// reached its end.
 template <class Corrida>
 void KV_AjusteDifBalanceo::Corre(Corrida corrida) {
-    VentanaBase::Corre({CmdEjecutar, CmdSalir}, [&] {
-        avance_->Reinicia();
-        const std::optional<QString> ruta = corrida();
-        if (!ruta) return;
-        rutaInforme_ = *ruta;
-        Dlg().MsgBox(QStringLiteral("Proceso Finalizado, consulte el archivo ") + rutaInforme_, estilo::OK, {});
-        UtilWin().EjecutaShell(0, QStringLiteral("open"), rutaInforme_, {}, {}, 6);
+    VentanaBase::Corre({CmdEjecutar, CmdSalir}, *avance_, [&] {
+        const std::optional<std::pair<QString, QString>> fin = corrida();
+        if (!fin) return;
+        rutaInforme_ = fin->first;
+        Dlg().MsgBox(fin->second, estilo::OK, {});
+        AbreInforme(rutaInforme_, QStringLiteral("open"), 0, 6);
     });
 }
 
 void KV_AjusteDifBalanceo::CmdEjecutar_Click() {
-    Corre([this]() -> std::optional<QString> {
+    Corre([this]() -> std::optional<std::pair<QString, QString>> {
         EntradasAjuste e{Texto("Anio"),   Texto("Mes"),      Texto("Dif"),      Texto("TC"),
                          Texto("Cuenta"), Texto("CuentaEF"), Texto("CuentaCF"), txtfields[0]->text(),
                          Chkiva->isChecked()};
@@ -151,17 +152,19 @@ void KV_AjusteDifBalanceo::CmdEjecutar_Click() {
         ajuste_ = std::make_unique<AjusteBalanceo>(std::move(e), ServiciosPrograma(*avance_, AjusteBalanceo::CarpetaInforme()));
         ultimaFechas_ = false;
         if (!ajuste_->Ejecuta()) return std::nullopt;
-        return ajuste_->RutaInforme();
+        return std::pair{ajuste_->RutaInforme(), ajuste_->TextoFinal()};
     });
 }
 
 void KV_AjusteDifBalanceo::ControlFechas() {
-    Corre([this]() -> std::optional<QString> {
+    Corre([this]() -> std::optional<std::pair<QString, QString>> {
         fechas_.reset();
         fechas_ = std::make_unique<CorreccionFechas>(Texto("Periodo"), ServiciosPrograma(*avance_, CarpetaDatos()));
         ultimaFechas_ = true;
-        fechas_->Ejecuta();
-        return fechas_->RutaInforme();
+        // A report that could not be written has been explained; there is no file to offer.
+        if (!fechas_->Ejecuta()) return std::nullopt;
+        return std::pair{fechas_->RutaInforme(),
+                         QStringLiteral("Proceso Finalizado, consulte el archivo ") + fechas_->RutaInforme()};
     });
 }
 

@@ -80,6 +80,9 @@ FrmEstudioContable::FrmEstudioContable(QWidget* padre) : VentanaBase(padre) {
     setWindowTitle(QStringLiteral("Datos para Contadores"));
     setAttribute(Qt::WA_DeleteOnClose);
     Construye();
+    // The status bar shares its width out in fixed parts: this width leaves the register's
+    // panel room for a usual description.
+    setMinimumWidth(760);
 }
 
 void FrmEstudioContable::Construye() {
@@ -154,6 +157,10 @@ void FrmEstudioContable::Construye() {
     capa->addWidget(CmdGenerar, fila, 2);
     capa->addWidget(CmdSalir, fila++, 3);
     sbStatusBar = new BarraEstado(this);
+    // The start-up's set-up fills these by key: the message, the connection and the version. No
+    // seventh panel: it would hold nothing, and its share of the width goes to these.
+    for (const char* clave : {"MENSAJE", "SERVER", "USUARIO", "BASEDEDATOS", "CAJA", "VERSION"})
+        sbStatusBar->AgregaPanel(QLatin1String(clave));
     capa->addWidget(sbStatusBar, fila, 0, 1, 4);
 
     for (QPushButton* b : {CmdBuscarCarpeta, CmdGenerar, CmdSalir, CmdTarea, cmdUnir, Command1}) b->setAutoDefault(false);
@@ -207,7 +214,7 @@ void FrmEstudioContable::Form_Activate() {
 }
 
 void FrmEstudioContable::Trabaja(const std::function<void()>& trabajo) {
-    Corre({CmdBuscarCarpeta, CmdGenerar, CmdSalir, CmdTarea, cmdUnir, Command1}, [&] {
+    Corre({CmdBuscarCarpeta, CmdGenerar, CmdSalir, CmdTarea, cmdUnir, Command1}, *avance_, [&] {
         try {
             trabajo();
         } catch (const ErrorVB& e) {
@@ -225,7 +232,6 @@ void FrmEstudioContable::CmdGenerar_Click() {
         d.FhHasta = FhOcx1->Fh_Hasta;
         for (size_t n = 0; n < 8; ++n) d.Genera[n] = ChkGenera[n]->isChecked();
         PicMsg->setVisible(true);
-        avance_->Reinicia();
         const bool hecho =
             ExportacionEstudio(d, ServiciosExportacionEstudio::DelPrograma(), DialogosControles(), avance_.get()).Ejecuta();
         // The close waits for the end of the run.
@@ -267,6 +273,13 @@ void FrmEstudioContable::closeEvent(QCloseEvent* evento) {
     if (Corriendo()) return VentanaBase::closeEvent(evento);  // closes at the end of the run
     Form_Unload();
     VentanaBase::closeEvent(evento);
+}
+
+// The dialog's own close calls reject while it closes; reject must not ask for another close
+// (that one would be refused while the first is under way, and the window would stay).
+void FrmEstudioContable::reject() {
+    if (!Corriendo()) Form_Unload();
+    VentanaBase::reject();
 }
 
 void FrmEstudioContable::Form_Unload() {

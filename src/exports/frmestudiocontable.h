@@ -80,7 +80,9 @@ protected:
     bool event(QEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
-    void reject() override { close(); }
+    // Esc and the closing of the window's box both end here: the fields are saved and the
+    // window goes (at the end of a run, when one is active).
+    void reject() override;
 
 private:
     void BuscarAyudaCampo();

@@ -2,6 +2,7 @@
 
 #include "controles/servicios_control.h"
 #include "exports/frmestudiocontable.h"
+#include "platform/basic/archivo_texto.h"
 #include "platform/basic/pasos.h"
 #include "platform/dialogos/dialogos.h"
 #include "platform/shell/comandos.h"
@@ -10,6 +11,8 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,10 +27,19 @@ const QString kDatos = QStringLiteral("DATOS");
 const QString kArch1 = QStringLiteral("UT_Mervado_UnirArch1");
 const QString kArch2 = QStringLiteral("UT_Mervado_UnirArch2");
 const QString kDestino = QStringLiteral("UT_Mervado_UnirDestino");
+const QString kNoSePudoUnir = QStringLiteral("No se pudo unir. Comuniquese con el encargado de sistemas");
+
+// The same file on disk, whichever way the two paths spell it.
+bool MismoArchivo(const QString& a, const QString& b) {
+    const QFileInfo x(a), y(b);
+    if (x.exists() && y.exists()) return x.canonicalFilePath() == y.canonicalFilePath();
+    return QDir::cleanPath(x.absoluteFilePath()) == QDir::cleanPath(y.absoluteFilePath());
+}
 
 }  // namespace
 
-frmUnirArchivos::frmUnirArchivos(QWidget* padre) : QDialog(padre) {
+frmUnirArchivos::frmUnirArchivos(QWidget* padre) : VentanaBase(padre) {
+    setObjectName(QStringLiteral("frmUnirArchivos"));
     setWindowTitle(QStringLiteral("Unir Archivos"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* capa = new QGridLayout(this);
@@ -58,6 +70,7 @@ frmUnirArchivos::frmUnirArchivos(QWidget* padre) : QDialog(padre) {
     cmdUnir->setAutoDefault(false);
     capa->addWidget(cmdUnir, fila, 2);
     connect(cmdUnir, &QPushButton::clicked, this, &frmUnirArchivos::cmdUnir_Click);
+    setMinimumWidth(460);
 }
 
 void frmUnirArchivos::Form_Load() {
@@ -67,6 +80,8 @@ void frmUnirArchivos::Form_Load() {
 }
 
 void frmUnirArchivos::Form_Unload() {
+    if (descargada_) return;
+    descargada_ = true;
     ModGlobal::GrabaCfg(kArch1, txtArchivo1->text(), {}, false, kDatos, true, false);
     ModGlobal::GrabaCfg(kArch2, txtArchivo2->text(), {}, false, kDatos, true, false);
     ModGlobal::GrabaCfg(kDestino, txtDestino->text(), {}, false, kDatos, true, false);
@@ -74,12 +89,15 @@ void frmUnirArchivos::Form_Unload() {
 
 void frmUnirArchivos::closeEvent(QCloseEvent* evento) {
     // The merge waits for each copy with the windows alive: the window goes when it ends.
-    if (uniendo_) {
-        evento->ignore();
-        return;
-    }
-    Form_Unload();
-    QDialog::closeEvent(evento);
+    if (!Corriendo()) Form_Unload();
+    VentanaBase::closeEvent(evento);
+}
+
+// The dialog's own close calls reject while it closes; reject must not ask for another close
+// (that one would be refused while the first is under way, and the window would stay).
+void frmUnirArchivos::reject() {
+    if (!Corriendo()) Form_Unload();
+    VentanaBase::reject();
 }
 
 void frmUnirArchivos::cmdBuscar_Click(int Index) {
@@ -92,6 +110,12 @@ QString frmUnirArchivos::saneaDirectorio2(const QString& Ruta) { return CitaRuta
 
 QString frmUnirArchivos::saneaDirectorio(const QString& Ruta) { return CitaComponentesRuta(Ruta); }
 
+QString frmUnirArchivos::MotivoRutaNoTransmisible(const QString& ruta) {
+    if (ruta.contains(QLatin1Char('"'))) return QStringLiteral("lleva comillas dobles");
+    if (!CabeEnWindows1252(ruta)) return QStringLiteral("lleva caracteres que el intérprete de comandos no puede escribir");
+    return {};
+}
+
 void frmUnirArchivos::CreaCarpetas(const QString& destino) {
     QString acumulada = destino.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString();
     static const QRegularExpression separador(QStringLiteral("[/\\\\]"));
@@ -103,14 +127,23 @@ void frmUnirArchivos::CreaCarpetas(const QString& destino) {
 }
 
 void frmUnirArchivos::cmdUnir_Click() {
-    if (uniendo_) return;
-    const QString origen1 = txtArchivo1->text(), origen2 = txtArchivo2->text(), destino = txtDestino->text();
-    if (destino.trimmed().isEmpty()) {
+    Corre({cmdUnir, cmdBuscar[0], cmdBuscar[1], cmdBuscar[2]}, [this] { Une(); });
+}
+
+void frmUnirArchivos::Une() {
+    // A field never saved holds one blank, and a path typed after it would begin with it.
+    const QString origen1 = txtArchivo1->text().trimmed(), origen2 = txtArchivo2->text().trimmed(),
+                  destino = txtDestino->text().trimmed();
+    if (destino.isEmpty()) {
         Dlg().MsgBox(QStringLiteral("Debe seleccionar el destino"), estilo::Information, QStringLiteral("Aviso"));
         return;
     }
-    uniendo_ = true;
-    cmdUnir->setEnabled(false);
+    for (const QString& origen : {origen1, origen2}) {
+        if (QFileInfo(origen).isDir()) continue;
+        Dlg().MsgBox(QStringLiteral("No existe la carpeta de origen \"") + origen + QStringLiteral("\""), estilo::Exclamation,
+                     QStringLiteral("Aviso"));
+        return;
+    }
     const QString carpetaDestino = Util().AgregaBarra(destino);
     const QString cmd = carpetaDestino + QStringLiteral("UNIR.CMD");
     QStringList nombres;
@@ -122,29 +155,46 @@ void frmUnirArchivos::cmdUnir_Click() {
         {[&] { nombre = nombres[static_cast<qsizetype>(i++)]; },
          [&] {
              if (nombre.trimmed().isEmpty()) return;
-             const QString salida = carpetaDestino + nombre;
-             EscribeArchivoComandos(cmd, {QStringLiteral("copy ") + saneaDirectorio2(Util().AgregaBarra(origen1) + nombre) +
-                                          QStringLiteral(" + ") + saneaDirectorio2(Util().AgregaBarra(origen2) + nombre) +
-                                          QLatin1Char(' ') + saneaDirectorio2(salida)});
+             const QString fuente1 = Util().AgregaBarra(origen1) + nombre, fuente2 = Util().AgregaBarra(origen2) + nombre,
+                           salida = carpetaDestino + nombre;
+             for (const QString& ruta : {fuente1, fuente2, salida}) {
+                 const QString motivo = MotivoRutaNoTransmisible(ruta);
+                 if (motivo.isEmpty()) continue;
+                 Dlg().MsgBox(QStringLiteral("No se puede unir \"") + ruta + QStringLiteral("\": su nombre ") + motivo + QLatin1Char('.'),
+                              estilo::Exclamation, QStringLiteral("Aviso"));
+                 return;
+             }
+             // What stands in the destination must come from this merge: a file of an earlier
+             // one would be taken for its result. A destination that is one of the sources (the
+             // files joined in place) is the source itself and stays.
+             const bool esFuente = MismoArchivo(salida, fuente1) || MismoArchivo(salida, fuente2);
+             if (!esFuente && QFileInfo::exists(salida) && !QFile::remove(salida)) {
+                 Dlg().MsgBox(kNoSePudoUnir, estilo::Critical, QStringLiteral("Aviso"));
+                 return;
+             }
+             EscribeArchivoComandos(cmd, {QStringLiteral("copy ") + saneaDirectorio2(fuente1) + QStringLiteral(" + ") +
+                                          saneaDirectorio2(fuente2) + QLatin1Char(' ') + saneaDirectorio2(salida)});
              QString error;
-             if (!FrmEstudioContable::EjecutarCmd(cmd, error))
+             if (!FrmEstudioContable::EjecutarCmd(cmd, error)) {
                  Dlg().MsgBox(error, estilo::OK, {});
-             else if (!ModGlobal::ExisteArchivo(saneaDirectorio2(salida)))
-                 Dlg().MsgBox(QStringLiteral("No se pudo unir. Comuniquese con el encargado de sistemas"), estilo::Critical,
-                              QStringLiteral("Aviso"));
+                 return;
+             }
+             // Both sources must have been there: a copy short of one is no merge, even where
+             // the interpreter writes what it found.
+             if (ModGlobal::ExisteArchivo(saneaDirectorio2(salida)) && QFileInfo(fuente1).isFile() &&
+                 QFileInfo(fuente2).isFile())
+                 return;
+             if (!esFuente) QFile::remove(salida);
+             Dlg().MsgBox(kNoSePudoUnir, estilo::Critical, QStringLiteral("Aviso"));
          }},
         responde);
-    const ResultadoPasos r = EjecutaPasos(
-        {[&] { CreaCarpetas(destino); },
-         [&] {
-             // Names compared without regard to case, as the platform's folder listing does.
-             nombres = QDir(origen1).entryList({QStringLiteral("*.TXT")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-         },
-         cadaArchivo, [] { Dlg().MsgBox(QStringLiteral("Finalizado"), estilo::OK, {}); }},
-        responde);
-    (void)r;
-    uniendo_ = false;
-    cmdUnir->setEnabled(true);
+    EjecutaPasos({[&] { CreaCarpetas(destino); },
+                  [&] {
+                      // Names compared without regard to case, as the platform's folder listing does.
+                      nombres = QDir(origen1).entryList({QStringLiteral("*.TXT")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+                  },
+                  cadaArchivo, [] { Dlg().MsgBox(QStringLiteral("Finalizado"), estilo::OK, {}); }},
+                 responde);
 }
 
 }  // namespace kv

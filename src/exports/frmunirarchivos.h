@@ -4,7 +4,12 @@
 // For every .TXT file of the first folder the command interpreter appends the same-named
 // file of the second folder and writes the result under that name in the destination. The
 // three folders are kept in the configuration table between openings.
-#include <QDialog>
+//
+// Only what was really joined is left in the destination: a file of an earlier merge that
+// this one could not make again is removed and the user told, and a name the command line
+// cannot carry is refused with its reason.
+#include "widgets/ventana_base.h"
+
 #include <QString>
 #include <array>
 
@@ -14,7 +19,7 @@ class QPushButton;
 
 namespace kv {
 
-class frmUnirArchivos : public QDialog {
+class frmUnirArchivos : public VentanaBase {
     Q_OBJECT
 public:
     explicit frmUnirArchivos(QWidget* padre = nullptr);
@@ -41,12 +46,18 @@ public:
     // passed over (a folder that is missing shows later, when the command file is written).
     static void CreaCarpetas(const QString& destino);
 
+    // Why a path cannot travel in UNIR.CMD (a double quote, which no quoting can hold, or a
+    // character Windows-1252 cannot write); empty when it can.
+    static QString MotivoRutaNoTransmisible(const QString& ruta);
+
 protected:
     void closeEvent(QCloseEvent* evento) override;
-    void reject() override { close(); }
+    // Esc and the window's close box end here: the folders are saved and the window goes.
+    void reject() override;
 
 private:
-    bool uniendo_ = false;
+    void Une();
+    bool descargada_ = false;
 };
 
 }  // namespace kv

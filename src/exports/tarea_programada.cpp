@@ -20,9 +20,6 @@ QString Xml(const QString& texto) { return QString(texto).toHtmlEscaped(); }
 
 QString Comillas(const QString& t) { return QLatin1Char('"') + t + QLatin1Char('"'); }
 
-// The files are written in Windows-1252: a character outside it would reach the scheduler
-// as "?", naming a folder or a task that does not exist.
-bool CabeEnLosArchivos(const QString& texto) { return DeWindows1252(AWindows1252(texto)) == texto; }
 
 // Only Windows has the Task Scheduler: elsewhere the command file's SCHTASKS lines are
 // passed over and the task stays unregistered.
@@ -133,7 +130,9 @@ bool RegistroTarea::Registra() {
     const std::pair<const char*, QString> escritos[] = {
         {"La carpeta ", destino}, {"La carpeta ", programa}, {"El nombre de la tarea ", datos_.Nombre}};
     for (const auto& [que, texto] : escritos) {
-        if (CabeEnLosArchivos(texto)) continue;
+        // The files are written in Windows-1252: a character outside it would reach the
+        // scheduler as "?", naming a folder or a task that does not exist.
+        if (CabeEnWindows1252(texto)) continue;
         Dlg().MsgBox(QLatin1String(que) + texto +
                          QStringLiteral(" tiene caracteres que no se pueden escribir en los archivos de la tarea."),
                      estilo::Exclamation, QStringLiteral("Atencion"));

@@ -1,7 +1,7 @@
 #include "ivabooks/fin_control.h"
 
+#include "controles/informe.h"
 #include "platform/dialogos/dialogos.h"
-#include "platform/utilidades/util_windows.h"
 
 namespace kv {
 
@@ -14,7 +14,7 @@ bool OfreceAbrirInforme(const QString& ruta, const QString& encabezado, const QS
     const int r = Dlg().MsgBox(encabezado + crlf + ruta + crlf + QStringLiteral("¿Desea abrirlo?"),
                                estilo::YesNo | estilo::Question, titulo);
     if (r != respuesta::Yes) return false;
-    UtilWin().EjecutaShell(ventana, QStringLiteral("Open"), ruta, QString(), QString(), 1);
+    AbreInforme(ruta, QStringLiteral("Open"), ventana, 1);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "ivabooks/frmhuecos.h"
 
+#include "controles/informe.h"
 #include "controles/servicios_control.h"
 #include "data/db_dll.h"
 #include "ivabooks/fin_control.h"
@@ -79,12 +80,17 @@ void FrmHuecos::Form_Load() { Util().PreparaFormulario(this, 0); }
 void FrmHuecos::CmdSalir_Click() { hide(); }
 
 void FrmHuecos::cmdComprobar_Click() {
-    Corre({cmdComprobar, CmdSalir}, [this] {
-        avance_->Reinicia();
+    if (Corriendo()) return;
+    // Both dates may be left blank; one typed must be a date before anything is opened.
+    if (!FechaValida(txtfields[0], QStringLiteral("Fecha desde")) || !FechaValida(txtfields[1], QStringLiteral("Fecha Hasta")))
+        return;
+    Corre({cmdComprobar, CmdSalir}, *avance_, [this] {
         ControlHuecos control({CmbTC->currentText(), txtfields[0]->text(), txtfields[1]->text()},
                               ServiciosPrograma(*avance_, CarpetaTemporal()));
         rutaInforme_ = control.RutaInforme();
+        ResguardoInforme anterior(rutaInforme_);
         if (!control.Ejecuta()) return;
+        anterior.Confirma();
         OfreceAbrirInforme(rutaInforme_, qintptr(effectiveWinId()));
     });
 }

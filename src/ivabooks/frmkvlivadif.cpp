@@ -8,6 +8,7 @@
 #include "platform/dialogos/dialogos.h"
 #include "platform/utilidades/ayuda_carga.h"
 #include "platform/utilidades/utilidades.h"
+#include "widgets/etiqueta_fechas.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -56,8 +57,8 @@ frmKVLIVADIF::frmKVLIVADIF(QWidget* padre)
     cmdSalir->setAutoDefault(false);
 
     auto* fechas = new QHBoxLayout;
-    fechas->addWidget(txtfields[3]);
-    fechas->addWidget(txtfields[4]);
+    fechas->addWidget(new EtiquetaFechas(Label5, txtfields[3], txtfields[4], this));
+    fechas->addStretch();
     auto* libros = new QHBoxLayout;
     libros->addWidget(optVentas);
     libros->addWidget(optCompras);
@@ -67,7 +68,6 @@ frmKVLIVADIF::frmKVLIVADIF(QWidget* padre)
     botones->addWidget(cmdComprobar);
     botones->addWidget(cmdSalir);
     auto* capa = new QVBoxLayout(this);
-    capa->addWidget(Label5);
     capa->addLayout(fechas);
     capa->addLayout(libros);
     capa->addWidget(ChkMurgal);
@@ -90,7 +90,7 @@ QLineEdit* frmKVLIVADIF::Campo(const QString& nombre) const {
     return i >= 0 ? txtfields[size_t(i)] : nullptr;
 }
 
-void frmKVLIVADIF::cmdComprobar_Click() { Corre({cmdComprobar, cmdSalir}, [this] { Corrida(); }); }
+void frmKVLIVADIF::cmdComprobar_Click() { Corre({cmdComprobar, cmdSalir}, avance_, [this] { Corrida(); }); }
 
 void frmKVLIVADIF::Corrida() {
     auto texto = [this](const char* campo) {
@@ -109,7 +109,6 @@ void frmKVLIVADIF::Corrida() {
         }
     } opciones{{optVentas, optCompras, ChkMurgal}};
 
-    avance_.Reinicia();
     ControlNetos control(std::move(entradas), ServiciosPrograma(avance_, CarpetaTemporal()));
     rutaInforme_ = control.RutaInforme();
     // Leaving the run after an error keeps the window open, as it was.

@@ -1,6 +1,8 @@
 #include "ivabooks/frmkvlivadif2.h"
 
+#include "controles/informe.h"
 #include "controles/servicios_control.h"
+#include "platform/basic/conversiones.h"
 #include "data/db_dll.h"
 #include "ivabooks/cuenta_iva.h"
 #include "ivabooks/fin_control.h"
@@ -8,6 +10,7 @@
 #include "platform/dialogos/dialogos.h"
 #include "platform/utilidades/ayuda_carga.h"
 #include "platform/utilidades/utilidades.h"
+#include "widgets/etiqueta_fechas.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -64,11 +67,9 @@ frmKVLIVADIF2::frmKVLIVADIF2(QWidget* padre)
     libros->addWidget(optVentas);
     libros->addStretch();
     auto* grilla = new QGridLayout;
-    grilla->addWidget(Label5, 0, 0);
-    grilla->addWidget(txtfields[0], 0, 1);
-    grilla->addWidget(txtfields[1], 0, 2);
+    grilla->addWidget(new EtiquetaFechas(Label5, txtfields[0], txtfields[1], this), 0, 0, 1, 2);
     grilla->addWidget(Label1, 1, 0);
-    grilla->addWidget(txtfields[2], 1, 1, 1, 2);
+    grilla->addWidget(txtfields[2], 1, 1);
     auto* botones = new QHBoxLayout;
     botones->addStretch();
     botones->addWidget(cmdComprobar);
@@ -79,6 +80,8 @@ frmKVLIVADIF2::frmKVLIVADIF2(QWidget* padre)
     capa->addLayout(grilla);
     capa->addWidget(Picture1);
     capa->addLayout(botones);
+    setTabOrder(txtfields[0], txtfields[1]);
+    setTabOrder(txtfields[1], txtfields[2]);
     setMinimumWidth(460);
 
     connect(optCompras, &QRadioButton::clicked, this, &frmKVLIVADIF2::optCompras_Click);
@@ -119,15 +122,22 @@ void frmKVLIVADIF2::ObtieneCuentaIVADF(int CondIVA, QString& CuentaIVA, QString&
 
 void frmKVLIVADIF2::CmdSalir_Click() { hide(); }
 
-void frmKVLIVADIF2::cmdComprobar_Click() { Corre({cmdComprobar, cmdSalir}, [this] { Comprueba(); }); }
+void frmKVLIVADIF2::cmdComprobar_Click() {
+    if (Corriendo()) return;
+    // The check asks for the period itself; a date-to typed after a valid date-from must be a
+    // date before anything is opened.
+    if (IsDate(txtfields[0]->text()) && !FechaValida(txtfields[1], QStringLiteral("Fecha hasta"))) return;
+    Corre({cmdComprobar, cmdSalir}, avance_, [this] { Comprueba(); });
+}
 
 void frmKVLIVADIF2::Comprueba() {
     EntradasCuentaIVA entradas{txtfields[0]->text(), txtfields[1]->text(), txtfields[2]->text(),
                                optCompras->isChecked()};
-    avance_.Reinicia();
     ControlCuentaIVA control(std::move(entradas), ServiciosPrograma(avance_, CarpetaDatos()));
     rutaInforme_ = control.RutaInforme();
+    ResguardoInforme anterior(rutaInforme_);
     if (!control.Ejecuta()) return;
+    anterior.Confirma();
     OfreceAbrirInforme(rutaInforme_, QStringLiteral("Se generó el archivo "), QStringLiteral("Aviso al Usuario"),
                        qintptr(effectiveWinId()));
 }

@@ -1,5 +1,6 @@
 #include "ivabooks/frmkvlivadif3.h"
 
+#include "controles/informe.h"
 #include "controles/servicios_control.h"
 #include "data/db_dll.h"
 #include "ivabooks/fin_control.h"
@@ -7,6 +8,7 @@
 #include "platform/dialogos/dialogos.h"
 #include "platform/utilidades/ayuda_carga.h"
 #include "platform/utilidades/utilidades.h"
+#include "widgets/etiqueta_fechas.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -58,9 +60,8 @@ frmKVLIVADIF3::frmKVLIVADIF3(QWidget* padre)
     Label3->hide();
 
     auto* fechas = new QHBoxLayout;
-    fechas->addWidget(Label5);
-    fechas->addWidget(txtfields[0]);
-    fechas->addWidget(txtfields[1]);
+    fechas->addWidget(new EtiquetaFechas(Label5, txtfields[0], txtfields[1], this));
+    fechas->addStretch();
     auto* grilla = new QGridLayout;
     grilla->addWidget(optCompras, 0, 0);
     grilla->addWidget(optVentas, 0, 1);
@@ -90,14 +91,21 @@ Moneda frmKVLIVADIF3::TotalSegunStock(const QString& TC, const QString& IdCompro
 }
 
 void frmKVLIVADIF3::cmdComprobar_Click() {
-    Corre({cmdComprobar, CmdSalir}, [this] {
-        avance_->Reinicia();
+    if (Corriendo()) return;
+    // The date-from may be blank and the check asks for a blank date-to itself; a date typed
+    // must be a date before anything is opened.
+    if (!FechaValida(txtfields[0], QStringLiteral("Fecha desde")) || !FechaValida(txtfields[1], QStringLiteral("Fecha hasta")))
+        return;
+    Corre({cmdComprobar, CmdSalir}, *avance_, [this] {
         libro_ = ControlDetalle::Libro;
         ControlDetalle control({txtfields[0]->text(), txtfields[1]->text(), txtfields[2]->text()},
                                ServiciosPrograma(*avance_, CarpetaTemporal()));
+        ResguardoInforme anterior(control.RutaInforme());
         const bool completo = control.Ejecuta();
         if (control.InformeAbierto()) rutaInforme_ = control.RutaInforme();
-        if (completo) OfreceAbrirInforme(rutaInforme_, qintptr(effectiveWinId()));
+        if (!completo) return;
+        anterior.Confirma();
+        OfreceAbrirInforme(rutaInforme_, qintptr(effectiveWinId()));
     });
 }
 

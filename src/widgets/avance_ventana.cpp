@@ -20,6 +20,15 @@ void AvanceVentana::Reinicia() {
     cedido_.invalidate();
 }
 
+void AvanceVentana::Limpia() {
+    if (estado_) estado_({});
+    if (cuadro_) {
+        cuadro_->Cls();
+        cuadro_->update();
+    }
+    pintado_.invalidate();
+}
+
 void AvanceVentana::Mensaje(const QString& texto) {
     if (estado_) estado_(texto);
     if (!texto.isEmpty() || vacio_ != Vacio::LimpiaCuadro || !cuadro_) return;

@@ -24,6 +24,9 @@ public:
                   Vacio vacio = Vacio::SoloEstado);
     // A new run paints its first record at once.
     void Reinicia();
+    // The end of a run: the bar and the status line are cleared, so nothing of a finished (or
+    // failed) run is left reading as if it were still on.
+    void Limpia();
     void Mensaje(const QString& texto) override;
     void Progreso(double porcentaje, const QString& texto) override;
     void Cede() override;

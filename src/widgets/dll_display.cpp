@@ -85,7 +85,8 @@ void Dll_Display::CartelInicio(const QString& titulo, bool permiteCancelar) {
     Lbf_CtrlDisplay& v = Ventana();
     v.setWindowTitle(titulo);
     v.CmdDisplayCancelar->setVisible(permiteCancelar);
-    v.show();
+    if (apartes_ > 0) vuelve_ = true;
+    else v.show();
     QApplication::processEvents();
 }
 
@@ -102,6 +103,7 @@ void Dll_Display::CartelMostrar(bool& cancelado, const std::optional<QString>& l
 }
 
 void Dll_Display::CartelCerrar() {
+    vuelve_ = false;
     if (!ventana_) return;
     ventana_->hide();
     delete ventana_.data();
@@ -112,6 +114,19 @@ void Dll_Display::Siempre_Visible(bool valor) {
     const bool visible = v.isVisible();
     v.setWindowFlag(Qt::WindowStaysOnTopHint, valor);
     if (visible) v.show();
+}
+
+void Dll_Display::Aparta(bool apartado) {
+    if (apartado) {
+        if (apartes_++ == 0 && ventana_ && ventana_->isVisible()) {
+            ventana_->hide();
+            vuelve_ = true;
+        }
+        return;
+    }
+    if (apartes_ == 0 || --apartes_ > 0) return;
+    if (vuelve_ && ventana_) ventana_->show();
+    vuelve_ = false;
 }
 
 Dll_Display& gDisplay() {

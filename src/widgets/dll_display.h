@@ -44,12 +44,19 @@ public:
     void CartelCerrar();
     void Siempre_Visible(bool valor);
 
+    // A box or dialog of the program is up (true) or gone (false): meanwhile the sign steps
+    // aside, so it covers no field or button of the box, and comes back when the last one has
+    // gone. Calls nest; a sign started meanwhile waits for the end to show.
+    void Aparta(bool apartado);
+
     // For tests: the window while it exists.
     Lbf_CtrlDisplay* ventana() const { return ventana_; }
 
 private:
     Lbf_CtrlDisplay& Ventana();
     QPointer<Lbf_CtrlDisplay> ventana_;
+    int apartes_ = 0;         // boxes up
+    bool vuelve_ = false;     // the sign is to be shown again when they have gone
 };
 
 // The process-wide sign (ModGlobal.gDisplay), created on first use.

@@ -1,5 +1,7 @@
 #include "widgets/msgboxtemporal.h"
 
+#include "platform/dialogos/dialogos_qt.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -91,13 +93,32 @@ FrmMsgBox::FrmMsgBox(QWidget* padre) : QDialog(padre) {
 void FrmMsgBox::ActualizarLeyenda() {
     setWindowTitle(Titulo);
     LblMensaje->setText(Mensaje);
+    AjustaAlTexto();
     LblMensaje->repaint();
+}
+
+// The box grows to its text: as wide as its longest line (within two thirds of the screen) and
+// as tall as the wrapped text needs at that width. A top-level window is not held by its
+// label's height for its width, so the label states it as its minimum.
+void FrmMsgBox::AjustaAlTexto() {
+    const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int tope = pantalla ? pantalla->availableGeometry().width() * 2 / 3 : 800;
+    const QFontMetrics medida(LblMensaje->font());
+    int ancho = 320;
+    for (const QString& linea : LblMensaje->text().split(QLatin1Char('\n')))
+        ancho = std::max(ancho, medida.horizontalAdvance(linea) + 2 * LblMensaje->margin() + 4);
+    ancho = std::min(ancho, std::max(320, tope));
+    LblMensaje->setMinimumWidth(ancho);
+    LblMensaje->setMinimumHeight(LblMensaje->heightForWidth(ancho));
+    if (layout()) layout()->activate();
+    adjustSize();
+    resize(size().expandedTo(minimumSizeHint()));
 }
 
 void FrmMsgBox::Form_Load() {
     setWindowTitle(Titulo);
     LblMensaje->setText(Mensaje);
-    adjustSize();
+    AjustaAlTexto();
     if (const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen()) {
         const QRect r = pantalla->geometry();
         move(r.left() + (r.width() - width()) / 2, r.top() + (r.height() - height()) / 2);
@@ -159,7 +180,7 @@ void MostrarAviso(const QString& mensaje, const QString& titulo, qint16 espera) 
             return;
         }
         // Created for this call and released after it, so every call starts from the design state.
-        QPointer<FrmMsgBox> caja = new FrmMsgBox(QApplication::activeWindow());
+        QPointer<FrmMsgBox> caja = new FrmMsgBox(VentanaDuenia());
         caja->Mensaje = mensaje;
         caja->Titulo = titulo;
         caja->Espera = espera;

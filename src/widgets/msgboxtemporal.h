@@ -58,6 +58,7 @@ protected:
     bool event(QEvent* evento) override;
 
 private:
+    void AjustaAlTexto();
     void RevisaEspera();
     bool cargado_ = false;
     bool esperaIniciada_ = false;

@@ -10,9 +10,12 @@
 #include "widgets/avisos_ventanas.h"
 #include "widgets/dll_display.h"
 
+#include "platform/dialogos/dialogos_qt.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <functional>
 
@@ -237,6 +240,38 @@ TEST_F(Principal, ElControlLinealCorreEnLaVentanaPrincipal) {
     EXPECT_FALSE(QFile::exists(ruta));
     EXPECT_TRUE(f.mnu_Ctrol->isEnabled());
     UtilWin().EstableceAbridor(abridor);
+}
+
+// While the export runs (it hands control to the event loop as it goes), a check opened from the
+// menu would hold it, unseen, until the check's window closed: the items that open or run a
+// check are off meanwhile. And a box the export raises belongs to the export window, even with
+// the main window the active one, so the main window cannot cover it.
+TEST_F(Principal, MientrasExportaLosControlesEsperanYSusCajasSonDeLaExportacion) {
+    FrmControl f;
+    f.Form_Load();
+    f.show();
+    f.mnu_EstudiosContables->trigger();
+    ASSERT_EQ(f.findChildren<FrmEstudioContable*>().size(), 1);
+    FrmEstudioContable* estudio = f.findChildren<FrmEstudioContable*>()[0];
+    estudio->txtfields[0]->clear();  // no destination: the run asks for one and stops
+    EstableceDialogos(std::make_shared<DialogosQt>());
+    QWidget* duenia = nullptr;
+    QString texto;
+    QList<bool> activos;
+    AlAbrirse([&](QWidget* caja) {
+        duenia = caja->parentWidget();
+        texto = qobject_cast<QMessageBox*>(caja)->text();
+        for (QAction* a : f.mnu_Ctrol->actions()) activos << a->isEnabled();
+        for (QPushButton* b : caja->findChildren<QPushButton*>()) b->click();
+    });
+    QApplication::setActiveWindow(&f);
+    estudio->CmdGenerar->click();
+    EstableceDialogos(guion);
+    EXPECT_EQ(texto, QStringLiteral("Debe informar la carpeta destino"));
+    EXPECT_EQ(duenia, estudio);
+    // Huecos, netos, lineal, balanceo, ajuste, cuenta de IVA off; the modeless windows and Salir on.
+    EXPECT_EQ(activos, (QList<bool>{false, false, false, false, false, false, true, true, true}));
+    for (QAction* a : f.mnu_Ctrol->actions()) EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
 }
 
 TEST_F(Principal, SalirTerminaElPrograma) {

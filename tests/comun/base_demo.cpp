@@ -2,6 +2,9 @@
 
 #include "platform/basic/error_vb.h"
 
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -80,6 +83,37 @@ bool InsertaLineaAsiento(const QString& archivo, const LineaAsiento& l) {
     return EjecutaEnBase(archivo, QStringLiteral("INSERT INTO MV_ASIENTOS (") + columnas +
                                       QStringLiteral(") VALUES (") + valores.join(QStringLiteral(", ")) +
                                       QLatin1Char(')'));
+}
+
+void LlenaRelleno(const QString& archivo) {
+    EjecutaEnBase(archivo, QStringLiteral("CREATE TABLE RELLENO (A INTEGER PRIMARY KEY, B VARCHAR(200));"
+                                          "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 2000) "
+                                          "INSERT INTO RELLENO SELECT x, printf('%0200d', x) FROM n;"));
+}
+
+void RompeArchivo(const QString& archivo, Rotura rotura) {
+    qint64 desde = 0, largo = 0;
+    if (rotura == Rotura::PaginaPisada) {
+        // RELLENO came last into a file with no free pages: every page from its root on is its own.
+        const auto numero = [&](const char* sql) { return ConsultaEnBase(archivo, QString::fromLatin1(sql)).value(0).toLongLong(); };
+        const qint64 raiz = numero("SELECT rootpage FROM sqlite_master WHERE name = 'RELLENO'");
+        const qint64 paginas = numero("PRAGMA page_count");
+        largo = numero("PRAGMA page_size");
+        ASSERT_GT(paginas - raiz, 10) << "RELLENO is too small";
+        desde = ((raiz + paginas) / 2 - 1) * largo;
+    }
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite)) << archivo.toStdString();
+    if (rotura == Rotura::Truncado) {
+        ASSERT_TRUE(f.resize(f.size() / 2));
+        return;
+    }
+    if (rotura == Rotura::AlAzar) largo = f.size();
+    QByteArray basura(largo, '\0');
+    QRandomGenerator azar(14);
+    for (char& c : basura) c = static_cast<char>(azar.bounded(256));
+    ASSERT_TRUE(f.seek(desde));
+    ASSERT_EQ(f.write(basura), largo);
 }
 
 }  // namespace kv::prueba

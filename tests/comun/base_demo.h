@@ -18,6 +18,17 @@ bool EjecutaEnBase(const QString& archivo, const QString& sql);
 // The first column of every row of a query, as text ("NULL" for a null value).
 QStringList ConsultaEnBase(const QString& archivo, const QString& sql);
 
+// Fills the table RELLENO (created here) with enough rows to take many pages of the file;
+// kLeeRelleno reads every one of them.
+void LlenaRelleno(const QString& archivo);
+inline const QString kLeeRelleno = QStringLiteral("SELECT COUNT(*), SUM(LENGTH(B)) FROM RELLENO");
+
+// A database file broken as a failing disk or a careless copy breaks one: cut to half its
+// size, every byte replaced by a random one, or one page in the middle of RELLENO's rows
+// overwritten with random bytes (the header unchanged, so nothing else tells).
+enum class Rotura { Truncado, AlAzar, PaginaPisada };
+void RompeArchivo(const QString& archivo, Rotura rotura);
+
 // One line of an entry in MV_ASIENTOS. The book fields are written only when livaTipo is
 // not empty ("VENTAS" or "COMPRAS"); then every book amount goes in (0 by default).
 struct LineaAsiento {

@@ -9,8 +9,10 @@
 #include "controles/transaccion.h"
 #include "platform/basic/conversiones.h"
 #include "platform/dialogos/dialogos_guion.h"
+#include "platform/utilidades/util_windows.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace kv::prueba {
 namespace {
@@ -63,6 +65,64 @@ TEST(Informe, RutaYLinea) {
     EXPECT_EQ(RutaInforme(QStringLiteral("/tmp/x"), QStringLiteral("a.xls")), QStringLiteral("/tmp/x") + sep + "a.xls");
     EXPECT_EQ(RutaInforme(QStringLiteral("/tmp/x/"), QStringLiteral("a.xls")), QStringLiteral("/tmp/x/a.xls"));
     EXPECT_EQ(LineaInforme({QStringLiteral("a"), {}, QStringLiteral("c")}), QStringLiteral("a\t\tc"));
+}
+
+// Opening a report the desktop has no program for is told, with the path; one that opens says
+// nothing more.
+TEST(Informe, UnInformeQueNoSeAbreSeAvisaConSuRuta) {
+    auto guion = std::make_shared<DialogosGuion>();
+    EstableceDialogos(guion);
+    QStringList pedidos;
+    bool abre = false;
+    const auto previo = UtilWin().EstableceAbridor([&](const QString& archivo, const QString& verbo) {
+        pedidos << verbo + QLatin1Char(' ') + archivo;
+        return abre;
+    });
+    EXPECT_FALSE(AbreInforme(QStringLiteral("/tmp/x/Huecos.xls"), QStringLiteral("Open"), 0, 1));
+    ASSERT_EQ(guion->preguntas().size(), 1u);
+    EXPECT_EQ(guion->preguntas()[0].texto, QStringLiteral("No se pudo abrir el archivo\r\n/tmp/x/Huecos.xls\r\n"
+                                                          "No hay en este equipo un programa que lo abra; el archivo "
+                                                          "quedó guardado."));
+    EXPECT_EQ(guion->preguntas()[0].titulo, QStringLiteral("Aviso al Usuario"));
+    abre = true;
+    EXPECT_TRUE(AbreInforme(QStringLiteral("/tmp/x/a b.xls"), QStringLiteral("open"), 0, 6));
+    EXPECT_EQ(guion->preguntas().size(), 1u);
+    EXPECT_EQ(pedidos, (QStringList{QStringLiteral("Open /tmp/x/Huecos.xls"), QStringLiteral("open /tmp/x/a b.xls")}));
+    UtilWin().EstableceAbridor(previo);
+    EstableceDialogos(nullptr);
+}
+
+// A run that does not reach its end gives back the report of the previous run; one that does
+// keeps its own. With no previous report, a failed run's report stays as written.
+TEST(Informe, UnaCorridaFallidaDevuelveElInformeAnterior) {
+    CarpetaPrueba c;
+    const QString ruta = c.archivo(QStringLiteral("Huecos.xls"));
+    const auto escribe = [&](const QByteArray& bytes) {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    escribe("informe bueno");
+    {
+        ResguardoInforme anterior(ruta);
+        EXPECT_FALSE(anterior.Aparte().isEmpty());
+        escribe("");  // the failed run's start
+    }
+    EXPECT_EQ(c.Lee(QStringLiteral("Huecos.xls")), QByteArray("informe bueno"));
+    {
+        ResguardoInforme anterior(ruta);
+        escribe("informe nuevo");
+        anterior.Confirma();
+    }
+    EXPECT_EQ(c.Lee(QStringLiteral("Huecos.xls")), QByteArray("informe nuevo"));
+    EXPECT_EQ(QDir(c.ruta()).entryList(QDir::Files), QStringList{QStringLiteral("Huecos.xls")});
+    QFile::remove(ruta);
+    {
+        ResguardoInforme anterior(ruta);
+        EXPECT_TRUE(anterior.Aparte().isEmpty());
+        escribe("parcial");
+    }
+    EXPECT_EQ(c.Lee(QStringLiteral("Huecos.xls")), QByteArray("parcial"));
 }
 
 // A report let go of before its run ended (abandoned, or destroyed half-way) says so in its

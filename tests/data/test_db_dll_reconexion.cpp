@@ -1,5 +1,6 @@
 // Recovery of a lost connection on a connection cut by the engine's test hook: how many
 // reconnections are tried before the operator is asked, and what "No" does.
+#include "comun/base_demo.h"
 #include "comun/fixture_db_dll.h"
 #include "data/oracle_script.h"
 #include "platform/ado/motor.h"
@@ -264,6 +265,46 @@ TEST_F(Reconexion, BusquedaPreguntaTrasDosIntentos) {
                  ProgramaTerminado);
     EXPECT_EQ(db.intentos, 2);
 }
+
+// A broken file is no lost link: nothing reconnects, and each call tells its failure once
+// (an action statement leaves it in the collection; a recordset and a look-up ask).
+class ArchivoRoto : public ConBaseDemo, public ::testing::WithParamInterface<Rotura> {
+protected:
+    void SetUp() override {
+        ConBaseDemo::SetUp();
+        LlenaRelleno(carpeta.archivo(QStringLiteral("DEMO.sqlite")));
+        Conecta(db);
+        RompeArchivo(carpeta.archivo(QStringLiteral("DEMO.sqlite")), GetParam());
+    }
+    DB_DllContado db;
+};
+
+std::string NombreRotura(const ::testing::TestParamInfo<Rotura>& i) {
+    static const char* const nombres[] = {"Truncado", "AlAzar", "PaginaPisada"};
+    return nombres[static_cast<int>(i.param)];
+}
+
+TEST_P(ArchivoRoto, NadaSeReconectaYLaFallaSeDiceUnaVez) {
+    const qint64 nativo = GetParam() == Rotura::AlAzar ? 5172 : 824;
+    db.EjecutaConsultaSQL(QStringLiteral("UPDATE RELLENO SET B = 'x'"));
+    ASSERT_EQ(db.gCnn.Errors().Count(), 1);
+    EXPECT_EQ(db.gCnn.Errors().Item(0).NativeError, nativo);
+    EXPECT_TRUE(guion->preguntas().empty());
+
+    guion->Responde(respuesta::Abort);
+    ado::Recordset rs;
+    db.AbrirRecordset(kLeeRelleno, rs);
+    guion->Responde(respuesta::Abort);
+    EXPECT_FALSE(db.ExisteEnTabla(QStringLiteral("RELLENO"), QStringLiteral("y"), QStringLiteral("B")));
+    EXPECT_EQ(db.intentos, 0);
+    ASSERT_EQ(guion->preguntas().size(), 2u);
+    for (const auto& p : guion->preguntas()) EXPECT_TRUE(p.texto.contains(QStringLiteral("DEMO.sqlite'"))) << p.texto.toStdString();
+    EXPECT_FALSE(guion->terminado());
+}
+
+INSTANTIATE_TEST_SUITE_P(Roturas, ArchivoRoto,
+                         ::testing::Values(Rotura::Truncado, Rotura::AlAzar, Rotura::PaginaPisada),
+                         NombreRotura);
 
 // Reconnecting keeps the object's own login, and with it its own database.
 TEST_F(Reconexion, CadaObjetoReconectaConSuPropioLogin) {

@@ -177,7 +177,8 @@ TEST_F(AjusteTest, CorrigeIvaYNetoDelComprobante) {
 }
 
 // A voucher's repair is one unit: an insert that fails leaves its amounts alone, and an IVA
-// rewrite that fails takes its line back.
+// rewrite that fails takes its line back. Each voucher left unadjusted is listed with why, and
+// counted apart from the adjusted ones.
 TEST_F(AjusteTest, UnComprobanteRecibeTodaSuCorreccionONada) {
     EjecutaEnBase(Base(), "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA, CUENTA, ImporteIVA) VALUES "
                           "('FC', '000100000042A', '2024-03-15 00:00:00', '1301', 5)");
@@ -191,13 +192,26 @@ TEST_F(AjusteTest, UnComprobanteRecibeTodaSuCorreccionONada) {
     EXPECT_EQ(Lineas("00000042").size(), 2);
     EXPECT_EQ(Uno("SELECT IFNULL(LIVA_IMPIVA, 0) FROM MV_ASIENTOS WHERE NUMERO = '00000042' AND SECUENCIA = 1"), "0");
     EXPECT_EQ(ajuste->Ajustados(), 0);
+    EXPECT_EQ(ajuste->Fallidos(), 2);
     const QStringList avisos = Avisos();
     ASSERT_EQ(avisos.size(), 2);
     EXPECT_TRUE(avisos[0].startsWith(QStringLiteral("ATENCIÓN|")));
     EXPECT_TRUE(avisos[1].startsWith(QStringLiteral("|"))) << avisos[1].toStdString();
     EXPECT_TRUE(avisos[1].contains(QStringLiteral("bloqueado")));
-    // Both stay listed: the report names what was found.
-    EXPECT_EQ(LineasInforme("140509.xls").size(), 9);
+    // All stay listed, each with the error in a last column of its own.
+    const QStringList informe = LineasInforme("140509.xls");
+    ASSERT_EQ(informe.size(), 9);
+    const QStringList primera = informe[7].split('\t'), segunda = informe[8].split('\t');
+    ASSERT_EQ(primera.size(), 7);
+    EXPECT_EQ(primera.mid(0, 6), (QStringList{"15/03/2024", "FC", "0001 00000041 A", "V", "3-41", "0,42"}));
+    EXPECT_FALSE(primera[6].isEmpty());
+    EXPECT_FALSE(primera[6].contains('\r'));
+    ASSERT_EQ(segunda.size(), 7);
+    EXPECT_EQ(segunda[2], "0001 00000042 A");
+    EXPECT_TRUE(segunda[6].contains("bloqueado")) << segunda[6].toStdString();
+    EXPECT_EQ(ajuste->TextoFinal(), QStringLiteral("Proceso Finalizado.\r\nComprobantes ajustados: 0\r\nComprobantes con "
+                                                   "error: 2 (marcados en el informe)\r\nConsulte el archivo ") +
+                                        ajuste->RutaInforme());
 }
 
 TEST_F(AjusteTest, SoloLaPrimeraFilaDeCadaComprobante) {

@@ -6,6 +6,7 @@
 #include "platform/utilidades/ayuda_carga.h"
 #include "platform/utilidades/util_windows.h"
 
+#include <QDir>
 #include <QTest>
 
 namespace kv::prueba {
@@ -76,8 +77,11 @@ TEST_F(VentanaAjusteTest, EjecutarAjustaYAbreElInforme) {
     w.show();
     w.CmdEjecutar->click();
     ASSERT_EQ(guion->preguntas().size(), 1u);
-    EXPECT_TRUE(guion->preguntas()[0].texto.startsWith(QStringLiteral("Proceso Finalizado, consulte el archivo ")));
-    EXPECT_TRUE(guion->preguntas()[0].texto.endsWith(QStringLiteral("093001.xls")));
+    // The closing box counts what was done.
+    EXPECT_EQ(guion->preguntas()[0].texto,
+              QStringLiteral("Proceso Finalizado.\r\nComprobantes ajustados: 1\r\nComprobantes con error: 0 (marcados "
+                             "en el informe)\r\nConsulte el archivo ") + w.RutaInforme());
+    EXPECT_TRUE(w.RutaInforme().endsWith(QStringLiteral("093001.xls")));
     EXPECT_EQ(abiertos, QStringList{w.RutaInforme()});
     EXPECT_EQ(Lineas("00000001").size(), 3);
     EXPECT_EQ(w.LblMensaje->text(), QString());
@@ -110,6 +114,23 @@ TEST_F(VentanaAjusteTest, ControlFechasCorrigeYAbreSuInforme) {
     EXPECT_EQ(ConsultaEnBase(Base(), "SELECT DISTINCT FECHA FROM MV_ASIENTOS"), QStringList{"2024-03-15 00:00:00"});
     ASSERT_EQ(abiertos.size(), 1);
     EXPECT_TRUE(abiertos[0].endsWith(QStringLiteral("Tervaloquindrex.xls")));
+}
+
+// A report that cannot be written: the explanation only, no "Proceso Finalizado", nothing
+// opened and no date changed.
+TEST_F(VentanaAjusteTest, ControlFechasSinInformeSoloExplica) {
+    Entrada("FC", "00000001", 1, {1}, 0, "2024-03-15 00:00:00");
+    Entrada("FC", "00000001", 1, {2}, 0, "2024-03-16 00:00:00");
+    ASSERT_TRUE(QDir(carpeta.ruta()).mkdir(CorreccionFechas::NombreInforme));
+    KV_AjusteDifBalanceo w;
+    w.Form_Load();
+    w.txtfields[0]->setText(QStringLiteral("2"));
+    w.ControlFechas();
+    EXPECT_EQ(ConsultaEnBase(Base(), "SELECT COUNT(DISTINCT FECHA) FROM MV_ASIENTOS"), QStringList{"2"});
+    ASSERT_EQ(guion->preguntas().size(), 1u);
+    EXPECT_TRUE(guion->preguntas()[0].texto.startsWith(QStringLiteral("No se pudo escribir el informe ")));
+    EXPECT_TRUE(abiertos.isEmpty());
+    EXPECT_TRUE(w.CmdEjecutar->isEnabled());
 }
 
 }  // namespace

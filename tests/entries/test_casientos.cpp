@@ -7,6 +7,7 @@
 #include "platform/utilidades/util_windows.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTest>
 #include <QTimer>
 
@@ -64,6 +65,44 @@ TEST_F(CAsientosTest, CargaConValoresDelDiaYTituloSegunModo) {
         const QLabel* instruccion = w.findChild<QLabel*>(QStringLiteral("LblInstruccion"));
         ASSERT_NE(instruccion, nullptr);
         EXPECT_LE(instruccion->heightForWidth(instruccion->width()), 2 * instruccion->fontMetrics().lineSpacing() + 2);
+    }
+}
+
+// A month the view cannot hold is refused as the year is, before the report is touched, in both
+// modes; an empty month, 0 or a text that is no number still mean the whole year.
+TEST_F(CAsientosTest, UnMesFueraDeRangoSeRechazaSinTocarElInforme) {
+    Comprobante("2024-03-01", "00000001", 5);
+    const QByteArray bueno = "el informe de la corrida anterior\r\n";
+    struct Caso {
+        const char* mes;
+        bool rechazado;
+    } casos[] = {{"13", true}, {"0.5", true}, {"2,5", false}, {"-1", true}, {"12abc", false},
+                 {"", false},  {"0", false},  {"abc", false}, {"3", false}};
+    for (bool fechas : {false, true}) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.mes) + (fechas ? " fechas" : ""));
+            QFile f(carpeta.archivo(QStringLiteral("Tervaloquindrex.XLS")));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bueno);
+            f.close();
+            guion->Olvida();
+            CAsientos w;
+            w.ControlarFechas = fechas;
+            w.Form_Load();
+            Campo(w, "Anio")->setText(QStringLiteral("2024"));
+            Campo(w, "Mes")->setText(QString::fromUtf8(c.mes));
+            w.CmdEjecutar->click();
+            ASSERT_FALSE(guion->preguntas().empty());
+            if (c.rechazado) {
+                ASSERT_EQ(guion->preguntas().size(), 1u);
+                EXPECT_EQ(guion->preguntas()[0].texto, QStringLiteral("Debe informar correctamente el mes!!!"));
+                EXPECT_EQ(guion->preguntas()[0].titulo, QStringLiteral("Aviso al usuario"));
+                EXPECT_EQ(carpeta.Lee(QStringLiteral("Tervaloquindrex.XLS")), bueno);
+            } else if (!fechas) {
+                EXPECT_EQ(Finales().size(), 1);
+                EXPECT_NE(carpeta.Lee(QStringLiteral("Tervaloquindrex.XLS")), bueno);
+            }
+        }
     }
 }
 

@@ -47,20 +47,36 @@ using Fin = ComparacionEmpresas::Fin;
 
 TEST(SentenciasComparacion, ElOrigenLlevaAliasYElMesRestringe) {
     EXPECT_EQ(ComparacionEmpresas::SentenciaCuentas("SRV", "DB2"),
-              "SELECT  * FROM MA_CUENTAS ORIGEN  WHERE not exists(Select * from SRV.DB2.dbo.MA_CUENTAS  where "
+              "SELECT  * FROM MA_CUENTAS ORIGEN  WHERE not exists(Select * from [SRV].[DB2].dbo.MA_CUENTAS  where "
               "CODIGO = ORIGEN.CODIGO )");
-    const QString cola = " and not exists(Select * from SRV.DB2.dbo.vt_asientos_saldo  where Tipo_Reg = ORIGEN.Tipo_Reg "
-                         "and Periodo = ORIGEN.periodo and  Mes_Operativo = ORIGEN.Mes_Operativo and [numero asiento] = "
-                         "ORIGEN.[numero asiento]) ";
-    const QString todo = "SELECT  * FROM VT_ASIENTOS_SALDO ORIGEN WHERE PERIODO =  ";
-    const QString mes = "SELECT  * FROM VT_ASIENTOS_SALDO ORIGEN WHERE (MES_OPERATIVO = ";
-    struct Caso { QString periodo, mes, esperada; } casos[] = {
-        {"2", "0", todo + "2" + cola},     {"2", "", todo + "2" + cola},
-        {"2", "x", todo + "2" + cola},     {"2", "3", mes + "3) AND PERIODO =  2" + cola},
-        {"", "11", mes + "11) AND PERIODO =  0" + cola},
+    const QString cola = " and not exists(Select * from [SRV].[DB2].dbo.vt_asientos_saldo  where Tipo_Reg = "
+                         "ORIGEN.Tipo_Reg and Periodo = ORIGEN.periodo and  Mes_Operativo = ORIGEN.Mes_Operativo and "
+                         "[numero asiento] = ORIGEN.[numero asiento]) ";
+    const QString origen = "FROM VT_ASIENTOS_SALDO ORIGEN WHERE ";
+    struct Caso { QString periodo, mes, donde; } casos[] = {
+        {"2", "0", origen + "PERIODO =  2" + cola},     {"2", "", origen + "PERIODO =  2" + cola},
+        {"2", "x", origen + "PERIODO =  2" + cola},     {"2", "3", origen + "(MES_OPERATIVO = 3) AND PERIODO =  2" + cola},
+        {"", "11", origen + "(MES_OPERATIVO = 11) AND PERIODO =  0" + cola},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(ComparacionEmpresas::SentenciaAsientos("SRV", "DB2", c.periodo, c.mes), c.esperada);
+        EXPECT_TRUE(ComparacionEmpresas::SentenciaFaltantes("SRV", "DB2", c.periodo, c.mes).contains(c.donde))
+            << c.mes.toStdString();
+}
+
+// Typed names go in between brackets; one that could close them, or hold anything but
+// letters, digits, blanks and the signs of a name, is refused.
+TEST(SentenciasComparacion, NombresDeDestino) {
+    EXPECT_EQ(ComparacionEmpresas::Identificador("MI EMPRESA"), "[MI EMPRESA]");
+    EXPECT_EQ(ComparacionEmpresas::Identificador("A]B"), "[A]]B]");
+    struct Caso { const char* nombre; bool servidor, valido; } casos[] = {
+        {"DEMO2", false, true},         {"MI EMPRESA", false, true},   {"EMPRESA-2024", false, true},
+        {"Compañía_1$#@", false, true}, {"SRV01\\SQLEXPRESS", true, true}, {"192.168.0.10", true, true},
+        {"SRV01\\SQL", false, false}, {"A.B", false, false},          {"", false, false},
+        {"   ", true, false},           {"A]B", false, false},          {"X'Y", false, false},
+        {"X;Y", true, false},           {"X.dbo.MA_CUENTAS WHERE 1=0); DELETE FROM MA_CUENTAS; --", false, false},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(ComparacionEmpresas::NombreValido(QString::fromUtf8(c.nombre), c.servidor), c.valido) << c.nombre;
 }
 
 TEST_F(ComparacionTest, CuentasFaltantesSeListanSinCopiar) {
@@ -140,6 +156,69 @@ TEST_F(ComparacionTest, DestinoInexistenteTerminaSinInformeEngañoso) {
     ASSERT_EQ(guion->preguntas().size(), 1u);
     EXPECT_TRUE(guion->preguntas()[0].texto.contains("NOEXISTE"));
     EXPECT_EQ(avance.mensajes.last(), QString());
+}
+
+// A name that would end the four-part name and go on as SQL never reaches a statement: the run
+// stops before any question, report or write, and says why.
+TEST_F(ComparacionTest, NombreQueInyectaSqlSeRechaza) {
+    DosCuentasFaltantes();
+    const int cuentas = Cuantos(Base(), "SELECT COUNT(*) FROM MA_CUENTAS");
+    const char* nombres[] = {"X.dbo.MA_CUENTAS WHERE 1=0); DELETE FROM MA_CUENTAS; --",
+                             "DEMO2.dbo.MA_CUENTAS WHERE 1=0); DELETE FROM MA_CUENTAS; --"};
+    for (const char* nombre : nombres) {
+        for (bool asientos : {false, true}) {
+            SCOPED_TRACE(nombre);
+            guion->Olvida();
+            guion->Responde(respuesta::Yes);
+            EXPECT_EQ(Corre(asientos, true, QString::fromLatin1(nombre)), Fin::NombreInvalido);
+            EXPECT_EQ(Cuantos(Base(), "SELECT COUNT(*) FROM MA_CUENTAS"), cuentas);
+            ASSERT_EQ(guion->preguntas().size(), 1u);
+            EXPECT_EQ(guion->preguntas()[0].titulo, QStringLiteral("Aviso al usuario"));
+            EXPECT_TRUE(guion->preguntas()[0].texto.startsWith(
+                QStringLiteral("El nombre de la base de datos de destino no es válido: \"") + nombre + "\"\r\n"));
+            EXPECT_FALSE(QFile::exists(carpeta.archivo(ComparacionEmpresas::NombreInforme)));
+        }
+    }
+}
+
+// A company whose name has a blank or a hyphen is reached, compared and copied into.
+TEST_F(ComparacionTest, NombresConBlancoOGuion) {
+    DosCuentasFaltantes();
+    for (const QString& nombre : {QStringLiteral("MI EMPRESA"), QStringLiteral("EMPRESA-2")}) {
+        SCOPED_TRACE(nombre.toStdString());
+        const QString base = CreaBaseVacia(carpeta.ruta(), nombre);
+        Cuenta(base, "1101", "Caja");
+        guion->Olvida();
+        guion->Responde(respuesta::Yes);
+        EXPECT_EQ(Corre(false, true, nombre), Fin::Terminada);
+        EXPECT_EQ(ConsultaEnBase(base, "SELECT CODIGO FROM MA_CUENTAS ORDER BY 1"),
+                  (QStringList{"1101", "4101", "4102"}));
+        EXPECT_EQ(ConsultaEnBase(base, "SELECT CODIGO FROM MA_CUENTASADIC"), QStringList{"4101"});
+        EXPECT_EQ(Lineas(ComparacionEmpresas::NombreInforme).value(0),
+                  "Los REGISTROS mostrados a continuacion, no existen en la base SQLITE/" + nombre);
+        EXPECT_EQ(guion->preguntas().size(), 1u);
+    }
+}
+
+// DESTINO's tables hold the same columns in another order: each value lands in its own column.
+TEST_F(ComparacionTest, CopiaPorNombreDeColumna) {
+    DosCuentasFaltantes();
+    EjecutaEnBase(Base2(), "DROP TABLE MA_CUENTAS; CREATE TABLE MA_CUENTAS (CONFIDENCIAL BIT NOT NULL DEFAULT 0, "
+                           "MONEDA VARCHAR(2), DESCRIPCION VARCHAR(60) COLLATE NOCASE NOT NULL, MEDIODEPAGO VARCHAR(2), "
+                           "IMPUTABLE BIT NOT NULL DEFAULT 1, NIVEL SMALLINT NOT NULL DEFAULT 1, "
+                           "CODIGO VARCHAR(15) COLLATE NOCASE NOT NULL PRIMARY KEY, PROPIA VARCHAR(5)); "
+                           "DROP TABLE MA_CUENTASADIC; CREATE TABLE MA_CUENTASADIC (RUBROBALANCE VARCHAR(10), "
+                           "CODIGO VARCHAR(15) NOT NULL PRIMARY KEY, CCOSTO BIT NOT NULL DEFAULT 0)");
+    Cuenta(Base2(), "1101", "Caja");
+    EjecutaEnBase(Base(), "UPDATE MA_CUENTAS SET NIVEL = 3, MONEDA = '1', MEDIODEPAGO = 'EF' WHERE CODIGO = '4101'");
+    guion->Responde(respuesta::Yes);
+    EXPECT_EQ(Corre(false, true), Fin::Terminada);
+    EXPECT_EQ(guion->preguntas().size(), 1u);
+    EXPECT_EQ(ConsultaEnBase(Base2(), "SELECT CODIGO || '|' || DESCRIPCION || '|' || NIVEL || '|' || MONEDA || '|' || "
+                                      "MEDIODEPAGO || '|' || IFNULL(PROPIA, '-') FROM MA_CUENTAS WHERE CODIGO = '4101'"),
+              QStringList{"4101|Ventas|3|1|EF|-"});
+    EXPECT_EQ(ConsultaEnBase(Base2(), "SELECT CODIGO || '|' || RUBROBALANCE FROM MA_CUENTASADIC"),
+              QStringList{"4101|R"});
 }
 
 // ---------------------------------------------------------------- entries
@@ -246,6 +325,72 @@ TEST_F(AsientosTest, CopiaFallidaCanceladaConservaLoEscrito) {
     EXPECT_TRUE(Preguntas().value(1).startsWith("Atención|No se han creado Ejercicios!!!\r"));
     // Without fiscal years the check has no dates: DESTINO's settings stay.
     EXPECT_EQ(ConsultaEnBase(Base2(), "SELECT VALOR FROM TA_CONFIGURACION ORDER BY CLAVE"), (QStringList{"x", "y"}));
+}
+
+// An entry whose lines carry two dates has a comparison row for each: it is listed once in
+// each report and copied once, with all its lines, without a failure.
+TEST_F(AsientosTest, AsientoConDosFechasUnaSolaVez) {
+    EjecutaEnBase(Base(), "UPDATE MV_ASIENTOS SET FECHA = '2024-03-16 00:00:00' WHERE NUMERO = '00000002' AND "
+                          "SECUENCIA = 2");
+    Ejercicio(Base(), 2, 2024, 0, 0);
+    guion->Responde(respuesta::Yes);
+    EXPECT_EQ(Corre(true, true, "DEMO2", "2", "3"), Fin::Terminada);
+    EXPECT_EQ(Preguntas().size(), 1);
+    const QStringList resumen = Lineas(ComparacionEmpresas::NombreResumen);
+    EXPECT_EQ(resumen, (QStringList{"3-2,FC ,0001 00000002 A,15/03/2024,SQLITE/DEMO2",
+                                    "3-3,FC ,0001 00000004 A,15/03/2024,SQLITE/DEMO2"}));
+    EXPECT_EQ(Lineas(ComparacionEmpresas::NombreInforme).count(" Asiento: 3-2 TC: FC ,0001 00000002 A Fecha: 15/03/2024"), 1);
+    EXPECT_EQ(ConsultaEnBase(Base2(), "SELECT [NUMERO ASIENTO] || '-' || SECUENCIA || ' ' || FECHA FROM MV_ASIENTOS "
+                                      "WHERE [NUMERO ASIENTO] = 2 ORDER BY SECUENCIA"),
+              (QStringList{"2-1 2024-03-15 00:00:00", "2-2 2024-03-16 00:00:00"}));
+    EXPECT_EQ(Cuantos(Base2(), "SELECT COUNT(*) FROM MV_ASIENTOS"), 6);
+}
+
+// DESTINO's lines table has its columns in another order, and one entry is refused half-way:
+// the others land column by column, the refused one leaves no line behind.
+TEST_F(AsientosTest, CopiaPorColumnaYCadaAsientoEnteroONada) {
+    const QStringList columnas = ConsultaEnBase(Base2(), "SELECT name FROM pragma_table_info('MV_ASIENTOS') ORDER BY cid DESC");
+    QStringList definiciones;
+    for (const QString& c : columnas)
+        definiciones << "[" + c + "] " + ConsultaEnBase(Base2(), "SELECT type FROM pragma_table_info('MV_ASIENTOS') WHERE name = '" + c + "'").value(0);
+    EjecutaEnBase(Base2(), "DROP VIEW VT_ASIENTOS_SALDO; DROP TABLE MV_ASIENTOS; CREATE TABLE MV_ASIENTOS (" +
+                               definiciones.join(", ") + ", PRIMARY KEY (PERIODO, TIPO_REG, MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA))");
+    EjecutaEnBase(Base2(), "CREATE VIEW VT_ASIENTOS_SALDO AS SELECT FECHA, TC, SUCURSAL, NUMERO, LETRA, MAX(PERIODO) AS "
+                           "PERIODO, MAX(TIPO_REG) AS TIPO_REG, MAX(MES_OPERATIVO) AS MES_OPERATIVO, MAX([NUMERO ASIENTO]) "
+                           "AS [NUMERO ASIENTO], 0 AS DEBE, 0 AS HABER, 0 AS SALDO FROM MV_ASIENTOS GROUP BY FECHA, TC, "
+                           "SUCURSAL, NUMERO, LETRA");
+    EjecutaEnBase(Base2(), "CREATE TRIGGER rechaza BEFORE INSERT ON MV_ASIENTOS WHEN NEW.NUMERO = '00000003' AND "
+                           "NEW.SECUENCIA = 2 BEGIN SELECT RAISE(ABORT, 'linea rechazada'); END;");
+    Ejercicio(Base(), 2, 2024, 0, 0);
+    for (int r : {respuesta::Yes, respuesta::No}) guion->Responde(r);  // copy; go on after the failure
+    EXPECT_EQ(Corre(true, true), Fin::Terminada);
+    ASSERT_EQ(Preguntas().size(), 2);
+    EXPECT_TRUE(Preguntas()[1].contains("linea rechazada"));
+    EXPECT_EQ(Cuantos(Base2(), "SELECT COUNT(*) FROM MV_ASIENTOS WHERE NUMERO = '00000003'"), 0);
+    // DESTINO lost its own entry with the table, so 3-1 is missing there too.
+    EXPECT_EQ(ConsultaEnBase(Base2(), "SELECT NUMERO || '|' || SECUENCIA || '|' || CUENTA || '|' || IMPORTE || '|' || "
+                                      "[DEBE-HABER] || '|' || IFNULL(CONCEPTO, '-') || '|' || FECHA FROM MV_ASIENTOS "
+                                      "ORDER BY NUMERO, SECUENCIA")
+                  .join('\n'),
+              QStringList({"00000001|1|1101|121.5|D|Venta de prueba|2024-03-15 00:00:00",
+                           "00000001|2|4101|121.5|H|-|2024-03-15 00:00:00",
+                           "00000002|1|1101|121.5|D|Venta de prueba|2024-03-15 00:00:00",
+                           "00000002|2|4101|121.5|H|-|2024-03-15 00:00:00",
+                           "00000004|1|9999|121.5|D|Venta de prueba|2024-03-15 00:00:00",
+                           "00000004|2|4101|121.5|H|-|2024-03-15 00:00:00"})
+                  .join('\n'));
+}
+
+// The years cannot be read and the error is answered by leaving: nothing is written to DESTINO.
+TEST_F(AsientosTest, EjercicioQueNoSePuedeComprobarNoCopia) {
+    EjecutaEnBase(Base(), "DROP TABLE MV_EJERCICIOS");
+    for (int r : {respuesta::Yes, respuesta::Abort}) guion->Responde(r);  // copy; the data layer's dialog
+    EXPECT_EQ(Corre(true, true), Fin::SinEjercicio);
+    EXPECT_EQ(Preguntas().last(),
+              QStringLiteral("Atención|No se pudo comprobar el estado del Ejercicio: no se insertó ningún asiento."));
+    EXPECT_EQ(Cuantos(Base2(), "SELECT COUNT(*) FROM MV_ASIENTOS"), 2);
+    EXPECT_EQ(ConsultaEnBase(Base2(), "SELECT VALOR FROM TA_CONFIGURACION ORDER BY CLAVE"), (QStringList{"x", "y"}));
+    EXPECT_FALSE(QFile::exists(carpeta.archivo(ComparacionEmpresas::NombreResumen)));
 }
 
 // ---------------------------------------------------------------- fiscal year

@@ -4,6 +4,9 @@
 #include "entries/correccion_fechas.h"
 #include "platform/basic/regional.h"
 
+#include <QDir>
+#include <QFile>
+
 namespace kv::prueba {
 namespace {
 
@@ -11,11 +14,24 @@ const Regional kComa(QLatin1Char(','));
 
 class CorreccionFechasTest : public ConAjuste {
 protected:
-    bool Corre(const QString& periodo) {
+    bool Corre(const QString& periodo, const QString& folder = {}) {
         fechas = std::make_unique<CorreccionFechas>(
-            periodo, ServiciosControl{gDB(), kComa, *guion, avance, carpeta.ruta(), {},
+            periodo, ServiciosControl{gDB(), kComa, *guion, *sumidero, folder.isEmpty() ? carpeta.ruta() : folder, {},
                                       [] { return QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9)); }});
         return fechas->Ejecuta();
+    }
+    // Two vouchers, each with lines on two dates.
+    void DosComprobantesConDosFechas() {
+        int asiento = 0;
+        for (const char* numero : {"00000001", "00000002"}) {
+            Entrada("FC", numero, ++asiento, {1}, 0, "2024-03-15 00:00:00");
+            Entrada("FC", numero, asiento, {2}, 0, "2024-03-16 00:00:00");
+        }
+    }
+    QStringList Avisos() const {
+        QStringList r;
+        for (const auto& p : guion->preguntas()) r << p.texto;
+        return r;
     }
     QStringList Fechas(const QString& numero, const QString& tipoReg = QStringLiteral("V")) const {
         return ConsultaEnBase(Base(), QStringLiteral("SELECT DISTINCT FECHA FROM MV_ASIENTOS WHERE NUMERO = '%1' AND "
@@ -25,6 +41,7 @@ protected:
     QStringList Hallazgos() const { return LineasInforme(CorreccionFechas::NombreInforme).mid(6); }
 
     AvanceGrabado avance;
+    AvanceControl* sumidero = &avance;
     std::unique_ptr<CorreccionFechas> fechas;
 };
 
@@ -85,6 +102,66 @@ TEST_F(CorreccionFechasTest, CorreccionRechazadaQuedaSenalada) {
     EXPECT_TRUE(h[0].contains("bloqueado"));
     EXPECT_EQ(fechas->Corregidos(), 0);
     EXPECT_TRUE(guion->preguntas().empty());
+}
+
+// Without its report the run changes nothing and says why: a folder that is not there, a
+// report name taken by a folder, a report whose first lines the device refuses.
+TEST_F(CorreccionFechasTest, SinInformeNoSeCorrigeNada) {
+    DosComprobantesConDosFechas();
+    QDir(carpeta.ruta()).mkdir(QStringLiteral("ocupada"));
+    QDir(carpeta.archivo(QStringLiteral("ocupada"))).mkdir(CorreccionFechas::NombreInforme);
+    QDir(carpeta.ruta()).mkdir(QStringLiteral("llena"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), carpeta.archivo(QStringLiteral("llena/")) +
+                                                           CorreccionFechas::NombreInforme));
+    for (const char* folder : {"no_existe", "ocupada", "llena"}) {
+        SCOPED_TRACE(folder);
+        guion->Olvida();
+        EXPECT_FALSE(Corre(QStringLiteral("2"), carpeta.archivo(QString::fromLatin1(folder))));
+        EXPECT_EQ(Fechas("00000001"), (QStringList{"2024-03-15 00:00:00", "2024-03-16 00:00:00"}));
+        EXPECT_EQ(Fechas("00000002"), (QStringList{"2024-03-15 00:00:00", "2024-03-16 00:00:00"}));
+        const QStringList avisos = Avisos();
+        ASSERT_EQ(avisos.size(), 1);
+        EXPECT_TRUE(avisos[0].startsWith("No se pudo escribir el informe " + fechas->RutaInforme() + "\r\n"));
+        EXPECT_TRUE(avisos[0].endsWith("\r\nNo se corrigió ninguna fecha.")) << avisos[0].toStdString();
+        EXPECT_EQ(guion->preguntas()[0].estilo, estilo::Critical);
+        EXPECT_EQ(fechas->Corregidos(), 0);
+    }
+}
+
+// The device refuses the second voucher's line: the first stays corrected and listed, the
+// second's correction is taken back and nothing runs after it.
+TEST_F(CorreccionFechasTest, LineaQueNoSeEscribeDetieneLaCorrida) {
+    DosComprobantesConDosFechas();
+    Entrada("FC", "00000003", 3, {1}, 0, "2024-03-15 00:00:00");
+    Entrada("FC", "00000003", 3, {2}, 0, "2024-03-16 00:00:00");
+    // Once the first finding is on disk, the report's name is given to a full device.
+    struct Llena : AvanceGrabado {
+        QString informe, copia;
+        bool hecho = false;
+        void Cede() override {
+            if (hecho || LeeLineasAnsiSiHay(informe).size() < 7) return;
+            hecho = QFile::rename(informe, copia) && QFile::link(QStringLiteral("/dev/full"), informe);
+        }
+        static QStringList LeeLineasAnsiSiHay(const QString& ruta) {
+            return QFile::exists(ruta) ? LeeLineasAnsi(ruta) : QStringList();
+        }
+    } llena;
+    llena.informe = carpeta.archivo(CorreccionFechas::NombreInforme);
+    llena.copia = carpeta.archivo(QStringLiteral("antes.xls"));
+    sumidero = &llena;
+    EXPECT_FALSE(Corre(QStringLiteral("2")));
+    ASSERT_TRUE(llena.hecho);
+    EXPECT_EQ(Fechas("00000001"), QStringList{"2024-03-15 00:00:00"});
+    EXPECT_EQ(Fechas("00000002"), (QStringList{"2024-03-15 00:00:00", "2024-03-16 00:00:00"}));
+    EXPECT_EQ(Fechas("00000003"), (QStringList{"2024-03-15 00:00:00", "2024-03-16 00:00:00"}));
+    EXPECT_EQ(LeeLineasAnsi(llena.copia).mid(6),
+              QStringList{"Subdiario:V  Comprobante: FC 0001-00000001A  Fecha:16/03/2024"});
+    EXPECT_EQ(fechas->Corregidos(), 1);
+    const QStringList avisos = Avisos();
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos[0].endsWith("\r\nEl proceso se detuvo antes de la siguiente corrección; las 1 correcciones "
+                                   "hechas están en el informe."))
+        << avisos[0].toStdString();
 }
 
 }  // namespace

@@ -45,8 +45,9 @@ TEST_F(Unir, UneLosArchivosDelMismoNombreEnElDestinoNuevo) {
     v.txtArchivo2->setText(carpeta.archivo(QStringLiteral("B")));
     v.txtDestino->setText(carpeta.archivo(QStringLiteral("Dest/Mes 1")));
     v.cmdUnir->click();
-    EXPECT_EQ(carpeta.Lee(QStringLiteral("Dest/Mes 1/X.TXT")), QByteArray("x1\r\nx2\r\n"));
-    EXPECT_EQ(carpeta.Lee(QStringLiteral("Dest/Mes 1/y b.txt")), QByteArray("y1\r\ny2\r\n"));
+    // Joined as the interpreter's copy joins text: one end-of-file mark at the end.
+    EXPECT_EQ(carpeta.Lee(QStringLiteral("Dest/Mes 1/X.TXT")), QByteArray("x1\r\nx2\r\n\x1a"));
+    EXPECT_EQ(carpeta.Lee(QStringLiteral("Dest/Mes 1/y b.txt")), QByteArray("y1\r\ny2\r\n\x1a"));
     EXPECT_FALSE(QFile::exists(carpeta.archivo(QStringLiteral("Dest/Mes 1/otro.csv"))));
     EXPECT_EQ(Cajas(), QStringList{QStringLiteral("Finalizado")});
     // The command file of the last merge stays, one line, every path with a blank quoted.
@@ -57,34 +58,128 @@ TEST_F(Unir, UneLosArchivosDelMismoNombreEnElDestinoNuevo) {
                   .toUtf8());
 }
 
+// A name missing in the second folder gives no merged file: a file an earlier merge left under
+// that name is removed rather than taken for this merge's result, and the user is told.
 TEST_F(Unir, FaltaElSegundoArchivo) {
-    Escribe(QStringLiteral("A/solo.txt"), "1");
-    QDir().mkpath(carpeta.archivo(QStringLiteral("B")));
+    struct Caso {
+        const char* nombre;
+        bool previo;       // a file of an earlier merge in the destination
+        bool enElOrigen;   // the destination is the first folder itself
+    };
+    for (const Caso c : {Caso{"destino vacio", false, false}, Caso{"resto de una union anterior", true, false},
+                         Caso{"destino igual al origen", false, true}}) {
+        SCOPED_TRACE(c.nombre);
+        CarpetaPrueba otra;
+        const auto escribe = [&](const QString& nombre, const QByteArray& bytes) {
+            QDir().mkpath(QFileInfo(otra.archivo(nombre)).path());
+            QFile f(otra.archivo(nombre));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        };
+        escribe(QStringLiteral("A/solo.txt"), "1");
+        QDir().mkpath(otra.archivo(QStringLiteral("B")));
+        if (c.previo) escribe(QStringLiteral("D/solo.txt"), "union de ayer");
+        guion->Olvida();
+        frmUnirArchivos v;
+        v.txtArchivo1->setText(otra.archivo(QStringLiteral("A")));
+        v.txtArchivo2->setText(otra.archivo(QStringLiteral("B")));
+        v.txtDestino->setText(otra.archivo(c.enElOrigen ? QStringLiteral("A") : QStringLiteral("D")));
+        v.cmdUnir_Click();
+        EXPECT_EQ(Cajas(), (QStringList{QStringLiteral("No se pudo unir. Comuniquese con el encargado de sistemas"), QStringLiteral("Finalizado")}));
+        EXPECT_EQ(guion->preguntas()[0].titulo, QStringLiteral("Aviso"));
+        if (c.enElOrigen) EXPECT_EQ(otra.Lee(QStringLiteral("A/solo.txt")), QByteArray("1"));  // the source is kept
+        else EXPECT_FALSE(QFile::exists(otra.archivo(QStringLiteral("D/solo.txt"))));
+    }
+}
+
+// A merge done again replaces the earlier result; joining into the first folder appends there.
+TEST_F(Unir, UnaUnionRepetidaReemplazaLaAnterior) {
+    Escribe(QStringLiteral("A/a.txt"), "1\r\n");
+    Escribe(QStringLiteral("B/a.txt"), "2\r\n");
+    Escribe(QStringLiteral("D/a.txt"), "union de ayer");
     frmUnirArchivos v;
     v.txtArchivo1->setText(carpeta.archivo(QStringLiteral("A")));
     v.txtArchivo2->setText(carpeta.archivo(QStringLiteral("B")));
     v.txtDestino->setText(carpeta.archivo(QStringLiteral("D")));
     v.cmdUnir_Click();
-    EXPECT_EQ(Cajas(), (QStringList{QStringLiteral("No se pudo unir. Comuniquese con el encargado de sistemas"), QStringLiteral("Finalizado")}));
-    EXPECT_EQ(guion->preguntas()[0].titulo, QStringLiteral("Aviso"));
+    EXPECT_EQ(carpeta.Lee(QStringLiteral("D/a.txt")), QByteArray("1\r\n2\r\n\x1a"));
+    v.txtDestino->setText(carpeta.archivo(QStringLiteral("A")));
+    v.cmdUnir_Click();
+    EXPECT_EQ(carpeta.Lee(QStringLiteral("A/a.txt")), QByteArray("1\r\n2\r\n\x1a"));
+    EXPECT_EQ(Cajas(), (QStringList{QStringLiteral("Finalizado"), QStringLiteral("Finalizado")}));
 }
 
-TEST_F(Unir, SinDestinoOSinArchivos) {
+// The first file's end-of-file mark ends its text, as the interpreter's copy reads it.
+TEST_F(Unir, UnaMarcaDeFinEnElPrimeroCortaSuTexto) {
+    Escribe(QStringLiteral("A/a.txt"), QByteArray("linea 1\r\n\x1a" "resto viejo\r\n"));
+    Escribe(QStringLiteral("B/a.txt"), "linea 2\r\n");
+    frmUnirArchivos v;
+    v.txtArchivo1->setText(carpeta.archivo(QStringLiteral("A")));
+    v.txtArchivo2->setText(carpeta.archivo(QStringLiteral("B")));
+    v.txtDestino->setText(carpeta.archivo(QStringLiteral("D")));
+    v.cmdUnir_Click();
+    EXPECT_EQ(carpeta.Lee(QStringLiteral("D/a.txt")), QByteArray("linea 1\r\nlinea 2\r\n\x1a"));
+}
+
+// A name the command file cannot carry is refused with its reason; the other files are joined,
+// a name Windows-1252 holds among them.
+TEST_F(Unir, NombresQueLaLineaDeComandosNoLleva) {
+    for (const char* nombre : {"com\"illas.txt", "r\u00e9sum\u00e9 \u65e5\u672c.txt", "a\u00f1o.txt"}) {
+        Escribe(QStringLiteral("A/") + QString::fromUtf8(nombre), "1\r\n");
+        Escribe(QStringLiteral("B/") + QString::fromUtf8(nombre), "2\r\n");
+    }
+    frmUnirArchivos v;
+    v.txtArchivo1->setText(carpeta.archivo(QStringLiteral("A")));
+    v.txtArchivo2->setText(carpeta.archivo(QStringLiteral("B")));
+    v.txtDestino->setText(carpeta.archivo(QStringLiteral("D")));
+    v.cmdUnir_Click();
+    EXPECT_EQ(carpeta.Lee(QStringLiteral("D/a\u00f1o.txt")), QByteArray("1\r\n2\r\n\x1a"));
+    EXPECT_FALSE(QFile::exists(carpeta.archivo(QStringLiteral("D/com\"illas.txt"))));
+    EXPECT_FALSE(QFile::exists(carpeta.archivo(QString::fromUtf8("D/r\u00e9sum\u00e9 \u65e5\u672c.txt"))));
+    const QStringList cajas = Cajas();
+    ASSERT_EQ(cajas.size(), 3);
+    EXPECT_EQ(cajas.last(), QStringLiteral("Finalizado"));
+    const QString comillas = cajas.filter(QStringLiteral("com\"illas")).value(0);
+    EXPECT_TRUE(comillas.startsWith(QStringLiteral("No se puede unir \""))) << comillas.toStdString();
+    EXPECT_TRUE(comillas.endsWith(QStringLiteral("su nombre lleva comillas dobles."))) << comillas.toStdString();
+    EXPECT_TRUE(cajas.filter(QString::fromUtf8("\u65e5\u672c")).value(0).endsWith(
+        QStringLiteral("su nombre lleva caracteres que el intérprete de comandos no puede escribir.")));
+}
+
+// A field never saved starts with one blank; a path typed after it is still that path. A source
+// folder that is not there is named, and nothing is merged.
+TEST_F(Unir, LasRutasSeRecortanYUnOrigenQueNoExisteSeAvisa) {
+    Escribe(QStringLiteral("A/a.txt"), "1");
+    Escribe(QStringLiteral("B/a.txt"), "2");
+    frmUnirArchivos v;
+    v.txtArchivo1->setText(QStringLiteral(" ") + carpeta.archivo(QStringLiteral("A")));
+    v.txtArchivo2->setText(QStringLiteral(" ") + carpeta.archivo(QStringLiteral("B")) + QStringLiteral(" "));
+    v.txtDestino->setText(QStringLiteral(" ") + carpeta.archivo(QStringLiteral("D")));
+    v.cmdUnir_Click();
+    EXPECT_EQ(carpeta.Lee(QStringLiteral("D/a.txt")), QByteArray("12\x1a"));
+    EXPECT_EQ(Cajas(), QStringList{QStringLiteral("Finalizado")});
+    for (const QString& falta : {QStringLiteral("no existe"), QStringLiteral("A/a.txt")}) {
+        guion->Olvida();
+        v.txtArchivo2->setText(carpeta.archivo(falta));
+        v.cmdUnir_Click();
+        EXPECT_EQ(Cajas(), QStringList{QStringLiteral("No existe la carpeta de origen \"") + carpeta.archivo(falta) + QStringLiteral("\"")});
+    }
+}
+
+TEST_F(Unir, SinDestino) {
     frmUnirArchivos v;
     v.txtDestino->setText(QStringLiteral("  "));
     v.cmdUnir_Click();
     EXPECT_EQ(Cajas(), QStringList{QStringLiteral("Debe seleccionar el destino")});
-    v.txtArchivo1->setText(carpeta.archivo(QStringLiteral("no existe")));
-    v.txtDestino->setText(carpeta.archivo(QStringLiteral("D")));
-    v.cmdUnir_Click();
-    EXPECT_EQ(Cajas().last(), QStringLiteral("Finalizado"));
 }
 
 TEST_F(Unir, UnRunnerQueNoAbreElProcesoMuestraSuTexto) {
     Escribe(QStringLiteral("A/a.txt"), "1");
+    QDir().mkpath(carpeta.archivo(QStringLiteral("B")));
     const auto previo = EstableceEjecutorComandos([](const QString&, const std::function<void()>&) -> qintptr { return 0; });
     frmUnirArchivos v;
     v.txtArchivo1->setText(carpeta.archivo(QStringLiteral("A")));
+    v.txtArchivo2->setText(carpeta.archivo(QStringLiteral("B")));
     v.txtDestino->setText(carpeta.archivo(QStringLiteral("D")));
     v.cmdUnir_Click();
     EstableceEjecutorComandos(previo);

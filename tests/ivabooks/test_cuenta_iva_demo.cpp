@@ -21,9 +21,11 @@ protected:
     }
     QStringList Corre(bool compras) {
         AvanceMudo avance;
+        // The control keeps a reference to the settings: they live as long as it does.
+        const Regional coma(QLatin1Char(','));
         EntradasCuentaIVA e{"01/01/2024", "31/12/2024", CuentasIVA(gDB()).CuentaIVA(compras), compras};
-        ControlCuentaIVA c(std::move(e), ServiciosControl{gDB(), Regional(QLatin1Char(',')), *guion, avance,
-                                                          carpeta.ruta(), [](const ErrorVB&) { return 3; }});
+        ControlCuentaIVA c(std::move(e), ServiciosControl{gDB(), coma, *guion, avance, carpeta.ruta(),
+                                                          [](const ErrorVB&) { return 3; }});
         EXPECT_TRUE(c.Ejecuta());
         return LeeLineasAnsi(c.RutaInforme());
     }

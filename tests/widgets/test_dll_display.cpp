@@ -1,5 +1,12 @@
 #include "widgets/dll_display.h"
 
+#include "comun/espera_caja.h"
+#include "platform/dialogos/dialogos_qt.h"
+#include "widgets/avisos_ventanas.h"
+
+#include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -56,6 +63,44 @@ TEST(Dll_Display, LaAnimacionRecorreDoceCuadros) {
     v->Timer1_Timer();
     EXPECT_EQ(v->Cuadro(), 1);
     d.CartelCerrar();
+}
+
+}  // namespace kv
+
+namespace kv {
+
+// The sign covers nothing: while a box or a dialog of the program is up (the connection dialog
+// and its error boxes above all) it steps aside, and it comes back when the last one has gone.
+TEST(Dll_Display, SeApartaMientrasHayUnaCajaYVuelveDespues) {
+    InstalaAvisos();
+    const auto dialogos = std::make_shared<DialogosQt>();
+    Aviso().CartelInicio(QStringLiteral("Conectando Base de Datos"), false);
+    ASSERT_NE(gDisplay().ventana(), nullptr);
+    EXPECT_TRUE(gDisplay().ventana()->isVisible());
+
+    // A box of the dialog seam over a dialog of the program's own: the sign stays aside until
+    // both have gone.
+    QDialog acceso;
+    acceso.setWindowTitle(QStringLiteral("Control de Acceso"));
+    std::vector<bool> cartelVisible;
+    prueba::AlAbrirse([&](QWidget* caja) {
+        cartelVisible.push_back(gDisplay().ventana()->isVisible());
+        prueba::AlAbrirse([&](QWidget* error) {
+            cartelVisible.push_back(gDisplay().ventana()->isVisible());
+            // A sign started meanwhile waits for the boxes to go.
+            Aviso().CartelInicio(QStringLiteral("Conectando Base de Datos"), false);
+            cartelVisible.push_back(gDisplay().ventana()->isVisible());
+            error->findChild<QPushButton*>()->click();
+        });
+        dialogos->MsgBox(QStringLiteral("Usuario o Clave incorrecta"), estilo::Information, QStringLiteral("Atencion"));
+        cartelVisible.push_back(gDisplay().ventana()->isVisible());
+        static_cast<QDialog*>(caja)->reject();
+    });
+    acceso.exec();
+    EXPECT_EQ(cartelVisible, (std::vector<bool>{false, false, false, false}));
+    EXPECT_TRUE(gDisplay().ventana()->isVisible());
+    Aviso().CartelCerrar();
+    EstableceAvisos(nullptr);
 }
 
 }  // namespace kv

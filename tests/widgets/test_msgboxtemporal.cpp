@@ -115,6 +115,28 @@ TEST(MsgBoxTemporal, SeCentraEnLaPantalla) {
     EXPECT_NEAR(v.posicion.y(), pantalla.top() + (pantalla.height() - v.tamano.height()) / 2, 1);
 }
 
+// A long notice wraps into several lines; the box grows until every one of them shows.
+TEST(MsgBoxTemporal, LaCajaCreceHastaSuTexto) {
+    const QString largo = QStringLiteral(
+        "PROCESO EJECUTADO, POR FAVOR VERIFIQUE DESDE EL PROGRAMADOR DE TAREAS DE WINDOWS, LA TAREA ZavoCont");
+    for (const QString& mensaje : {largo, largo + largo + QStringLiteral("\n") + largo}) {
+        int alto = 0, necesario = 0;
+        QRect etiqueta, caja;
+        Visto v;
+        AlMostrarse(v, [&](FrmMsgBox& c) {
+            QApplication::processEvents();
+            alto = c.LblMensaje->height();
+            necesario = c.LblMensaje->heightForWidth(c.LblMensaje->width());
+            etiqueta = QRect(c.LblMensaje->mapTo(&c, QPoint(0, 0)), c.LblMensaje->size());
+            caja = c.rect();
+            c.CmdAceptar_Click();
+        });
+        MsgBoxTemporal::MostrarAviso(mensaje, "ATENCION", 0);
+        EXPECT_GE(alto, necesario);
+        EXPECT_TRUE(caja.contains(etiqueta)) << etiqueta.height() << " " << caja.height();
+    }
+}
+
 TEST(MsgBoxTemporal, SeCierraSolaCumplidaLaEspera) {
     struct Caso {
         qint16 espera;

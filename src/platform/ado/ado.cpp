@@ -134,6 +134,7 @@ void Connection::Open(const QString& connectionString, const QString& userId,
     }
     const QString usuario = userId.isEmpty() ? p.Valor(QStringLiteral("UID")) : userId;
     const QString clave = password.isEmpty() ? p.Valor(QStringLiteral("PWD")) : password;
+    motor->FijaTiempoEspera(CommandTimeout);  // opening may wait for another process's lock
     if (!motor->Abre(p, usuario, clave, errors_)) FallaDesdeMotor();
     if (EstaCortada(motor->NombreBase())) {
         motor->Cierra();
@@ -163,13 +164,14 @@ bool Connection::Utilizable() {
         AgregaConexionPerdida(errors_);
         FallaDesdeMotor();
     }
+    // Every call, a transaction's among them, waits at most the time-out set now.
+    motor_->FijaTiempoEspera(CommandTimeout);
     return true;
 }
 
 std::shared_ptr<Recordset> Connection::Execute(const QString& sql, long* recordsAffected, long) {
     if (recordsAffected) *recordsAffected = -1;
     if (!Utilizable()) Falla(errores::ObjetoCerrado, kCerrado);
-    motor_->FijaTiempoEspera(CommandTimeout);
     ResultadoMotor r;
     const bool ok = motor_->Ejecuta(sql, r, errors_);
     if (recordsAffected) *recordsAffected = r.registrosAfectados;
@@ -257,7 +259,6 @@ void Recordset::Open(const QString& source, Connection* activeConnection, int cu
     }
     Connection& cn = *activeConnection;
     if (!cn.Utilizable()) Falla(errores::ObjetoCerrado, kCerrado);
-    cn.motor_->FijaTiempoEspera(cn.CommandTimeout);
     std::unique_ptr<Cursor> cursor;
     if (!cn.motor_->AbreCursor(source, cursor, cn.errors_)) cn.FallaDesdeMotor();
     if (!cursor) return;

@@ -45,6 +45,8 @@ QByteArray AWindows1252(const QString& texto) {
     return bytes;
 }
 
+bool CabeEnWindows1252(const QString& texto) { return DeWindows1252(AWindows1252(texto)) == texto; }
+
 QString DeWindows1252(const QByteArray& bytes) {
     QString texto;
     texto.reserve(bytes.size());

@@ -11,6 +11,8 @@ namespace kv {
 
 // Text to Windows-1252 bytes, "?" for what the code page cannot hold.
 QByteArray AWindows1252(const QString& texto);
+// Whether Windows-1252 holds every character of the text (nothing would become "?").
+bool CabeEnWindows1252(const QString& texto);
 // Windows-1252 bytes to text; the five unassigned bytes map to the C1 controls, as
 // Windows does, so that they round-trip.
 QString DeWindows1252(const QByteArray& bytes);

@@ -1,10 +1,12 @@
 #include "platform/dialogos/dialogos_qt.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -15,6 +17,19 @@
 namespace kv {
 
 namespace {
+
+QPointer<QWidget>& Trabajo() {
+    static QPointer<QWidget> ventana;
+    return ventana;
+}
+
+// A window a box can belong to: on screen, and a window or dialog of the program's own (the
+// progress sign, a tool window, and menus or tips never own a box).
+bool PuedeSerDuenia(const QWidget* w) {
+    if (!w || !w->isVisible()) return false;
+    const Qt::WindowType tipo = w->window()->windowType();
+    return tipo == Qt::Window || tipo == Qt::Dialog || tipo == Qt::Sheet;
+}
 
 QString Titulo(const QString& titulo) {
     return titulo.isEmpty() ? QString::fromLatin1(NombrePrograma) : titulo;
@@ -55,6 +70,17 @@ QMessageBox::Icon Icono(int estilo) {
 
 }  // namespace
 
+QWidget* VentanaDuenia() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
+    for (QWidget* w : {QApplication::activeModalWidget(), Trabajo().data(), QApplication::activeWindow()})
+        if (PuedeSerDuenia(w)) return w->window();
+    return nullptr;
+}
+
+VentanaDelTrabajo::VentanaDelTrabajo(QWidget* ventana) : previa_(Trabajo()) { Trabajo() = ventana; }
+
+VentanaDelTrabajo::~VentanaDelTrabajo() { Trabajo() = previa_; }
+
 QList<int> BotonesDeEstilo(int estilo) {
     using namespace respuesta;
     switch (estilo & 15) {
@@ -94,7 +120,7 @@ QString FiltroQt(const QString& filtroVB) {
 }
 
 int DialogosQt::MsgBox(const QString& texto, int estilo, const QString& titulo) {
-    QMessageBox caja(Icono(estilo), Titulo(titulo), texto);
+    QMessageBox caja(Icono(estilo), Titulo(titulo), texto, QMessageBox::NoButton, VentanaDuenia());
     const QList<int> codigos = BotonesDeEstilo(estilo);
     QList<QAbstractButton*> botones;
     for (int codigo : codigos) botones << caja.addButton(TextoBoton(codigo), Papel(codigo));
@@ -104,6 +130,13 @@ int DialogosQt::MsgBox(const QString& texto, int estilo, const QString& titulo) 
         caja.setEscapeButton(botones[codigos.indexOf(respuesta::Cancel)]);
     else if (codigos.size() == 1)
         caja.setEscapeButton(botones.first());
+    // A short message would make a box narrower than its title, which the window's frame then
+    // cuts: the box is kept as wide as its title with the frame's buttons beside it.
+    if (auto* grilla = qobject_cast<QGridLayout*>(caja.layout())) {
+        const int ancho = caja.fontMetrics().horizontalAdvance(caja.windowTitle()) + 120;
+        grilla->addItem(new QSpacerItem(ancho, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grilla->rowCount(), 0, 1,
+                        grilla->columnCount());
+    }
     caja.exec();
     const qsizetype i = botones.indexOf(caja.clickedButton());
     if (i >= 0) return codigos[i];
@@ -112,7 +145,7 @@ int DialogosQt::MsgBox(const QString& texto, int estilo, const QString& titulo) 
 
 std::optional<QString> DialogosQt::InputBox(const QString& mensaje, const QString& titulo,
                                             const QString& porDefecto) {
-    QInputDialog caja;
+    QInputDialog caja(VentanaDuenia());
     caja.setWindowTitle(Titulo(titulo));
     caja.setLabelText(mensaje);
     caja.setTextValue(porDefecto);
@@ -124,7 +157,7 @@ std::optional<QString> DialogosQt::InputBox(const QString& mensaje, const QStrin
 
 std::optional<QString> DialogosQt::ElegirArchivo(const QString& titulo, const QString& filtro,
                                                  const QString& carpeta) {
-    QFileDialog caja(nullptr, Titulo(titulo), carpeta, FiltroQt(filtro));
+    QFileDialog caja(VentanaDuenia(), Titulo(titulo), carpeta, FiltroQt(filtro));
     caja.setFileMode(QFileDialog::ExistingFile);
     caja.setAcceptMode(QFileDialog::AcceptOpen);
     caja.setLabelText(QFileDialog::Accept, QStringLiteral("Abrir"));
@@ -134,7 +167,7 @@ std::optional<QString> DialogosQt::ElegirArchivo(const QString& titulo, const QS
 }
 
 std::optional<QString> DialogosQt::ElegirCarpeta(const QString& titulo, const QString& carpeta) {
-    QFileDialog caja(nullptr, Titulo(titulo), carpeta);
+    QFileDialog caja(VentanaDuenia(), Titulo(titulo), carpeta);
     caja.setFileMode(QFileDialog::Directory);
     caja.setOption(QFileDialog::ShowDirsOnly, true);
     caja.setLabelText(QFileDialog::Accept, QStringLiteral("Elegir"));
@@ -144,7 +177,7 @@ std::optional<QString> DialogosQt::ElegirCarpeta(const QString& titulo, const QS
 }
 
 std::optional<QDate> DialogosQt::ElegirFecha(const QDate& inicial) {
-    QDialog caja;
+    QDialog caja(VentanaDuenia());
     caja.setWindowTitle(QStringLiteral("Fecha"));
     auto* calendario = new QCalendarWidget(&caja);
     calendario->setObjectName(QStringLiteral("calendario"));

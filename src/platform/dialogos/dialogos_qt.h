@@ -2,7 +2,10 @@
 // The seam with real Qt boxes, Spanish buttons, and the program's name as the default title.
 #include "platform/dialogos/dialogos.h"
 
+#include <QPointer>
 #include <QStringList>
+
+class QWidget;
 
 namespace kv {
 
@@ -20,6 +23,25 @@ public:
     std::optional<QDate> ElegirFecha(const QDate& inicial) override;
     // Flushes the standard streams and leaves the process with the code.
     [[noreturn]] void TerminaPrograma(int codigo) override;
+};
+
+// The window a box belongs to, so that it opens over that window and stays above it: the modal
+// window that is up, else the window running the work (VentanaDelTrabajo), else the active
+// window. Only a visible window of the program counts (never a tool window such as the progress
+// sign); none: null.
+QWidget* VentanaDuenia();
+
+// While it lives, `ventana` is the window running the work: the boxes asked meanwhile belong to
+// it even when another window has the focus. Nested ones give the previous window back.
+class VentanaDelTrabajo {
+public:
+    explicit VentanaDelTrabajo(QWidget* ventana);
+    ~VentanaDelTrabajo();
+    VentanaDelTrabajo(const VentanaDelTrabajo&) = delete;
+    VentanaDelTrabajo& operator=(const VentanaDelTrabajo&) = delete;
+
+private:
+    QPointer<QWidget> previa_;
 };
 
 // The buttons of a style code, as answers in the order they appear: {1} for OK, {6, 7} for

@@ -20,8 +20,17 @@ QString CitaSh(const QString& texto) {
     return QLatin1Char('\'') + QString(texto).replace(QLatin1Char('\''), QLatin1String("'\\''")) + QLatin1Char('\'');
 }
 
-// "copy A + B [+ C...] D": the sources joined by "+" words, then the destination.
-QString TraduceCopy(const QStringList& palabras) {
+// The interpreter's copy joining files works in text mode: each source counts only up to its
+// first end-of-file mark (Ctrl+Z, 0x1A), and the result gets one such mark at its end. This
+// shell function writes a source up to its mark; it fails when the source cannot be read.
+const char* const FuncionHastaFin =
+    "kv_hasta_fin() { kv_n=$(LC_ALL=C grep -obUa -m1 \"$(printf '\\032')\" -- \"$1\" | head -n1 | cut -d: -f1); "
+    "if [ -n \"$kv_n\" ]; then head -c \"$kv_n\" -- \"$1\"; else cat -- \"$1\"; fi; }";
+
+// "copy A + B [+ C...] D": the sources joined by "+" words, then the destination. One source
+// alone is copied whole, as copy does by default; joined sources in text mode, as copy does
+// when it joins them. `textoUsado` tells the caller the script needs FuncionHastaFin.
+QString TraduceCopy(const QStringList& palabras, bool& textoUsado) {
     QStringList fuentes;
     QString destino;
     bool esperaFuente = true;
@@ -38,8 +47,15 @@ QString TraduceCopy(const QStringList& palabras) {
     }
     if (fuentes.isEmpty()) return {};
     if (destino.isEmpty()) destino = QFileInfo(fuentes.first()).fileName();  // copy into the current folder
-    QString sh = QStringLiteral("cat --");
-    for (const QString& f : fuentes) sh += QLatin1Char(' ') + CitaSh(f);
+    QString sh;
+    if (fuentes.size() == 1) {
+        sh = QStringLiteral("cat -- ") + CitaSh(fuentes.first());
+    } else {
+        textoUsado = true;
+        sh = QStringLiteral("{ ");
+        for (const QString& f : fuentes) sh += QStringLiteral("kv_hasta_fin ") + CitaSh(f) + QStringLiteral(" && ");
+        sh += QStringLiteral("printf '\\032'; }");
+    }
     // The destination may be one of the sources (copy A + B A): write aside, then move.
     return sh + QStringLiteral(" > ") + CitaSh(destino + QStringLiteral(".kvtmp")) + QStringLiteral(" && mv -f -- ") +
            CitaSh(destino + QStringLiteral(".kvtmp")) + QLatin1Char(' ') + CitaSh(destino) + QStringLiteral(" || rm -f -- ") +
@@ -129,16 +145,19 @@ QStringList PalabrasComando(const QString& linea) {
 
 QString TraduceComandos(const QStringList& lineas) {
     QStringList sh;
+    bool textoUsado = false;
     for (const QString& linea : lineas) {
         const QStringList palabras = PalabrasComando(linea);
         if (palabras.isEmpty()) continue;
         QString traducida;
-        if (palabras.first().compare(QLatin1String("copy"), Qt::CaseInsensitive) == 0) traducida = TraduceCopy(palabras);
+        if (palabras.first().compare(QLatin1String("copy"), Qt::CaseInsensitive) == 0)
+            traducida = TraduceCopy(palabras, textoUsado);
         if (traducida.isEmpty())
             traducida = QStringLiteral("echo ") + CitaSh(QStringLiteral("sin equivalente en este sistema: ") + linea) +
                         QStringLiteral(" >&2");
         sh << traducida;
     }
+    if (textoUsado) sh.prepend(QLatin1String(FuncionHastaFin));
     return sh.join(QLatin1Char('\n'));
 }
 

@@ -27,8 +27,10 @@ EjecutorComandos EstableceEjecutorComandos(EjecutorComandos ejecutor);
 QString TextoErrorShell(qintptr valor);
 
 // The lines of a command file as a /bin/sh script: "copy A + B C" becomes a concatenation,
-// every path passed as one argument; a line this system has no equivalent for (SCHTASKS,
-// taskkill) is reported on the standard error and skipped.
+// every path passed as one argument, giving the bytes the interpreter's copy gives (joined
+// files in text mode: each up to its first Ctrl+Z, one Ctrl+Z at the end; a single file
+// whole); a line this system has no equivalent for (SCHTASKS, taskkill) is reported on the
+// standard error and skipped.
 QString TraduceComandos(const QStringList& lineas);
 
 // Splits a command line into its words the way the command interpreter does: blanks

@@ -3,6 +3,7 @@
 #include "platform/basic/archivo_texto.h"
 #include "platform/basic/conversiones.h"
 #include "platform/dialogos/dialogos.h"
+#include "platform/dialogos/dialogos_qt.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -25,7 +26,8 @@ class VentanaBuscador : public QDialog {
 public:
     // Column headings are the definition's names where it gives them, as the user wrote them.
     VentanaBuscador(const QString& titulo, ado::Recordset& filas, int columnaClave, int visibles,
-                    const QStringList& nombres) {
+                    const QStringList& nombres)
+        : QDialog(VentanaDuenia()) {
         setWindowTitle(titulo);
         setObjectName(QStringLiteral("BuscadorCodigos"));
         auto* capa = new QVBoxLayout(this);

@@ -63,7 +63,10 @@ TEST_F(Memoria, DoscientasMilFilasDelLibroIVA) {
     const double mb = (despues - antes) / 1024.0;
     std::printf("[ medida  ] %d filas x %d columnas: %.1f MB más de memoria residente, %lld ms (pico del proceso %ld MB)\n",
                 kFilas, rs.FieldCount(), mb, static_cast<long long>(ms), MemoriaKB("VmHWM:") / 1024);
+#ifndef __SANITIZE_ADDRESS__
+    // AddressSanitizer pads and holds back every allocation: the budget is the plain build's.
     EXPECT_LT(mb, 200.0);
+#endif
     rs.MoveLast();
     EXPECT_EQ(rs[QStringLiteral("LIVA_ALICIVA")], Valor(Moneda::DesdeDiezmilesimos(210000)));
 }

@@ -5,6 +5,7 @@
 #include "comun/espera_caja.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -88,6 +89,46 @@ TEST(DialogosQt, MessageBoxesShowSpanishButtonsAndReturnTheRuntimeCode) {
         EXPECT_EQ(visto.porDefecto, QString::fromUtf8(c.porDefecto));
         EXPECT_EQ(visto.icono, c.icono);
     }
+}
+
+// A box opens over the window it belongs to and stays above it: the window running the work,
+// even when another window is the active one; without one, the active window. A hidden window
+// or a tool window (the progress sign) never owns a box.
+TEST(DialogosQt, ABoxBelongsToTheWindowRunningTheWork) {
+    DialogosQt d;
+    QWidget activa, trabajo, oculta;
+    QWidget herramienta(nullptr, Qt::Tool);
+    for (QWidget* w : {&herramienta, &trabajo, &activa}) {
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    }
+    const auto duenia = [&] {
+        // The user is at `activa` (a closed box gives the activation back on a desktop; the
+        // offscreen platform does not).
+        QApplication::setActiveWindow(&activa);
+        EXPECT_EQ(QApplication::activeWindow(), &activa);
+        QWidget* padre = nullptr;
+        prueba::AlAbrirse([&](QWidget* caja) {
+            padre = caja->parentWidget();
+            Boton(caja, QStringLiteral("Aceptar"))->click();
+        });
+        d.MsgBox(QStringLiteral("Debe informar la carpeta destino"), estilo::Information, QStringLiteral("Atencion"));
+        return padre;
+    };
+    EXPECT_EQ(duenia(), &activa);
+    {
+        const VentanaDelTrabajo corrida(&trabajo);
+        EXPECT_EQ(VentanaDuenia(), &trabajo);
+        EXPECT_EQ(duenia(), &trabajo);
+        {
+            const VentanaDelTrabajo oculto(&oculta);
+            EXPECT_EQ(duenia(), &activa);
+            const VentanaDelTrabajo signo(&herramienta);
+            EXPECT_EQ(duenia(), &activa);
+        }
+        EXPECT_EQ(duenia(), &trabajo);  // the nested ones gave it back
+    }
+    EXPECT_EQ(duenia(), &activa);
 }
 
 TEST(DialogosQt, AnEmptyTitleIsTheProgramsName) {

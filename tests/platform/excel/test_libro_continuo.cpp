@@ -186,8 +186,11 @@ TEST_F(LibroContinuoXlsx, DoscientasMilFilasSinQueCrezcaLaMemoria) {
     const double mb = (pico - antes) / 1024.0;
     std::printf("[ medida  ] %d filas x %d columnas: %.1f MB más de memoria residente en su pico\n", kFilas,
                 kColumnas, mb);
-    // The whole sheet held in memory would take several hundred megabytes.
+    // The whole sheet held in memory would take several hundred megabytes. AddressSanitizer holds
+    // back every freed block for a while: the budget is the plain build's.
+#ifndef __SANITIZE_ADDRESS__
     EXPECT_LT(mb, 40.0);
+#endif
 
     QProcess unzip;
     unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), ruta, QStringLiteral("xl/worksheets/sheet1.xml")});

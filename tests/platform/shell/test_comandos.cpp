@@ -39,7 +39,37 @@ TEST_F(Comandos, CopyConcatenaLosArchivosAunConBlancosYApostrofos) {
                                  QLatin1Char(' ') + CitaRutaComando(d),
                                  QStringLiteral("SCHTASKS /Delete /TN ZavoCont /F")});
     EXPECT_GT(EjecutaArchivoComandos(cmd, {}), 32);
-    EXPECT_EQ(carpeta.Lee(QStringLiteral("Mis Datos/Sub/$(salida) x.txt")), QByteArray("uno\r\ndos\r\n"));
+    EXPECT_EQ(carpeta.Lee(QStringLiteral("Mis Datos/Sub/$(salida) x.txt")), QByteArray("uno\r\ndos\r\n\x1a"));
+}
+
+// Joining files, copy reads each one as text, up to its first Ctrl+Z, and ends the result with
+// one; copying a single file takes it whole.
+TEST_F(Comandos, CopyUneEnModoTextoYCopiaUnaSolaFuenteEntera) {
+    struct Caso {
+        const char* nombre;
+        QByteArray primero, segundo;
+        bool unidos;
+        QByteArray esperado;
+    };
+    const Caso casos[] = {
+        {"sin marca", "a\r\n", "b\r\n", true, "a\r\nb\r\n\x1a"},
+        {"marca en el primero", QByteArray("a\x1a" "basura\r\n"), "b\r\n", true, "ab\r\n\x1a"},
+        {"marca al final de ambos", "a\r\n\x1a", "b\r\n\x1a", true, "a\r\nb\r\n\x1a"},
+        {"primero solo marca", "\x1a", "b", true, "b\x1a"},
+        {"binarios con nulos", QByteArray("a\0b", 3), QByteArray("\0c\x1a" "d", 4), true, QByteArray("a\0b\0c\x1a", 6)},
+        {"una sola fuente", QByteArray("a\x1a" "b"), {}, false, QByteArray("a\x1a" "b")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Escribe(QStringLiteral("p.txt"), c.primero);
+        Escribe(QStringLiteral("s.txt"), c.segundo);
+        const QString cmd = carpeta.archivo(QStringLiteral("UNIR.CMD"));
+        QString linea = QStringLiteral("copy ") + carpeta.archivo(QStringLiteral("p.txt"));
+        if (c.unidos) linea += QStringLiteral(" + ") + carpeta.archivo(QStringLiteral("s.txt"));
+        EscribeArchivoComandos(cmd, {linea + QLatin1Char(' ') + carpeta.archivo(QStringLiteral("d.txt"))});
+        EXPECT_GT(EjecutaArchivoComandos(cmd, {}), 32);
+        EXPECT_EQ(carpeta.Lee(QStringLiteral("d.txt")), c.esperado);
+    }
 }
 
 TEST_F(Comandos, UnaFuenteQueFaltaNoDejaDestinoNiRestos) {

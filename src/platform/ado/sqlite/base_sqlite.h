@@ -23,8 +23,13 @@ inline constexpr const char* kFuenteSQLite = "Microsoft OLE DB Provider for SQL 
 // The message a length trigger raises; mapped to 8152.
 inline constexpr const char* kMarcaTruncado = "KV_TRUNCADO";
 
-// Adds the SQL Server error that the last failure of the handle stands for.
-void AgregaErrorSQLite(sqlite3* db, int rc, const QString& sentencia, Errors& errores);
+// Adds the SQL Server error that the last failure of the handle stands for. `archivos` are
+// the files the failure may concern (empty: the files of the handle's databases).
+void AgregaErrorSQLite(sqlite3* db, int rc, const QString& sentencia, Errors& errores,
+                       const QStringList& archivos = {});
+// When the failure is the file's own (damaged, not a database, unreadable, cannot be opened),
+// adds its error naming the file and answers true.
+bool AgregaErrorArchivo(sqlite3* db, int rc, Errors& errores, QStringList archivos = {});
 void AgregaError(Errors& errores, qint64 numero, const char* estado, qint64 nativo,
                  const QString& texto);
 

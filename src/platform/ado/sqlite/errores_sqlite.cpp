@@ -1,8 +1,12 @@
 // SQLite's failures told as SQL Server tells them: the native numbers and texts that the
-// data layer acts on (2627 duplicate key, 547 constraint, 515 null, 8152 too long, 11 lost).
+// data layer acts on (2627 duplicate key, 547 constraint, 515 null, 8152 too long, 1222 lock
+// time-out), and a broken file as what it is (823 I/O, 824 damaged, 5172 not a database,
+// 5120 cannot be opened), never as a lost connection that reconnecting would mend.
 #include "platform/ado/sqlite/base_sqlite.h"
 #include "platform/ado/sqlite/extensiones.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
 namespace kv::ado::sqlite {
@@ -86,16 +90,66 @@ bool Objeto(const QString& msg, Errors& errores) {
     return false;
 }
 
+// The files of the handle's databases, the main one first (the temporary one has none).
+QStringList ArchivosDe(sqlite3* db) {
+    QStringList archivos;
+    for (int i = 0; db && sqlite3_db_name(db, i); ++i) {
+        const char* archivo = sqlite3_db_filename(db, sqlite3_db_name(db, i));
+        if (archivo && *archivo) archivos << QDir::toNativeSeparators(QString::fromUtf8(archivo));
+    }
+    return archivos;
+}
+
+QString Mensaje(sqlite3* db, int rc) {
+    return QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+}
+
+// Whether the file begins as every database file does.
+bool CabeceraValida(const QString& archivo) {
+    QFile f(archivo);
+    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3", 16);
+}
+
+QString Nombra(const QStringList& archivos) {
+    if (archivos.size() == 1) return QStringLiteral("file '%1'").arg(archivos.front());
+    return QStringLiteral("one of the files '%1'").arg(archivos.join(QLatin1String("', '")));
+}
+
 }  // namespace
+
+bool AgregaErrorArchivo(sqlite3* db, int rc, Errors& errores, QStringList archivos) {
+    const QString msg = Mensaje(db, rc);
+    if (archivos.isEmpty()) archivos = ArchivosDe(db);
+    const auto agrega = [&](qint64 nativo, const QString& texto) {
+        AgregaError(errores, numero::Proveedor, "HY000", nativo, texto.arg(Nombra(archivos), msg));
+        return true;
+    };
+    switch (rc & 0xff) {
+    case SQLITE_CORRUPT:
+        return agrega(824, QStringLiteral("Logical consistency-based I/O error in %1: the database file is damaged (%2)."));
+    case SQLITE_IOERR:
+        return agrega(823, QStringLiteral("The operating system returned an error during an I/O operation on %1 (%2)."));
+    case SQLITE_CANTOPEN:
+        return agrega(5120, QStringLiteral("Unable to open %1 or its journal (%2)."));
+    case SQLITE_NOTADB: {
+        QStringList ajenos;
+        for (const QString& a : archivos)
+            if (!CabeceraValida(a)) ajenos << a;
+        if (!ajenos.isEmpty()) archivos = ajenos;
+        return agrega(5172, QStringLiteral("The header of %1 is not a valid database file header (%2)."));
+    }
+    default: return false;
+    }
+}
 
 void AgregaError(Errors& errores, qint64 numero, const char* estado, qint64 nativo,
                  const QString& texto) {
     errores.Add({numero, QString::fromLatin1(estado), texto, nativo, QString::fromLatin1(kFuenteSQLite)});
 }
 
-void AgregaErrorSQLite(sqlite3* db, int rc, const QString& sentencia, Errors& errores) {
+void AgregaErrorSQLite(sqlite3* db, int rc, const QString& sentencia, Errors& errores, const QStringList& archivos) {
     const int extendido = db ? sqlite3_extended_errcode(db) : rc;
-    const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    const QString msg = Mensaje(db, rc);
     const QString verbo = Verbo(sentencia);
     if (msg.contains(QLatin1String(kMarcaTruncado))) {
         AgregaError(errores, numero::Truncado, "22001", 8152,
@@ -132,19 +186,16 @@ void AgregaErrorSQLite(sqlite3* db, int rc, const QString& sentencia, Errors& er
     case SQLITE_INTERRUPT:
         return AgregaError(errores, numero::TiempoAgotado, "HYT00", 0, QStringLiteral("Query timeout expired"));
     case SQLITE_BUSY:
+        // The engine waited for the lock up to the command's time-out (motor_sqlite.cpp).
+        return AgregaError(errores, numero::TiempoAgotado, "HYT00", nativo::EsperaBloqueo,
+                           QStringLiteral("Lock request time out period exceeded. Another connection held a lock on %1.")
+                               .arg(Nombra(archivos.isEmpty() ? ArchivosDe(db) : archivos)));
     case SQLITE_LOCKED:
-        return AgregaError(errores, numero::TiempoAgotado, "HYT00", 1222,
+        return AgregaError(errores, numero::TiempoAgotado, "HYT00", nativo::EsperaBloqueo,
                            QStringLiteral("Lock request time out period exceeded."));
-    case SQLITE_IOERR:
-    case SQLITE_CANTOPEN:
-    case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-        // The file went away or broke under the open connection: for the code that is a
-        // lost link to the server.
-        return AgregaError(errores, numero::Proveedor, "08S01", nativo::ConexionPerdida,
-                           QStringLiteral("[DBNETLIB][ConnectionRead (recv()).]General network error. ") + msg);
     default: break;
     }
+    if (AgregaErrorArchivo(db, rc, errores, archivos)) return;
     if (Objeto(msg, errores)) return;
     AgregaError(errores, numero::Sintaxis, "42000", 0, msg);
 }

@@ -272,7 +272,13 @@ bool LeeNumeroTexto(const QString& texto, bool exponente, lectura::NumeroLeido& 
 double RedondeaDecimal(double x, int decimales, bool corta) {
     if (!std::isfinite(x) || decimales > 15) return x;
     if (decimales < -308) return 0.0;
-    const double escala = std::pow(10.0, std::abs(decimales));
+    // Exact powers of ten up to 10^22 without a call to pow: ROUND runs once per column and
+    // row of a whole book.
+    static constexpr double kPotencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const int n = std::abs(decimales);
+    const double escala = n <= 22 ? kPotencias[n] : std::pow(10.0, n);
     const double s = decimales >= 0 ? x * escala : x / escala;
     if (std::abs(s) >= 4503599627370496.0) return x;  // 2^52: no fraction left to round
     double e = std::trunc(s);

@@ -5,6 +5,7 @@
 #include "platform/ado/sqlite/extensiones.h"
 #include "platform/basic/carpetas.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSet>
@@ -14,6 +15,24 @@ namespace kv::ado::sqlite {
 namespace {
 
 class CursorSQLite;
+
+// The command's time-out runs from the start of the outermost call into the engine to its
+// end; a nested call (a script's BEGIN TRANSACTION) runs on the same clock.
+class Cronometro {
+public:
+    explicit Cronometro(QElapsedTimer& reloj) : reloj_(reloj), propio_(!reloj.isValid()) {
+        if (propio_) reloj_.start();
+    }
+    ~Cronometro() {
+        if (propio_) reloj_.invalidate();
+    }
+    Cronometro(const Cronometro&) = delete;
+    Cronometro& operator=(const Cronometro&) = delete;
+
+private:
+    QElapsedTimer& reloj_;
+    bool propio_;
+};
 
 class MotorSQLite final : public Motor {
 public:
@@ -29,6 +48,7 @@ public:
     bool DeshaceTransaccion(Errors& errores) override;
     bool Esquema(int esquema, const QStringList& criterios, ResultadoMotor& resultado,
                  Errors& errores) override {
+        Cronometro c(reloj_);
         return EsquemaSQLite(db_, base_, esquema, criterios, resultado, errores);
     }
     void FijaTiempoEspera(int segundos) override { segundos_ = segundos; }
@@ -60,6 +80,7 @@ private:
     // SQL Server's error for the verb (when given one) and answers false.
     bool HayTransaccion(qint64 nativoSinElla, const char* verbo, Errors& errores);
     static int Progreso(void* yo);
+    static int Ocupado(void* yo, int veces);
 
     sqlite3* db_ = nullptr;
     QString base_;
@@ -71,6 +92,9 @@ private:
     bool xactAbort_ = false;  // SET XACT_ABORT ON: a failing statement rolls the transaction back
     int segundos_ = 30;
     QElapsedTimer reloj_;
+    // A database of the folder that could not be attached while translating: the statement
+    // that names it fails with the reason.
+    Errors falloAdjunta_;
     QSet<CursorSQLite*> cursores_;  // open on this connection, let go when it closes
 };
 
@@ -116,9 +140,11 @@ private:
 bool CursorSQLite::Siguiente(Errors& errores) {
     lector_.tabla()->Vacia();
     if (terminado_ || Cerrado(errores)) return false;
-    motor_->reloj_.start();
-    const int rc = lector_.Lee();
-    motor_->reloj_.invalidate();
+    int rc;
+    {
+        Cronometro c(motor_->reloj_);
+        rc = lector_.Lee();
+    }
     if (rc == SQLITE_ROW) {
         ++leidas_;
         return true;
@@ -141,10 +167,12 @@ long CursorSQLite::Cuenta(Errors& errores) {
     sqlite3* db = sqlite3_db_handle(st_);
     sqlite3_stmt* st = nullptr;
     long n = -1;
-    motor_->reloj_.start();
-    int rc = sqlite3_prepare_v2(db, cuenta.constData(), -1, &st, nullptr);
-    if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) n = static_cast<long>(sqlite3_column_int64(st, 0));
-    motor_->reloj_.invalidate();
+    int rc;
+    {
+        Cronometro c(motor_->reloj_);
+        rc = sqlite3_prepare_v2(db, cuenta.constData(), -1, &st, nullptr);
+        if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) n = static_cast<long>(sqlite3_column_int64(st, 0));
+    }
     if (n < 0) AgregaErrorSQLite(db, rc, original_, errores);
     sqlite3_finalize(st);
     return n;
@@ -163,17 +191,21 @@ bool MotorSQLite::AbreArchivo(const QString& base, Errors& errores) {
                     QStringLiteral("Cannot open database \"%1\" requested by the login. The login failed.").arg(base));
         return false;
     }
+    Cronometro c(reloj_);
     sqlite3* db = nullptr;
     // Each connection is used from one thread at a time: SQLite's own per-call locking only costs.
     int rc = sqlite3_open_v2(Archivo(base).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
+    // Another process's lock is waited for, as the server waits: up to the time-out.
+    if (rc == SQLITE_OK) rc = sqlite3_busy_handler(db, &MotorSQLite::Ocupado, this);
     if (rc == SQLITE_OK) rc = RegistraExtensiones(db);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = CreaControlesColumnas(db, QStringLiteral("main"));
     if (rc != SQLITE_OK) {
-        AgregaError(errores, numero::Proveedor, "08001", 4060,
-                    QStringLiteral("Cannot open database \"%1\" requested by the login. %2")
-                        .arg(base, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))));
+        if (!AgregaErrorArchivo(db, rc, errores, {QDir::toNativeSeparators(Archivo(base))}))
+            AgregaError(errores, numero::Proveedor, "08001", 4060,
+                        QStringLiteral("Cannot open database \"%1\" requested by the login. %2")
+                            .arg(base, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))));
         sqlite3_close_v2(db);
         return false;
     }
@@ -224,6 +256,22 @@ int MotorSQLite::Progreso(void* yo) {
     return m->segundos_ > 0 && m->reloj_.isValid() && m->reloj_.elapsed() > qint64{m->segundos_} * 1000;
 }
 
+// Called while another connection holds the lock the statement needs: waits a little and
+// tries again, until the command's time-out (none when it is 0, as in ADO); then the
+// statement fails with SQLITE_BUSY, told as SQL Server's lock time-out.
+int MotorSQLite::Ocupado(void* yo, int veces) {
+    auto* m = static_cast<MotorSQLite*>(yo);
+    qint64 espera = std::min(1 << std::min(veces, 5), 25);  // ms: short at first, then steady
+    if (m->segundos_ > 0) {
+        if (!m->reloj_.isValid()) return 0;
+        const qint64 resto = qint64{m->segundos_} * 1000 - m->reloj_.elapsed();
+        if (resto <= 0) return 0;
+        espera = std::min(espera, resto);
+    }
+    sqlite3_sleep(static_cast<int>(espera));
+    return 1;
+}
+
 void MotorSQLite::LeeCatalogoTipos() {
     tipos_.clear();
     LeeTiposColumnas(db_, QStringLiteral("main"), tipos_);
@@ -245,7 +293,11 @@ QString MotorSQLite::EsquemaDeBase(const QString& base) {
     const QString nombre = base.trimmed();
     const QString sql = QStringLiteral("ATTACH DATABASE '%1' AS \"%2\"")
                             .arg(QString(Archivo(base)).replace('\'', QLatin1String("''")), nombre);
-    if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) return {};
+    if (const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+        if (falloAdjunta_.Count() == 0)
+            AgregaErrorSQLite(db_, rc, sql, falloAdjunta_, {QDir::toNativeSeparators(Archivo(base))});
+        return {};
+    }
     adjuntas_.insert(clave, nombre);
     CreaControlesColumnas(db_, nombre);
     LeeCatalogoTipos();
@@ -272,13 +324,18 @@ bool MotorSQLite::HayTransaccion(qint64 nativoSinElla, const char* verbo, Errors
 }
 
 bool MotorSQLite::IniciaTransaccion(Errors& errores) {
+    Cronometro c(reloj_);
     HayTransaccion(0, "", errores);
-    if (nivel_ == 0 && !Simple("BEGIN", errores)) return false;
+    // The write lock is taken at the start, waiting for another writer up to the time-out:
+    // SQLite never waits for the write lock of a transaction that has already read (it fails
+    // at once), and a repair reads before it writes. The lock covers the attached databases too.
+    if (nivel_ == 0 && !Simple("BEGIN IMMEDIATE", errores)) return false;
     ++nivel_;
     return true;
 }
 
 bool MotorSQLite::ConfirmaTransaccion(Errors& errores) {
+    Cronometro c(reloj_);
     if (!HayTransaccion(3902, "COMMIT", errores)) return false;
     if (nivel_ == 1 && !Simple("COMMIT", errores)) return false;
     --nivel_;
@@ -286,6 +343,7 @@ bool MotorSQLite::ConfirmaTransaccion(Errors& errores) {
 }
 
 bool MotorSQLite::DeshaceTransaccion(Errors& errores) {
+    Cronometro c(reloj_);
     if (!HayTransaccion(3903, "ROLLBACK", errores)) return false;
     nivel_ = 0;  // SQL Server's ROLLBACK undoes every nested level
     return Simple("ROLLBACK", errores);
@@ -293,26 +351,25 @@ bool MotorSQLite::DeshaceTransaccion(Errors& errores) {
 
 bool MotorSQLite::Ejecuta(const QString& sql, ResultadoMotor& resultado, Errors& errores) {
     const std::vector<Sentencia> sentencias = LeeScript(sql);
-    reloj_.start();
+    Cronometro c(reloj_);
     // A script stops at its first failing statement; a transaction it opened stays open
     // for the caller to roll back, as the caller of a SQL Server batch expects (unless SET
     // XACT_ABORT ON asked for it to be rolled back).
     for (const Sentencia& s : sentencias)
         if (!EjecutaUna(s, resultado, errores)) {
-            reloj_.invalidate();
             if (xactAbort_ && db_ && !sqlite3_get_autocommit(db_)) {
                 Errors nada;
                 DeshaceTransaccion(nada);
             }
             return false;
         }
-    reloj_.invalidate();
     return true;
 }
 
 bool MotorSQLite::AbreCursor(const QString& sql, std::unique_ptr<Cursor>& cursor, Errors& errores) {
     // Only a lone SELECT is read as it goes; a script, a SELECT ... INTO or a statement that
-    // does not translate or prepare runs as a batch runs, and tells its errors as one does.
+    // does not translate, names a database that cannot be attached or does not prepare runs as
+    // a batch runs, and tells its errors as one does.
     const std::vector<Sentencia> sentencias = LeeScript(sql);
     if (sentencias.size() == 1 && sentencias.front().clase == Sentencia::Clase::Normal) {
         Sentencia x;
@@ -320,18 +377,21 @@ bool MotorSQLite::AbreCursor(const QString& sql, std::unique_ptr<Cursor>& cursor
         x.original = sentencias.front().original;
         x.tokens = sentencias.front().tokens;
         bool traducida = true;
+        falloAdjunta_.Clear();
         try {
             Traduce(x, contexto_);
         } catch (const Rechazo&) {
             traducida = false;
         }
-        if (traducida && x.destino.isEmpty()) {
+        if (traducida && falloAdjunta_.Count() == 0 && x.destino.isEmpty()) {
             const QByteArray texto = x.sql.toUtf8();
             const char* resto = nullptr;
             sqlite3_stmt* st = nullptr;
-            reloj_.start();
-            const int rc = sqlite3_prepare_v2(db_, texto.constData(), -1, &st, &resto);
-            reloj_.invalidate();
+            int rc;
+            {
+                Cronometro c(reloj_);
+                rc = sqlite3_prepare_v2(db_, texto.constData(), -1, &st, &resto);
+            }
             const bool sola = resto && QByteArray(resto).trimmed().isEmpty();
             if (rc == SQLITE_OK && st && sola && sqlite3_column_count(st) > 0 && sqlite3_stmt_readonly(st)) {
                 cursor = std::make_unique<CursorSQLite>(
@@ -356,10 +416,17 @@ bool MotorSQLite::EjecutaUna(const Sentencia& s, ResultadoMotor& resultado, Erro
         x.clase = s.clase;
         x.original = s.original;
         x.tokens = s.tokens;
+        falloAdjunta_.Clear();
         try {
             Traduce(x, contexto_);
         } catch (const Rechazo& r) {
             rechaza(r);
+            return false;
+        }
+        // A database the statement names that could not be attached: its reason, not the
+        // "invalid object" the statement would meet.
+        if (falloAdjunta_.Count() > 0) {
+            for (int i = 0; i < falloAdjunta_.Count(); ++i) errores.Add(falloAdjunta_.Item(i));
             return false;
         }
         return true;

@@ -73,7 +73,9 @@ Tokens Nombres(const Tokens& t, const ContextoDialecto& cx) {
             } else if (dbo >= 1) {
                 const QString esquema = cx.esquemaDeBase ? cx.esquemaDeBase(partes[dbo - 1].Nombre()) : QString();
                 if (esquema.isNull()) nuevas.prepend(partes[dbo - 1]);
-                else if (!esquema.isEmpty()) nuevas.prepend(Tk(C::Identificador, esquema));
+                // Quoted: a database named with a blank or a hyphen is attached under that name.
+                else if (!esquema.isEmpty())
+                    nuevas.prepend(Tk(C::Identificador, QLatin1Char('"') + QString(esquema).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"')));
             }
             partes = nuevas;
         }

@@ -1,0 +1,11 @@
+#pragma once
+// What the program sets on the whole application before its first window: Qt's own texts in
+// Spanish (the text fields' context menu, the file dialogs), and Enter on a focused button
+// pressing it, as on the system the suite comes from.
+namespace kv {
+
+// Loads Qt's Spanish translations and installs the key watch (once per process). False when
+// the translations could not be found (the program then shows Qt's texts in English).
+bool PreparaAplicacion();
+
+}  // namespace kv

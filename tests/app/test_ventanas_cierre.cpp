@@ -1,0 +1,150 @@
+// Every window of the program closes the three ways a user closes it: its own exit button, Esc
+// where the window lets Esc out, and the window's close box. A window that saves its fields on
+// closing has saved them, whichever way it went.
+#include "app/frmacceso.h"
+#include "app/frmcontrol.h"
+#include "comun/base_demo.h"
+#include "comun/fixture_db_dll.h"
+#include "exports/frmunirarchivos.h"
+#include "startup/modglobal.h"
+#include "startup/modglobal_inicio.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+#include <functional>
+
+namespace kv::prueba {
+namespace {
+
+enum class Via { Boton, Esc, CuadroCierre };
+
+struct CasoCierre {
+    const char* nombre;
+    std::function<QWidget*(QWidget* padre)> crea;
+    const char* boton;  // its exit button's text ("" when it has none)
+    bool escCierra;     // false: Esc belongs to the focused field and the window stays
+};
+
+void PrintTo(const CasoCierre& c, std::ostream* os) { *os << c.nombre; }
+
+template <class Ventana>
+std::function<QWidget*(QWidget*)> Crea() {
+    return [](QWidget* padre) -> QWidget* {
+        auto* v = new Ventana(padre);
+        v->Form_Load();
+        return v;
+    };
+}
+
+class Cierre : public ConBaseDemo, public ::testing::WithParamInterface<CasoCierre> {
+protected:
+    void SetUp() override {
+        ConBaseDemo::SetUp();
+        ModGlobal::ReiniciaEstado();
+        ModGlobal::gComando = QStringLiteral("@Server=SQLITE; @DbName=DEMO; @Usuario=DEMO; @Password=DEMO;");
+        principal.Form_Load();  // the start-up, as the program runs it before any window
+        ASSERT_TRUE(gDB().gOpenFlag);
+        principal.show();
+    }
+    void TearDown() override {
+        ModGlobal::gComando.clear();
+        ModGlobal::ReiniciaEstado();
+        ConBaseDemo::TearDown();
+    }
+    QString Cfg(const char* clave) {
+        return ConsultaEnBase(carpeta.archivo(QStringLiteral("DEMO.sqlite")),
+                              QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = '%1'").arg(QLatin1String(clave)))
+            .value(0);
+    }
+    FrmControl principal;
+};
+
+QPushButton* BotonDe(QWidget* ventana, const QString& texto) {
+    for (QPushButton* b : ventana->findChildren<QPushButton*>())
+        if (QString(b->text()).remove(QLatin1Char('&')) == texto) return b;
+    return nullptr;
+}
+
+// Closes the window one way, as the user would; true when it is gone or hidden afterwards.
+bool Cierra(QWidget* ventana, Via via, const QString& boton) {
+    QPointer<QWidget> v(ventana);
+    v->show();
+    QApplication::setActiveWindow(v);
+    if (!QTest::qWaitForWindowActive(v)) return false;
+    switch (via) {
+    case Via::Boton: {
+        QPushButton* b = BotonDe(v, boton);
+        if (!b) {
+            ADD_FAILURE() << "no button " << boton.toStdString();
+            return false;
+        }
+        QTest::mouseClick(b, Qt::LeftButton);
+        break;
+    }
+    case Via::Esc: {
+        // Esc reaches the widget that has the focus first, as it does from the keyboard.
+        QWidget* foco = QApplication::focusWidget();
+        QTest::keyClick(foco && foco->window() == v.data() ? foco : v.data(), Qt::Key_Escape);
+        break;
+    }
+    case Via::CuadroCierre:
+        // What the window's close box asks: the platform window is closed.
+        v->windowHandle()->close();
+        break;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    return v.isNull() || !v->isVisible();
+}
+
+TEST_P(Cierre, ConSuBotonConEscYConElCuadroDeCierre) {
+    const CasoCierre& c = GetParam();
+    for (Via via : {Via::Boton, Via::Esc, Via::CuadroCierre}) {
+        if (via == Via::Boton && QString::fromUtf8(c.boton).isEmpty()) continue;
+        SCOPED_TRACE(int(via));
+        QPointer<QWidget> v(c.crea(&principal));
+        const bool cerrada = Cierra(v, via, QString::fromUtf8(c.boton));
+        EXPECT_EQ(cerrada, via != Via::Esc || c.escCierra);
+        delete v.data();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ventanas, Cierre,
+    ::testing::Values(CasoCierre{"Huecos", Crea<FrmHuecos>(), "Salir", true},
+                      CasoCierre{"NetosGravados", Crea<frmKVLIVADIF>(), "Salir", false},
+                      CasoCierre{"CuentaIVA", Crea<frmKVLIVADIF2>(), "Salir", true},
+                      CasoCierre{"Detalle", Crea<frmKVLIVADIF3>(), "Salir", true},
+                      CasoCierre{"Balanceo", Crea<CAsientos>(), "Salir", false},
+                      CasoCierre{"Ajuste", Crea<KV_AjusteDifBalanceo>(), "Salir", false},
+                      CasoCierre{"Estudios", Crea<FrmEstudioContable>(), "Salir", true},
+                      CasoCierre{"UnirArchivos", Crea<frmUnirArchivos>(), "", true},
+                      CasoCierre{"Acceso", [](QWidget* padre) -> QWidget* { return new frmAcceso(padre); }, "Cancelar",
+                                 true}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+// The export and merge windows save their fields on closing, whichever way they are closed.
+TEST_F(Cierre, LasVentanasQueGuardanAlCerrarGuardanDeCualquierManera) {
+    int vez = 0;
+    for (Via via : {Via::Boton, Via::Esc, Via::CuadroCierre}) {
+        SCOPED_TRACE(int(via));
+        const QString marca = QStringLiteral("marca%1").arg(++vez);
+        auto* estudio = new FrmEstudioContable(&principal);
+        estudio->Form_Load();
+        estudio->txtfields[1]->setText(marca);
+        ASSERT_TRUE(Cierra(estudio, via, QStringLiteral("Salir")));
+        EXPECT_EQ(Cfg("TAREACONT"), marca);
+        if (via == Via::Boton) continue;  // the merge window has no exit button of its own
+        auto* unir = new frmUnirArchivos(&principal);
+        unir->Form_Load();
+        unir->txtDestino->setText(marca);
+        ASSERT_TRUE(Cierra(unir, via, {}));
+        EXPECT_EQ(Cfg("UT_Mervado_UnirDestino"), marca);
+    }
+}
+
+}  // namespace
+}  // namespace kv::prueba
