@@ -7,6 +7,7 @@
 #include "comun/base_demo.h"
 #include "comun/comun.h"
 #include "platform/ado/ado.h"
+#include "platform/ado/sqlite/dialecto.h"
 
 namespace kv::ado {
 namespace {
@@ -200,6 +201,29 @@ TEST_F(Dialecto, FechaDelServidorYTextosIntactos) {
     cn.Execute(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('R', '") + QString(raro).replace('\'', QLatin1String("''")) + "')");
     rs = cn.Execute(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'R'"));
     EXPECT_EQ(rs->Fields(0).Value(), Valor(raro));
+}
+
+// Statements cut short (a parenthesis never closed, a select list that ends in a comma) are
+// read and typed without a step outside their tokens; the first one is what the fuzzer found.
+TEST(DialectoCortado, SentenciasCortadasSeLeenSinSalirseDeSusPiezas) {
+    sqlite::ContextoDialecto contexto;
+    contexto.esquemaDeBase = [](const QString&) { return QString(); };
+    contexto.claseColumna = [](const QStringList&, const QString&) { return sqlite::clase::Texto; };
+    const QString cortadas[] = {
+        QString::fromLatin1("SELECT TOP(0ISC, `\x01\0\0\x04L=\0th(2no\x9bloSE\0\0\0\0\0\0\0T NOCOUckN", 53),
+        QStringLiteral("SELECT TOP(0"), QStringLiteral("SELECT a, ("), QStringLiteral("SELECT a,"),
+        QStringLiteral("SELECT CASE WHEN (x"), QStringLiteral("SELECT DISTINCT TOP (1")};
+    for (const QString& sql : cortadas) {
+        SCOPED_TRACE(sql.toStdString());
+        for (sqlite::Sentencia& s : sqlite::LeeScript(sql)) {
+            if (s.clase != sqlite::Sentencia::Clase::Normal) continue;
+            try {
+                sqlite::Traduce(s, contexto);
+            } catch (const sqlite::Rechazo&) {
+            }
+        }
+        EXPECT_NO_THROW(sqlite::ColumnasDeSelect(sql, contexto));
+    }
 }
 
 }  // namespace

@@ -7,11 +7,14 @@
 
 namespace kv::ado::sqlite::piezas {
 
+// Both walks stay inside the tokens whatever index they are given: a statement cut short (a
+// parenthesis never closed) leaves callers one step past the end.
 size_t Sig(const Tokens& t, size_t i) {
     while (i < t.size() && !t[i].Significativo()) ++i;
-    return i;
+    return std::min(i, t.size());
 }
 long Ant(const Tokens& t, long i) {
+    i = std::min(i, static_cast<long>(t.size()) - 1);
     while (i >= 0 && !t[static_cast<size_t>(i)].Significativo()) --i;
     return i;
 }
