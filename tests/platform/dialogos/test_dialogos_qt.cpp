@@ -226,12 +226,16 @@ TEST(DialogosQt, FilePickerGivesTheChosenFileOrNothing) {
     prueba::AlAbrirse([](QWidget* caja) { qobject_cast<QDialog*>(caja)->reject(); });
     EXPECT_EQ(d.ElegirArchivo(QStringLiteral("Abrir"), {}, dir.path()), std::nullopt);
 
+    // A folder inside the one the picker opens on: choosing the opened folder itself races the
+    // dialog's own reading of that folder, which can leave its parent selected.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("destino")));
     prueba::AlAbrirse([&](QWidget* caja) {
         auto* dialogo = qobject_cast<QFileDialog*>(caja);
-        dialogo->selectFile(dir.path());
+        dialogo->selectFile(dir.filePath("destino"));
         static_cast<QDialog*>(dialogo)->accept();
     });
-    EXPECT_EQ(d.ElegirCarpeta(QStringLiteral("Destino"), dir.path()), QDir::toNativeSeparators(dir.path()));
+    EXPECT_EQ(d.ElegirCarpeta(QStringLiteral("Destino"), dir.path()),
+              QDir::toNativeSeparators(dir.filePath("destino")));
 }
 
 TEST(DialogosQt, EndingTheProgramLeavesTheProcessWithItsCode) {
