@@ -74,8 +74,9 @@ bool ControlLineal::Compras() const { return f_.libro.trimmed().compare(QLatin1S
 QString ControlLineal::Sentencia() const {
     const auto diezmilesimos = [](const char* columna) {
         // 1E4 is a floating-point literal: an engine with a fixed-point currency type does not
-        // overflow it for large amounts.
-        return QStringLiteral("ROUND(%1 * 1E4, 0)").arg(QLatin1String(columna));
+        // overflow it for large amounts. Most of a row's twelve amounts are zero, which needs no
+        // rounding: the comparison costs far less than the call, and a Null still gives Null.
+        return QStringLiteral("CASE WHEN %1 = 0 THEN 0 ELSE ROUND(%1 * 1E4, 0) END").arg(QLatin1String(columna));
     };
     QString suma = diezmilesimos(Columnas[1]) + QStringLiteral(" + ") + diezmilesimos(Columnas[2]) +
                    QStringLiteral(" + CASE WHEN ") + diezmilesimos(Columnas[3]) + QStringLiteral(" <> ") +

@@ -285,7 +285,8 @@ std::string NombreRotura(const ::testing::TestParamInfo<Rotura>& i) {
 }
 
 TEST_P(ArchivoRoto, NadaSeReconectaYLaFallaSeDiceUnaVez) {
-    const qint64 nativo = GetParam() == Rotura::AlAzar ? 5172 : 824;
+    // The open connection still holds the header it read: whatever was overwritten shows as damage.
+    const qint64 nativo = 824;
     db.EjecutaConsultaSQL(QStringLiteral("UPDATE RELLENO SET B = 'x'"));
     ASSERT_EQ(db.gCnn.Errors().Count(), 1);
     EXPECT_EQ(db.gCnn.Errors().Item(0).NativeError, nativo);

@@ -140,6 +140,17 @@ TEST_F(LinealTest, InformaLasFilasCuyoTotalDifiere) {
     EXPECT_EQ(mensajes, (QStringList{"Libro de Iva (Ventas)", ""}));
 }
 
+// Amounts stored with more than four places (written by another program): each is taken to
+// the ten-thousandth before the sum, so two halves make two units where the plain sum agrees,
+// and a sum that differs only beyond the fourth place is no finding.
+TEST_F(LinealTest, CadaImporteSeRedondeaAntesDeSumar) {
+    Fila("00000001", Importes(0.00005, 0.00005, 0.0001));   // 0,0001 + 0,0001 against 0,0001
+    Fila("00000002", Importes(1000.00004, 210, 1210.00004));  // the same amounts at four places
+    Fila("00000003", Importes(0, 0.00005, 0.0001));          // a zero and a half: right
+    ASSERT_TRUE(Corre({{}, {}, "Ventas"}));
+    EXPECT_EQ(Informe(), Encabezado("Ventas") + "FC\t000100000001A\t0,0001\t0,0002\t-0,0001\r\n");
+}
+
 TEST_F(LinealTest, RangoDeFechasYSignoDecimalDelPuesto) {
     LineaAsiento l = Importes(1000, 210.5, 1200);
     Fila("00000001", l);

@@ -35,6 +35,15 @@ QStringList Filas(Recordset& rs, const QStringList& campos, int cuantos) {
     return r;
 }
 
+qint64 Nativo(Connection& cn, const QString& sql) {
+    try {
+        cn.Execute(sql);
+    } catch (const ErrorVB&) {
+        return cn.Errors().Count() > 0 ? cn.Errors().Item(0).NativeError : -1;
+    }
+    return 0;
+}
+
 void CorreCasos(Connection& cn, const std::vector<Caso>& casos) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string("Parte ") + c.parte + ": " + c.sentencias.join(QStringLiteral(" | ")).toStdString());

@@ -16,6 +16,9 @@ QString Texto(const Valor& v);
 // The rows of a recordset: the fields named in `campos`, or the first `cuantos` fields.
 QStringList Filas(Recordset& rs, const QStringList& campos, int cuantos);
 
+// The native number of the first error the statement raises (0: none).
+qint64 Nativo(Connection& cn, const QString& sql);
+
 struct Caso {
     const char* parte;        // which routine of the program sends the form
     QStringList sentencias;   // as the program sends them, one Execute call each

@@ -124,29 +124,54 @@ TEST_F(Archivos, UnBloqueoMasLargoQueElTiempoDeEsperaDaElErrorDeBloqueo) {
     EXPECT_EQ(Monedas(), QStringList{"1"});
     EXPECT_NO_THROW(cn.Execute(Alta("2")));
 
-    // A commit that waits in vain for another connection's reader: the transaction stays
-    // open for the caller's rollback, and nothing of it reaches the file.
+    // The file keeps a write-ahead log: another connection's reader does not hold a commit back.
     otra.Ejecuta("BEGIN; SELECT COUNT(*) FROM TA_MONEDAS");
     cn.BeginTrans();
     cn.Execute(Alta("3"));
+    EXPECT_NO_THROW(cn.CommitTrans());
+    otra.Ejecuta("COMMIT");
+    EXPECT_EQ(Monedas(), (QStringList{"1", "2", "3"}));
+
+    // A file with a rollback journal that another connection is reading when it is opened keeps
+    // its journal. There a commit waits in vain for that reader: the transaction stays open for
+    // the caller's rollback, and nothing of it reaches the file.
+    cn.Close();
+    otra.Ejecuta("PRAGMA journal_mode=DELETE");
+    otra.Ejecuta("BEGIN; SELECT COUNT(*) FROM TA_MONEDAS");
+    cn.Open(kCadena);
+    cn.BeginTrans();
+    cn.Execute(Alta("4"));
     UnError(Falla([&] { cn.CommitTrans(); }), kBloqueo);
     cn.RollbackTrans();
     otra.Ejecuta("COMMIT");
-    EXPECT_EQ(Monedas(), (QStringList{"1", "2"}));
+    EXPECT_EQ(Monedas(), (QStringList{"1", "2", "3"}));
+}
+
+// Opening a company gives it a write-ahead log, which stays with the file.
+TEST_F(Archivos, LaBaseQuedaConRegistroAnticipado) {
+    cn.Execute(Alta("1"));
+    cn.Close();
+    EXPECT_EQ(prueba::ConsultaEnBase(archivo, QStringLiteral("PRAGMA journal_mode")), QStringList{"wal"});
 }
 
 // Each break found on an open connection and again on opening the file anew: one error,
-// SQL Server's number for it, the file named; never the lost connection (native 11).
+// SQL Server's number for it, the file named; never the lost connection (native 11). An open
+// connection reads the file through its write-ahead log, which still holds the header it read:
+// a header overwritten under it shows as damage, and as no database once the file is opened anew.
 TEST_F(Archivos, UnArchivoRotoSeInformaComoTal) {
-    struct Caso {
-        prueba::Rotura rotura;
+    struct Hallado {
         qint64 nativo;
         const char* texto;
     };
+    const Hallado danado{824, "the database file is damaged"}, ajeno{5172, "is not a valid database file header"};
+    struct Caso {
+        prueba::Rotura rotura;
+        Hallado abierta, reabierta;
+    };
     const Caso casos[] = {
-        {prueba::Rotura::Truncado, 824, "the database file is damaged"},
-        {prueba::Rotura::AlAzar, 5172, "is not a valid database file header"},
-        {prueba::Rotura::PaginaPisada, 824, "the database file is damaged"},
+        {prueba::Rotura::Truncado, danado, danado},
+        {prueba::Rotura::AlAzar, danado, ajeno},
+        {prueba::Rotura::PaginaPisada, danado, danado},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(static_cast<int>(c.rotura));
@@ -164,9 +189,10 @@ TEST_F(Archivos, UnArchivoRotoSeInformaComoTal) {
                 }
                 cn.Execute(prueba::kLeeRelleno);
             });
+            const Hallado& h = reabre ? c.reabierta : c.abierta;
             EXPECT_EQ(e.Number, errores::ErrorProveedor);
-            UnError(e, c.nativo);
-            EXPECT_TRUE(e.Description.contains(QLatin1String(c.texto))) << e.Description.toStdString();
+            UnError(e, h.nativo);
+            EXPECT_TRUE(e.Description.contains(QLatin1String(h.texto))) << e.Description.toStdString();
         }
     }
     // Another company's file, reached through its four-part names, is named when broken.

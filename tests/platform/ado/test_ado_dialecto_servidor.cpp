@@ -29,15 +29,7 @@ class DialectoServidor : public EmpresaDialecto {
 protected:
     QString Archivo() const { return QDir(carpeta.ruta()).filePath(QStringLiteral("DEMO.sqlite")); }
 
-    // The native number of the first error the statement raises (0: none).
-    qint64 Nativo(const QString& sql) {
-        try {
-            cn.Execute(sql);
-        } catch (const ErrorVB&) {
-            return cn.Errors().Count() > 0 ? cn.Errors().Item(0).NativeError : -1;
-        }
-        return 0;
-    }
+    qint64 Nativo(const QString& sql) { return casos::Nativo(cn, sql); }
     QStringList Filas(const QString& sql, int cuantos = 1) {
         auto rs = cn.Execute(sql);
         return casos::Filas(*rs, {}, cuantos);

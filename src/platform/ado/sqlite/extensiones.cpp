@@ -428,6 +428,10 @@ void Divisor(sqlite3_context* c, int, sqlite3_value** argv) {
 // KV_REDONDEA(x, length[, function]): SQL Server's ROUND, also to the left of the point; a
 // whole number stays whole, a non-zero function cuts instead of rounding.
 void Redondea(sqlite3_context* c, int argc, sqlite3_value** argv) {
+    // A float to a given length first, with no other look at its arguments: it is what a
+    // statement rounding every amount of a book asks for, once per column and row.
+    if (argc == 2 && sqlite3_value_type(argv[0]) == SQLITE_FLOAT && sqlite3_value_type(argv[1]) == SQLITE_INTEGER)
+        return sqlite3_result_double(c, RedondeaDecimal(sqlite3_value_double(argv[0]), sqlite3_value_int(argv[1]), false));
     if (AlgunNulo(argc, argv)) return sqlite3_result_null(c);
     const int largo = sqlite3_value_int(argv[1]);
     const bool corta = argc > 2 && sqlite3_value_int(argv[2]) != 0;

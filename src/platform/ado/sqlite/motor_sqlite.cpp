@@ -3,6 +3,7 @@
 #include "platform/ado/sqlite/base_sqlite.h"
 #include "platform/ado/sqlite/dialecto.h"
 #include "platform/ado/sqlite/extensiones.h"
+#include "platform/ado/sqlite/inserciones_sqlite.h"
 #include "platform/basic/carpetas.h"
 
 #include <QDir>
@@ -69,6 +70,8 @@ private:
     bool EjecutaUna(const Sentencia& s, ResultadoMotor& resultado, Errors& errores);
     bool EjecutaTexto(const QString& sql, const QString& original, ResultadoMotor& resultado,
                       Errors& errores, bool* existe = nullptr, const ClasesResultado* clases = nullptr);
+    // One INSERT compiled before with other values (Inserciones), run with its values bound.
+    bool InsertaCompilada(sqlite3_stmt* st, const QString& original, ResultadoMotor& resultado, Errors& errores);
     // SELECT ... INTO: the table made with the SELECT's column types, then filled.
     bool SeleccionaEn(const Sentencia& s, ResultadoMotor& resultado, Errors& errores);
     // The catalogue and the column controls again, after a change of the schema.
@@ -96,6 +99,7 @@ private:
     // that names it fails with the reason.
     Errors falloAdjunta_;
     QSet<CursorSQLite*> cursores_;  // open on this connection, let go when it closes
+    Inserciones inserciones_;
 };
 
 // A lone SELECT stepped as its reader asks for the rows: one row held at a time, whatever
@@ -196,6 +200,12 @@ bool MotorSQLite::AbreArchivo(const QString& base, Errors& errores) {
     // Each connection is used from one thread at a time: SQLite's own per-call locking only costs.
     int rc = sqlite3_open_v2(Archivo(base).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
+    // A write-ahead log: a commit syncs the disk once where the rollback journal syncs it four
+    // times (a correction commits every voucher on its own), and another connection's reader no
+    // longer holds a commit back, as a server's readers under read committed do not. Asked before
+    // any wait for locks is set up: a file another connection holds, or one in a folder where the
+    // log cannot be written, just keeps the journal it has.
+    if (rc == SQLITE_OK) sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     // Another process's lock is waited for, as the server waits: up to the time-out.
     if (rc == SQLITE_OK) rc = sqlite3_busy_handler(db, &MotorSQLite::Ocupado, this);
     if (rc == SQLITE_OK) rc = RegistraExtensiones(db);
@@ -235,6 +245,7 @@ bool MotorSQLite::AbreArchivo(const QString& base, Errors& errores) {
 
 void MotorSQLite::Cierra() {
     for (CursorSQLite* c : QSet<CursorSQLite*>(cursores_)) c->Suelta();
+    inserciones_.Suelta();
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
     nivel_ = 0;
@@ -280,6 +291,7 @@ void MotorSQLite::LeeCatalogoTipos() {
 }
 
 void MotorSQLite::CambioEsquema() {
+    inserciones_.Suelta();
     CreaControlesColumnas(db_, QStringLiteral("main"));
     CreaControlesColumnas(db_, QStringLiteral("temp"));
     LeeCatalogoTipos();
@@ -523,6 +535,8 @@ int MotorSQLite::TipoSugerido(const ClasesResultado& clases, int columna, const 
 
 bool MotorSQLite::EjecutaTexto(const QString& sql, const QString& original, ResultadoMotor& resultado,
                                Errors& errores, bool* existe, const ClasesResultado* clases) {
+    if (!existe)
+        if (sqlite3_stmt* st = inserciones_.Prepara(db_, sql)) return InsertaCompilada(st, original, resultado, errores);
     const QByteArray texto = sql.toUtf8();
     const char* resto = texto.constData();
     while (resto && *resto) {
@@ -566,6 +580,20 @@ bool MotorSQLite::EjecutaTexto(const QString& sql, const QString& original, Resu
             }
         }
     }
+    return true;
+}
+
+bool MotorSQLite::InsertaCompilada(sqlite3_stmt* st, const QString& original, ResultadoMotor& resultado,
+                                   Errors& errores) {
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE) {
+        AgregaErrorSQLite(db_, rc, original, errores);
+        Inserciones::Devuelve(st);
+        return false;
+    }
+    Inserciones::Devuelve(st);
+    filas_ = sqlite3_changes(db_);
+    resultado.registrosAfectados = std::max(0L, resultado.registrosAfectados) + sqlite3_changes(db_);
     return true;
 }
 
