@@ -98,23 +98,19 @@ enum CampoFaltante {
 
 // One statement for the whole run. The entries come from the comparison rows (VT_ASIENTOS_SALDO
 // has one per voucher and date, so an entry may have several); each is taken once, at the
-// place of its first row in voucher order, and brings its lines with it. What the block's
-// heading shows comes only on the entry's first line on a known account.
+// place of its first row in voucher order, and brings its lines with it in their order. The
+// block's heading is read from the entry's first line on a known account, which is the first
+// such line the listing meets.
 QString ComparacionEmpresas::SentenciaFaltantes(const QString& servidor, const QString& base, const QString& periodo,
                                                 const QString& mes) {
     QString donde = QStringLiteral("WHERE ");
     if (Val(mes) != 0) donde += QStringLiteral("(MES_OPERATIVO = ") + LiteralNumero(mes) + QStringLiteral(") AND ");
     donde += QStringLiteral("PERIODO =  ") + LiteralNumero(periodo);
-    QString cabecera;
-    for (const char* campo : {"TC", "Sucursal", "Numero", "letra", "fecha", "Concepto", "FECHAHORA_GRABACION"})
-        cabecera += QStringLiteral("CASE WHEN L.secuencia = F.primera THEN L.%1 END AS %1, ").arg(QLatin1String(campo));
-    return QStringLiteral("SELECT F.Tipo_Reg, F.Periodo, F.Mes_Operativo, F.[numero asiento], F.orden, ") + cabecera +
-           QStringLiteral(
+    return QStringLiteral(
+               "SELECT F.Tipo_Reg, F.Periodo, F.Mes_Operativo, F.[numero asiento], F.orden, L.TC, L.Sucursal, "
+               "L.Numero, L.letra, L.fecha, L.Concepto, L.FECHAHORA_GRABACION, "
                "L.Cuenta, MA_CUENTAS.Descripcion, L.Importe, L.[Debe-Haber], MA_CUENTAS.CODIGO AS Conocida "
-               "FROM (SELECT Tipo_Reg, Periodo, Mes_Operativo, [numero asiento], MIN(orden) AS orden, "
-               "(SELECT MIN(P.secuencia) FROM MV_ASIENTOS P INNER JOIN MA_CUENTAS ON P.CUENTA = MA_CUENTAS.CODIGO "
-               "WHERE P.periodo = C.Periodo AND P.tipo_reg = C.Tipo_Reg AND P.mes_operativo = C.Mes_Operativo AND "
-               "P.[numero asiento] = C.[numero asiento]) AS primera "
+               "FROM (SELECT Tipo_Reg, Periodo, Mes_Operativo, [numero asiento], MIN(orden) AS orden "
                "FROM (SELECT Tipo_Reg, Periodo, Mes_Operativo, [numero asiento], "
                "ROW_NUMBER() OVER (ORDER BY TC, Sucursal, Numero, letra, fecha) AS orden "
                "FROM VT_ASIENTOS_SALDO ORIGEN ") +

@@ -38,10 +38,25 @@ ErrorVB ErrorApertura(const QString& ruta, const QString& motivo) {
 
 }  // namespace
 
+// Reports of a hundred megabytes go through here: one pass over the UTF-16 text, a pair of
+// surrogates taken as the one character it stands for (and written as one '?').
 QByteArray AWindows1252(const QString& texto) {
-    QByteArray bytes;
-    bytes.reserve(texto.size());
-    for (char32_t c : texto.toUcs4()) bytes += ByteDe(c);
+    QByteArray bytes(texto.size(), Qt::Uninitialized);
+    char* salida = bytes.data();
+    qsizetype n = 0;
+    const char16_t* p = reinterpret_cast<const char16_t*>(texto.utf16());
+    const char16_t* const fin = p + texto.size();
+    for (; p < fin; ++p) {
+        const char16_t u = *p;
+        if (u < 0x80) {
+            salida[n++] = static_cast<char>(u);
+            continue;
+        }
+        char32_t c = u;
+        if (QChar::isHighSurrogate(u) && p + 1 < fin && QChar::isLowSurrogate(p[1])) c = QChar::surrogateToUcs4(u, *++p);
+        salida[n++] = ByteDe(c);
+    }
+    bytes.truncate(n);
     return bytes;
 }
 

@@ -65,6 +65,25 @@ TEST_F(ArchivoTextoTest, FallasDeAperturaYEscrituraSonErroresDelRuntime) {
     EXPECT_NO_THROW(cerrado.Cierra());
 }
 
+// One byte for each character the text holds: a pair of surrogates is one character, and what
+// the code page lacks is '?'.
+TEST(AWindows1252Test, UnBytePorCaracter) {
+    struct Caso {
+        QString texto;
+        QByteArray bytes;
+    };
+    const Caso casos[] = {
+        {QString(), QByteArray()},
+        {QStringLiteral("Año: 10 €, ½ y œ"), QByteArray("A\xF1o: 10 \x80, \xBD y \x9C")},
+        {QStringLiteral("a\U0001F600b"), QByteArray("a?b")},
+        {QString(QChar(0xD83D)) + QLatin1Char('x'), QByteArray("?x")},          // a lone high surrogate
+        {QLatin1Char('x') + QString(QChar(0xDE00)), QByteArray("x?")},          // a lone low surrogate
+        {QString(QChar(0xD83D)), QByteArray("?")},                               // cut at the end
+        {QStringLiteral("Ω\u0100"), QByteArray("??")},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(AWindows1252(c.texto), c.bytes) << c.texto.toStdString();
+}
+
 TEST_F(ArchivoTextoTest, LeeLineasAnsiConCualquierFinDeLinea) {
     QFile f(carpeta.archivo("BASES.TXT"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -14,7 +14,10 @@ constexpr int kMaximo = 16;
 }  // namespace
 
 sqlite3_stmt* Inserciones::Prepara(sqlite3* db, const QString& sql) {
-    if (!sql.trimmed().startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive)) return nullptr;
+    // Most statements are not of the shape: they are turned away before they are read.
+    if (!sql.trimmed().startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive) ||
+        !sql.contains(QLatin1String("VALUES"), Qt::CaseInsensitive))
+        return nullptr;
     std::vector<Token> s;
     for (Token& t : Tokeniza(sql))
         if (t.Significativo()) s.push_back(std::move(t));
