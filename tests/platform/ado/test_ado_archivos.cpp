@@ -7,6 +7,7 @@
 #include "platform/ado/motor.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <sqlite3.h>
 
 #include <chrono>
@@ -147,11 +148,21 @@ TEST_F(Archivos, UnBloqueoMasLargoQueElTiempoDeEsperaDaElErrorDeBloqueo) {
     EXPECT_EQ(Monedas(), (QStringList{"1", "2", "3"}));
 }
 
-// Opening a company gives it a write-ahead log, which stays with the file.
-TEST_F(Archivos, LaBaseQuedaConRegistroAnticipado) {
+// The company keeps a write-ahead log while it is open, and the last connection to close gives
+// the file back its rollback journal, with everything committed in the file itself.
+TEST_F(Archivos, ElRegistroAnticipadoDuraMientrasEstaAbierta) {
+    const auto modo = [&] { return prueba::ConsultaEnBase(archivo, QStringLiteral("PRAGMA journal_mode")); };
     cn.Execute(Alta("1"));
+    EXPECT_EQ(modo(), QStringList{"wal"});
+    Connection otra;
+    otra.Open(kCadena);
+    otra.Execute(Alta("2"));
     cn.Close();
-    EXPECT_EQ(prueba::ConsultaEnBase(archivo, QStringLiteral("PRAGMA journal_mode")), QStringList{"wal"});
+    EXPECT_EQ(modo(), QStringList{"wal"});  // the other one still has it open
+    otra.Close();
+    EXPECT_EQ(modo(), QStringList{"delete"});
+    EXPECT_FALSE(QFileInfo::exists(archivo + QStringLiteral("-wal")));
+    EXPECT_EQ(Monedas(), (QStringList{"1", "2"}));
 }
 
 // Each break found on an open connection and again on opening the file anew: one error,

@@ -200,11 +200,11 @@ bool MotorSQLite::AbreArchivo(const QString& base, Errors& errores) {
     // Each connection is used from one thread at a time: SQLite's own per-call locking only costs.
     int rc = sqlite3_open_v2(Archivo(base).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
-    // A write-ahead log: a commit syncs the disk once where the rollback journal syncs it four
-    // times (a correction commits every voucher on its own), and another connection's reader no
-    // longer holds a commit back, as a server's readers under read committed do not. Asked before
-    // any wait for locks is set up: a file another connection holds, or one in a folder where the
-    // log cannot be written, just keeps the journal it has.
+    // A write-ahead log while the company is open: a commit syncs the disk once where the rollback
+    // journal syncs it four times (a correction commits every voucher on its own), and another
+    // connection's reader no longer holds a commit back, as a server's readers under read committed
+    // do not. Asked before any wait for locks is set up: a file another connection holds in its
+    // rollback journal, or one in a folder where the log cannot be written, keeps the journal.
     if (rc == SQLITE_OK) sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     // Another process's lock is waited for, as the server waits: up to the time-out.
     if (rc == SQLITE_OK) rc = sqlite3_busy_handler(db, &MotorSQLite::Ocupado, this);
@@ -246,7 +246,15 @@ bool MotorSQLite::AbreArchivo(const QString& base, Errors& errores) {
 void MotorSQLite::Cierra() {
     for (CursorSQLite* c : QSet<CursorSQLite*>(cursores_)) c->Suelta();
     inserciones_.Suelta();
-    if (db_) sqlite3_close_v2(db_);
+    if (db_) {
+        // The last connection to close gives the file back its rollback journal: at rest the company
+        // is one file again, which a copy takes whole and which opens where nothing can be written
+        // (a log needs its companion files beside it). While another connection has it open the
+        // change is refused at once, and the log stays for that one to give back.
+        sqlite3_busy_handler(db_, nullptr, nullptr);
+        sqlite3_exec(db_, "PRAGMA main.journal_mode=DELETE", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db_);
+    }
     db_ = nullptr;
     nivel_ = 0;
 }
