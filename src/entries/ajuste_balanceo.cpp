@@ -66,9 +66,12 @@ QString AjusteBalanceo::NombreInforme(const QTime& hora) {
     return hora.toString(QStringLiteral("HHmmss")) + QStringLiteral(".xls");
 }
 
+// Each row of VT_ASIENTOS_SALDO comes with the voucher's lines on that date, in line order, so
+// that no voucher needs a statement of its own to read them: only the columns the adjustment line
+// copies (a voucher without a line on the date brings one row without any).
 QString AjusteBalanceo::SentenciaAjuste(const QString& anio, const QString& mes, const QString& dif,
                                          const QString& tc) {
-    QString s = QStringLiteral("SELECT * FROM VT_ASIENTOS_SALDO ");
+    QString s = QStringLiteral("SELECT *, TC + SUCURSAL + NUMERO + LETRA AS CLAVE FROM VT_ASIENTOS_SALDO ");
     if (Val(mes) == 0)
         s += QStringLiteral(" WHERE YEAR(FECHA) =  ") + LiteralNumero(anio);
     else
@@ -78,17 +81,11 @@ QString AjusteBalanceo::SentenciaAjuste(const QString& anio, const QString& mes,
     if (!tc.trimmed().isEmpty()) s += QStringLiteral(" AND TC='") + DentroDeLiteral(tc.trimmed()) + QStringLiteral("' ");
     // After the voucher key the date makes "the first row of each voucher" the same on every
     // run and every engine.
-    return s + QStringLiteral(" ORDER BY TC + SUCURSAL + NUMERO + LETRA, FECHA");
-}
-
-QString AjusteBalanceo::SentenciaLineas(const QString& fecha, const QString& tc, const QString& sucursal,
-                                        const QString& numero, const QString& letra) {
-    // Only the columns the adjustment line copies: a voucher's few lines, read 1,350 times a
-    // year, would otherwise bring every IVA-book column with them.
-    return QStringLiteral("SELECT Secuencia, idcajaS, Detalle, Moneda, Cotizacion, UNegocio, [numero asiento] "
-                          "FROM MV_ASIENTOS WHERE FECHA = '") + DentroDeLiteral(fecha) + QStringLiteral("' AND TC='") +
-           DentroDeLiteral(tc) + QStringLiteral("' AND SUCURSAL='") + DentroDeLiteral(sucursal) + QStringLiteral("' AND NUMERO='") + DentroDeLiteral(numero) +
-           QStringLiteral("' AND LETRA='") + DentroDeLiteral(letra) + QStringLiteral("' ORDER BY SECUENCIA ASC");
+    return QStringLiteral("SELECT V.*, L.Secuencia AS SecuenciaLinea, L.idcajaS, L.Detalle, L.Moneda, L.Cotizacion, "
+                          "L.UNegocio, L.[numero asiento] AS AsientoLinea FROM (") +
+           s +
+           QStringLiteral(") V LEFT JOIN MV_ASIENTOS L ON L.FECHA = V.FECHA AND L.TC = V.TC AND L.SUCURSAL = V.SUCURSAL "
+                          "AND L.NUMERO = V.NUMERO AND L.LETRA = V.LETRA ORDER BY V.CLAVE, V.FECHA, L.SECUENCIA");
 }
 
 int AjusteBalanceo::PrimeraLibre(const std::vector<int>& secuencias) {
@@ -211,7 +208,7 @@ void AjusteBalanceo::AjustaFila() {
     QString error;
     std::optional<Aviso> aviso;
     try {
-        PrimeraLinea l = LeePrimeraLinea(c);
+        PrimeraLinea l = LeePrimeraLinea();
         if (!l.hayLineas) {
             // Without a line of its own on that date the voucher has no business unit, entry
             // number or currency to give the adjustment line: it is left as it is.
@@ -239,25 +236,38 @@ QString AjusteBalanceo::TextoFinal() const {
            QStringLiteral(" (marcados en el informe)\r\nConsulte el archivo ") + ruta_;
 }
 
-PrimeraLinea AjusteBalanceo::LeePrimeraLinea(const Comprobante& c) {
+// From the voucher's first row on: the rows of the same voucher and date that follow it carry
+// its lines. The recordset is left on the first row.
+PrimeraLinea AjusteBalanceo::LeePrimeraLinea() {
     PrimeraLinea l;
-    ado::Recordset lineas;
-    s_.db.AbrirRecordset(SentenciaLineas(c.fechaTexto, c.tc, c.sucursal, c.numero, c.letra), lineas, nullptr, 0, 1,
-                         -1, true);
-    if (lineas.State() == ado::adStateOpen && !lineas.EOF_()) {
-        l.hayLineas = true;
-        l.idCajas = Util().NzTexto(lineas["idcajaS"]);
-        l.detalle = Util().NzTexto(lineas["Detalle"]);
-        l.moneda = Util().NzTexto(lineas["Moneda"]);
-        l.cotizacion = Util().NzTexto(lineas["Cotizacion"]);
-        l.unegocio = Util().NzTexto(lineas["UNegocio"]);
-        l.asiento = static_cast<qint64>(ValorNumerico(lineas["numero asiento"]));
-        std::vector<int> secuencias;
-        for (; !lineas.EOF_(); lineas.MoveNext()) secuencias.push_back(CLng(lineas["Secuencia"], s_.regional));
+    static const char* const Clave[] = {"TC", "Sucursal", "Numero", "letra", "fecha"};
+    std::vector<Valor> clave;
+    for (const char* campo : Clave) clave.push_back(rs_.Fields(QLatin1String(campo)).Value());
+    const auto mismo = [&] {
+        for (size_t i = 0; i < clave.size(); ++i)
+            if (!(rs_.Fields(QLatin1String(Clave[i])).Value() == clave[i])) return false;
+        return true;
+    };
+    const long inicio = rs_.AbsolutePosition();
+    std::vector<int> secuencias;
+    for (; !rs_.EOF_() && mismo(); rs_.MoveNext()) {
+        if (rs_["SecuenciaLinea"].EsNulo()) continue;
+        if (!l.hayLineas) {
+            l.hayLineas = true;
+            l.idCajas = Util().NzTexto(rs_["idcajaS"]);
+            l.detalle = Util().NzTexto(rs_["Detalle"]);
+            l.moneda = Util().NzTexto(rs_["Moneda"]);
+            l.cotizacion = Util().NzTexto(rs_["Cotizacion"]);
+            l.unegocio = Util().NzTexto(rs_["UNegocio"]);
+            l.asiento = static_cast<qint64>(ValorNumerico(rs_["AsientoLinea"]));
+        }
+        secuencias.push_back(CLng(rs_["SecuenciaLinea"], s_.regional));
+    }
+    rs_.AbsolutePosition(inicio);
+    if (l.hayLineas) {
         l.faltaPrimera = secuencias.front() > 1;
         l.secuencia = l.faltaPrimera ? 1 : PrimeraLibre(secuencias);
     }
-    s_.db.CierraRecordset(lineas);
     return l;
 }
 

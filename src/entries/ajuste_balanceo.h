@@ -73,9 +73,6 @@ public:
     static QString CarpetaInforme();
     static QString NombreInforme(const QTime& hora);
     static QString SentenciaAjuste(const QString& anio, const QString& mes, const QString& dif, const QString& tc);
-    // The lines of a voucher's entry on one date, lowest line number first.
-    static QString SentenciaLineas(const QString& fecha, const QString& tc, const QString& sucursal,
-                                   const QString& numero, const QString& letra);
     // The first free line number after the numbers read in order (the first gap, else
     // one past the last).
     static int PrimeraLibre(const std::vector<int>& secuencias);
@@ -89,7 +86,7 @@ private:
     bool AceptaEntradas();
     void Encabezado();
     void AjustaFila();
-    PrimeraLinea LeePrimeraLinea(const Comprobante& c);
+    PrimeraLinea LeePrimeraLinea();
     QString CuentaCabecera(const Comprobante& c);
     QString CuentaAjuste(const Comprobante& c, int secuencia, const QString& cuentaCabecera) const;
     // Each gives the box of its failure; nothing when the statements went through.

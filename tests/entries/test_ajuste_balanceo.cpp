@@ -51,8 +51,12 @@ TEST(SentenciaAjuste, MesToleranciaYTipo) {
     };
     for (const Caso& c : casos)
         EXPECT_EQ(AjusteBalanceo::SentenciaAjuste("2024", c.mes, c.dif, c.tc),
-                  QStringLiteral("SELECT * FROM VT_ASIENTOS_SALDO ") + c.donde +
-                      " ORDER BY TC + SUCURSAL + NUMERO + LETRA, FECHA")
+                  QStringLiteral("SELECT V.*, L.Secuencia AS SecuenciaLinea, L.idcajaS, L.Detalle, L.Moneda, L.Cotizacion, "
+                                 "L.UNegocio, L.[numero asiento] AS AsientoLinea FROM (SELECT *, TC + SUCURSAL + NUMERO + "
+                                 "LETRA AS CLAVE FROM VT_ASIENTOS_SALDO ") +
+                      c.donde +
+                      ") V LEFT JOIN MV_ASIENTOS L ON L.FECHA = V.FECHA AND L.TC = V.TC AND L.SUCURSAL = V.SUCURSAL "
+                      "AND L.NUMERO = V.NUMERO AND L.LETRA = V.LETRA ORDER BY V.CLAVE, V.FECHA, L.SECUENCIA")
             << c.mes << " " << c.dif;
     EXPECT_EQ(AjusteBalanceo::NombreInforme(QTime(9, 5, 3)), QStringLiteral("090503.xls"));
 }
