@@ -8,7 +8,7 @@ namespace kv::ado::sqlite {
 
 namespace {
 
-// A handful of shapes is all a run writes; past it the oldest are not worth keeping apart.
+// A handful of shapes is all a run writes; past it they are all let go and compiled anew as met.
 constexpr int kMaximo = 16;
 
 }  // namespace
