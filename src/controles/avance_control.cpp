@@ -8,6 +8,12 @@ namespace {
 constexpr qint64 SegundosDia = 24 * 60 * 60;
 }
 
+bool Ritmo::Toca(bool alFinal) {
+    if (!alFinal && desde_.isValid() && desde_.elapsed() < pausa_) return false;
+    desde_.start();
+    return true;
+}
+
 PasoProgreso::PasoProgreso(Hora hora) : hora_(std::move(hora)) {
     if (!hora_) hora_ = [] { return QTime::currentTime(); };
 }

@@ -2,6 +2,7 @@
 // What a check shows of itself while it runs, and the progress step that the record loops of
 // the accounting-entry checks share. The check never touches a widget: the window hands it a
 // sink (its status line, its picture box, its event loop) and a headless run hands it none.
+#include <QElapsedTimer>
 #include <QString>
 #include <QTime>
 #include <functional>
@@ -25,6 +26,22 @@ public:
     void Mensaje(const QString&) override {}
     void Progreso(double, const QString&) override {}
     void Cede() override {}
+};
+
+// How often a record loop shows its progress: painting it, or handing control to the event
+// loop, for every record would cost more than the records. Due at the first call, then once
+// `pausa` milliseconds have passed since the last time it was due, and always at the end.
+class Ritmo {
+public:
+    explicit Ritmo(qint64 pausa) : pausa_(pausa) {}
+    // Whether this call is due; when it is, the pause starts again from now.
+    bool Toca(bool alFinal = false);
+    // The next call is due, as at the start of a run.
+    void Reinicia() { desde_.invalidate(); }
+
+private:
+    qint64 pausa_;
+    QElapsedTimer desde_;
 };
 
 // The progress step run once per record: position and count with an estimate of the time

@@ -1,5 +1,6 @@
 #include "controles/informe.h"
 
+#include "platform/basic/conversiones.h"
 #include "platform/dialogos/dialogos.h"
 #include "platform/utilidades/util_windows.h"
 #include "platform/utilidades/utilidades.h"
@@ -46,7 +47,35 @@ ResguardoInforme::~ResguardoInforme() {
 const QString LineaInformeIncompleto =
     QStringLiteral("INFORME INCOMPLETO: el control se detuvo antes de terminar; faltan los hallazgos que siguen.");
 
-void ArchivoInforme::CierraSinError() noexcept {
+void ArchivoInforme::Abre(const QString& ruta, ModoArchivo modo) {
+    if (modo == ModoArchivo::Reemplaza && !anterior_) {
+        if (Abierto()) ArchivoTexto::CierraSinError();
+        anterior_.emplace(ruta);
+        cambios_ = false;
+    }
+    ArchivoTexto::Abre(ruta, modo);
+}
+
+void ArchivoInforme::EscribeLineas(const QStringList& lineas) {
+    for (const QString& l : lineas) Escribe(l);
+}
+
+void ArchivoInforme::Registra(const QString& linea) noexcept {
+    if (!Abierto()) return;
+    try {
+        Escribe(linea);
+    } catch (...) {
+    }
+}
+
+void ArchivoInforme::Termina() {
+    Cierra();
+    if (anterior_) anterior_->Confirma();
+    anterior_.reset();
+    cambios_ = false;
+}
+
+void ArchivoInforme::Abandona() noexcept {
     if (Abierto()) {
         try {
             Escribe(LineaInformeIncompleto);
@@ -55,6 +84,33 @@ void ArchivoInforme::CierraSinError() noexcept {
         }
     }
     ArchivoTexto::CierraSinError();
+    if (anterior_ && cambios_) anterior_->Confirma();
+    anterior_.reset();  // puts the previous report back unless confirmed
+    cambios_ = false;
+}
+
+QStringList ArchivoInforme::EncabezadoAsientos(const QDateTime& fecha, const QString& base, const QString& titulo,
+                                               const QString& leyenda) {
+    const QString asteriscos(69, QLatin1Char('*'));
+    return {asteriscos, QStringLiteral("Fecha: ") + TextoFecha(fecha) + QStringLiteral("   Base de Datos: ") + base,
+            QString(69, QLatin1Char('-')), titulo, leyenda, asteriscos};
+}
+
+QString ArchivoInforme::TitulosAsientos() {
+    return LineaInforme({QStringLiteral("FECHA"), QStringLiteral("TC"), QStringLiteral("COMPROBANTE"),
+                         QStringLiteral("SUBDIARIO"), QStringLiteral("ASIENTO"), QStringLiteral("DIFERENCIA")});
+}
+
+QStringList ArchivoInforme::EncabezadoFechas(const QString& desde, const QString& hasta) {
+    return {LineaInforme({QStringLiteral("FECHA DESDE"), desde}), LineaInforme({QStringLiteral("FECHA HASTA"), hasta}),
+            QString()};
+}
+
+QStringList ArchivoInforme::EncabezadoLibro(const QString& libro, const QString& desde, const QString& hasta,
+                                            const QStringList& titulos) {
+    return {QStringLiteral("LIBRO DE IVA (") + libro + QLatin1Char(')'),
+            LineaInforme({QStringLiteral("FECHA DESDE"), desde, QStringLiteral("FECHA HASTA"), hasta}), QString(),
+            LineaInforme(titulos)};
 }
 
 }  // namespace kv

@@ -1,10 +1,13 @@
 #pragma once
-// The reports the checks write: where each goes and how a line's columns are separated.
+// The reports the checks write: where each goes, how a line's columns are separated, their
+// headings, and what becomes of the previous run's report and of a line that cannot be written.
 #include "platform/basic/archivo_texto.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <optional>
 
 namespace kv {
 
@@ -49,13 +52,60 @@ private:
 // headings only is never read later as "nothing found".
 extern const QString LineaInformeIncompleto;
 
-// A check's report file. Let go of while still open (an abandoned run, or the check destroyed
-// half-way), it ends with LineaInformeIncompleto; a run that ends well closes it with Cierra.
+// A check's report, for one run at a time. Opened to replace a report, it sets the previous
+// run's report aside (ResguardoInforme); the run that reaches its end says so with Termina and
+// the previous report goes. Let go of before that (Abandona, or the report destroyed half-way)
+// it ends with LineaInformeIncompleto and the previous report comes back, unless the report
+// lists changes already made to the data (AnotaCambios): that one stays, as the only record of
+// them.
 class ArchivoInforme : public ArchivoTexto {
 public:
-    using ArchivoTexto::ArchivoTexto;
-    ~ArchivoInforme() { CierraSinError(); }
-    void CierraSinError() noexcept;
+    ArchivoInforme() = default;
+    explicit ArchivoInforme(const QString& ruta, ModoArchivo modo = ModoArchivo::Reemplaza) { Abre(ruta, modo); }
+    ~ArchivoInforme() { Abandona(); }
+
+    // Replacing starts a run (the previous report is set aside); appending goes on with it.
+    void Abre(const QString& ruta, ModoArchivo modo = ModoArchivo::Reemplaza);
+    using ArchivoTexto::Escribe;
+    // One line of columns separated by tabs.
+    void Escribe(const QStringList& columnas) { Escribe(LineaInforme(columnas)); }
+    // Each text as a line of its own.
+    void EscribeLineas(const QStringList& lineas);
+    // The line of a window's public Registra: without an open report, or when the write
+    // fails, nothing.
+    void Registra(const QString& linea) noexcept;
+    // The line of a change about to be committed: on disk whole (handed to the system) before
+    // the call returns, or error 57 and no part of it in the file (see EscribeEntera).
+    void Asienta(const QString& linea) { EscribeEntera(linea); }
+    // The report lists changes made to the data: a run that does not finish keeps it.
+    void AnotaCambios() { cambios_ = true; }
+
+    // The run reached its end: closed (error 57 when the data could not be written) and the
+    // previous report let go of.
+    void Termina();
+    // The run did not reach its end: see the class. Does nothing without a run.
+    void Abandona() noexcept;
+    // As Abandona: a report let go of without Termina is an unfinished one.
+    void CierraSinError() noexcept { Abandona(); }
+
+    // The heading of the accounting-entry reports: a line of 69 "*", "Fecha: " with the date
+    // and time of the run and "   Base de Datos: " with the database, 69 "-", the title, the
+    // legend and 69 "*" again.
+    static QStringList EncabezadoAsientos(const QDateTime& fecha, const QString& base, const QString& titulo,
+                                          const QString& leyenda);
+    // The column titles of the balance reports.
+    static QString TitulosAsientos();
+    // The heading of the IVA-book reports: "LIBRO DE IVA (" libro ")", the dates
+    // ("FECHA DESDE", desde, "FECHA HASTA", hasta as columns), an empty line, the column titles.
+    // The date range of the numbering and net-taxed reports: "FECHA DESDE" and "FECHA HASTA"
+    // each on a line of its own with its date as a second column, then an empty line.
+    static QStringList EncabezadoFechas(const QString& desde, const QString& hasta);
+    static QStringList EncabezadoLibro(const QString& libro, const QString& desde, const QString& hasta,
+                                       const QStringList& titulos);
+
+private:
+    std::optional<ResguardoInforme> anterior_;
+    bool cambios_ = false;
 };
 
 }  // namespace kv

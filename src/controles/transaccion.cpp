@@ -3,11 +3,8 @@
 namespace kv {
 
 Transaccion::Transaccion(ado::Connection& c) : c_(c) {
-    try {
-        c_.BeginTrans();
-        activa_ = true;
-    } catch (const ErrorVB&) {
-    }
+    c_.BeginTrans();
+    activa_ = true;
 }
 
 Transaccion::~Transaccion() {

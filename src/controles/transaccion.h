@@ -1,7 +1,7 @@
 #pragma once
-// A unit of work on a connection: what it wrote is undone unless it is confirmed. An engine
-// that refuses the transaction (a script runner that opens its own) writes statement by
-// statement, as the suite does.
+// A unit of work on a connection: what it wrote is undone unless it is confirmed. A
+// transaction that cannot begin (the write lock not had in time, a connection that refuses it)
+// raises its error: the work it would guard is not done without it.
 #include "platform/ado/ado.h"
 
 namespace kv {

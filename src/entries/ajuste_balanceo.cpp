@@ -2,6 +2,7 @@
 
 #include "controles/informe.h"
 #include "controles/literales_sql.h"
+#include "controles/recorrido.h"
 #include "controles/sentencia.h"
 #include "controles/transaccion.h"
 #include "data/db_dll.h"
@@ -17,8 +18,6 @@ namespace kv {
 
 namespace {
 
-const QString Asteriscos = QString(69, QLatin1Char('*'));
-const QString Guiones = QString(69, QLatin1Char('-'));
 constexpr qint64 ClaveDuplicada = 2627;
 constexpr int UltimaSecuencia = 10;  // a duplicate key at this number is not tried again
 
@@ -47,15 +46,14 @@ struct AjusteBalanceo::Comprobante {
     QString Identidad() const { return sucursal + numero + letra; }
 };
 
-AjusteBalanceo::AjusteBalanceo(EntradasAjuste entradas, ServiciosControl servicios)
-    : e_(std::move(entradas)), s_(std::move(servicios)) {
+AjusteBalanceo::AjusteBalanceo(EntradasAjuste entradas, ServiciosControl servicios, LectorCfg cfg)
+    : e_(std::move(entradas)), s_(std::move(servicios)), cfg_(std::move(cfg)) {
     CompletaServicios(s_);
+    if (!cfg_) cfg_ = [](const QString& clave) { return ModGlobal::Cfg(clave); };
     progreso_ = PasoProgreso([reloj = s_.reloj] { return reloj().time(); });
 }
 
-AjusteBalanceo::~AjusteBalanceo() {
-    archivo_.CierraSinError();
-}
+AjusteBalanceo::~AjusteBalanceo() = default;
 
 QString AjusteBalanceo::CarpetaInforme() {
     const QString temp = qEnvironmentVariable("TEMP");
@@ -97,12 +95,22 @@ int AjusteBalanceo::PrimeraLibre(const std::vector<int>& secuencias) {
     return libre;
 }
 
-void AjusteBalanceo::Registra(const QString& mensaje) {
-    if (!archivo_.Abierto()) return;
+void AjusteBalanceo::Asienta(const QString& linea) {
     try {
-        archivo_.Escribe(mensaje);
-    } catch (const ErrorVB&) {
+        archivo_.Asienta(linea);
+    } catch (const ErrorVB& e) {
+        fallaInforme_ = e;
+        throw;
     }
+}
+
+void AjusteBalanceo::AvisaInforme(const ErrorVB& e) {
+    s_.dialogos.MsgBox(QStringLiteral("No se pudo escribir el informe ") + ruta_ + QStringLiteral("\r\n") + e.Description +
+                           (ajustados_ == 0 ? QStringLiteral("\r\nNo se ajustó ningún comprobante.")
+                                            : QStringLiteral("\r\nEl proceso se detuvo antes del siguiente ajuste; los ") +
+                                                  QString::number(ajustados_) +
+                                                  QStringLiteral(" comprobantes ajustados están en el informe.")),
+                       estilo::Critical, {});
 }
 
 bool AjusteBalanceo::AceptaEntradas() {
@@ -123,51 +131,41 @@ bool AjusteBalanceo::AceptaEntradas() {
 }
 
 void AjusteBalanceo::Encabezado() {
-    Registra(Asteriscos);
-    Registra(QStringLiteral("Fecha: ") + TextoFecha(s_.reloj()) + QStringLiteral("   Base de Datos: ") +
-             s_.db.gDBName);
-    Registra(Guiones);
-    Registra(QStringLiteral("Control Balanceo de Asientos, para el Periodo: ") + e_.periodo);
-    Registra(QStringLiteral("Diferencias encontradas..."));
-    Registra(Asteriscos);
+    for (const QString& l :
+         ArchivoInforme::EncabezadoAsientos(s_.reloj(), s_.db.gDBName,
+                                            QStringLiteral("Control Balanceo de Asientos, para el Periodo: ") + e_.periodo,
+                                            QStringLiteral("Diferencias encontradas...")))
+        Asienta(l);
 }
 
 bool AjusteBalanceo::Ejecuta() {
     if (!AceptaEntradas()) return false;
     claveAnterior_.clear();
     ajustados_ = fallidos_ = 0;
+    fallaInforme_.reset();
     ruta_ = kv::RutaInforme(s_.carpeta, NombreInforme(s_.reloj().time()));
-    auto cede = [this] { s_.avance.Cede(); };
-    const ResultadoPasos r = EjecutaPasos(
-        {
-            [this] { archivo_.Abre(ruta_); },
-            [this] { s_.avance.Mensaje(QStringLiteral("Procesando Datos... Por Favor Espere...")); },
-            [this] {
-                Registra(QStringList{QStringLiteral("FECHA"), QStringLiteral("TC"), QStringLiteral("COMPROBANTE"),
-                                     QStringLiteral("SUBDIARIO"), QStringLiteral("ASIENTO"),
-                                     QStringLiteral("DIFERENCIA")}
-                             .join(TabInforme));
-            },
-            cede,
-            [this] { Encabezado(); },
-            [this] { sentencia_ = SentenciaAjuste(e_.anio, e_.mes, e_.dif, e_.tc); },
-            [this] { s_.db.AbrirRecordset(sentencia_, rs_, nullptr, 0, 1, -1, true); },
-            [this] {
-                if (!rs_.EOF_()) rs_.MoveFirst();
-            },
-            PasoMientras([this] { return !rs_.EOF_(); },
-                         {cede, [this] { progreso_.Avanza(rs_.AbsolutePosition(), rs_.RecordCount(), s_.avance); },
-                          [this] { AjustaFila(); }, cede, [this] { rs_.MoveNext(); }},
-                         s_.respondedor),
-        },
-        s_.respondedor);
-    if (!r.Completo) {
-        // An abandoned run still lets go of its report.
-        archivo_.CierraSinError();
-        return false;
-    }
-    return EjecutaPasos({[this] { s_.avance.Mensaje({}); }, [this] { archivo_.Cierra(); }}, s_.respondedor)
-        .Completo;
+    // A line of the report that cannot be written ends the run whatever the answer: no voucher
+    // is adjusted that the report would not list.
+    const Respondedor responde = [this](const ErrorVB& e) {
+        return fallaInforme_ ? respuestas::Anular : s_.respondedor(e);
+    };
+    std::vector<Paso> pasos{
+        [this] { archivo_.Abre(ruta_); },
+        [this] { s_.avance.Mensaje(QStringLiteral("Procesando Datos... Por Favor Espere...")); },
+        [this] { Asienta(ArchivoInforme::TitulosAsientos()); },
+        [this] { s_.avance.Cede(); },
+        [this] { Encabezado(); },
+        [this] { sentencia_ = SentenciaAjuste(e_.anio, e_.mes, e_.dif, e_.tc); },
+        [this] { s_.db.AbrirRecordset(sentencia_, rs_, nullptr, 0, 1, -1, true); },
+    };
+    AgregaRecorrido(pasos, rs_, {[this] { AjustaFila(); }}, responde, {&s_.avance, &progreso_});
+    pasos.push_back([this] { s_.avance.Mensaje({}); });
+    pasos.push_back([this] { archivo_.Termina(); });
+    if (EjecutaPasos(pasos, responde)) return true;
+    // An abandoned run still lets go of its report; one that lists an adjusted voucher stays.
+    archivo_.Abandona();
+    if (fallaInforme_) AvisaInforme(*fallaInforme_);
+    return false;
 }
 
 // One voucher: its first row in the statement's order is listed and adjusted; the rows of
@@ -193,17 +191,15 @@ void AjusteBalanceo::AjustaFila() {
     c.asiento = texto("numero asiento");
     c.debe = CCur(rs_["DEBE"], s_.regional);
     c.haber = CCur(rs_["Haber"], s_.regional);
-    const QString linea = texto("fecha") + TabInforme + c.tc + TabInforme + c.sucursal + QLatin1Char(' ') + c.numero +
-                          QLatin1Char(' ') + c.letra + TabInforme + c.tipoReg + TabInforme + c.mesOperativo +
-                          QLatin1Char('-') + c.asiento + TabInforme + texto("Saldo");
+    const QString linea = LineaInforme({texto("fecha"), c.tc,
+                                        c.sucursal + QLatin1Char(' ') + c.numero + QLatin1Char(' ') + c.letra, c.tipoReg,
+                                        c.mesOperativo + QLatin1Char('-') + c.asiento, texto("Saldo")});
     claveAnterior_ = clave;
 
-    // The voucher's line is written once its repair is over, so that one left unadjusted
-    // carries why in a last column.
-    auto lista = [&](const QString& error) {
-        if (error.isEmpty()) ++ajustados_;
-        else ++fallidos_;
-        Registra(error.isEmpty() ? linea : linea + TabInforme + UnaLinea(error));
+    // A voucher left unadjusted is listed with why in a last column.
+    auto sinAjuste = [&](const QString& error) {
+        ++fallidos_;
+        Asienta(linea + TabInforme + UnaLinea(error));
     };
     QString error;
     std::optional<Aviso> aviso;
@@ -215,18 +211,28 @@ void AjusteBalanceo::AjustaFila() {
             error = SinLineas;
         } else {
             const QString cabecera = l.faltaPrimera ? CuentaCabecera(c) : QString();
-            // The box waits until the voucher's transaction is over, so no lock is held meanwhile.
+            // The box waits until the voucher's transaction is over, so no lock is held
+            // meanwhile. A transaction that cannot begin stops the voucher with its error.
             Transaccion t(s_.db.gCnn);
             aviso = InsertaLinea(c, l, cabecera, error);
             if (!aviso && e_.corregirIva) aviso = CorrigeIva(c, error);
-            if (!aviso) t.Confirma();
+            if (!aviso) {
+                // The line is on disk before the commit: a run stopped at any moment leaves no
+                // adjusted voucher out of its report. A line that cannot be written takes the
+                // voucher back (the transaction is let go of) and ends the run.
+                Asienta(linea);
+                t.Confirma();
+                archivo_.AnotaCambios();
+                ++ajustados_;
+            }
         }
     } catch (const ErrorVB& e) {
-        // The error dialog of the run shows it; the voucher is listed as not adjusted.
-        lista(e.Description);
+        // The error dialog of the run shows it; the voucher is listed again as not adjusted
+        // (its commit may be what failed), unless it is the report that failed.
+        if (!fallaInforme_) sinAjuste(e.Description);
         throw;
     }
-    lista(error);
+    if (aviso || !error.isEmpty()) sinAjuste(error);
     if (aviso) s_.dialogos.MsgBox(aviso->texto, aviso->estilo, aviso->titulo);
 }
 
@@ -290,7 +296,7 @@ QString AjusteBalanceo::CuentaAjuste(const Comprobante& c, int secuencia, const 
     QString cuenta;
     if (secuencia == 2) {
         if (Es(c.tc, {"CBCT", "CB", "CBFP"})) cuenta = e_.cuentaEF.trimmed();
-        else if (Es(c.tc, {"TK", "TKFC", "FC", "NC", "ND", "FP"})) cuenta = ModGlobal::Cfg(QStringLiteral("IVADFCONSF")).trimmed();
+        else if (Es(c.tc, {"TK", "TKFC", "FC", "NC", "ND", "FP"})) cuenta = cfg_(QStringLiteral("IVADFCONSF")).trimmed();
     }
     return cuenta.isEmpty() ? e_.cuenta.trimmed() : cuenta;
 }
@@ -309,33 +315,36 @@ std::optional<AjusteBalanceo::Aviso> AjusteBalanceo::InsertaLinea(const Comproba
     const bool credito = c.saldo > Moneda();
     for (;;) {
         const QString texto = QStringLiteral("'"), numero = QStringLiteral("@");
-        ModGlobal::AgregaCampo(QStringLiteral("Fecha"), c.fechaTexto, texto, true);
-        ModGlobal::AgregaCampo(QStringLiteral("FechaSubDiario"), c.fechaTexto, texto, false);
-        ModGlobal::AgregaCampo(QStringLiteral("UNegocio"), l.unegocio, texto, false);
-        ModGlobal::AgregaCampo(QStringLiteral("MES_OPERATIVO"), c.mesOperativo, numero, false);
-        ModGlobal::AgregaCampo(QStringLiteral("[numero asiento]"), QString::number(l.asiento), numero, false);
-        ModGlobal::AgregaCampo(QStringLiteral("Cuenta"), CuentaAjuste(c, l.secuencia, cuentaCabecera), texto, false);
-        ModGlobal::AgregaCampo(QStringLiteral("Secuencia"), QString::number(l.secuencia), numero, false);
-        ModGlobal::AgregaCampo(QStringLiteral("CabImporte"), (credito ? c.debe : c.haber).TextoSQL(), numero, false);
-        ModGlobal::AgregaCampo(QStringLiteral("[DEBE-HABER]"), credito ? QStringLiteral("H") : QStringLiteral("D"),
-                               texto, false);
-        ModGlobal::AgregaCampo(QStringLiteral("Importe"), c.saldo.Abs().TextoSQL(), numero, false);
-        ModGlobal::AgregaCampo(QStringLiteral("Periodo"), c.periodo, texto, false);
-        ModGlobal::AgregaCampo(QStringLiteral("TC"), c.tc, texto, false);
-        ModGlobal::AgregaCampo(QStringLiteral("Sucursal"), c.sucursal, texto, false);
-        ModGlobal::AgregaCampo(QStringLiteral("Numero"), c.numero, texto, false);
-        ModGlobal::AgregaCampo(QStringLiteral("Letra"), c.letra, texto, false);
-        ModGlobal::AgregaCampo(QStringLiteral("Tipo_Reg"), c.tipoReg, texto, false);
-        ModGlobal::AgregaCampo(QStringLiteral("Detalle"), l.detalle, texto, false);
-        ModGlobal::AgregaCampo(QStringLiteral("Moneda"), l.moneda, texto, false);
-        ModGlobal::AgregaCampo(QStringLiteral("Cotizacion"), l.cotizacion, numero, false);
-        ModGlobal::AgregaCampo(QStringLiteral("IdCajas"), l.idCajas, texto, false);
-        ModGlobal::AgregaCampo(QStringLiteral("USUARIO_LOGEADO"), UsuarioAjuste, texto, false);
-        ModGlobal::AgregaCampo(QStringLiteral("Fechahora_Grabacion"), TextoFechaHora(s_.reloj()), texto, false);
+        // The statement's own field list, its values written as this run's connection writes them.
+        std::vector<ModGlobal::CampoSQL> campos;
+        const auto campo = [&](const QString& nombre, const QString& valor, const QString& tipo) {
+            ModGlobal::AgregaCampo(campos, s_.db, nombre, valor, tipo);
+        };
+        campo(QStringLiteral("Fecha"), c.fechaTexto, texto);
+        campo(QStringLiteral("FechaSubDiario"), c.fechaTexto, texto);
+        campo(QStringLiteral("UNegocio"), l.unegocio, texto);
+        campo(QStringLiteral("MES_OPERATIVO"), c.mesOperativo, numero);
+        campo(QStringLiteral("[numero asiento]"), QString::number(l.asiento), numero);
+        campo(QStringLiteral("Cuenta"), CuentaAjuste(c, l.secuencia, cuentaCabecera), texto);
+        campo(QStringLiteral("Secuencia"), QString::number(l.secuencia), numero);
+        campo(QStringLiteral("CabImporte"), (credito ? c.debe : c.haber).TextoSQL(), numero);
+        campo(QStringLiteral("[DEBE-HABER]"), credito ? QStringLiteral("H") : QStringLiteral("D"), texto);
+        campo(QStringLiteral("Importe"), c.saldo.Abs().TextoSQL(), numero);
+        campo(QStringLiteral("Periodo"), c.periodo, texto);
+        campo(QStringLiteral("TC"), c.tc, texto);
+        campo(QStringLiteral("Sucursal"), c.sucursal, texto);
+        campo(QStringLiteral("Numero"), c.numero, texto);
+        campo(QStringLiteral("Letra"), c.letra, texto);
+        campo(QStringLiteral("Tipo_Reg"), c.tipoReg, texto);
+        campo(QStringLiteral("Detalle"), l.detalle, texto);
+        campo(QStringLiteral("Moneda"), l.moneda, texto);
+        campo(QStringLiteral("Cotizacion"), l.cotizacion, numero);
+        campo(QStringLiteral("IdCajas"), l.idCajas, texto);
+        campo(QStringLiteral("USUARIO_LOGEADO"), UsuarioAjuste, texto);
+        campo(QStringLiteral("Fechahora_Grabacion"), TextoFechaHora(s_.reloj()), texto);
         QStringList sentencias{QString()};
         QString condicion;
-        ModGlobal::ArmaSentencia(ModGlobal::gCampos, sentencias, QStringLiteral("MV_ASIENTOS"), false, condicion,
-                                 false);
+        ModGlobal::ArmaSentencia(campos, sentencias, QStringLiteral("MV_ASIENTOS"), false, condicion, false);
         QString sentencia;
         for (const QString& s : sentencias) sentencia += s + QStringLiteral("\r\n");
 

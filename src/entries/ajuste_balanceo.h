@@ -7,15 +7,19 @@
 // of day, in the temporary folder.
 //
 // The lines and amounts of one voucher are written in one transaction: a voucher either gets
-// all of its repair or none of it. A failed statement is read from the connection's error
-// collection and shown; the voucher's report line carries the error in a last column, and
-// the run goes on with the next voucher.
+// all of its repair or none of it, and its report line is on disk before the commit, so that a
+// run stopped at any moment (a process killed, a full disk) leaves no adjusted voucher out of its
+// report. A line that cannot be written takes its voucher back and ends the run, and the user
+// is told. A failed statement is read from the connection's error collection and shown; the
+// voucher's report line carries the error in a last column, and the run goes on with the next
+// voucher.
 #include "controles/servicios_control.h"
 #include "platform/ado/ado.h"
 #include "controles/informe.h"
 #include "platform/basic/archivo_texto.h"
 
 #include <QTime>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -48,7 +52,11 @@ class AjusteBalanceo {
 public:
     static inline const QString UsuarioAjuste = QStringLiteral("Ajuste automático por desbalanceo");
 
-    AjusteBalanceo(EntradasAjuste entradas, ServiciosControl servicios);
+    // Reads a configuration value by key (the account of the consumer-final IVA).
+    using LectorCfg = std::function<QString(const QString& clave)>;
+
+    // `cfg` empty: the program's configuration (ModGlobal::Cfg).
+    AjusteBalanceo(EntradasAjuste entradas, ServiciosControl servicios, LectorCfg cfg = {});
     ~AjusteBalanceo();
     AjusteBalanceo(const AjusteBalanceo&) = delete;
     AjusteBalanceo& operator=(const AjusteBalanceo&) = delete;
@@ -67,7 +75,8 @@ public:
     // The closing box: how many vouchers were adjusted and how many failed, and the report.
     QString TextoFinal() const;
 
-    void Registra(const QString& mensaje);
+    // A line of the window's Registra: see ArchivoInforme::Registra.
+    void Registra(const QString& mensaje) { archivo_.Registra(mensaje); }
 
     // TEMP when it is not blank, else the system's temporary folder.
     static QString CarpetaInforme();
@@ -85,6 +94,9 @@ private:
     };
     bool AceptaEntradas();
     void Encabezado();
+    // A line on disk before the run goes on; its failure is kept as the one that ends the run.
+    void Asienta(const QString& linea);
+    void AvisaInforme(const ErrorVB& e);
     void AjustaFila();
     PrimeraLinea LeePrimeraLinea();
     QString CuentaCabecera(const Comprobante& c);
@@ -98,11 +110,13 @@ private:
 
     EntradasAjuste e_;
     ServiciosControl s_;
+    LectorCfg cfg_;
     ArchivoInforme archivo_;
     ado::Recordset rs_;
     PasoProgreso progreso_;
     QString ruta_, sentencia_, claveAnterior_;
     int ajustados_ = 0, fallidos_ = 0;
+    std::optional<ErrorVB> fallaInforme_;
 };
 
 }  // namespace kv

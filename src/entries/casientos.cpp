@@ -145,9 +145,7 @@ void CAsientos::Corre(bool fechas) {
         control_.reset();  // the last run's result set goes before the next one opens
         control_ = std::make_unique<ControlBalanceo>(std::move(entradas), ServiciosPrograma(*avance_, CarpetaDatos()));
         rutaInforme_ = control_->RutaInforme();
-        ResguardoInforme anterior(rutaInforme_);
         if (!control_->Ejecuta()) return;
-        anterior.Confirma();
         Dlg().MsgBox(QStringLiteral("Proceso Finalizado, consulte el archivo ") + rutaInforme_, estilo::OK, {});
         AbreInforme(rutaInforme_, QStringLiteral("open"), 0, 6);
     });

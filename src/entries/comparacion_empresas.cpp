@@ -34,9 +34,7 @@ ComparacionEmpresas::ComparacionEmpresas(EntradasComparacion entradas, Servicios
         s_.respondedor = RespuestaError(s_.dialogos, estilo::AbortRetryIgnore, QStringLiteral("ValidaTCRegistraciones"));
 }
 
-ComparacionEmpresas::~ComparacionEmpresas() {
-    Cada({[this] { informe_.Cierra(); }, [this] { resumen_.Cierra(); }});
-}
+ComparacionEmpresas::~ComparacionEmpresas() = default;
 
 bool ComparacionEmpresas::NombreValido(const QString& nombre, bool servidor) {
     if (nombre.trimmed().isEmpty()) return false;
@@ -124,14 +122,6 @@ QString ComparacionEmpresas::SentenciaFaltantes(const QString& servidor, const Q
                           "LEFT JOIN MA_CUENTAS ON L.CUENTA = MA_CUENTAS.CODIGO ORDER BY F.orden, L.secuencia");
 }
 
-void ComparacionEmpresas::Registra(const QString& mensaje) {
-    if (!informe_.Abierto()) return;
-    try {
-        informe_.Escribe(mensaje);
-    } catch (const ErrorVB&) {
-    }
-}
-
 bool ComparacionEmpresas::Confirma() {
     const int r = s_.dialogos.MsgBox(QStringLiteral("Esta seguro que desea insertar los datos nuevos, desde la base ") +
                                          e_.baseOrigen + QStringLiteral(" en la base de datos ") + e_.base,
@@ -139,7 +129,7 @@ bool ComparacionEmpresas::Confirma() {
     return r == respuesta::Yes;
 }
 
-void ComparacionEmpresas::AbreInforme(ArchivoTexto& archivo, const QString& nombre) {
+void ComparacionEmpresas::AbreInforme(ArchivoInforme& archivo, const QString& nombre) {
     const QString ruta = kv::RutaInforme(s_.carpeta, nombre);
     informes_ << ruta;
     archivo.Abre(ruta);
@@ -189,8 +179,13 @@ ComparacionEmpresas::Fin ComparacionEmpresas::Termina(const ResultadoPasos& r) {
     // A cancelled run keeps its last status text; its reports are closed all the same, so
     // that what was written is on disk.
     if (fin != Fin::Cancelada) Cada({[this] { s_.avance.Mensaje({}); }});
-    Cada({[this] { s_.db.CierraRecordset(lineas_); }, [this] { s_.db.CierraRecordset(rs_); },
-          [this] { informe_.Cierra(); }, [this] { resumen_.Cierra(); }});
+    // A comparison that could not be read gives the previous reports back; a cancelled one
+    // keeps what it wrote, the failed copy among it.
+    Cada({[this] { s_.db.CierraRecordset(lineas_); }, [this] { s_.db.CierraRecordset(rs_); }});
+    for (ArchivoInforme* archivo : {&informe_, &resumen_}) {
+        if (fin == Fin::SinComparacion) archivo->Abandona();
+        else Cada({[archivo] { archivo->Termina(); }});
+    }
     asiento_.reset();
     return fin;
 }
@@ -241,7 +236,12 @@ std::optional<QString> ComparacionEmpresas::Copia(const QString& tabla, const QS
                                  QStringLiteral(" WHERE ") + condicion,
                              &afectados);
     ado::Errors& errores = s_.db.gCnn.Errors();
-    if (errores.Count() == 0) return std::nullopt;
+    if (errores.Count() == 0) {
+        // DESTINO has changed: the reports are the record of it, kept by a run that stops.
+        informe_.AnotaCambios();
+        resumen_.AnotaCambios();
+        return std::nullopt;
+    }
     const QString descripcion = errores.Item(0).Description;
     errores.Clear();
     return descripcion;
@@ -418,14 +418,8 @@ void ComparacionEmpresas::ListaAsiento() {
             bloque += Fin;
             bloque += GuionesLineas;
             bloque += Fin;
-            if (resumen_.Abierto()) {
-                try {
-                    resumen_.Escribe(asiento_->mes + QLatin1Char('-') + asiento_->numero + QLatin1Char(',') + cpte +
-                                     QLatin1Char(',') + fecha + QLatin1Char(',') + e_.servidor + QLatin1Char('/') +
-                                     e_.base);
-                } catch (const ErrorVB&) {
-                }
-            }
+            resumen_.Registra(asiento_->mes + QLatin1Char('-') + asiento_->numero + QLatin1Char(',') + cpte +
+                              QLatin1Char(',') + fecha + QLatin1Char(',') + e_.servidor + QLatin1Char('/') + e_.base);
         }
         // Each line ends with a line break of its own besides the report's.
         bloque += t(fCuenta);

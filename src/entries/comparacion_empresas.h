@@ -11,6 +11,7 @@
 // A failing step is passed over and the run goes on; a failed copy is written to the report
 // and the user chooses whether to cancel the run. A copy names the columns both companies'
 // tables have, so a table whose columns stand in another order gets each value in its place.
+#include "controles/informe.h"
 #include "controles/servicios_control.h"
 #include "platform/ado/ado.h"
 #include "platform/basic/archivo_texto.h"
@@ -77,7 +78,7 @@ public:
     // The reports the last run wrote, in the order they are opened.
     const QStringList& Informes() const { return informes_; }
     // One line to the open ControlEmpresas.txt; nothing without it or when the write fails.
-    void Registra(const QString& mensaje);
+    void Registra(const QString& mensaje) { informe_.Registra(mensaje); }
 
     // The signs a DESTINO name may hold besides letters, digits and blanks; a server name also
     // takes those of an address or an instance.
@@ -107,7 +108,7 @@ private:
     std::optional<QString> Copia(const QString& tabla, const QString& condicion);
     QString Texto(const ado::Recordset& rs, const char* campo) const;
     bool Confirma();
-    void AbreInforme(ArchivoTexto& archivo, const QString& nombre);
+    void AbreInforme(ArchivoInforme& archivo, const QString& nombre);
     ResultadoPasos Recorre(const QString& titulo, const QString& sentencia, std::vector<Paso> porFila,
                            const std::function<long()>& cuenta);
     Fin Termina(const ResultadoPasos& r);
@@ -127,7 +128,7 @@ private:
     EntradasComparacion e_;
     ServiciosControl s_;
     QString servidor_, base_;  // DESTINO as identifiers
-    ArchivoTexto informe_, resumen_;
+    ArchivoInforme informe_, resumen_;
     ado::Recordset rs_, lineas_;
     struct Asiento;
     std::unique_ptr<Asiento> asiento_;  // the entry being listed and copied

@@ -2,6 +2,7 @@
 
 #include "controles/informe.h"
 #include "controles/literales_sql.h"
+#include "controles/recorrido.h"
 #include "data/db_dll.h"
 #include "platform/basic/conversiones.h"
 #include "platform/dialogos/dialogos.h"
@@ -11,8 +12,6 @@ namespace kv {
 
 namespace {
 
-const QString Asteriscos = QString(69, QLatin1Char('*'));
-const QString Guiones = QString(69, QLatin1Char('-'));
 const QString Procesando = QStringLiteral("Procesando Datos... Por Favor Espere...");
 
 
@@ -24,9 +23,7 @@ ControlBalanceo::ControlBalanceo(EntradasBalanceo entradas, ServiciosControl ser
     progreso_ = PasoProgreso([reloj = s_.reloj] { return reloj().time(); });
 }
 
-ControlBalanceo::~ControlBalanceo() {
-    archivo_.CierraSinError();
-}
+ControlBalanceo::~ControlBalanceo() = default;
 
 QString ControlBalanceo::RutaInforme() const {
     return kv::RutaInforme(s_.carpeta, e_.controlarFechas ? NombreInformeFechas : NombreInforme);
@@ -61,14 +58,6 @@ QString ControlBalanceo::SentenciaFechas(const QString& anio, const QString& mes
                           "[numero asiento] ORDER BY TC + SUCURSAL + NUMERO + LETRA, FECHA");
 }
 
-void ControlBalanceo::Registra(const QString& mensaje) {
-    if (!archivo_.Abierto()) return;
-    try {
-        archivo_.Escribe(mensaje);
-    } catch (const ErrorVB&) {
-    }
-}
-
 bool ControlBalanceo::Ejecuta() {
     // A year that is no year ends the run before the report is touched, so the last report
     // is never replaced by an empty one that reads as a clean result.
@@ -90,47 +79,27 @@ QString ControlBalanceo::Texto(const char* campo) const {
 }
 
 void ControlBalanceo::Separadores(const QString& titulo, const QString& leyenda) {
-    Registra(Asteriscos);
-    Registra(QStringLiteral("Fecha: ") + TextoFecha(s_.reloj()) + QStringLiteral("   Base de Datos: ") +
-             s_.db.gDBName);
-    Registra(Guiones);
-    Registra(titulo + e_.periodo);
-    Registra(leyenda);
-    Registra(Asteriscos);
+    for (const QString& l : ArchivoInforme::EncabezadoAsientos(s_.reloj(), s_.db.gDBName, titulo + e_.periodo, leyenda))
+        Registra(l);
 }
 
 // ---------------------------------------------------------------- balance
 
-void ControlBalanceo::EncabezadoBalanceo() {
-    Registra(QStringList{QStringLiteral("FECHA"), QStringLiteral("TC"), QStringLiteral("COMPROBANTE"),
-                         QStringLiteral("SUBDIARIO"), QStringLiteral("ASIENTO"), QStringLiteral("DIFERENCIA")}
-                 .join(TabInforme));
-}
-
 bool ControlBalanceo::ControlaBalanceo() {
-    auto cede = [this] { s_.avance.Cede(); };
-    const ResultadoPasos r = EjecutaPasos(
-        {
-            [this] { archivo_.Abre(RutaInforme()); },
-            [this] { s_.avance.Mensaje(Procesando); },
-            [this] { EncabezadoBalanceo(); },
-            cede,
-            [this] { sentencia_ = SentenciaBalanceo(e_.anio, e_.mes, e_.dif); },
-            [this] {
-                Separadores(QStringLiteral("Control Balanceo de Asientos, para el Periodo: "),
-                            QStringLiteral("Diferencias encontradas..."));
-            },
-            [this] { s_.db.AbrirRecordset(sentencia_, rs_, nullptr, 0, 1, -1, true); },
-            [this] {
-                if (!rs_.EOF_()) rs_.MoveFirst();
-            },
-            PasoMientras([this] { return !rs_.EOF_(); },
-                         {cede, [this] { progreso_.Avanza(rs_.AbsolutePosition(), rs_.RecordCount(), s_.avance); },
-                          [this] { RegistroBalanceo(); }, cede, [this] { rs_.MoveNext(); }},
-                         s_.respondedor),
+    std::vector<Paso> pasos{
+        [this] { archivo_.Abre(RutaInforme()); },
+        [this] { s_.avance.Mensaje(Procesando); },
+        [this] { Registra(ArchivoInforme::TitulosAsientos()); },
+        [this] { s_.avance.Cede(); },
+        [this] { sentencia_ = SentenciaBalanceo(e_.anio, e_.mes, e_.dif); },
+        [this] {
+            Separadores(QStringLiteral("Control Balanceo de Asientos, para el Periodo: "),
+                        QStringLiteral("Diferencias encontradas..."));
         },
-        s_.respondedor);
-    return Termina(r);
+        [this] { s_.db.AbrirRecordset(sentencia_, rs_, nullptr, 0, 1, -1, true); },
+    };
+    AgregaRecorrido(pasos, rs_, {[this] { RegistroBalanceo(); }}, s_.respondedor, {&s_.avance, &progreso_});
+    return Termina(EjecutaPasos(pasos, s_.respondedor));
 }
 
 // One line per voucher, from its first row; the other rows of the voucher follow it in
@@ -144,34 +113,29 @@ void ControlBalanceo::RegistroBalanceo() {
     const QString clave = tcTexto + sucTexto + numTexto + letraTexto;
     if (Iguales(clave, claveAnterior_)) return;
     s_.avance.Mensaje(QStringLiteral("Procesando... ") + Texto("Mes_Operativo") + Texto("numero asiento"));
-    Registra(Texto("fecha") + TabInforme + tcTexto + TabInforme + sucTexto + QLatin1Char(' ') + numTexto + QLatin1Char(' ') +
-             letraTexto + TabInforme + Texto("Tipo_Reg") + TabInforme + Texto("Mes_Operativo") + QLatin1Char('-') +
-             Texto("numero asiento") + TabInforme + Texto("Saldo"));
+    Registra(LineaInforme({Texto("fecha"), tcTexto, sucTexto + QLatin1Char(' ') + numTexto + QLatin1Char(' ') + letraTexto,
+                           Texto("Tipo_Reg"), Texto("Mes_Operativo") + QLatin1Char('-') + Texto("numero asiento"),
+                           Texto("Saldo")}));
     claveAnterior_ = clave;
 }
 
 // ---------------------------------------------------------------- dates
 
 bool ControlBalanceo::ControlaFechas() {
-    const ResultadoPasos r = EjecutaPasos(
-        {
-            [this] { archivo_.Abre(RutaInforme()); },
-            [this] { s_.avance.Mensaje(Procesando); },
-            [this] { s_.avance.Cede(); },
-            [this] { sentencia_ = SentenciaFechas(e_.anio, e_.mes, e_.dif); },
-            [this] {
-                Separadores(QStringLiteral("Control fechas de Asientos, para el Periodo: "),
-                            QStringLiteral("Diferencias encontradas Y CORREGIDAS..."));
-            },
-            [this] { s_.db.AbrirRecordset(sentencia_, rs_, nullptr, 0, 1, -1, true); },
-            [this] {
-                if (!rs_.EOF_()) rs_.MoveFirst();
-            },
-            PasoMientras([this] { return !rs_.EOF_(); }, {[this] { RegistroFechas(); }, [this] { rs_.MoveNext(); }},
-                         s_.respondedor),
+    std::vector<Paso> pasos{
+        [this] { archivo_.Abre(RutaInforme()); },
+        [this] { s_.avance.Mensaje(Procesando); },
+        [this] { s_.avance.Cede(); },
+        [this] { sentencia_ = SentenciaFechas(e_.anio, e_.mes, e_.dif); },
+        [this] {
+            Separadores(QStringLiteral("Control fechas de Asientos, para el Periodo: "),
+                        QStringLiteral("Diferencias encontradas Y CORREGIDAS..."));
         },
-        s_.respondedor);
-    return Termina(r);
+        [this] { s_.db.AbrirRecordset(sentencia_, rs_, nullptr, 0, 1, -1, true); },
+    };
+    // Its records hand control over themselves.
+    AgregaRecorrido(pasos, rs_, {[this] { RegistroFechas(); }}, s_.respondedor);
+    return Termina(EjecutaPasos(pasos, s_.respondedor));
 }
 
 // A voucher whose consecutive rows carry different dates.
@@ -192,14 +156,11 @@ void ControlBalanceo::RegistroFechas() {
 // ---------------------------------------------------------------- end
 
 bool ControlBalanceo::Termina(const ResultadoPasos& r) {
-    if (!r.Completo) {
-        // An abandoned run still lets go of its report.
-        archivo_.CierraSinError();
-        return false;
-    }
-    const ResultadoPasos fin = EjecutaPasos({[this] { s_.avance.Mensaje({}); }, [this] { archivo_.Cierra(); }},
-                                            s_.respondedor);
-    return fin.Completo;
+    if (r.Completo && EjecutaPasos({[this] { s_.avance.Mensaje({}); }, [this] { archivo_.Termina(); }}, s_.respondedor))
+        return true;
+    // An abandoned run still lets go of its report, and the previous one comes back.
+    archivo_.Abandona();
+    return false;
 }
 
 }  // namespace kv

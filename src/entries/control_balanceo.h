@@ -5,7 +5,8 @@
 // It reads only; the report goes to the program folder and replaces the last one.
 //
 // Failing steps ask the error dialog: Retry runs the step again, Ignore goes on with the next
-// one, any other answer abandons the run (its report file is closed).
+// one, any other answer abandons the run (its report file is closed and the previous run's
+// report comes back).
 #include "controles/servicios_control.h"
 #include "platform/ado/ado.h"
 #include "controles/informe.h"
@@ -53,7 +54,7 @@ public:
     ado::Recordset& Resultado() { return rs_; }
 
     // One line to the open report; without an open report, or when the write fails, nothing.
-    void Registra(const QString& mensaje);
+    void Registra(const QString& mensaje) { archivo_.Registra(mensaje); }
 
     // "01/01/" followed by the year text is a date.
     static bool AnioValido(const QString& anio);
@@ -65,7 +66,6 @@ private:
     bool ControlaBalanceo();
     bool ControlaFechas();
     bool Termina(const ResultadoPasos& r);
-    void EncabezadoBalanceo();
     void EncabezadoFechas();
     void RegistroBalanceo();
     void RegistroFechas();

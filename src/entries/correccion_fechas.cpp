@@ -2,6 +2,7 @@
 
 #include "controles/informe.h"
 #include "controles/literales_sql.h"
+#include "controles/recorrido.h"
 #include "controles/sentencia.h"
 #include "controles/transaccion.h"
 #include "data/db_dll.h"
@@ -17,9 +18,7 @@ CorreccionFechas::CorreccionFechas(QString periodo, ServiciosControl servicios)
     s_.respondedor = [](const ErrorVB&) { return respuestas::Omitir; };
 }
 
-CorreccionFechas::~CorreccionFechas() {
-    archivo_.CierraSinError();
-}
+CorreccionFechas::~CorreccionFechas() = default;
 
 QString CorreccionFechas::RutaInforme() const { return kv::RutaInforme(s_.carpeta, NombreInforme); }
 
@@ -43,14 +42,6 @@ QString CorreccionFechas::SentenciaCorreccion(const QString& fecha, const QStrin
            QStringLiteral("'");
 }
 
-void CorreccionFechas::Registra(const QString& mensaje) {
-    if (!archivo_.Abierto()) return;
-    try {
-        archivo_.Escribe(mensaje);
-    } catch (const ErrorVB&) {
-    }
-}
-
 void CorreccionFechas::DelInforme(const std::function<void()>& paso) {
     try {
         paso();
@@ -63,8 +54,8 @@ void CorreccionFechas::DelInforme(const std::function<void()>& paso) {
 void CorreccionFechas::Asienta(const QStringList& lineas, ModoArchivo modo) {
     DelInforme([&] {
         archivo_.Abre(RutaInforme(), modo);
-        for (const QString& l : lineas) archivo_.Escribe(l);
-        // Closing is what tells whether the bytes reached the disk.
+        // Each line whole or not at all: a full disk leaves no half line after the last one.
+        for (const QString& l : lineas) archivo_.Asienta(l);
         archivo_.Cierra();
     });
 }
@@ -80,10 +71,9 @@ void CorreccionFechas::AvisaInforme(const ErrorVB& e) {
 }
 
 void CorreccionFechas::Encabezado() {
-    Asienta({QString(69, QLatin1Char('*')),
-             QStringLiteral("Fecha: ") + TextoFecha(s_.reloj()) + QStringLiteral("   Base de Datos: ") + s_.db.gDBName,
-             QString(69, QLatin1Char('-')), QStringLiteral("Control fechas de Asientos, para el Periodo: ") + periodo_,
-             QStringLiteral("Diferencias encontradas Y CORREGIDAS..."), QString(69, QLatin1Char('*'))});
+    Asienta(ArchivoInforme::EncabezadoAsientos(s_.reloj(), s_.db.gDBName,
+                                               QStringLiteral("Control fechas de Asientos, para el Periodo: ") + periodo_,
+                                               QStringLiteral("Diferencias encontradas Y CORREGIDAS...")));
 }
 
 bool CorreccionFechas::Ejecuta() {
@@ -96,24 +86,20 @@ bool CorreccionFechas::Ejecuta() {
     const Respondedor responde = [this](const ErrorVB& e) {
         return fallaInforme_ ? respuestas::Anular : s_.respondedor(e);
     };
-    const ResultadoPasos r = EjecutaPasos(
-        {
-            [this] { Asienta({}, ModoArchivo::Reemplaza); },
-            [this] { s_.avance.Mensaje(QStringLiteral("Procesando Datos... Por Favor Espere...")); },
-            [this] { s_.avance.Cede(); },
-            [this] { sentencia_ = SentenciaFechas(periodo_); },
-            [this] { Encabezado(); },
-            [this] { s_.db.AbrirRecordset(sentencia_, rs_); },
-            [this] {
-                if (!rs_.EOF_()) rs_.MoveFirst();
-            },
-            PasoMientras([this] { return !rs_.EOF_(); }, {[this] { CorrigeFila(); }, [this] { rs_.MoveNext(); }},
-                         responde),
-            [this] { s_.avance.Mensaje({}); },
-        },
-        responde);
+    std::vector<Paso> pasos{
+        [this] { Asienta({}, ModoArchivo::Reemplaza); },
+        [this] { s_.avance.Mensaje(QStringLiteral("Procesando Datos... Por Favor Espere...")); },
+        [this] { s_.avance.Cede(); },
+        [this] { sentencia_ = SentenciaFechas(periodo_); },
+        [this] { Encabezado(); },
+        [this] { s_.db.AbrirRecordset(sentencia_, rs_); },
+    };
+    AgregaRecorrido(pasos, rs_, {[this] { CorrigeFila(); }}, responde);
+    pasos.push_back([this] { s_.avance.Mensaje({}); });
+    pasos.push_back([this] { DelInforme([this] { archivo_.Termina(); }); });
+    const ResultadoPasos r = EjecutaPasos(pasos, responde);
     if (r.Completo) return true;
-    archivo_.CierraSinError();
+    archivo_.Abandona();
     s_.avance.Mensaje({});
     if (fallaInforme_) AvisaInforme(*fallaInforme_);
     return false;
@@ -137,14 +123,25 @@ void CorreccionFechas::CorrigeFila() {
         QString linea = QStringLiteral("Subdiario:") + tipoReg + QStringLiteral("  Comprobante: ") + tc +
                         QLatin1Char(' ') + sucursal + QLatin1Char('-') + numero + letra + QStringLiteral("  Fecha:") +
                         fecha;
-        // The correction stays only once its line is on disk.
-        Transaccion t(s_.db.gCnn);
-        const auto falla =
-            EjecutaSentencia(s_.db, SentenciaCorreccion(fechaGrupo_, tc, sucursal, numero, letra, periodo, tipoReg));
-        if (falla) linea += NoCorregido + falla->error.Description;
+        // The correction stays only once its line is on disk. One whose transaction cannot
+        // begin is not made, and its line says why.
+        std::optional<Transaccion> t;
+        std::optional<QString> motivo;  // why it was not made
+        try {
+            t.emplace(s_.db.gCnn);
+            if (const auto falla = EjecutaSentencia(
+                    s_.db, SentenciaCorreccion(fechaGrupo_, tc, sucursal, numero, letra, periodo, tipoReg)))
+                motivo = falla->error.Description;
+        } catch (const ErrorVB& e) {
+            motivo = e.Description;
+        }
+        if (motivo) linea += NoCorregido + *motivo;
         Asienta({linea});
-        t.Confirma();
-        if (!falla) ++corregidos_;
+        if (t) t->Confirma();
+        if (!motivo) {
+            archivo_.AnotaCambios();
+            ++corregidos_;
+        }
     }
     claveAnterior_ = clave;
     fechaAnterior_ = fecha;

@@ -41,7 +41,8 @@ public:
     ado::Recordset& Resultado() { return rs_; }
     int Corregidos() const { return corregidos_; }
 
-    void Registra(const QString& mensaje);
+    // A line of the window's Registra: see ArchivoInforme::Registra.
+    void Registra(const QString& mensaje) { archivo_.Registra(mensaje); }
 
     static QString SentenciaFechas(const QString& periodo);
     static QString SentenciaCorreccion(const QString& fecha, const QString& tc, const QString& sucursal,

@@ -33,9 +33,7 @@ ControlCuentaIVA::ControlCuentaIVA(EntradasCuentaIVA entradas, ServiciosControl 
     CompletaServicios(s_);
 }
 
-ControlCuentaIVA::~ControlCuentaIVA() {
-    archivo_.CierraSinError();
-}
+ControlCuentaIVA::~ControlCuentaIVA() = default;
 
 QString ControlCuentaIVA::NombreInforme(const QString& desde) {
     const auto fecha = LeeFecha(desde);
@@ -157,9 +155,13 @@ bool ControlCuentaIVA::Ejecuta() {
             [this] { archivo_.Cierra(); },
         },
         s_.respondedor);
-    if (r.Completo && leido) return true;
-    // A book that was never read is no clean book: the report is not offered.
-    archivo_.CierraSinError();
+    if (r.Completo && leido) {
+        archivo_.Termina();
+        return true;
+    }
+    // A book that was never read is no clean book: the report is not offered, and the
+    // previous one comes back.
+    archivo_.Abandona();
     return false;
 }
 
@@ -169,10 +171,10 @@ bool ControlCuentaIVA::Ejecuta() {
 void ControlCuentaIVA::Registra() {
     const Valor importe = Libro(ImporteCuenta);
     if (importe.EsNulo()) {
-        archivo_.Escribe(LineaInforme({Campo("TC"), Campo("Sucursal") + Campo("Numero") + Campo("letra"), Campo("Importe"),
+        archivo_.Escribe(QStringList{Campo("TC"), Campo("Sucursal") + Campo("Numero") + Campo("letra"), Campo("Importe"),
                                        Campo("CabCuenta"), Campo("CABNOMBRE"),
                                        QStringLiteral("No esta la cuenta de IVA ") + e_.cuenta +
-                                           QStringLiteral(" en el asiento")}));
+                                           QStringLiteral(" en el asiento")});
         return;
     }
     const Moneda linea = CCur(importe, s_.regional);
@@ -180,11 +182,11 @@ void ControlCuentaIVA::Registra() {
         if (Concuerda(linea, Importe(c))) return;
     // The date of the line as the database keeps a date, whatever type the engine gives it.
     const Valor fecha = Libro(FechaCuenta);
-    archivo_.Escribe(LineaInforme({Campo("liva_tc"), Campo("liva_suc"), Campo("liva_nro"), Campo("liva_let"), Campo("TC"),
+    archivo_.Escribe(QStringList{Campo("liva_tc"), Campo("liva_suc"), Campo("liva_nro"), Campo("liva_let"), Campo("TC"),
                                    Campo("Sucursal"), Campo("Numero"), Campo("letra"),
                                    TextoConcatena(fecha.EsNulo() ? fecha : Valor(CDate(fecha)), s_.regional),
                                    Campo("CabCuenta"), Campo("CABNOMBRE"),
-                                   QStringLiteral("Difiere importe con importe de la cuenta")}));
+                                   QStringLiteral("Difiere importe con importe de la cuenta")});
 }
 
 void ControlCuentaIVA::Avanza() {

@@ -79,9 +79,7 @@ ControlDetalle::ControlDetalle(EntradasDetalle entradas, ServiciosControl servic
     if (s_.carpeta.isEmpty()) s_.carpeta = CarpetaTemporal();
 }
 
-ControlDetalle::~ControlDetalle() {
-    archivo_.CierraSinError();
-}
+ControlDetalle::~ControlDetalle() = default;
 
 QString ControlDetalle::RutaInforme() const { return kv::RutaInforme(s_.carpeta, NombreInforme); }
 
@@ -157,22 +155,17 @@ QString ControlDetalle::Texto(int campo) const { return TextoConcatena(libro_.Fi
 // final count; building its text for every row cost more than the comparison.
 void ControlDetalle::Avanza() {
     const long n = libro_.RecordCount(), posicion = libro_.AbsolutePosition();
-    if (posicion != n && pintado_.isValid() && pintado_.elapsed() < 8) return;
+    if (!pintado_.Toca(posicion == n)) return;
     s_.avance.Progreso(double(posicion) * 100.0 / double(n), QStringLiteral("  Leidos: ") + QString::number(posicion) +
                                                                  QStringLiteral(" DE ") + QString::number(n) +
                                                                  QLatin1Char(' ') + QString::number(diferencias_));
-    pintado_.start();
 }
 
 void ControlDetalle::Encabezado() {
-    archivo_.Escribe(QStringLiteral("LIBRO DE IVA (") + Libro + QLatin1Char(')'));
-    archivo_.Escribe(QStringLiteral("FECHA DESDE") + TabInforme + e_.fDesde + TabInforme + QStringLiteral("FECHA HASTA") + TabInforme +
-                     e_.fHasta);
-    archivo_.Escribe();
-    archivo_.Escribe(QStringList{QStringLiteral("FECHA"), QStringLiteral("TC"), QStringLiteral("IDCOMPROBANTE"),
-                                 QStringLiteral("CABECERA_TOTAL"), QStringLiteral("DETALLE_TOTAL"),
-                                 QStringLiteral("DIFERENCIA")}
-                         .join(TabInforme));
+    archivo_.EscribeLineas(ArchivoInforme::EncabezadoLibro(
+        Libro, e_.fDesde, e_.fHasta,
+        {QStringLiteral("FECHA"), QStringLiteral("TC"), QStringLiteral("IDCOMPROBANTE"), QStringLiteral("CABECERA_TOTAL"),
+         QStringLiteral("DETALLE_TOTAL"), QStringLiteral("DIFERENCIA")}));
 }
 
 bool ControlDetalle::Ejecuta() {
@@ -195,7 +188,7 @@ bool ControlDetalle::Ejecuta() {
             [this] { Encabezado(); },
             [this] { s_.db.AbrirRecordset(SentenciaComparacion(filtro_, tolerancia_), libro_); },
             [this] {
-                pintado_.invalidate();
+                pintado_.Reinicia();
                 UbicaCampos();
             },
             PasoMientras([this] { return !libro_.EOF_(); },
@@ -214,12 +207,10 @@ bool ControlDetalle::Ejecuta() {
                          s_.respondedor),
             [this] { s_.db.CierraRecordset(libro_); },
             [this] { s_.avance.Mensaje({}); },
-            [this] { archivo_.Cierra(); },
+            [this] { archivo_.Termina(); },
         },
         s_.respondedor);
-    if (!r.Completo) {
-        archivo_.CierraSinError();
-    }
+    if (!r.Completo) archivo_.Abandona();
     return r.Completo;
 }
 
@@ -237,8 +228,7 @@ void ControlDetalle::Compara() {
     const Moneda diferencia = *cabecera_ - *detalle_;
     if (diferencia.Abs() <= tolerancia_) return;
     archivo_.Escribe(QStringList{Texto(campos_.fecha), tc_, id_, cabecera_->Texto(s_.regional),
-                                 detalle_->Texto(s_.regional), diferencia.Texto(s_.regional)}
-                         .join(TabInforme));
+                                 detalle_->Texto(s_.regional), diferencia.Texto(s_.regional)});
     ++diferencias_;
 }
 

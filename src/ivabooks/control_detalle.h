@@ -16,7 +16,6 @@
 
 #include "platform/basic/moneda.h"
 
-#include <QElapsedTimer>
 #include <QString>
 #include <optional>
 
@@ -81,7 +80,7 @@ private:
         int fecha = -1, tc = -1, sucursal = -1, numero = -1, letra = -1, gravado = -1, noGravado = -1, exento = -1,
             valor = -1;
     } campos_;
-    QElapsedTimer pintado_;  // the progress is told every few milliseconds, and at the last row
+    Ritmo pintado_{8};  // the progress is told every few milliseconds, and at the last row
     // The voucher being compared; a total that could not be read is none, and the voucher is
     // then not compared, so no line carries the total of another voucher.
     std::optional<Moneda> cabecera_, detalle_;

@@ -36,9 +36,7 @@ ControlHuecos::ControlHuecos(EntradasHuecos entradas, ServiciosControl servicios
     if (s_.carpeta.isEmpty()) s_.carpeta = CarpetaTemporal();
 }
 
-ControlHuecos::~ControlHuecos() {
-    archivo_.CierraSinError();
-}
+ControlHuecos::~ControlHuecos() = default;
 
 QString ControlHuecos::RutaInforme() const { return kv::RutaInforme(s_.carpeta, NombreInforme); }
 
@@ -90,17 +88,13 @@ QString ControlHuecos::OchoDigitos(Moneda numero) {
 void ControlHuecos::Registra(const QString& linea) { archivo_.Escribe(linea); }
 
 void ControlHuecos::Encabezado() {
-    Registra(QStringLiteral("FECHA DESDE") + TabInforme + e_.fDesde);
-    Registra(QStringLiteral("FECHA HASTA") + TabInforme + e_.fHasta);
-    Registra();
-    Registra(QStringList{QString(11, ' '), QString(5, ' '), QString(9, ' '), QString(9, ' '), QString(6, ' '),
-                         QString(9, ' '), QString(8, ' '), QStringLiteral("CONTROL INTERNO"), QString(), QString()}
-                 .join(TabInforme));
-    Registra(QStringList{QStringLiteral("COMPROBANTE"), QStringLiteral("LETRA"), QStringLiteral("NRO DESDE"),
-                         QStringLiteral("NRO HASTA"), QStringLiteral("ESTADO"), QStringLiteral("CANTIDAD"),
-                         QStringLiteral("ULT.FECHA"), QStringLiteral("STOCK"), QStringLiteral("CPTE"),
-                         QStringLiteral("ACCIONES")}
-                 .join(TabInforme));
+    archivo_.EscribeLineas(ArchivoInforme::EncabezadoFechas(e_.fDesde, e_.fHasta));
+    Registra(LineaInforme({QString(11, ' '), QString(5, ' '), QString(9, ' '), QString(9, ' '), QString(6, ' '),
+                           QString(9, ' '), QString(8, ' '), QStringLiteral("CONTROL INTERNO"), QString(), QString()}));
+    Registra(LineaInforme({QStringLiteral("COMPROBANTE"), QStringLiteral("LETRA"), QStringLiteral("NRO DESDE"),
+                           QStringLiteral("NRO HASTA"), QStringLiteral("ESTADO"), QStringLiteral("CANTIDAD"),
+                           QStringLiteral("ULT.FECHA"), QStringLiteral("STOCK"), QStringLiteral("CPTE"),
+                           QStringLiteral("ACCIONES")}));
 }
 
 bool ControlHuecos::Ejecuta() {
@@ -158,20 +152,18 @@ bool ControlHuecos::Ejecuta() {
                     },
                     [this] {
                         if (!hallazgos_)
-                            Registra(tipo_ + QLatin1Char(' ') + sucursal_ + TabInforme + letra_ + TabInforme + QStringLiteral("  ") +
-                                     TabInforme + QStringLiteral("  ") + TabInforme + QStringLiteral("CORRECTO"));
+                            Registra(LineaInforme({tipo_ + QLatin1Char(' ') + sucursal_, letra_, QStringLiteral("  "),
+                                                   QStringLiteral("  "), QStringLiteral("CORRECTO")}));
                     },
                     [this] { s_.avance.Mensaje({}); },
                     [this] { ++grupo_; },
                 },
                 s_.respondedor),
-            [this] { archivo_.Cierra(); },
+            [this] { archivo_.Termina(); },
         },
         s_.respondedor);
-    if (!r.Completo) {
-        // An abandoned run still lets go of its report, so what was written reaches the disk.
-        archivo_.CierraSinError();
-    }
+    // An abandoned run still lets go of its report, and the previous one comes back.
+    if (!r.Completo) archivo_.Abandona();
     return r.Completo;
 }
 
@@ -283,15 +275,14 @@ void ControlHuecos::AbreNumeros() {
     campoFecha_ = filas_->IndiceDe(QStringLiteral("FECHA"));
     campoTC_ = filas_->IndiceDe(QStringLiteral("TC"));
     campoLetra_ = filas_->IndiceDe(QStringLiteral("LETRA"));
-    pintado_.invalidate();
+    pintado_.Reinicia();
 }
 
 // The bar every few milliseconds and at the group's last row.
 void ControlHuecos::Avanza() {
     const long posicion = filas_->AbsolutePosition() - desde_ + 1, total = hasta_ - desde_ + 1;
-    if (posicion != total && pintado_.isValid() && pintado_.elapsed() < 8) return;
+    if (!pintado_.Toca(posicion == total)) return;
     s_.avance.Progreso(double(posicion) * 100.0 / double(total), sucursal_ + QLatin1Char(' ') + letra_);
-    pintado_.start();
 }
 
 // Whether this row is compared with the previous one, and the look-ups' answers cleared.
@@ -326,12 +317,11 @@ void ControlHuecos::RegistraHallazgo() {
     const Moneda desde = duplicado ? previo_ : previo_ + uno;
     const Moneda hasta = duplicado ? actual_ : actual_ - uno;
     hallazgos_ = true;
-    Registra(QStringList{tipo_ + QLatin1Char(' ') + sucursal_, letra_, OchoDigitos(desde), OchoDigitos(hasta),
-                         duplicado ? QStringLiteral("DUPLICADO") : QStringLiteral("Inexistentes"),
-                         (actual_ - (previo_ + uno)).Texto(s_.regional),
-                         TextoConcatena(filas_->Fields(campoFecha_).Value(), s_.regional), TextoBooleano(stock_),
-                         TextoBooleano(cpte_), TextoBooleano(acciones_)}
-                 .join(TabInforme));
+    Registra(LineaInforme({tipo_ + QLatin1Char(' ') + sucursal_, letra_, OchoDigitos(desde), OchoDigitos(hasta),
+                           duplicado ? QStringLiteral("DUPLICADO") : QStringLiteral("Inexistentes"),
+                           (actual_ - (previo_ + uno)).Texto(s_.regional),
+                           TextoConcatena(filas_->Fields(campoFecha_).Value(), s_.regional), TextoBooleano(stock_),
+                           TextoBooleano(cpte_), TextoBooleano(acciones_)}));
 }
 
 }  // namespace kv

@@ -15,7 +15,6 @@
 
 #include "platform/basic/moneda.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -103,7 +102,7 @@ private:
     // The vouchers found by the look-ups of the single-statement run, per view and type, in the
     // engine's case folding; without them each finding asks the database.
     std::optional<std::array<QHash<QString, QSet<QString>>, 3>> existentes_;
-    QElapsedTimer pintado_;
+    Ritmo pintado_{8};  // the bar every few milliseconds, and at the group's last row
     QString sucursal_, letra_;
     bool hallazgos_ = false;
     // The row being compared.

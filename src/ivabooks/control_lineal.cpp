@@ -55,9 +55,7 @@ ControlLineal::ControlLineal(FiltrosLineal filtros, ServiciosControl servicios)
     CompletaServicios(s_);
 }
 
-ControlLineal::~ControlLineal() {
-    archivo_.CierraSinError();
-}
+ControlLineal::~ControlLineal() = default;
 
 QString ControlLineal::RutaInforme() const { return kv::RutaInforme(s_.carpeta, NombreInforme); }
 
@@ -100,12 +98,10 @@ Moneda ControlLineal::TotalCalculado(const Importes& i) {
 }
 
 void ControlLineal::Encabezado() {
-    archivo_.Escribe(QStringLiteral("LIBRO DE IVA (") + f_.libro + QStringLiteral(")"));
-    archivo_.Escribe(QStringLiteral("FECHA DESDE") + TabInforme + f_.desde + TabInforme + QStringLiteral("FECHA HASTA") + TabInforme + f_.hasta);
-    archivo_.Escribe();
-    archivo_.Escribe(QStringList{QStringLiteral("TC"), QStringLiteral("IDCOMPROBANTE"), QStringLiteral("LIVA_TOTAL"),
-                                 QStringLiteral("LIVA_TOTAL CALC"), QStringLiteral("DIFERENCIA")}
-                         .join(TabInforme));
+    archivo_.EscribeLineas(ArchivoInforme::EncabezadoLibro(
+        f_.libro, f_.desde, f_.hasta,
+        {QStringLiteral("TC"), QStringLiteral("IDCOMPROBANTE"), QStringLiteral("LIVA_TOTAL"),
+         QStringLiteral("LIVA_TOTAL CALC"), QStringLiteral("DIFERENCIA")}));
 }
 
 bool ControlLineal::Ejecuta() {
@@ -130,12 +126,13 @@ bool ControlLineal::Ejecuta() {
                          s_.respondedor),
             [this] { s_.db.CierraRecordset(rs_); },
             [this] { s_.avance.Mensaje(QString()); },
-            [this] { archivo_.Cierra(); },
+            [this] { archivo_.Termina(); },
         },
         s_.respondedor);
     if (r.Completo) return true;
-    // An abandoned run still lets go of its report and clears its status.
-    archivo_.CierraSinError();
+    // An abandoned run still lets go of its report (the previous one comes back) and clears
+    // its status.
+    archivo_.Abandona();
     s_.avance.Mensaje(QString());
     return false;
 }
@@ -160,8 +157,8 @@ void ControlLineal::CompruebaFila() {
         TotalCalculado({m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10], m[11]});
     if (total == calculado) return;
     auto texto = [this](int i) { return TextoConcatena(Columna(i), s_.regional); };
-    archivo_.Escribe(texto(12) + TabInforme + texto(13) + texto(14) + texto(15) + TabInforme + total.Texto(s_.regional) + TabInforme +
-                     calculado.Texto(s_.regional) + TabInforme + (total - calculado).Texto(s_.regional));
+    archivo_.Escribe(QStringList{texto(12), texto(13) + texto(14) + texto(15), total.Texto(s_.regional),
+                                 calculado.Texto(s_.regional), (total - calculado).Texto(s_.regional)});
 }
 
 }  // namespace kv

@@ -83,9 +83,7 @@ ControlNetos::ControlNetos(EntradasNetos entradas, ServiciosControl servicios)
     columnas_.fill(-1);
 }
 
-ControlNetos::~ControlNetos() {
-    archivo_.CierraSinError();
-}
+ControlNetos::~ControlNetos() = default;
 
 QString ControlNetos::RutaInforme() const { return kv::RutaInforme(s_.carpeta, NombreInforme); }
 
@@ -130,11 +128,7 @@ bool ControlNetos::Ejecuta() {
     return Termina(EjecutaPasos(pasos, s_.respondedor));
 }
 
-void ControlNetos::Encabezado() {
-    archivo_.Escribe(QStringLiteral("FECHA DESDE") + TabInforme + e_.desde);
-    archivo_.Escribe(QStringLiteral("FECHA HASTA") + TabInforme + e_.hasta);
-    archivo_.Escribe();
-}
+void ControlNetos::Encabezado() { archivo_.EscribeLineas(ArchivoInforme::EncabezadoFechas(e_.desde, e_.hasta)); }
 
 void ControlNetos::AbreLibro(const QString& sentencia) {
     s_.db.AbrirRecordset(sentencia, rs_, nullptr, 0, 1, -1, true);
@@ -186,7 +180,10 @@ void ControlNetos::CorrigeNoGravado() {
                               QStringLiteral(", LIVA_ImpNetoNGrav = 0") + CondicionLinea();
     archivo_.EscribeSinFin(
         LineaInforme({Texto(Fecha), Comprobante(), neto.Texto(s_.regional), importe.Texto(s_.regional)}));
-    if (Aplica(sentencia)) ++noGravadosBorrados_;
+    if (Aplica(sentencia)) {
+        archivo_.AnotaCambios();
+        ++noGravadosBorrados_;
+    }
 }
 
 // ---------------------------------------------------------------- main pass
@@ -211,7 +208,7 @@ std::vector<Paso> ControlNetos::PasosLibro() {
                       [this] { DecideCorreccion(); }, [this] { Registra(); }, [this] { rs_.MoveNext(); }},
                      s_.respondedor),
         [this] { s_.db.CierraRecordset(rs_); },
-        [this] { archivo_.Cierra(); },
+        [this] { archivo_.Termina(); },
     };
 }
 
@@ -269,7 +266,10 @@ void ControlNetos::Registra() {
     const QString sentencia =
         QStringLiteral("UPDATE MV_ASIENTOS SET LIVA_ImpNetoGrav = ") + calculado_.TextoSQL() + CondicionLinea();
     archivo_.EscribeSinFin(linea);
-    if (Aplica(sentencia)) ++corregidos_;
+    if (Aplica(sentencia)) {
+        archivo_.AnotaCambios();
+        ++corregidos_;
+    }
 }
 
 // A Null among the amounts fails the guard.
@@ -324,8 +324,9 @@ bool ControlNetos::Aplica(const QString& sentencia) {
 
 bool ControlNetos::Termina(const ResultadoPasos& r) {
     if (r.Completo) return true;
-    // An abandoned run still lets go of its report and its rows.
-    archivo_.CierraSinError();
+    // An abandoned run still lets go of its report and its rows; the previous report comes
+    // back unless this one lists corrections made.
+    archivo_.Abandona();
     return false;
 }
 

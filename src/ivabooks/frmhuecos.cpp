@@ -88,9 +88,7 @@ void FrmHuecos::cmdComprobar_Click() {
         ControlHuecos control({CmbTC->currentText(), txtfields[0]->text(), txtfields[1]->text()},
                               ServiciosPrograma(*avance_, CarpetaTemporal()));
         rutaInforme_ = control.RutaInforme();
-        ResguardoInforme anterior(rutaInforme_);
         if (!control.Ejecuta()) return;
-        anterior.Confirma();
         OfreceAbrirInforme(rutaInforme_, qintptr(effectiveWinId()));
     });
 }

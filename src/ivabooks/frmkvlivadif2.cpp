@@ -135,9 +135,7 @@ void frmKVLIVADIF2::Comprueba() {
                                optCompras->isChecked()};
     ControlCuentaIVA control(std::move(entradas), ServiciosPrograma(avance_, CarpetaDatos()));
     rutaInforme_ = control.RutaInforme();
-    ResguardoInforme anterior(rutaInforme_);
     if (!control.Ejecuta()) return;
-    anterior.Confirma();
     OfreceAbrirInforme(rutaInforme_, QStringLiteral("Se generó el archivo "), QStringLiteral("Aviso al Usuario"),
                        qintptr(effectiveWinId()));
 }

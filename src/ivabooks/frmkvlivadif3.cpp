@@ -100,11 +100,9 @@ void frmKVLIVADIF3::cmdComprobar_Click() {
         libro_ = ControlDetalle::Libro;
         ControlDetalle control({txtfields[0]->text(), txtfields[1]->text(), txtfields[2]->text()},
                                ServiciosPrograma(*avance_, CarpetaTemporal()));
-        ResguardoInforme anterior(control.RutaInforme());
         const bool completo = control.Ejecuta();
         if (control.InformeAbierto()) rutaInforme_ = control.RutaInforme();
         if (!completo) return;
-        anterior.Confirma();
         OfreceAbrirInforme(rutaInforme_, qintptr(effectiveWinId()));
     });
 }

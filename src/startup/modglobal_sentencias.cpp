@@ -9,12 +9,14 @@ namespace kv::ModGlobal {
 std::vector<CampoSQL> gCampos;
 
 void AgregaCampo(const QString& campo, const QString& valor, const QString& tipo, bool nuevo) {
-    if (nuevo || gCampos.empty()) gCampos.assign(1, CampoSQL{});
-    else gCampos.emplace_back();
-    CampoSQL& ultimo = gCampos.back();
-    ultimo.Campo = campo;
+    if (nuevo) gCampos.clear();
+    AgregaCampo(gCampos, gDB(), campo, valor, tipo);
+}
+
+void AgregaCampo(std::vector<CampoSQL>& campos, DB_Dll& db, const QString& campo, const QString& valor,
+                 const QString& tipo) {
     // SQLValue doubles the apostrophes, so the row stores the text as it was typed.
-    ultimo.Valor = valor.toUpper() == QLatin1String("NULL") ? QStringLiteral("Null") : gDB().SQLValue(valor, tipo);
+    campos.push_back({campo, valor.toUpper() == QLatin1String("NULL") ? QStringLiteral("Null") : db.SQLValue(valor, tipo)});
 }
 
 namespace {

@@ -6,6 +6,10 @@
 #include <QStringList>
 #include <vector>
 
+namespace kv {
+class DB_Dll;
+}
+
 namespace kv::ModGlobal {
 
 struct CampoSQL {
@@ -21,6 +25,9 @@ extern std::vector<CampoSQL> gCampos;
 // The value is written by DB_Dll::SQLValue with `tipo`; a value reading "NULL" in any case
 // becomes the bare word Null.
 void AgregaCampo(const QString& campo, const QString& valor, const QString& tipo, bool nuevo);
+// The same for a statement's own list, the value written by `db`; always adds.
+void AgregaCampo(std::vector<CampoSQL>& campos, DB_Dll& db, const QString& campo, const QString& valor,
+                 const QString& tipo);
 
 // Appends an UPDATE (esUpdate) or INSERT statement of `campos` to `sentencias`, followed by
 // an empty element. A condition without the word WHERE gets " WHERE " in front, written

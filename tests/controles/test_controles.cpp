@@ -139,17 +139,47 @@ TEST(Informe, ElInformeAbandonadoDiceQueEstaIncompleto) {
         terminado.CierraSinError();  // closing again marks nothing
     }
     EXPECT_EQ(LeeLineasAnsi(ruta), fin);
+    // Without a previous report the unfinished one stays, marked.
+    QFile::remove(ruta);
     {
         ArchivoInforme abandonado(ruta);
         abandonado.Escribe(fin[0]);
         abandonado.CierraSinError();
     }
     EXPECT_EQ(LeeLineasAnsi(ruta), (QStringList{fin[0], LineaInformeIncompleto}));
+    QFile::remove(ruta);
     {
         ArchivoInforme destruido(ruta);
         destruido.Escribe(fin[0]);
     }
     EXPECT_EQ(LeeLineasAnsi(ruta), (QStringList{fin[0], LineaInformeIncompleto}));
+}
+
+// The report of one run: a run that ends gives the previous report up; one that does not gives
+// it back, unless its own report lists changes already made to the data, which then stays
+// (marked) as their only record. Appending goes on with the run and sets nothing aside.
+TEST(Informe, LaCorridaSinTerminarDevuelveElAnteriorSalvoQueListeCambios) {
+    CarpetaPrueba carpeta;
+    const QString ruta = RutaInforme(carpeta.ruta(), QStringLiteral("x.xls"));
+    const auto corrida = [&](const QString& linea, bool termina, bool cambios) {
+        ArchivoInforme informe;
+        informe.Abre(ruta);
+        informe.Escribe(QStringList{QStringLiteral("A"), linea});
+        informe.Cierra();
+        informe.Abre(ruta, ModoArchivo::Agrega);
+        informe.Asienta(linea);
+        if (cambios) informe.AnotaCambios();
+        if (termina) informe.Termina();
+    };
+    corrida(QStringLiteral("uno"), true, false);
+    EXPECT_EQ(LeeLineasAnsi(ruta), (QStringList{QStringLiteral("A\tuno"), QStringLiteral("uno")}));
+    corrida(QStringLiteral("dos"), false, false);
+    EXPECT_EQ(LeeLineasAnsi(ruta), (QStringList{QStringLiteral("A\tuno"), QStringLiteral("uno")}));
+    corrida(QStringLiteral("tres"), false, true);
+    EXPECT_EQ(LeeLineasAnsi(ruta), (QStringList{QStringLiteral("A\ttres"), QStringLiteral("tres"), LineaInformeIncompleto}));
+    corrida(QStringLiteral("cuatro"), true, true);
+    EXPECT_EQ(LeeLineasAnsi(ruta), (QStringList{QStringLiteral("A\tcuatro"), QStringLiteral("cuatro")}));
+    EXPECT_EQ(QDir(carpeta.ruta()).entryList(QDir::Files), QStringList{QStringLiteral("x.xls")});
 }
 
 // A check's error dialog is asked through the dialogs it was handed, never the global ones.

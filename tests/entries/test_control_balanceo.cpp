@@ -196,11 +196,13 @@ TEST_F(ControlBalanceoTest, AnioInvalidoTerminaAntesDelInforme) {
 }
 
 // A result set that cannot be read: Ignore goes on to the end of the run, any other answer
-// abandons it; either way the report is closed with what it holds.
+// abandons it; either way the report is closed with what it holds. An abandoned run gives the
+// previous run's report back.
 TEST_F(ControlBalanceoTest, ErrorDelRecorridoSegunLaRespuesta) {
     Ejecuta(gDB(), QStringLiteral("DROP VIEW VT_ASIENTOS_SALDO"));
     struct Caso { int respuesta; bool completa; } casos[] = {{respuestas::Omitir, true}, {respuestas::Anular, false}};
     for (const Caso& c : casos) {
+        QFile::remove(carpeta.archivo(ControlBalanceo::NombreInforme));
         guion->Responde(respuestas::Omitir);  // the data layer's own dialog on the statement
         errores.clear();
         EXPECT_EQ(Corre(Anio("2024"), kComa, c.respuesta), c.completa);
@@ -213,6 +215,11 @@ TEST_F(ControlBalanceoTest, ErrorDelRecorridoSegunLaRespuesta) {
         control->Registra(QStringLiteral("despues"));  // closed: nothing more is written
         EXPECT_EQ(Informe(), esperado);
     }
+    const QByteArray completo = Informe();
+    guion->Responde(respuestas::Omitir);
+    EXPECT_FALSE(Corre(Anio("2024"), kComa, respuestas::Anular));
+    EXPECT_EQ(Informe(), completo);
+    EXPECT_EQ(QDir(carpeta.ruta()).entryList({QStringLiteral("*.anterior")}, QDir::Files), QStringList{});
 }
 
 // Date mode: a voucher whose consecutive rows carry different dates, once per change.

@@ -255,6 +255,7 @@ TEST_F(ConNetos, UnNetoNuloSeInformaComoCero) {
 
     guion->Olvida();
     guion->Responde(respuesta::Abort);
+    QFile::remove(RutaInforme());  // no previous report to give back
     EXPECT_FALSE(Corre({}));
     EXPECT_EQ(guion->preguntas().size(), 1u);
     // Abandoned: the report says so after what it found.
@@ -277,6 +278,7 @@ TEST_F(ConNetos, UnaCorreccionRechazadaNoPasaPorHecha) {
     for (const Caso& c : casos) {
         ASSERT_TRUE(EjecutaEnBase(Base(), QStringLiteral("DELETE FROM MV_ASIENTOS")));
         ASSERT_TRUE(InsertaLineaAsiento(Base(), Venta(1000, 231, 21, 1331)));
+        QFile::remove(RutaInforme());  // no previous report to give back
         ASSERT_TRUE(EjecutaEnBase(Base(), QStringLiteral("CREATE TRIGGER bloquea BEFORE UPDATE ON MV_ASIENTOS "
                                                          "BEGIN SELECT RAISE(ABORT, 'bloqueado'); END;")));
         QStringList preguntas;

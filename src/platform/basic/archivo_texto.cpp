@@ -124,6 +124,28 @@ void ArchivoTexto::Escribe(const QString& linea) { EscribeBytes(AWindows1252(lin
 
 void ArchivoTexto::EscribeSinFin(const QString& texto) { EscribeBytes(AWindows1252(texto)); }
 
+void ArchivoTexto::EscribeEntera(const QString& linea) {
+    const auto falla = [this] {
+        return ErrorVB(errores::ErrorES, QStringLiteral("Error de E/S en el dispositivo"), archivo_.fileName());
+    };
+    if (!archivo_.isOpen())
+        throw ErrorVB(errores::ArchivoIncorrecto, QStringLiteral("Nombre o número de archivo incorrecto"),
+                      archivo_.fileName());
+    // The lines before it first: where they end is where a failed line is cut back to.
+    if (!archivo_.flush()) throw falla();
+    const qint64 inicio = archivo_.pos();
+    const QByteArray bytes = AWindows1252(linea) + "\r\n";
+    if (archivo_.write(bytes) == bytes.size() && archivo_.flush()) return;
+    // What the system did not take stays in the file's buffer and would be tried again at
+    // close: the file is closed, then opened again without that buffer and cut back.
+    archivo_.close();
+    if (archivo_.open(QIODevice::ReadWrite)) {
+        archivo_.resize(inicio);
+        archivo_.seek(inicio);
+    }
+    throw falla();
+}
+
 void ArchivoTexto::Cierra() {
     if (!archivo_.isOpen()) return;
     const bool ok = archivo_.flush();

@@ -39,6 +39,10 @@ public:
     void Escribe(const QString& linea = {});
     // The text without a line end (the runtime's Print with a trailing ";").
     void EscribeSinFin(const QString& texto);
+    // The text and CR LF handed to the system in one write, with every line before it. When
+    // the system does not take all of it (a full disk), the file is cut back to where the line
+    // began, so that no half line is left, and error 57 is raised.
+    void EscribeEntera(const QString& linea);
     // Flushes and closes; error 57 when the data could not be written. Closing a closed
     // file does nothing.
     void Cierra();
