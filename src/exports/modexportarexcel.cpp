@@ -10,7 +10,6 @@
 #include "platform/excel/libro_continuo.h"
 #include "startup/modglobal.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <map>
@@ -256,8 +255,7 @@ public:
     // False when the operator cancelled on the sign.
     bool Fila(double fila, long posicion) {
         if (sink_) sink_->Cede();
-        if (reloj_.isValid() && reloj_.elapsed() < kPausa && posicion != total_) return true;
-        reloj_.start();
+        if (!ritmo_.Toca(posicion == total_)) return true;
         if (sink_) {
             const QString texto = gTitulo + QStringLiteral(" Leidos: ") + QString::number(posicion)
                 + QStringLiteral(" DE ") + QString::number(total_) + QStringLiteral(" Avance: ");
@@ -272,10 +270,9 @@ public:
     }
 
 private:
-    static constexpr qint64 kPausa = 40;  // ms
     AvanceControl* sink_;
     long total_;
-    QElapsedTimer reloj_;
+    Ritmo ritmo_{40};  // ms
 };
 
 // The bold =SUM under each column named in `camposTotal`, from the first row under the header

@@ -6,18 +6,13 @@
 
 namespace kv {
 
-namespace {
-constexpr qint64 PausaPintado = 40;  // ms
-constexpr qint64 PausaCedido = 8;    // ms
-}  // namespace
-
 AvanceVentana::AvanceVentana(CuadroImagen* const& cuadro, quint32 colorVB, std::function<void(const QString&)> estado,
                              Vacio vacio)
     : cuadro_(cuadro), color_(colorVB), estado_(std::move(estado)), vacio_(vacio) {}
 
 void AvanceVentana::Reinicia() {
-    pintado_.invalidate();
-    cedido_.invalidate();
+    pintado_.Reinicia();
+    cedido_.Reinicia();
 }
 
 void AvanceVentana::Limpia() {
@@ -26,7 +21,7 @@ void AvanceVentana::Limpia() {
         cuadro_->Cls();
         cuadro_->update();
     }
-    pintado_.invalidate();
+    pintado_.Reinicia();
 }
 
 void AvanceVentana::Mensaje(const QString& texto) {
@@ -34,20 +29,18 @@ void AvanceVentana::Mensaje(const QString& texto) {
     if (!texto.isEmpty() || vacio_ != Vacio::LimpiaCuadro || !cuadro_) return;
     cuadro_->Cls();
     cuadro_->update();
-    pintado_.invalidate();
+    pintado_.Reinicia();
 }
 
 void AvanceVentana::Progreso(double porcentaje, const QString& texto) {
-    if (!cuadro_ || (pintado_.isValid() && pintado_.elapsed() < PausaPintado && porcentaje < 100.0)) return;
+    if (!cuadro_ || !pintado_.Toca(porcentaje >= 100.0)) return;
     MuestraProgreso(*cuadro_, porcentaje, color_, texto);
     cuadro_->update();
-    pintado_.start();
 }
 
 void AvanceVentana::Cede() {
-    if (cedido_.isValid() && cedido_.elapsed() < PausaCedido) return;
+    if (!cedido_.Toca()) return;
     QCoreApplication::processEvents();
-    cedido_.start();
 }
 
 }  // namespace kv

@@ -5,7 +5,6 @@
 // 8 ms, which keeps the window alive without slowing the run.
 #include "controles/avance_control.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <functional>
 
@@ -36,7 +35,7 @@ private:
     quint32 color_;
     std::function<void(const QString&)> estado_;
     Vacio vacio_;
-    QElapsedTimer pintado_, cedido_;
+    Ritmo pintado_{40}, cedido_{8};  // ms
 };
 
 // A sink without a box: the status line and the event loop.
