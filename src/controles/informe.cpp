@@ -78,7 +78,8 @@ void ArchivoInforme::Termina() {
 void ArchivoInforme::Abandona() noexcept {
     if (Abierto()) {
         try {
-            Escribe(LineaInformeIncompleto);
+            // Whole or not at all: a full disk gets no half mark.
+            EscribeEntera(LineaInformeIncompleto);
         } catch (...) {
             // The disk that refused the findings refuses the mark too; the file is let go of.
         }

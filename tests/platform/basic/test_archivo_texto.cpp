@@ -2,7 +2,11 @@
 #include "platform/basic/archivo_texto.h"
 #include "platform/basic/error_vb.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <sched.h>
+#include <sys/mount.h>
 
 namespace kv {
 namespace {
@@ -63,6 +67,36 @@ TEST_F(ArchivoTextoTest, FallasDeAperturaYEscrituraSonErroresDelRuntime) {
     ArchivoTexto cerrado;
     EXPECT_THROW(cerrado.Escribe("x"), ErrorVB);
     EXPECT_NO_THROW(cerrado.Cierra());
+}
+
+// A line written whole: on a file system that fills half-way through a line, the line is cut
+// back and the file ends with the last whole one; the buffered lines before it are on disk;
+// error 57. Needs a private mount (root); skipped without one.
+TEST_F(ArchivoTextoTest, UnaLineaEnteraONadaEnUnDiscoLleno) {
+    const QString llena = carpeta.archivo("llena");
+    ASSERT_TRUE(QDir().mkpath(llena));
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", QFile::encodeName(llena).constData(), "tmpfs", 0, "size=4k") != 0)
+        GTEST_SKIP() << "sin un sistema de archivos pequeño propio";
+    const QString ruta = llena + QStringLiteral("/informe.xls");
+    const QString linea(99, QLatin1Char('x'));  // 101 bytes with its end: 4096 is no multiple
+    int enteras = 0;
+    {
+        ArchivoTexto a(ruta);
+        a.Escribe(QStringLiteral("titulo"));  // buffered: goes out with the first whole line
+        try {
+            for (; enteras < 100; ++enteras) a.EscribeEntera(linea);
+            FAIL() << "el disco no se llenó";
+        } catch (const ErrorVB& e) {
+            EXPECT_EQ(e.Number, errores::ErrorES);
+        }
+    }
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_EQ(enteras, (4096 - 8) / 101);
+    EXPECT_EQ(bytes, QByteArray("titulo\r\n") + (QByteArray(99, 'x') + "\r\n").repeated(enteras));
+    umount2(QFile::encodeName(llena).constData(), MNT_DETACH);
 }
 
 // One byte for each character the text holds: a pair of surrogates is one character, and what
