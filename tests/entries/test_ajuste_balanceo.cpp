@@ -5,6 +5,7 @@
 #include "entries/base_ajuste.h"
 #include "platform/basic/regional.h"
 #include "platform/dialogos/dialogos_guion.h"
+#include "platform/utilidades/utilidades.h"
 
 
 namespace kv::prueba {
@@ -41,24 +42,50 @@ protected:
     std::unique_ptr<AjusteBalanceo> ajuste;
 };
 
-TEST(SentenciaAjuste, MesToleranciaYTipo) {
-    struct Caso { const char* mes; const char* dif; const char* tc; const char* donde; } casos[] = {
-        {"", "1", "", " WHERE YEAR(FECHA) =  2024 AND ABS(SALDO)>0 AND ABS(SALDO) <=1"},
-        {"0", "0,5", " ", " WHERE YEAR(FECHA) =  2024 AND ABS(SALDO)>0 AND ABS(SALDO) <=0.5"},
-        {"3", "0.5", "", " WHERE MES_OPERATIVO = 3 AND YEAR(FECHA) =  2024 AND ABS(SALDO)>0 AND ABS(SALDO) <=0.5"},
-        {"x", "1", " tk ", " WHERE YEAR(FECHA) =  2024 AND ABS(SALDO)>0 AND ABS(SALDO) <=1 AND TC='tk' "},
-        {"", "1", "F'C", " WHERE YEAR(FECHA) =  2024 AND ABS(SALDO)>0 AND ABS(SALDO) <=1 AND TC='F''C' "},
+// What the statement selects on a few vouchers, each once with its lines: only those off by
+// more than nothing and at most the tolerance, of the month and type typed. Junk in the month
+// or the tolerance reads as the number it starts with; a type with a quote is a type that no
+// voucher has, never a wider selection.
+TEST_F(AjusteTest, LaSentenciaSeleccionaSegunMesToleranciaYTipo) {
+    Entrada("FC", "00000001", 1, {1, 2}, 0.5);
+    Entrada("FC", "00000002", 2, {1, 2}, -0.5);
+    Entrada("TK", "00000003", 3, {1, 2}, 0.25);
+    Entrada("FC", "00000004", 4, {1, 2}, 1.5);  // beyond the tolerance
+    Entrada("FC", "00000005", 5, {1, 2}, 0);    // balanced
+    Entrada("FC", "00000006", 6, {1, 2}, 0.5, "2023-03-15 00:00:00");
+    EjecutaEnBase(Base(), "UPDATE MV_ASIENTOS SET MES_OPERATIVO = 4 WHERE NUMERO = '00000002'");
+    struct Caso { const char* mes; const char* dif; const char* tc; QStringList numeros; } casos[] = {
+        {"", "1", "", {"00000001", "00000002", "00000003"}},
+        {"0", "0,5", " ", {"00000001", "00000002", "00000003"}},
+        {"3", "0.5", "", {"00000001", "00000003"}},
+        {"x", "1", " tk ", {"00000003"}},
+        {"4x", "0.3", "", {}},
+        {"", "0,3' OR '1'='1", "", {"00000003"}},
+        {"", "1", "F'C", {}},
+        {"", "1", "x' OR '1'='1", {}},
     };
-    for (const Caso& c : casos)
-        EXPECT_EQ(AjusteBalanceo::SentenciaAjuste("2024", c.mes, c.dif, c.tc),
-                  QStringLiteral("SELECT V.*, L.Secuencia AS SecuenciaLinea, L.idcajaS, L.Detalle, L.Moneda, L.Cotizacion, "
-                                 "L.UNegocio, L.[numero asiento] AS AsientoLinea FROM (SELECT *, TC + SUCURSAL + NUMERO + "
-                                 "LETRA AS CLAVE FROM VT_ASIENTOS_SALDO ") +
-                      c.donde +
-                      ") V LEFT JOIN MV_ASIENTOS L ON L.FECHA = V.FECHA AND L.TC = V.TC AND L.SUCURSAL = V.SUCURSAL "
-                      "AND L.NUMERO = V.NUMERO AND L.LETRA = V.LETRA ORDER BY V.CLAVE, V.FECHA, L.SECUENCIA")
-            << c.mes << " " << c.dif;
+    for (const Caso& c : casos) {
+        QStringList numeros;
+        const auto rs = gDB().gCnn.Execute(AjusteBalanceo::SentenciaAjuste("2024", c.mes, c.dif, c.tc));
+        for (; !rs->EOF_(); rs->MoveNext()) {
+            const QString n = Util().NzTexto((*rs)["Numero"]);
+            if (numeros.isEmpty() || numeros.back() != n) numeros << n;
+        }
+        EXPECT_EQ(numeros, c.numeros) << c.mes << " / " << c.dif << " / " << c.tc;
+    }
     EXPECT_EQ(AjusteBalanceo::NombreInforme(QTime(9, 5, 3)), QStringLiteral("090503.xls"));
+}
+
+// Each row of the statement brings one line of the voucher on that date, in line order, with
+// what the adjustment line copies from it.
+TEST_F(AjusteTest, CadaFilaTraeUnaLineaDelComprobante) {
+    Entrada("FC", "00000001", 7, {2, 1, 4}, 0.5);
+    const auto rs = gDB().gCnn.Execute(AjusteBalanceo::SentenciaAjuste("2024", {}, "1", {}));
+    QStringList filas;
+    for (; !rs->EOF_(); rs->MoveNext())
+        filas << Util().NzTexto((*rs)["SecuenciaLinea"]) + QLatin1Char(' ') + Util().NzTexto((*rs)["AsientoLinea"]) +
+                     QLatin1Char(' ') + Util().NzTexto((*rs)["Detalle"]);
+    EXPECT_EQ(filas, (QStringList{"1 7 FC 00000001", "2 7 FC 00000001", "4 7 FC 00000001"}));
 }
 
 TEST(PrimeraLibre, PrimerHuecoOSiguienteAlUltimo) {

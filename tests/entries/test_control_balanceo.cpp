@@ -2,6 +2,7 @@
 #include "controles/informe.h"
 #include "comun/base_asientos.h"
 #include "entries/control_balanceo.h"
+#include "platform/basic/conversiones.h"
 #include "platform/basic/regional.h"
 
 #include <QFile>
@@ -44,43 +45,66 @@ protected:
         return {anio, mes, dif, {}, false};
     }
     QByteArray Informe() const { return carpeta.Lee(ControlBalanceo::NombreInforme); }
+    // The vouchers a statement selects, in its order, each once.
+    static QStringList Numeros(const QString& sql) {
+        QStringList r;
+        const auto rs = gDB().gCnn.Execute(sql);
+        for (; !rs->EOF_(); rs->MoveNext()) {
+            const QString n = TextoConcatena((*rs)["Numero"], kComa);
+            if (r.isEmpty() || r.back() != n) r << n;
+        }
+        return r;
+    }
 
     AvanceGrabado avance;
     QStringList errores;
     std::unique_ptr<ControlBalanceo> control;
 };
 
-TEST(SentenciaBalanceo, MesUmbralYAnioComoLiterales) {
-    const QString cola = QStringLiteral(" ORDER BY TC + SUCURSAL + NUMERO + LETRA, FECHA, TIPO_REG, [NUMERO ASIENTO]");
-    const QString todo = QStringLiteral("SELECT * FROM VT_ASIENTOS_SALDO WHERE YEAR(FECHA) =  ");
-    const QString mes = QStringLiteral("SELECT * FROM VT_ASIENTOS_SALDO WHERE MES_OPERATIVO = ");
-    struct Caso { QString anio, mes, dif, esperada; } casos[] = {
-        {"2024", "", "1", todo + "2024 AND ABS(SALDO) >=1" + cola},
-        {"2024", "0", "1", todo + "2024 AND ABS(SALDO) >=1" + cola},
-        {"2024", "abc", "1", todo + "2024 AND ABS(SALDO) >=1" + cola},
-        {"2024", "3", "1", mes + "3 AND YEAR(FECHA) =  2024 AND ABS(SALDO) >=1" + cola},
-        {"2024", " 11x", "1", mes + "11 AND YEAR(FECHA) =  2024 AND ABS(SALDO) >=1" + cola},
-        {"2024", "", "0,5", todo + "2024 AND ABS(SALDO) >=0.5" + cola},
-        {"2024", "", "1.25", todo + "2024 AND ABS(SALDO) >=1.25" + cola},
-        {"2024", "", "", todo + "2024 AND ABS(SALDO) >=0" + cola},
-        {"24", "", "1", todo + "24 AND ABS(SALDO) >=1" + cola},
+// What each statement selects on a few vouchers: the month, threshold and year typed (junk
+// included) go in as numbers, so a text can neither widen nor break the selection.
+TEST_F(ControlBalanceoTest, LaSentenciaSeleccionaSegunMesUmbralYAnio) {
+    Comprobante("2024-03-15", "00000001", 1.5, "V", 1, 3);
+    Comprobante("2024-03-20", "00000002", 0.5, "V", 2, 3);
+    Comprobante("2024-11-05", "00000003", -2, "V", 3, 11);
+    Comprobante("2023-03-15", "00000004", 5, "V", 4, 3);
+    struct Caso { const char* anio; const char* mes; const char* dif; QStringList numeros; } casos[] = {
+        {"2024", "", "1", {"00000001", "00000003"}},
+        {"2024", "0", "1", {"00000001", "00000003"}},
+        {"2024", "abc", "1", {"00000001", "00000003"}},  // no month: the whole year
+        {"2024", "3", "1", {"00000001"}},
+        {"2024", " 11x", "1", {"00000003"}},
+        {"2024", "", "0,5", {"00000001", "00000002", "00000003"}},
+        {"2024", "", "1.25", {"00000001", "00000003"}},
+        {"2024", "", "", {"00000001", "00000002", "00000003"}},  // no threshold: 0
+        {"2024", "", "2' OR '1'='1", {"00000003"}},  // the number it starts with, nothing more
+        {"2024", "3' OR 1=1 --", "0", {"00000001", "00000002"}},
+        {"24", "", "1", {}},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(ControlBalanceo::SentenciaBalanceo(c.anio, c.mes, c.dif), c.esperada)
-            << c.anio.toStdString() << " / " << c.mes.toStdString() << " / " << c.dif.toStdString();
+        EXPECT_EQ(Numeros(ControlBalanceo::SentenciaBalanceo(c.anio, c.mes, c.dif)), c.numeros)
+            << c.anio << " / " << c.mes << " / " << c.dif;
 }
 
-TEST(SentenciaBalanceo, ModoFechasLeeLoQueSelecciona) {
-    const QString cabeza = QStringLiteral(
-        "SELECT FECHA, TC, SUCURSAL, Numero , Letra , Periodo , Tipo_Reg , Mes_Operativo , [numero asiento] , "
-        "SUM(SALDO) AS SALDO From dbo.VT_ASIENTOS_SALDO ");
-    const QString cola = QStringLiteral(
-        " GROUP BY Fecha, TC, SUCURSAL, NUMERO, LETRA, Periodo, Tipo_Reg, Mes_Operativo, [numero asiento] "
-        "ORDER BY TC + SUCURSAL + NUMERO + LETRA, FECHA");
-    EXPECT_EQ(ControlBalanceo::SentenciaFechas("2024", "", "0,5"),
-              cabeza + "WHERE YEAR(FECHA) =  2024 AND ABS(SALDO) >=0.5" + cola);
-    EXPECT_EQ(ControlBalanceo::SentenciaFechas("2024", "3", "1"),
-              cabeza + "WHERE  YEAR(FECHA) =  2024 AND MONTH(FECHA) =  3 AND  ABS(SALDO) >=1" + cola);
+// The date mode's statement: one row per voucher and date at or beyond the threshold, the
+// voucher's rows one after the other by date; a month keeps only that month of the dates.
+TEST_F(ControlBalanceoTest, LaSentenciaDeFechasDaUnaFilaPorComprobanteYFecha) {
+    Comprobante("2024-03-15", "00000001", 1, "V", 1, 3);
+    Comprobante("2024-04-02", "00000001", 2, "V", 1, 3);
+    Comprobante("2024-03-20", "00000002", 0.25, "V", 2, 3);
+    Comprobante("2023-03-20", "00000003", 4, "V", 3, 3);
+    const auto filas = [&](const QString& sql) {
+        QStringList r;
+        const auto rs = gDB().gCnn.Execute(sql);
+        for (; !rs->EOF_(); rs->MoveNext())
+            r << TextoConcatena((*rs)["Numero"], kComa) + QLatin1Char(' ') + TextoFecha(CDate((*rs)["FECHA"]));
+        return r;
+    };
+    EXPECT_EQ(filas(ControlBalanceo::SentenciaFechas("2024", "", "0,5")),
+              (QStringList{"00000001 15/03/2024", "00000001 02/04/2024"}));
+    EXPECT_EQ(filas(ControlBalanceo::SentenciaFechas("2024", "3", "0")),
+              (QStringList{"00000001 15/03/2024", "00000002 20/03/2024"}));
+    EXPECT_EQ(filas(ControlBalanceo::SentenciaFechas("2024", "x' OR 1=1 --", "0")).size(), 3);
 }
 
 TEST(SentenciaBalanceo, AnioQueEsFecha) {
