@@ -2,6 +2,7 @@
 // it corrects and to what, the non-taxed pass, the date filter, and the errors it meets.
 #include "controles/informe.h"
 #include "ivabooks/base_netos.h"
+#include "platform/utilidades/utilidades.h"
 
 #include <QFile>
 
@@ -9,37 +10,6 @@ namespace kv::prueba {
 namespace {
 
 // ---- statements ---------------------------------------------------------------------------
-
-TEST(ControlNetosSentencias, FiltroYSentenciasSegunFechasYLibro) {
-    struct Caso { const char* desde; const char* hasta; const char* filtro; } casos[] = {
-        {"", "", ""},
-        {"", "31/03/2024", " WHERE FECHA<='31/03/2024' "},
-        {"abc", "31/03/2024", " WHERE FECHA<='31/03/2024' "},  // no date: no lower bound
-        {"01/03/2024", "", " WHERE FECHA>='01/03/2024' "},
-        {"01/03/2024", "31/03/2024", " WHERE FECHA>='01/03/2024'  AND FECHA<='31/03/2024' "},
-        {"1-3-24", "xx", " WHERE FECHA>='01/03/2024' "},  // the day-first literal, whatever was typed
-    };
-    for (const Caso& c : casos)
-        EXPECT_EQ(ControlNetos::Filtro(QString::fromUtf8(c.desde), QString::fromUtf8(c.hasta)),
-                  QString::fromUtf8(c.filtro))
-            << c.desde << " / " << c.hasta;
-
-    // The condition on the book or on the difference follows the date filter, WHERE or AND.
-    const QString orden = QStringLiteral(" ORDER BY SUCURSAL, FECHA, NUMERO,LETRA");
-    struct Sentencia { QString texto; const char* desde; } sentencias[] = {
-        {ControlNetos::SentenciaNoGravados({}), " FROM LibroIvaVentas  WHERE LIVA_TIPO = 'VENTAS' AND LIVA_ImpNetoNGrav > 0 "},
-        {ControlNetos::SentenciaNoGravados(QStringLiteral(" WHERE FECHA<='31/03/2024' ")),
-         " FROM LibroIvaVentas  WHERE FECHA<='31/03/2024'  AND LIVA_TIPO = 'VENTAS' AND LIVA_ImpNetoNGrav > 0 "},
-        {ControlNetos::SentenciaLibro(false, {}), " FROM LibroIvaCompras  WHERE CASE WHEN ABS("},
-        {ControlNetos::SentenciaLibro(true, QStringLiteral(" WHERE FECHA<='31/03/2024' ")),
-         " FROM LibroIvaVentas  WHERE FECHA<='31/03/2024'  AND CASE WHEN ABS("},
-    };
-    for (const Sentencia& c : sentencias) {
-        EXPECT_TRUE(c.texto.startsWith(QStringLiteral("SELECT fecha, TC, Sucursal, Numero, letra, [numero asiento], "))) << c.texto.toStdString();
-        EXPECT_TRUE(c.texto.contains(QString::fromLatin1(c.desde))) << c.texto.toStdString();
-        EXPECT_TRUE(c.texto.endsWith(orden)) << c.texto.toStdString();
-    }
-}
 
 TEST(ControlNetosSentencias, NetoDeIvaRedondeaACuatroDecimales) {
     auto m = [](const char* t) { return Moneda::DesdeTexto(QString::fromLatin1(t)); };
@@ -76,6 +46,57 @@ template <class F>
 LineaAsiento Con(LineaAsiento l, F cambio) {
     cambio(l);
     return l;
+}
+
+// Which book rows each statement selects on a few vouchers, by the dates typed (junk, a quote
+// and other forms included: a bound that is no date is left out, one that is goes in as the day
+// it names) and by the book: the main statement leaves out the rows whose net agrees, the
+// non-taxed one keeps only sales rows with a non-taxed amount.
+TEST_F(ConNetos, LasSentenciasSeleccionanSegunFechasYLibro) {
+    const char* fechas[] = {"2024-02-20 00:00:00", "2024-03-15 00:00:00", "2024-04-10 00:00:00"};
+    for (int i = 0; i < 3; ++i) {
+        LineaAsiento l = Venta(1000, 231, 21, 1331);  // its net disagrees with its IVA
+        l.fecha = QString::fromLatin1(fechas[i]);
+        l.numero = QStringLiteral("0000000%1").arg(i + 1);
+        l.asiento = i + 1;
+        if (i == 1) l.netoNoGravado = 5;
+        ASSERT_TRUE(InsertaLineaAsiento(Base(), l));
+    }
+    LineaAsiento bien = Venta(1100, 231, 21, 1331);  // agrees: never selected
+    bien.numero = QStringLiteral("00000004");
+    bien.asiento = 4;
+    ASSERT_TRUE(InsertaLineaAsiento(Base(), bien));
+    LineaAsiento compra = Con(Venta(1000, 231, 21, 1331), [](LineaAsiento& l) {
+        l.livaTipo = QStringLiteral("COMPRAS");
+        l.numero = QStringLiteral("00000005");
+        l.asiento = 5;
+        l.netoNoGravado = 5;
+    });
+    ASSERT_TRUE(InsertaLineaAsiento(Base(), compra));
+    const auto numeros = [](const QString& sql) {
+        QStringList r;
+        const auto rs = gDB().gCnn.Execute(sql);
+        for (; !rs->EOF_(); rs->MoveNext()) r << Util().NzTexto((*rs)["Numero"]);
+        return r;
+    };
+    struct Caso { const char* desde; const char* hasta; QStringList ventas; } casos[] = {
+        {"", "", {"00000001", "00000002", "00000003"}},
+        {"", "31/03/2024", {"00000001", "00000002"}},
+        {"abc", "31/03/2024", {"00000001", "00000002"}},  // no date: no lower bound
+        {"01/03/2024", "", {"00000002", "00000003"}},
+        {"01/03/2024", "31/03/2024", {"00000002"}},
+        {"1-3-24", "xx", {"00000002", "00000003"}},  // the day it names, whatever the form
+        {"01/03/2024' OR '1'='1", "", {"00000001", "00000002", "00000003"}},  // no date: left out
+    };
+    for (const Caso& c : casos) {
+        const QString filtro = ControlNetos::Filtro(QString::fromUtf8(c.desde), QString::fromUtf8(c.hasta));
+        EXPECT_EQ(numeros(ControlNetos::SentenciaLibro(true, filtro)), c.ventas) << c.desde << " / " << c.hasta;
+        QStringList noGravados;
+        for (const QString& n : c.ventas)
+            if (n == QStringLiteral("00000002")) noGravados << n;
+        EXPECT_EQ(numeros(ControlNetos::SentenciaNoGravados(filtro)), noGravados) << c.desde << " / " << c.hasta;
+    }
+    EXPECT_EQ(numeros(ControlNetos::SentenciaLibro(false, {})), QStringList{"00000005"});
 }
 
 class FilaNetos : public ConNetos, public ::testing::WithParamInterface<CasoFila> {};
