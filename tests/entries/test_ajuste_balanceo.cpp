@@ -6,6 +6,7 @@
 #include "platform/basic/regional.h"
 #include "platform/dialogos/dialogos_guion.h"
 #include "platform/utilidades/utilidades.h"
+#include "startup/modglobal_sentencias.h"
 
 
 namespace kv::prueba {
@@ -205,6 +206,29 @@ TEST_F(AjusteTest, CorrigeIvaYNetoDelComprobante) {
                   "SECUENCIA = 1"),
               "-0.1 -0.4762");
     EXPECT_EQ(ajuste->Ajustados(), 2);
+}
+
+// The configuration is read through the reader the adjustment was handed, when a line needs
+// it, and the statement's field list is its own: the program's shared list is left as it was.
+TEST_F(AjusteTest, LaConfiguracionYLosCamposLleganPorSusEntradas) {
+    Configura("IVADFCONSF", "2105");  // the program's configuration, not read
+    Entrada("TK", "00000014", 14, {1, 3}, 0.25);
+    Entrada("FC", "00000015", 15, {1, 2}, 0.25);
+    ModGlobal::AgregaCampo(QStringLiteral("OTRA"), QStringLiteral("x"), QStringLiteral("'"), true);
+    const std::vector<ModGlobal::CampoSQL> antes = ModGlobal::gCampos;
+    QStringList leidas;
+    ajuste = std::make_unique<AjusteBalanceo>(
+        Entradas(), ServiciosControl{gDB(), kComa, *guion, avance, carpeta.ruta(), {}, [] { return kAhora; }},
+        [&](const QString& clave) {
+            leidas << clave;
+            return QStringLiteral(" 2101 ");
+        });
+    ASSERT_TRUE(ajuste->Ejecuta());
+    EXPECT_EQ(leidas, QStringList{"IVADFCONSF"});
+    EXPECT_EQ(Uno("SELECT SECUENCIA || ' ' || CUENTA FROM MV_ASIENTOS WHERE NUMERO = '00000014' AND USUARIO_LOGEADO "
+                  "LIKE 'Ajuste%'"),
+              "2 2101");
+    EXPECT_EQ(ModGlobal::gCampos, antes);
 }
 
 // A voucher's repair is one unit: an insert that fails leaves its amounts alone, and an IVA

@@ -104,6 +104,27 @@ TEST_F(CorreccionFechasTest, CorreccionRechazadaQuedaSenalada) {
     EXPECT_TRUE(guion->preguntas().empty());
 }
 
+// Another connection holds the write lock past the wait: the correction's transaction cannot
+// begin, so the dates stay and the line says why.
+TEST_F(CorreccionFechasTest, UnaTransaccionQueNoComienzaNoCorrige) {
+    DosComprobantesConDosFechas();
+    DB_Dll otra;
+    Conecta(otra);
+    otra.gCnn.BeginTrans();
+    otra.gCnn.Execute(QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = VALOR"));
+    gDB().gCnn.CommandTimeout = 1;
+    ASSERT_TRUE(Corre(QStringLiteral("2")));
+    otra.gCnn.RollbackTrans();
+    EXPECT_EQ(Fechas("00000001"), (QStringList{"2024-03-15 00:00:00", "2024-03-16 00:00:00"}));
+    EXPECT_EQ(fechas->Corregidos(), 0);
+    const QStringList h = Hallazgos();
+    ASSERT_EQ(h.size(), 2);
+    for (const QString& l : h) {
+        EXPECT_TRUE(l.contains(CorreccionFechas::NoCorregido)) << l.toStdString();
+        EXPECT_TRUE(l.contains(QStringLiteral("Lock request time out"))) << l.toStdString();
+    }
+}
+
 // Without its report the run changes nothing and says why: a folder that is not there, a
 // report name taken by a folder, a report whose first lines the device refuses.
 TEST_F(CorreccionFechasTest, SinInformeNoSeCorrigeNada) {
