@@ -158,6 +158,19 @@ TEST_F(ComparacionTest, DestinoInexistenteTerminaSinInformeEngañoso) {
     EXPECT_EQ(avance.mensajes.last(), QString());
 }
 
+// A comparison that could not be read gives back the reports of the last one that was, both.
+TEST_F(ComparacionTest, SinComparacionVuelvenLosInformesAnteriores) {
+    DosCuentasFaltantes();
+    ASSERT_EQ(Corre(true, false), Fin::Terminada);
+    const QStringList informe = Lineas(ComparacionEmpresas::NombreInforme),
+                      resumen = Lineas(ComparacionEmpresas::NombreResumen);
+    ASSERT_FALSE(informe.isEmpty());
+    guion->Responde(respuesta::Abort);
+    EXPECT_EQ(Corre(true, false, QStringLiteral("NOEXISTE")), Fin::SinComparacion);
+    EXPECT_EQ(Lineas(ComparacionEmpresas::NombreInforme), informe);
+    EXPECT_EQ(Lineas(ComparacionEmpresas::NombreResumen), resumen);
+}
+
 // A name that would end the four-part name and go on as SQL never reaches a statement: the run
 // stops before any question, report or write, and says why.
 TEST_F(ComparacionTest, NombreQueInyectaSqlSeRechaza) {

@@ -210,6 +210,18 @@ TEST_F(LinealTest, AbandonarCierraElInformeYLimpiaElEstado) {
     EXPECT_EQ(mensajes.last(), "");
 }
 
+// A run that does not finish gives back the report of the last one that did.
+TEST_F(LinealTest, UnaCorridaAbandonadaDevuelveElInformeAnterior) {
+    Fila("00000001", Importes(1000, 10, 1000));
+    ASSERT_TRUE(Corre({{}, {}, "Ventas"}));
+    const QByteArray anterior = Informe();
+    ASSERT_FALSE(anterior.isEmpty());
+    ASSERT_TRUE(EjecutaEnBase(Base(), "UPDATE MV_ASIENTOS SET LIVA_IMPNETOGRAV = 900000000000000, "
+                                      "LIVA_IMPIVA = 900000000000000 WHERE NUMERO = '00000001'"));
+    EXPECT_FALSE(Corre({{}, {}, "Ventas"}, kComa, [](const ErrorVB&) { return 3; }));
+    EXPECT_EQ(Informe(), anterior);
+}
+
 TEST_F(LinealTest, EmpresaGeneradaListaLosTotalesPlantados) {
     demo::OpcionesGenerador op;
     op.comprobantes = 3000;
