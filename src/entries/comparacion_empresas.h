@@ -58,7 +58,7 @@ public:
         Terminada,       // reports closed: the end message and the opening follow
         Desistida,       // a question answered No before anything was written
         Cancelada,       // "Cancelar proceso?" answered Yes; what was written stays
-        SinComparacion,  // the comparison could not be read (its error was shown)
+        SinComparacion,  // the comparison could not be read (its error was shown): the previous reports come back
         NombreInvalido,  // a DESTINO name was refused (the user was told): nothing was done
         SinEjercicio,    // the fiscal year could not be checked before a copy: nothing was written
     };

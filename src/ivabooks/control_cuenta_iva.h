@@ -5,7 +5,8 @@
 // tab-separated report with no titles. It reads only. A Null IVA amount reads as 0.
 //
 // Failing steps ask the error dialog: Retry runs the step again, Ignore goes on with the next
-// one, any other answer abandons the run (lines already written stay, the report is closed).
+// one, any other answer abandons the run (the report is closed and the previous run's report
+// comes back).
 #include "controles/servicios_control.h"
 #include "platform/ado/ado.h"
 #include "controles/informe.h"

@@ -7,7 +7,8 @@
 // "CORRECTO" line. It reads only; the report goes to the temporary folder as Huecos.xls.
 //
 // Failing steps ask the error dialog: Retry runs the step again, Ignore goes on with the next
-// one, any other answer abandons the run (the report keeps what was written, and is closed).
+// one, any other answer abandons the run (the report is closed and the previous run's report
+// comes back).
 #include "controles/servicios_control.h"
 #include "platform/ado/ado.h"
 #include "controles/informe.h"

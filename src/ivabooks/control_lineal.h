@@ -4,7 +4,8 @@
 // tab-separated report ControlLineal.xls in the temporary folder. It reads only.
 //
 // Failing steps ask the error dialog: Retry runs the step again, Ignore goes on with the next
-// one, any other answer abandons the run (its report is closed).
+// one, any other answer abandons the run (its report is closed and the previous run's report
+// comes back).
 #include "controles/servicios_control.h"
 #include "platform/ado/ado.h"
 #include "controles/informe.h"

@@ -9,7 +9,8 @@
 //
 // Every statement is sent and committed on its own: a run that stops half-way keeps the
 // corrections already made. Failing steps ask the error dialog: Retry runs the step again,
-// Ignore goes on with the next one, any other answer abandons the run (its report is closed).
+// Ignore goes on with the next one, any other answer abandons the run (its report is closed;
+// the previous run's report comes back unless this one lists a correction made).
 #include "controles/servicios_control.h"
 #include "platform/ado/ado.h"
 #include "controles/informe.h"
