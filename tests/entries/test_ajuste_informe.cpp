@@ -80,7 +80,8 @@ TEST_F(AjusteInformeTest, UnProcesoMatadoNoDejaAjustesFueraDelInforme) {
         const QTime hora(14, 5, vuelta);
         const QString ruta = carpeta.archivo(AjusteBalanceo::NombreInforme(hora));
         const QSet<QString> antes = Ajustados();
-        const int meta = 1 + int(QRandomGenerator::global()->bounded(40));
+        // At least two lines: the second is written after the first voucher's commit.
+        const int meta = 2 + int(QRandomGenerator::global()->bounded(40));
         const pid_t hijo = fork();
         ASSERT_GE(hijo, 0);
         if (hijo == 0) {
@@ -92,13 +93,19 @@ TEST_F(AjusteInformeTest, UnProcesoMatadoNoDejaAjustesFueraDelInforme) {
         }
         QElapsedTimer espera;
         espera.start();
+        bool termino = false;  // reaped: its number may be another process's by now
         while (espera.elapsed() < 30000) {
             if (QFile::exists(ruta) && LeeLineasAnsi(ruta).size() >= 7 + meta) break;
-            if (waitpid(hijo, nullptr, WNOHANG) == hijo) break;
+            if (waitpid(hijo, nullptr, WNOHANG) == hijo) {
+                termino = true;
+                break;
+            }
             QThread::usleep(200);
         }
-        kill(hijo, SIGKILL);
-        waitpid(hijo, nullptr, 0);
+        if (!termino) {
+            kill(hijo, SIGKILL);
+            waitpid(hijo, nullptr, 0);
+        }
         QSet<QString> nuevos = Ajustados() - antes;
         ASSERT_FALSE(nuevos.isEmpty());
         const QSet<QString> listados = Listados(ruta);
