@@ -315,7 +315,14 @@ void ComparacionEmpresas::CopiaCuenta() {
 // names it.
 struct ComparacionEmpresas::Asiento {
     Valor orden;
-    QString mes, numero, condicion;
+    QString mes, numero;
+    Valor mesOperativo, numeroAsiento, periodo, tipoReg;
+    // Only a copy needs it, so it is written only then.
+    QString Condicion() const {
+        return QStringLiteral("mes_operativo = ") + LiteralValor(mesOperativo) + QStringLiteral(" and [numero asiento] = ") +
+               LiteralValor(numeroAsiento) + QStringLiteral(" and periodo = ") + LiteralValor(periodo) +
+               QStringLiteral(" and tipo_reg = '") + DentroDeLiteral(TextoCanonico(tipoReg)) + QLatin1Char('\'');
+    }
 };
 
 ComparacionEmpresas::Fin ComparacionEmpresas::ComparaAsientos() {
@@ -384,13 +391,12 @@ void ComparacionEmpresas::LeeAsiento() {
     auto a = std::make_unique<Asiento>();
     auto valor = [this](int campo) { return rs_.Fields(campo).Value(); };
     a->orden = valor(fOrden);
-    a->mes = TextoConcatena(valor(fMes), s_.regional);
-    a->numero = TextoConcatena(valor(fNumero), s_.regional);
-    a->condicion = QStringLiteral("mes_operativo = ") + LiteralValor(valor(fMes)) +
-                   QStringLiteral(" and [numero asiento] = ") + LiteralValor(valor(fNumero)) +
-                   QStringLiteral(" and periodo = ") + LiteralValor(valor(fPeriodo)) +
-                   QStringLiteral(" and tipo_reg = '") + DentroDeLiteral(TextoCanonico(valor(fTipoReg))) +
-                   QLatin1Char('\'');
+    a->mesOperativo = valor(fMes);
+    a->numeroAsiento = valor(fNumero);
+    a->periodo = valor(fPeriodo);
+    a->tipoReg = valor(fTipoReg);
+    a->mes = TextoConcatena(a->mesOperativo, s_.regional);
+    a->numero = TextoConcatena(a->numeroAsiento, s_.regional);
     asiento_ = std::move(a);
 }
 
@@ -459,7 +465,7 @@ void ComparacionEmpresas::ListaAsiento() {
 // One INSERT ... SELECT for all the entry's lines: it goes in whole or not at all.
 void ComparacionEmpresas::CopiaAsiento() {
     if (!e_.insertar()) return;
-    if (const auto falla = Copia(QStringLiteral("MV_ASIENTOS"), asiento_->condicion))
+    if (const auto falla = Copia(QStringLiteral("MV_ASIENTOS"), asiento_->Condicion()))
         FallaCopia(QStringLiteral(" Asiento: ") + asiento_->mes + QLatin1Char('-') + asiento_->numero, *falla);
 }
 
