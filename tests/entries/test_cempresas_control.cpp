@@ -418,6 +418,27 @@ TEST_F(AsientosTest, LecturaInterrumpidaNoTerminaComoCompleta) {
     EXPECT_EQ(QString::fromLatin1(Lee(ComparacionEmpresas::NombreInforme)), titulo + Bloque("3", "2", "00000002"));
 }
 
+// The entries are still being read while they are copied: each copy is in DESTINO for anyone
+// else to read as soon as it is made, so a run cut short keeps the copies it reported.
+TEST_F(AsientosTest, CadaCopiaQuedaHechaMientrasSeLee) {
+    Ejercicio(Base(), 2, 2024, 0, 0);
+    guion->Responde(respuesta::Yes);
+    QStringList vistas;
+    struct Mira : AvanceGrabado {
+        std::function<void()> al;
+        void Mensaje(const QString& t) override {
+            AvanceGrabado::Mensaje(t);
+            if (t.startsWith(QLatin1String("Procesando... ")) && t != QLatin1String("Procesando... 0 de 3")) al();
+        }
+    } mira;
+    mira.al = [&] { vistas << ConsultaEnBase(Base2(), "SELECT COUNT(*) FROM MV_ASIENTOS").value(0); };
+    ComparacionEmpresas control(EntradasComparacion{"SQLITE", "DEMO2", "DEMO", "2", "0", [] { return true; }},
+                                ServiciosControl{gDB(), kComa, *guion, mira, carpeta.ruta(), {}});
+    EXPECT_EQ(control.ComparaAsientos(), Fin::Terminada);
+    EXPECT_EQ(vistas, (QStringList{"4", "6"}));
+    EXPECT_EQ(Cuantos(Base2(), "SELECT COUNT(*) FROM MV_ASIENTOS"), 8);
+}
+
 // The years cannot be read and the error is answered by leaving: nothing is written to DESTINO.
 TEST_F(AsientosTest, EjercicioQueNoSePuedeComprobarNoCopia) {
     EjecutaEnBase(Base(), "DROP TABLE MV_EJERCICIOS");
