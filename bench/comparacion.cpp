@@ -4,8 +4,8 @@
 // findings (the missing entries with their lines) run by the sqlite3 shell into a file.
 // Prints both times, the best of R runs each, their ratio, on each side the entries and lines
 // found, and the process's peak memory as the first comparison ends (the plain query runs in
-// a process of its own). The companies are generated once and reused while the
-// voucher count stays the same.
+// a process of its own). The companies are generated once and reused while the voucher count
+// stays the same.
 #include "banco.h"
 #include "entries/comparacion_empresas.h"
 #include "platform/basic/regional.h"

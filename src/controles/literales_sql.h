@@ -22,9 +22,9 @@ QString LiteralNumero(const QString& texto);
 QString LiteralImporte(const QString& texto);
 // The day-first date literal; error 13 when the text is no date.
 QString LiteralFecha(const QString& fecha);
-// A value read from the database, to name its row again: a number as a number with a point,
-// Null (or Empty) as NULL, anything else (a text that a number column let in among them) as a
-// text literal, so that it is compared whole and never read as SQL.
+// A key read from the database, to name its row again: a number as a number with a point,
+// Null (or Empty) as NULL, a text as a text literal, so that a text a number column let in is
+// compared whole and never read as SQL. Dates go through LiteralFecha instead.
 QString LiteralValor(const Valor& valor);
 
 // How a date range is written into a statement. Each bound gives one condition, `campo`,
