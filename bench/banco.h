@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <sys/resource.h>
 
 namespace kv::banco {
 
@@ -81,46 +82,55 @@ inline void PreparaEntorno(const QDir& dir, bool temporal = false) {
 
 // Generates the company into `base` when there is none. A company already there is reused
 // when it was made with the same count; one of another size, or of a size not on record, is
-// never replaced unasked: error 58 says which file to remove or to pass another --dir. With
-// `segunda`, a second company is generated there too, as kv_demo writes it: a tenth of the
-// vouchers and a shorter chart; both are then reused or made together.
+// never replaced unasked: error 58 names the files to remove, or says to pass another --dir.
+// With `segunda`, a second company is generated there too, as kv_demo writes it: a tenth of
+// the vouchers and a shorter chart. The count on record vouches for both: of a pair made with
+// the same count, the one missing is made again beside the other.
 inline void PreparaEmpresa(const QString& base, int comprobantes, const QString& segunda = {}) {
     QTextStream& out = Salida();
     QFile f(base + QStringLiteral(".comprobantes"));
-    const bool hay = QFile::exists(base) || (!segunda.isEmpty() && QFile::exists(segunda));
-    if (hay) {
+    QStringList hay, faltan;
+    for (const QString& archivo : segunda.isEmpty() ? QStringList{base} : QStringList{base, segunda})
+        (QFile::exists(archivo) ? hay : faltan) << archivo;
+    if (!hay.isEmpty()) {
         const QString registro = f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll().trimmed()) : QString();
         f.close();
-        const bool completa = QFile::exists(base) && (segunda.isEmpty() || QFile::exists(segunda));
-        if (completa && registro.toInt() == comprobantes) {
+        if (registro.isEmpty() || registro.toInt() != comprobantes) {
+            QStringList nombres;
+            for (const QString& archivo : hay) nombres << QFileInfo(archivo).fileName();
+            throw ErrorVB(58, QStringLiteral("la empresa de ") + QFileInfo(base).path() +
+                                  (registro.isEmpty() ? QStringLiteral(" no dice con cuántos comprobantes se generó")
+                                                      : QStringLiteral(" se generó con ") + registro + QStringLiteral(" comprobantes")) +
+                                  QStringLiteral(", no con ") + QString::number(comprobantes) +
+                                  QStringLiteral(": use otra --dir, o borre ") + nombres.join(QStringLiteral(" y ")) +
+                                  QStringLiteral(" para generarla de nuevo"));
+        }
+        if (faltan.isEmpty()) {
             if (segunda.isEmpty())
                 out << "empresa reutilizada: " << base << "\n";
             else
                 out << "empresas reutilizadas: " << QFileInfo(base).path() << "\n";
             return;
         }
-        throw ErrorVB(58, QStringLiteral("la empresa de ") + QFileInfo(base).path() +
-                              (registro.isEmpty() ? QStringLiteral(" no dice con cuántos comprobantes se generó")
-                                                  : QStringLiteral(" se generó con ") + registro + QStringLiteral(" comprobantes")) +
-                              QStringLiteral(", no con ") + QString::number(comprobantes) +
-                              QStringLiteral(": use otra --dir, o borre ") + QFileInfo(base).fileName() +
-                              QStringLiteral(" para generarla de nuevo"));
+        for (const QString& archivo : hay) out << "empresa reutilizada: " << archivo << "\n";
     }
     // A count left from an earlier company must not vouch for one whose generation stops half-way.
     QFile::remove(f.fileName());
     demo::OpcionesGenerador op;
     op.comprobantes = comprobantes;
-    const auto r = demo::GeneraEmpresa(base, op);
-    out << "empresa generada: " << r.comprobantes << " comprobantes, " << r.lineasAsiento
-        << " lineas de asiento, " << QString::number(r.segundos, 'f', 1) << " s\n";
-    if (!segunda.isEmpty()) {
+    const auto informa = [&out](const demo::ResumenGeneracion& r, const QString& archivo) {
+        out << "empresa generada: " << QFileInfo(archivo).fileName() << ", " << r.comprobantes << " comprobantes, "
+            << r.lineasAsiento << " lineas de asiento, " << QString::number(r.segundos, 'f', 1) << " s\n";
+    };
+    if (faltan.contains(base)) informa(demo::GeneraEmpresa(base, op), base);
+    if (faltan.contains(segunda)) {
         demo::OpcionesGenerador op2 = op;
         op2.comprobantes = std::max(100, comprobantes / 10);
         op2.semilla = op.semilla + 1000;
         op2.razonSocial = QStringLiteral("SEGUNDA EMPRESA S.R.L.");
         op2.cuit = QStringLiteral("30709876543");
         op2.cuentasReducidas = true;
-        demo::GeneraEmpresa(segunda, op2);
+        informa(demo::GeneraEmpresa(segunda, op2), segunda);
     }
     if (f.open(QIODevice::WriteOnly)) f.write(QByteArray::number(comprobantes));
     // The check that follows may run for minutes; the generation figures should not wait for it.
@@ -162,6 +172,16 @@ inline int Protegido(const std::function<int()>& cuerpo) {
     }
 }
 
+// The lines of a file (its line feeds), read a piece at a time: a report of a hundred
+// megabytes read whole would be the largest thing the process ever held. -1 without the file.
+inline long CuentaLineas(const QString& archivo) {
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    long n = 0;
+    while (!f.atEnd()) n += f.read(1 << 20).count('\n');
+    return n;
+}
+
 // Seconds the sqlite3 shell takes to run `ordenes` on `base` with its output sent to `salida`;
 // `filas` gets the lines written. `opciones` go before the file, as the shell wants them.
 inline double ConsultaPlana(const QString& base, const QStringList& ordenes, const QString& salida, long& filas,
@@ -173,8 +193,7 @@ inline double ConsultaPlana(const QString& base, const QStringList& ordenes, con
     p.waitForFinished(-1);
     const double s = t.nsecsElapsed() / 1e9;
     if (p.exitCode() != 0) Salida() << "sqlite3: " << p.readAllStandardError() << "\n";
-    QFile f(salida);
-    filas = f.open(QIODevice::ReadOnly) ? f.readAll().count('\n') : -1;
+    filas = CuentaLineas(salida);
     return s;
 }
 
@@ -192,6 +211,20 @@ inline double Sqlite(const QString& base, const QString& orden, QString& impreso
     const double s = t.nsecsElapsed() / 1e9;
     impreso = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     return s;
+}
+
+// The process's peak resident memory so far, in kilobytes.
+inline long PicoMemoriaKB() {
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_maxrss;
+}
+
+// The line of a peak taken with PicoMemoriaKB, in megabytes. A company generated by the same
+// process counts in it, and the line says so.
+inline void ImprimePico(const QString& de, long kb, bool generada) {
+    Salida() << "pico de memoria" << de << ": " << QString::number(kb / 1024.0, 'f', 1) << " MB"
+             << (generada ? QStringLiteral(" (con la generacion de la empresa)") : QString()) << "\n";
 }
 
 // One side of a comparison as printed: its label, its best time and what it counted.

@@ -2,12 +2,12 @@
 // company (324000 vouchers make about 1,000,000 entry lines) against DEMO2, a smaller company
 // beside it, headless and without copying, beside the plain query that gives the same
 // findings (the missing entries with their lines) run by the sqlite3 shell into a file.
-// Prints both times, the best of R runs each, their ratio, and on each side the entries and
-// lines found. The companies are generated once and reused while the voucher count stays the
-// same.
+// Prints both times, the best of R runs each, their ratio, on each side the entries and lines
+// found, and the process's peak memory as the first comparison ends (the plain query runs in
+// a process of its own). The companies are generated once and reused while the voucher count
+// stays the same.
 #include "banco.h"
 #include "entries/comparacion_empresas.h"
-#include "platform/basic/archivo_texto.h"
 #include "platform/basic/regional.h"
 
 namespace {
@@ -35,8 +35,9 @@ struct Hallazgos {
 };
 
 // The check's findings from its reports: ControlE.txt has one line per listed entry, and
-// ControlEmpresas.txt a title, five lines per entry and two per entry line.
-double CorreControl(Hallazgos& h) {
+// ControlEmpresas.txt a title, five lines per entry and two per entry line. `pico` gets the
+// process's peak memory as the run ends, before its reports are read back.
+double CorreControl(Hallazgos& h, long& pico) {
     kv::AvanceMudo avance;
     QElapsedTimer t;
     t.start();
@@ -46,9 +47,10 @@ double CorreControl(Hallazgos& h) {
                                                    kv::CarpetaDatos(), {}});
     if (c.ComparaAsientos() != kv::ComparacionEmpresas::Fin::Terminada) kv::banco::Salida() << "la corrida no termino\n";
     const double s = t.nsecsElapsed() / 1e9;
+    pico = kv::banco::PicoMemoriaKB();
     if (c.Informes().size() > 1) {
-        h.asientos = kv::LeeLineasAnsi(c.Informes().at(1)).size();
-        const long renglones = kv::LeeLineasAnsi(c.Informes().at(0)).size();
+        h.asientos = kv::banco::CuentaLineas(c.Informes().at(1));
+        const long renglones = kv::banco::CuentaLineas(c.Informes().at(0));
         h.lineas = (renglones - 1 - 5 * h.asientos) / 2;
     }
     return s;
@@ -81,6 +83,7 @@ int main(int argc, char** argv) {
     return kv::banco::Protegido([&] {
         const QString base2 = o.dir.filePath(QStringLiteral("DEMO2.sqlite"));
         const QString base = o.dir.filePath(QStringLiteral("DEMO.sqlite"));
+        const bool habia = QFile::exists(base) && QFile::exists(base2);
         kv::banco::PreparaEmpresa(base, o.comprobantes, base2);
         if (!kv::banco::AbreEmpresa(o.dir)) return 1;
         const QStringList ordenes{QStringLiteral("ATTACH '") + base2 + QStringLiteral("' AS DEMO2"),
@@ -89,12 +92,16 @@ int main(int argc, char** argv) {
         // The two sides alternate, so that neither has the warmer cache throughout.
         double control = std::numeric_limits<double>::max(), plana = control;
         Hallazgos hc, hp;
+        long pico = 0;
         for (int i = 0; i < o.corridas; ++i) {
-            control = std::min(control, CorreControl(hc));
+            long picoCorrida = 0;
+            control = std::min(control, CorreControl(hc, picoCorrida));
+            if (i == 0) pico = picoCorrida;
             plana = std::min(plana, CorrePlana(base, ordenes, salida, hp));
         }
         kv::banco::Imprime({QStringLiteral("comparacion de asientos"), control, hc.Texto()},
                            {QStringLiteral("consulta plana (sqlite3)"), plana, hp.Texto()});
+        kv::banco::ImprimePico(QStringLiteral(" de la comparacion"), pico, !habia);
         return 0;
     });
 }

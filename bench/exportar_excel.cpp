@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
             if (r != kv::ModExportarExcel::Resultado::Hecho)
                 throw kv::ErrorVB(75, QStringLiteral("la exportacion no guardo ") + libro);
             exportacion = std::min(exportacion, t.nsecsElapsed() / 1e9);
-            if (i == 0) pico = directo::PicoMemoriaKB();
+            if (i == 0) pico = kv::banco::PicoMemoriaKB();
             directa = std::min(directa, directo::Escribe(base, piso).segundos);
         }
         const auto cuenta = [](const QString& archivo) {
@@ -53,8 +53,7 @@ int main(int argc, char** argv) {
         };
         kv::banco::Imprime({QStringLiteral("exportacion a Excel"), exportacion, cuenta(libro)},
                            {QStringLiteral("escritor xlsx directo"), directa, cuenta(piso)});
-        kv::banco::Salida() << "pico de memoria de la exportacion: " << QString::number(pico / 1024.0, 'f', 1) << " MB"
-                            << (habia ? QString() : QStringLiteral(" (con la generacion de la empresa)")) << "\n";
+        kv::banco::ImprimePico(QStringLiteral(" de la exportacion"), pico, !habia);
         return 0;
     });
 }

@@ -16,11 +16,10 @@ int main(int argc, char** argv) {
         const QString archivo = o.dir.filePath(QStringLiteral("libro_ventas_directo.xlsx"));
         double mejor = std::numeric_limits<double>::max();
         for (int i = 0; i < o.corridas; ++i) mejor = std::min(mejor, directo::Escribe(base, archivo).segundos);
-        const long pico = directo::PicoMemoriaKB();
+        const long pico = kv::banco::PicoMemoriaKB();
         kv::banco::Salida() << "escritor xlsx directo: " << QString::number(mejor, 'f', 3) << " s ("
-                            << directo::FilasDeDatos(archivo) << " filas, " << QFileInfo(archivo).size() / 1024 << " KB)\n"
-                            << "pico de memoria: " << QString::number(pico / 1024.0, 'f', 1) << " MB"
-                            << (habia ? QString() : QStringLiteral(" (con la generacion de la empresa)")) << "\n";
+                            << directo::FilasDeDatos(archivo) << " filas, " << QFileInfo(archivo).size() / 1024 << " KB)\n";
+        kv::banco::ImprimePico({}, pico, !habia);
         return 0;
     });
 }

@@ -15,7 +15,6 @@
 #include <cmath>
 #include <cstring>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <vector>
 #include <xlsxwriter.h>
 
@@ -213,13 +212,6 @@ inline Resultado Escribe(const QString& base, const QString& archivo) {
     const lxw_error e = workbook_close(libro);
     if (e != LXW_NO_ERROR) throw kv::ErrorVB(75, QString::fromUtf8(lxw_strerror(e)));
     return {reloj.nsecsElapsed() / 1e9, filas};
-}
-
-// The process's peak resident memory so far.
-inline long PicoMemoriaKB() {
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    return uso.ru_maxrss;
 }
 
 // The data rows of the first sheet of a written workbook: its rows after the title and header

@@ -15,6 +15,17 @@ QString LiteralImporte(const QString& texto) { return Util().TextoAMoneda(texto)
 
 QString LiteralFecha(const QString& fecha) { return Util().FechaSQL(fecha); }
 
+QString LiteralValor(const Valor& valor) {
+    switch (valor.tipo()) {
+    case Valor::Tipo::Vacio:
+    case Valor::Tipo::Nulo: return QStringLiteral("NULL");
+    case Valor::Tipo::Entero:
+    case Valor::Tipo::Doble:
+    case Valor::Tipo::Moneda: return TextoCanonico(valor);
+    default: return LiteralTexto(TextoCanonico(valor));
+    }
+}
+
 QString FiltroRango(const QString& desde, const QString& hasta, const FormaRango& forma) {
     const auto entra = [&forma](const QString& cota) {
         switch (forma.omite) {

@@ -5,6 +5,8 @@
 // engine reads the day that was meant, and the conditions of a date range. A text that is no
 // date is refused with error 13 before any statement runs, as a server would refuse it,
 // instead of being compared as text.
+#include "platform/basic/valor.h"
+
 #include <QString>
 
 namespace kv {
@@ -20,6 +22,10 @@ QString LiteralNumero(const QString& texto);
 QString LiteralImporte(const QString& texto);
 // The day-first date literal; error 13 when the text is no date.
 QString LiteralFecha(const QString& fecha);
+// A key read from the database, to name its row again: a number as a number with a point,
+// Null (or Empty) as NULL, a text as a text literal, so that a text a number column let in is
+// compared whole and never read as SQL. Dates go through LiteralFecha instead.
+QString LiteralValor(const Valor& valor);
 
 // How a date range is written into a statement. Each bound gives one condition, `campo`,
 // the operator (>= for the lower bound, <= for the upper one) between `espacio` on each side

@@ -25,6 +25,19 @@ void Cada(std::initializer_list<Paso> pasos) {
     EjecutaPasos(pasos, [](const ErrorVB&) { return respuestas::Omitir; });
 }
 
+// To the result's next row. The entries are read forward as they are listed, so a read can
+// break off half-way: the rest of the result is then unknown, and a report that stopped there
+// would read as complete. The user is told and the run ends.
+void Siguiente(ado::Recordset& rs, Dialogos& dialogos) {
+    try {
+        rs.MoveNext();
+    } catch (const ErrorVB& e) {
+        dialogos.MsgBox(QStringLiteral("Se interrumpió la lectura de los datos: ") + e.Description, estilo::Exclamation,
+                        Atencion);
+        throw ErrorVB(FinDeCorrida, QStringLiteral("lectura interrumpida"));
+    }
+}
+
 }  // namespace
 
 ComparacionEmpresas::ComparacionEmpresas(EntradasComparacion entradas, ServiciosControl servicios)
@@ -90,7 +103,7 @@ namespace {
 // The fields of a row of SentenciaFaltantes, in its order.
 enum CampoFaltante {
     fTipoReg, fPeriodo, fMes, fNumero, fOrden, fTC, fSucursal, fNumeroCpte, fLetra, fFecha, fConcepto, fGrabacion,
-    fCuenta, fDescripcion, fImporte, fDH, fConocida,
+    fCuenta, fDescripcion, fImporte, fDH, fConocida, fAsientos,
 };
 }  // namespace
 
@@ -98,7 +111,8 @@ enum CampoFaltante {
 // has one per voucher and date, so an entry may have several); each is taken once, at the
 // place of its first row in voucher order, and brings its lines with it in their order. The
 // block's heading is read from the entry's first line on a known account, which is the first
-// such line the listing meets.
+// such line the listing meets. Every row carries how many entries there are, so that the
+// progress has its total without a pass of its own over a result that is read forward.
 QString ComparacionEmpresas::SentenciaFaltantes(const QString& servidor, const QString& base, const QString& periodo,
                                                 const QString& mes) {
     QString donde = QStringLiteral("WHERE ");
@@ -107,8 +121,9 @@ QString ComparacionEmpresas::SentenciaFaltantes(const QString& servidor, const Q
     return QStringLiteral(
                "SELECT F.Tipo_Reg, F.Periodo, F.Mes_Operativo, F.[numero asiento], F.orden, L.TC, L.Sucursal, "
                "L.Numero, L.letra, L.fecha, L.Concepto, L.FECHAHORA_GRABACION, "
-               "L.Cuenta, MA_CUENTAS.Descripcion, L.Importe, L.[Debe-Haber], MA_CUENTAS.CODIGO AS Conocida "
-               "FROM (SELECT Tipo_Reg, Periodo, Mes_Operativo, [numero asiento], MIN(orden) AS orden "
+               "L.Cuenta, MA_CUENTAS.Descripcion, L.Importe, L.[Debe-Haber], MA_CUENTAS.CODIGO AS Conocida, F.asientos "
+               "FROM (SELECT Tipo_Reg, Periodo, Mes_Operativo, [numero asiento], MIN(orden) AS orden, "
+               "COUNT(*) OVER () AS asientos "
                "FROM (SELECT Tipo_Reg, Periodo, Mes_Operativo, [numero asiento], "
                "ROW_NUMBER() OVER (ORDER BY TC, Sucursal, Numero, letra, fecha) AS orden "
                "FROM VT_ASIENTOS_SALDO ORIGEN ") +
@@ -259,6 +274,9 @@ ComparacionEmpresas::Fin ComparacionEmpresas::ComparaCuentas() {
     Cada({[this] { AbreInforme(informe_, NombreInforme); }});
     const QString titulo = QStringLiteral("Los REGISTROS mostrados a continuacion, no existen en la base ") +
                            e_.servidor + QLatin1Char('/') + e_.base;
+    // A chart is small, and each copy writes into the table the comparison reads: the result is
+    // read whole before the first account is copied.
+    rs_.CursorLocation = ado::adUseClient;
     return Termina(Recorre(titulo, SentenciaCuentas(e_.servidor, e_.base),
                            {[this] { ListaCuenta(); }, [this] { CopiaCuenta(); }, [this] { rs_.MoveNext(); }},
                            [this] { return rs_.RecordCount(); }));
@@ -297,7 +315,14 @@ void ComparacionEmpresas::CopiaCuenta() {
 // names it.
 struct ComparacionEmpresas::Asiento {
     Valor orden;
-    QString mes, numero, condicion;
+    QString mes, numero;
+    Valor mesOperativo, numeroAsiento, periodo, tipoReg;
+    // Only a copy needs it, so it is written only then.
+    QString Condicion() const {
+        return QStringLiteral("mes_operativo = ") + LiteralValor(mesOperativo) + QStringLiteral(" and [numero asiento] = ") +
+               LiteralValor(numeroAsiento) + QStringLiteral(" and periodo = ") + LiteralValor(periodo) +
+               QStringLiteral(" and tipo_reg = '") + DentroDeLiteral(TextoCanonico(tipoReg)) + QLatin1Char('\'');
+    }
 };
 
 ComparacionEmpresas::Fin ComparacionEmpresas::ComparaAsientos() {
@@ -313,24 +338,17 @@ ComparacionEmpresas::Fin ComparacionEmpresas::ComparaAsientos() {
     Cada({[this] { AbreInforme(informe_, NombreInforme); }, [this] { AbreInforme(resumen_, NombreResumen); }});
     const QString titulo = QStringLiteral("Los asientos mostrados a continuacion, no existen en la base ") +
                            e_.servidor + QLatin1Char('/') + e_.base;
-    const auto asientos = [this] {
-        // Each entry's rows follow one another: the entries are the changes of place.
-        long n = 0;
-        Valor anterior;
-        for (long fila = 1; fila <= rs_.RecordCount(); ++fila) {
-            rs_.AbsolutePosition(fila);
-            const Valor orden = rs_.Fields(fOrden).Value();
-            if (fila == 1 || !(orden == anterior)) ++n;
-            anterior = orden;
-        }
-        return n;
-    };
+    // A year's entries are read forward, one row held at a time, as they are listed: the
+    // result never sits in memory whatever its size. Each copy writes only an entry the
+    // comparison has already found missing.
+    rs_.CursorLocation = ado::adUseServer;
+    const auto asientos = [this] { return rs_.EOF_() ? 0L : static_cast<long>(ValorNumerico(rs_.Fields(fAsientos).Value())); };
     return Termina(Recorre(titulo, SentenciaFaltantes(e_.servidor, e_.base, e_.periodo, e_.mes),
                            {[this] { LeeAsiento(); }, [this] { ListaAsiento(); }, [this] { CopiaAsiento(); },
                             [this] {
                                 // Past whatever of the entry a failing step left unread.
                                 while (!rs_.EOF_() && asiento_ && rs_.Fields(fOrden).Value() == asiento_->orden)
-                                    rs_.MoveNext();
+                                    Siguiente(rs_, s_.dialogos);
                             }},
                            asientos));
 }
@@ -373,13 +391,12 @@ void ComparacionEmpresas::LeeAsiento() {
     auto a = std::make_unique<Asiento>();
     auto valor = [this](int campo) { return rs_.Fields(campo).Value(); };
     a->orden = valor(fOrden);
-    a->mes = TextoConcatena(valor(fMes), s_.regional);
-    a->numero = TextoConcatena(valor(fNumero), s_.regional);
-    a->condicion = QStringLiteral("mes_operativo = ") + TextoCanonico(valor(fMes)) +
-                   QStringLiteral(" and [numero asiento] = ") + TextoCanonico(valor(fNumero)) +
-                   QStringLiteral(" and periodo = ") + TextoCanonico(valor(fPeriodo)) +
-                   QStringLiteral(" and tipo_reg = '") + DentroDeLiteral(TextoCanonico(valor(fTipoReg))) +
-                   QLatin1Char('\'');
+    a->mesOperativo = valor(fMes);
+    a->numeroAsiento = valor(fNumero);
+    a->periodo = valor(fPeriodo);
+    a->tipoReg = valor(fTipoReg);
+    a->mes = TextoConcatena(a->mesOperativo, s_.regional);
+    a->numero = TextoConcatena(a->numeroAsiento, s_.regional);
     asiento_ = std::move(a);
 }
 
@@ -393,7 +410,7 @@ void ComparacionEmpresas::ListaAsiento() {
     // Appended piece by piece: a year's blocks are a hundred megabytes of text.
     QString& bloque = bloque_;
     bloque.resize(0);
-    for (; !rs_.EOF_() && rs_.Fields(fOrden).Value() == asiento_->orden; rs_.MoveNext()) {
+    for (; !rs_.EOF_() && rs_.Fields(fOrden).Value() == asiento_->orden; Siguiente(rs_, s_.dialogos)) {
         if (rs_.Fields(fConocida).Value().EsNulo()) continue;
         if (bloque.isEmpty()) {
             const QString cpte = t(fTC) + QStringLiteral(" ,") + t(fSucursal) + QLatin1Char(' ') + t(fNumeroCpte) +
@@ -442,7 +459,7 @@ void ComparacionEmpresas::ListaAsiento() {
 // One INSERT ... SELECT for all the entry's lines: it goes in whole or not at all.
 void ComparacionEmpresas::CopiaAsiento() {
     if (!e_.insertar()) return;
-    if (const auto falla = Copia(QStringLiteral("MV_ASIENTOS"), asiento_->condicion))
+    if (const auto falla = Copia(QStringLiteral("MV_ASIENTOS"), asiento_->Condicion()))
         FallaCopia(QStringLiteral(" Asiento: ") + asiento_->mes + QLatin1Char('-') + asiento_->numero, *falla);
 }
 

@@ -290,8 +290,8 @@ QString ControlNetos::CondicionLinea() const {
     return QStringLiteral(" where  (TC = '") + Clave(TC) + QStringLiteral("') AND (SUCURSAL = '") + Clave(Sucursal) +
            QStringLiteral("') AND (NUMERO = '") + Clave(Numero) + QStringLiteral("') AND (LETRA = '") + Clave(Letra) +
            QStringLiteral("') AND (FECHA = '") + TextoFecha(CDate(V(Fecha))) +
-           QStringLiteral("') AND [NUMERO ASIENTO] = ") + Util().NzTexto(V(Asiento)) +
-           QStringLiteral(" And SECUENCIA = ") + Util().NzTexto(V(Secuencia)) + QStringLiteral(" and cuenta = '") +
+           QStringLiteral("') AND [NUMERO ASIENTO] = ") + LiteralValor(V(Asiento)) +
+           QStringLiteral(" And SECUENCIA = ") + LiteralValor(V(Secuencia)) + QStringLiteral(" and cuenta = '") +
            Clave(Cuenta) + QStringLiteral("'");
 }
 

@@ -27,6 +27,21 @@ TEST(LiteralesSql, TextoNumeroImporteYFecha) {
     EXPECT_THROW(LiteralFecha(QStringLiteral("no")), ErrorVB);
 }
 
+// A value read back from the database: numbers bare with a point whatever the workstation,
+// anything else whole between apostrophes, never pasted as SQL.
+TEST(LiteralesSql, ValorLeidoDeLaBase) {
+    struct Caso { Valor valor; const char* literal; } casos[] = {
+        {Valor(qint64{237}), "237"},
+        {Valor(-1.25), "-1.25"},
+        {Valor(Moneda::DesdeDiezmilesimos(12345)), "1.2345"},
+        {Valor(QStringLiteral("237 OR 1=1")), "'237 OR 1=1'"},
+        {Valor(QStringLiteral("1' OR '1'='1")), "'1'' OR ''1''=''1'"},
+        {Valor::Null(), "NULL"},
+        {Valor(), "NULL"},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(LiteralValor(c.valor), QString::fromLatin1(c.literal)) << c.literal;
+}
+
 // The four forms the checks and the exports write, each from the one builder.
 TEST(LiteralesSql, RangoDeFechasEnCadaForma) {
     FormaRango where;

@@ -277,6 +277,8 @@ TEST_F(AsientosTest, ListaLosAsientosQueFaltanConSusLineas) {
                                                 carpeta.archivo(ComparacionEmpresas::NombreResumen)}));
     EXPECT_EQ(Cuantos(Base2(), "SELECT COUNT(*) FROM MV_ASIENTOS"), 2);
     EXPECT_EQ(ModGlobal::gPeriodo, 0);  // only a copy sets the current period
+    EXPECT_EQ(avance.mensajes.mid(1, 3),
+              (QStringList{"Procesando... 0 de 3", "Procesando... 1 de 3", "Procesando... 2 de 3"}));
 
     EXPECT_EQ(Corre(true, false, "DEMO2", "2", "4"), Fin::Terminada);
     EXPECT_EQ(QString::fromLatin1(Lee(ComparacionEmpresas::NombreInforme)), titulo + Bloque("4", "1", "00000003"));
@@ -392,6 +394,62 @@ TEST_F(AsientosTest, CopiaPorColumnaYCadaAsientoEnteroONada) {
                            "00000004|1|9999|121.5|D|Venta de prueba|2024-03-15 00:00:00",
                            "00000004|2|4101|121.5|H|-|2024-03-15 00:00:00"})
                   .join('\n'));
+}
+
+// A key value that a number column let in as text ("1 OR 1=1") names its own entry in the
+// copy and nothing else: the entry of another month, which the run does not list, stays out of
+// DESTINO, and no listed entry finds itself copied already and is refused as a duplicate.
+TEST_F(AsientosTest, ValorGuardadoEnLaClaveNoSeLeeComoSql) {
+    EjecutaEnBase(Base2(), "DELETE FROM MV_ASIENTOS");
+    Asiento(Base(), "V", 4, 7, "00000005");
+    EjecutaEnBase(Base(), "UPDATE MV_ASIENTOS SET [NUMERO ASIENTO] = '1 OR 1=1' WHERE NUMERO = '00000001'");
+    Ejercicio(Base(), 2, 2024, 0, 0);
+    // Copy; and should the planted entry itself be refused, go on.
+    for (int r : {respuesta::Yes, respuesta::No}) guion->Responde(r);
+    EXPECT_EQ(Corre(true, true, "DEMO2", "2", "3"), Fin::Terminada);
+    EXPECT_EQ(Lineas(ComparacionEmpresas::NombreResumen).value(0),
+              "3-1 OR 1=1,FC ,0001 00000001 A,15/03/2024,SQLITE/DEMO2");
+    EXPECT_LE(Preguntas().size(), 2);
+    EXPECT_EQ(ConsultaEnBase(Base2(), "SELECT NUMERO || '|' || SECUENCIA FROM MV_ASIENTOS WHERE NUMERO <> '00000001' "
+                                      "ORDER BY NUMERO, SECUENCIA"),
+              (QStringList{"00000002|1", "00000002|2", "00000004|1", "00000004|2"}));
+}
+
+// The entries are read as they are listed: a read that breaks off half-way (here the
+// connection closes after the first entry) is told, and the run does not end as complete.
+TEST_F(AsientosTest, LecturaInterrumpidaNoTerminaComoCompleta) {
+    struct Corta : AvanceGrabado {
+        void Mensaje(const QString& t) override {
+            AvanceGrabado::Mensaje(t);
+            if (t == QLatin1String("Procesando... 1 de 3")) gDB().gCnn.Close();
+        }
+    } corta;
+    ComparacionEmpresas control(EntradasComparacion{"SQLITE", "DEMO2", "DEMO", "2", "0", [] { return false; }},
+                                ServiciosControl{gDB(), kComa, *guion, corta, carpeta.ruta(), {}});
+    EXPECT_EQ(control.ComparaAsientos(), Fin::SinComparacion);
+    EXPECT_EQ(Preguntas(), QStringList{"Atención|Se interrumpió la lectura de los datos: Connection is closed."});
+    EXPECT_EQ(QString::fromLatin1(Lee(ComparacionEmpresas::NombreInforme)), titulo + Bloque("3", "2", "00000002"));
+}
+
+// The entries are still being read while they are copied: each copy is in DESTINO for anyone
+// else to read as soon as it is made, so a run cut short keeps the copies it reported.
+TEST_F(AsientosTest, CadaCopiaQuedaHechaMientrasSeLee) {
+    Ejercicio(Base(), 2, 2024, 0, 0);
+    guion->Responde(respuesta::Yes);
+    QStringList vistas;
+    struct Mira : AvanceGrabado {
+        std::function<void()> al;
+        void Mensaje(const QString& t) override {
+            AvanceGrabado::Mensaje(t);
+            if (t.startsWith(QLatin1String("Procesando... ")) && t != QLatin1String("Procesando... 0 de 3")) al();
+        }
+    } mira;
+    mira.al = [&] { vistas << ConsultaEnBase(Base2(), "SELECT COUNT(*) FROM MV_ASIENTOS").value(0); };
+    ComparacionEmpresas control(EntradasComparacion{"SQLITE", "DEMO2", "DEMO", "2", "0", [] { return true; }},
+                                ServiciosControl{gDB(), kComa, *guion, mira, carpeta.ruta(), {}});
+    EXPECT_EQ(control.ComparaAsientos(), Fin::Terminada);
+    EXPECT_EQ(vistas, (QStringList{"4", "6"}));
+    EXPECT_EQ(Cuantos(Base2(), "SELECT COUNT(*) FROM MV_ASIENTOS"), 8);
 }
 
 // The years cannot be read and the error is answered by leaving: nothing is written to DESTINO.

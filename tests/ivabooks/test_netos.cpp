@@ -323,6 +323,32 @@ TEST_F(ConNetos, UnaCorreccionRechazadaNoPasaPorHecha) {
     }
 }
 
+// A key value that a number column let in as text ("1 OR 1=1") is compared whole when the
+// correction names its line: the other vouchers' lines on the same account and sequence keep
+// their nets, and the report tells what came of the planted line.
+TEST_F(ConNetos, ValorGuardadoEnLaClaveNoSeLeeComoSql) {
+    for (const char* columna : {"[NUMERO ASIENTO]", "SECUENCIA"}) {
+        SCOPED_TRACE(columna);
+        ASSERT_TRUE(EjecutaEnBase(Base(), QStringLiteral("DELETE FROM MV_ASIENTOS")));
+        for (int n = 1; n <= 3; ++n) {
+            // The first voucher's total says its net is off; the others agree with their IVA.
+            LineaAsiento l = n == 1 ? Venta(1000, 231, 21, 1331) : Venta(500, 105, 21, 605);
+            l.asiento = n;
+            l.numero = QStringLiteral("0000000%1").arg(n);
+            ASSERT_TRUE(InsertaLineaAsiento(Base(), l));
+        }
+        ASSERT_TRUE(EjecutaEnBase(Base(), QStringLiteral("UPDATE MV_ASIENTOS SET %1 = '1 OR 1=1' WHERE NUMERO = '00000001'")
+                                              .arg(QLatin1String(columna))));
+        ASSERT_TRUE(Corre({}));
+        const QStringList informe = Informe();
+        ASSERT_EQ(informe.size(), 5);
+        const bool aplicada = !informe[4].contains(QStringLiteral("NO APLICADO"));
+        EXPECT_TRUE(informe[4].startsWith(QStringLiteral("15/03/2024\tFC000100000001A\t1000\t1100\t-100")));
+        EXPECT_EQ(Netos(), (QStringList{aplicada ? QStringLiteral("1100.0000") : QStringLiteral("1000.0000"),
+                                        QStringLiteral("500.0000"), QStringLiteral("500.0000")}));
+    }
+}
+
 // The non-taxed pass lists a refused change with its reason, and the amount stays.
 TEST_F(ConNetos, UnNoGravadoRechazadoSeListaComoNoAplicado) {
     LineaAsiento l = Venta(900, 210, 21, 1210);
