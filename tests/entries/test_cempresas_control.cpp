@@ -428,7 +428,9 @@ TEST_F(AsientosTest, LecturaInterrumpidaNoTerminaComoCompleta) {
                                 ServiciosControl{gDB(), kComa, *guion, corta, carpeta.ruta(), {}});
     EXPECT_EQ(control.ComparaAsientos(), Fin::SinComparacion);
     EXPECT_EQ(Preguntas(), QStringList{"Atención|Se interrumpió la lectura de los datos: Connection is closed."});
-    EXPECT_EQ(QString::fromLatin1(Lee(ComparacionEmpresas::NombreInforme)), titulo + Bloque("3", "2", "00000002"));
+    // The entries listed before the break stay, marked as an unfinished report.
+    EXPECT_EQ(QString::fromLatin1(Lee(ComparacionEmpresas::NombreInforme)),
+              titulo + Bloque("3", "2", "00000002") + LineaInformeIncompleto + "\r\n");
 }
 
 // The entries are still being read while they are copied: each copy is in DESTINO for anyone
