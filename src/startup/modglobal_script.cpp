@@ -43,7 +43,6 @@ void GActualizarDatoScript(const QStringList& lineas, bool& hayError, long& nroE
     QString script;
     QString texto;
     long numero = 0;
-    bool vacio = false;
     const auto respondedor = [](const ErrorVB& e) {
         return MuestraError(e, std::nullopt, QStringLiteral("GActualizarDatoScript"));
     };
@@ -53,15 +52,14 @@ void GActualizarDatoScript(const QStringList& lineas, bool& hayError, long& nroE
                 hayError = false;
                 for (const QString& linea : lineas)
                     if (!linea.trimmed().isEmpty()) script += kCR + linea;
-                vacio = script.isEmpty();
+                // Nothing to run: the caller's statement and error number stay as they were.
+                return script.isEmpty() ? Flujo::Fin : Flujo::Sigue;
             },
             [&] {
-                if (vacio) return;
                 script = QStringLiteral("BEGIN TRANSACTION ") + kCR + kCR + script + kCR;
                 sqlEjecutado = script;
             },
             [&] {
-                if (vacio) return;
                 try {
                     gDB().EjecutaConsultaSQL(script);
                 } catch (const ErrorVB&) {
@@ -69,7 +67,6 @@ void GActualizarDatoScript(const QStringList& lineas, bool& hayError, long& nroE
                 }
             },
             [&] {
-                if (vacio) return;
                 ado::Errors& coleccion = gDB().gCnn.Errors();
                 std::vector<ado::Error> errores;
                 for (int i = 0; i < coleccion.Count(); ++i)
@@ -94,7 +91,6 @@ void GActualizarDatoScript(const QStringList& lineas, bool& hayError, long& nroE
                 }
             },
             [&] {
-                if (vacio) return;
                 if (!hayError) {
                     gDB().EjecutaConsultaSQL(QStringLiteral("COMMIT TRANSACTION"));
                     return;
@@ -107,9 +103,7 @@ void GActualizarDatoScript(const QStringList& lineas, bool& hayError, long& nroE
                 if (!texto.trimmed().isEmpty() && mostrar)
                     Dlg().MsgBox(texto, estilo::Critical | estilo::OK, QStringLiteral("Aviso al Operador!"));
             },
-            [&] {
-                if (!vacio) nroError = numero;
-            },
+            [&] { nroError = numero; },
         },
         respondedor);
     (void)resultado;
