@@ -4,7 +4,7 @@
 #include "comun/fixture_db_dll.h"
 #include "controles/informe.h"
 #include "controles/literales_sql.h"
-#include "controles/sentencia.h"
+#include "data/sentencia.h"
 #include "controles/servicios_control.h"
 #include "controles/transaccion.h"
 #include "platform/basic/conversiones.h"

@@ -1,4 +1,4 @@
-#include "controles/sentencia.h"
+#include "data/sentencia.h"
 
 #include "data/db_dll.h"
 
