@@ -144,7 +144,7 @@ TEST(Pasos, UnPasoQueTerminaAcabaLaListaSinError) {
 }
 
 TEST(Pasos, UnPasoQueTerminaElBucleDejaSeguirALaListaQueLoContiene) {
-    DialogoGuionado d({});
+    DialogoGuionado d({3});  // a question would leave: none is expected
     int actual = 0;
     QStringList hecho;
     const auto r = EjecutaPasos({PasoMientras([&] { return actual < 5; },
