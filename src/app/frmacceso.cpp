@@ -269,17 +269,16 @@ void frmAcceso::llenarlist() {
     const auto respondedor = [](const ErrorVB& e) {
         return ModGlobal::MuestraError(e, std::nullopt, QStringLiteral("FormLoad"));
     };
-    bool sinArchivo = false;
     const std::vector<Paso> pasos{
         [&] {
             rutaBases_ = ArchivoBases();
-            sinArchivo = !ModGlobal::ExisteArchivo(rutaBases_);
+            const bool hayArchivo = ModGlobal::ExisteArchivo(rutaBases_);
             lstBases->clear();
+            // Without the file the list stays empty.
+            return hayArchivo ? Flujo::Sigue : Flujo::Fin;
         },
-        [&] {
-            if (!sinArchivo) lector.emplace(rutaBases_);
-        },
-        PasoMientras([&] { return !sinArchivo && lector && !lector->Fin(); },
+        [&] { lector.emplace(rutaBases_); },
+        PasoMientras([&] { return lector && !lector->Fin(); },
                      {[&] { lector->Lee(leido_); },
                       [&] {
                           if (!leido_.Nombre.trimmed().isEmpty()) lstBases->addItem(leido_.Nombre);

@@ -63,52 +63,42 @@ bool frmAcceso::ExisteBaseDeDatos(const QString& Servidor, const QString& Dbname
 }
 
 void frmAcceso::CmdRegistrar_Click() {
-    bool termina = false;  // the procedure stops here
-    bool alFinal = false;  // an error sent the procedure to its closing steps
     bool registrado = false;
     QString servidorParte, clave, servidorCaja;
+    // A registration ends the checks; the closing steps follow.
     const auto registra = [&] {
         const QString base = TxtDbName->text();
         LBM_Common::RegistraConexion(clave, base, base, base, servidorCaja);
         registrado = true;
+        return Flujo::Fin;
     };
-    const auto antes = [&] { return termina || alFinal || registrado; };
-    const std::vector<Paso> pasos{
+    const std::vector<Paso> comprobaciones{
         [&] {
             servidorParte = TxtServidor->text().toUpper().trimmed();
             if (servidorParte.contains(QLatin1Char(':'))) servidorParte = servidorParte.section(QLatin1Char(':'), 0, 0);
         },
+        [&] { clave = TxtDbName->text().toUpper().trimmed() + QStringLiteral(" / ") + servidorParte; },
         [&] {
-            if (alFinal) return;
-            clave = TxtDbName->text().toUpper().trimmed() + QStringLiteral(" / ") + servidorParte;
-        },
-        [&] {
-            if (alFinal) return;
             servidorEncontrado_.clear();
             DatosBase(clave);
-            if (!servidorEncontrado_.trimmed().isEmpty()) {
-                Dlg().MsgBox(QStringLiteral("La conexion que intenta registrar ya existe "), estilo::Information,
-                             QStringLiteral("Atencion"));
-                termina = true;
-            }
+            if (servidorEncontrado_.trimmed().isEmpty()) return Flujo::Sigue;
+            Dlg().MsgBox(QStringLiteral("La conexion que intenta registrar ya existe "), estilo::Information,
+                         QStringLiteral("Atencion"));
+            return Flujo::Fin;
         },
         [&] {
-            if (antes()) return;
             const Moneda m = Util().TextoAMoneda(TxtPuerto->text());
             puerto_ = m.Diezmilesimos() == 0 ? QStringLiteral("1433") : m.TextoSQL();
         },
         [&] {
-            if (antes()) return;
             for (QLineEdit* c : {TxtServidor, TxtUserId, TxtUserPassword, TxtDbName}) c->setText(c->text().trimmed());
             servidorCaja = TxtServidor->text();
         },
         [&] {
-            if (antes()) return;
             const QString base = TxtDbName->text().toUpper();
-            if (ExisteBaseDeDatos(servidorCaja, base, base, base, DB_Dll::pSQLOLEDB())) registra();
+            return ExisteBaseDeDatos(servidorCaja, base, base, base, DB_Dll::pSQLOLEDB()) ? registra() : Flujo::Sigue;
         },
         [&] {
-            if (antes()) return;
             // The typed login is tried on a data-access object of its own, so the session's
             // connection and its properties stay as they are.
             DB_Dll prueba;
@@ -117,17 +107,15 @@ void frmAcceso::CmdRegistrar_Click() {
             prueba.gUserPassWord = TxtUserPassword->text();
             prueba.gDBName = TxtDbName->text();
             prueba.OpenServerADODB(false, ado::adUseClient, QString(), false, false);
-            if (prueba.gOpenFlag) {
-                registra();
-                return;
-            }
+            if (prueba.gOpenFlag) return registra();
             Dlg().MsgBox(QStringLiteral("NO SE PUDO CONECTAR AL SERVIDOR ") + servidorCaja +
                              QStringLiteral(" VERIFIQUE EL NOMBRE DE USUARIO Y PASSWORD INGRESADO"),
                          estilo::Information, QStringLiteral("AVISO AL OPERADOR"));
-            termina = true;
+            return Flujo::Fin;
         },
+    };
+    const std::vector<Paso> cierre{
         [&] {
-            if (termina) return;
             const QString carpeta = Util().AgregaBarra(CarpetaDatos());
             if (!QFile::exists(carpeta + QStringLiteral("ODBC.exe"))) return;
             // The suite's ODBC set-up program learns the server and the database just registered.
@@ -135,16 +123,24 @@ void frmAcceso::CmdRegistrar_Click() {
                                     {QStringLiteral("Server=") + servidorCaja + QStringLiteral(";DB=") +
                                      TxtDbName->text() + QStringLiteral(";")});
         },
-        [&] {
-            if (!termina) llenarlist();
-        },
+        [&] { llenarlist(); },
     };
-    EjecutaPasos(pasos, [&](const ErrorVB& e) {
-        if (ErrorIgnorable(e.Number)) return respuestas::Omitir;
+    // Shows a failure; false for the errors of a registration that are no failure.
+    const auto muestraFalla = [](const ErrorVB& e) {
+        if (ErrorIgnorable(e.Number)) return false;
         Dlg().MsgBox(QStringLiteral("SQL Server start failed.  ") + QLatin1Char('\r') +
                          QStringLiteral("SQL-DMO error:  ") + Str(e.Number) + QStringLiteral(" ") + e.Description,
                      estilo::OK, QString());
-        alFinal = true;
+        return true;
+    };
+    // A failure in the checks sends the procedure to its closing steps.
+    const ResultadoPasos r = EjecutaPasos(comprobaciones, [&](const ErrorVB& e) {
+        return muestraFalla(e) ? respuestas::Anular : respuestas::Omitir;
+    });
+    // A connection that exists already or cannot be reached has been explained: nothing more.
+    if (r.Terminado && !registrado) return;
+    EjecutaPasos(cierre, [&](const ErrorVB& e) {
+        muestraFalla(e);
         return respuestas::Omitir;
     });
 }

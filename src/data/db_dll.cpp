@@ -140,7 +140,6 @@ QString TextoFallaConexion(const ado::Error& e) {
 void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString& ConnString,
                              bool ValidaAdmin, bool MuestraError) {
     bool reintentoAbierto = false;
-    bool fin = false;  // the routine ended before its last step
     const std::vector<Paso> pasos{
         [&] {
             gOpenFlag = true;
@@ -151,29 +150,27 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
             else gConnString = ConnString;
         },
         [&] {
-            if (!PideParametrosSQL) return;
-            if (!PideConexion(*this)) {
-                fin = true;
-                return;
-            }
+            if (!PideParametrosSQL) return Flujo::Sigue;
+            // A dialog that was not accepted leaves nothing to open.
+            if (!PideConexion(*this)) return Flujo::Fin;
             gConnString = ArmaCadenaConexion(*this);
+            return Flujo::Sigue;
         },
         [&] {
-            if (fin) return;
             gCnn.CursorLocation = static_cast<int>(lCursor);
             gCnn.Open(gConnString, QString(), QString(), -1);
         },
         [&] {
-            if (fin || ValidaAdmin) return;
+            if (ValidaAdmin) return Flujo::Sigue;
             gEsAdmin = true;
-            fin = true;
+            return Flujo::Fin;
         },
         [&] {
-            if (fin || gDBName.trimmed().isEmpty()) return;
+            if (gDBName.trimmed().isEmpty()) return;
             gCnn.SetDefaultDatabase(gDBName);
         },
         [&] {
-            if (fin || gDBName.trimmed().isEmpty()) return;
+            if (gDBName.trimmed().isEmpty()) return;
             if (!gDB().ExisteTablaDB(QStringLiteral("TA_USUARIOS"))) return;
             if (!MuestraError) {
                 gEsAdmin = true;

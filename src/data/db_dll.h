@@ -5,7 +5,8 @@
 //
 // Failures follow the runtime's rules: a failing step asks a dialog whose answer retries it
 // (4), goes on with the next step (5) or leaves (anything else). Action statements never
-// raise: their failure stays in gCnn.Errors() for the caller to read.
+// raise: their failure stays in gCnn.Errors(), which EjecutaSentencia (data/sentencia.h) reads
+// for the callers.
 #include "platform/ado/ado.h"
 #include "platform/basic/error_vb.h"
 #include "platform/basic/valor.h"

@@ -3,9 +3,9 @@
 #include "controles/informe.h"
 #include "controles/literales_sql.h"
 #include "controles/recorrido.h"
-#include "controles/sentencia.h"
 #include "controles/transaccion.h"
 #include "data/db_dll.h"
+#include "data/sentencia.h"
 #include "entries/control_balanceo.h"
 #include "platform/basic/carpetas.h"
 #include "platform/basic/conversiones.h"
@@ -301,15 +301,6 @@ QString AjusteBalanceo::CuentaAjuste(const Comprobante& c, int secuencia, const 
     return cuenta.isEmpty() ? e_.cuenta.trimmed() : cuenta;
 }
 
-bool AjusteBalanceo::Ejecutada(const QString& sentencia, QString* descripcion, qint64* nativo) {
-    long afectados = 0;
-    const auto falla = EjecutaSentencia(s_.db, sentencia, &afectados);
-    if (!falla) return true;
-    if (descripcion) *descripcion = falla->error.Description;
-    if (nativo) *nativo = falla->error.NativeError;
-    return false;
-}
-
 std::optional<AjusteBalanceo::Aviso> AjusteBalanceo::InsertaLinea(const Comprobante& c, PrimeraLinea& l,
                                                                    const QString& cuentaCabecera, QString& error) {
     const bool credito = c.saldo > Moneda();
@@ -348,12 +339,12 @@ std::optional<AjusteBalanceo::Aviso> AjusteBalanceo::InsertaLinea(const Comproba
         QString sentencia;
         for (const QString& s : sentencias) sentencia += s + QStringLiteral("\r\n");
 
-        QString descripcion;
-        qint64 nativo = 0;
-        if (Ejecutada(sentencia, &descripcion, &nativo)) return std::nullopt;
+        const auto falla = EjecutaSentencia(s_.db, sentencia);
+        if (!falla) return std::nullopt;
         // Another line took the number meanwhile: the next one is tried.
-        if (nativo == ClaveDuplicada && ++l.secuencia < UltimaSecuencia) continue;
+        if (falla->error.NativeError == ClaveDuplicada && ++l.secuencia < UltimaSecuencia) continue;
         // The answer changes nothing: the run goes on with the next voucher.
+        const QString& descripcion = falla->error.Description;
         error = descripcion;
         return Aviso{descripcion + QStringLiteral("\r\nFecha del Asiento: ") + c.fechaTexto,
                      QStringLiteral("ATENCIÓN"), estilo::AbortRetryIgnore | estilo::Critical};
@@ -374,10 +365,9 @@ std::optional<AjusteBalanceo::Aviso> AjusteBalanceo::CorrigeIva(const Comprobant
                                 DentroDeLiteral(c.tc) + QStringLiteral("' AND IDCOMPROBANTE = '") + DentroDeLiteral(c.Identidad()) +
                                 QStringLiteral("'");
     for (const QString& s : {asientos, comprobante}) {
-        QString descripcion;
-        if (!Ejecutada(s, &descripcion)) {
-            error = descripcion;
-            return Aviso{descripcion, {}, estilo::OK};
+        if (const auto falla = EjecutaSentencia(s_.db, s)) {
+            error = falla->error.Description;
+            return Aviso{error, {}, estilo::OK};
         }
     }
     return std::nullopt;

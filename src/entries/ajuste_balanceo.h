@@ -106,7 +106,6 @@ private:
     std::optional<Aviso> InsertaLinea(const Comprobante& c, PrimeraLinea& l, const QString& cuentaCabecera,
                                       QString& error);
     std::optional<Aviso> CorrigeIva(const Comprobante& c, QString& error);
-    bool Ejecutada(const QString& sentencia, QString* descripcion, qint64* nativo = nullptr);
 
     EntradasAjuste e_;
     ServiciosControl s_;

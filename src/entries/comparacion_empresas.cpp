@@ -3,6 +3,7 @@
 #include "controles/informe.h"
 #include "controles/literales_sql.h"
 #include "data/db_dll.h"
+#include "data/sentencia.h"
 #include "platform/basic/conversiones.h"
 #include "platform/dialogos/dialogos.h"
 #include "platform/utilidades/utilidades.h"
@@ -245,21 +246,14 @@ std::optional<QString> ComparacionEmpresas::Copia(const QString& tabla, const QS
     const QString columnas = ColumnasComunes(tabla);
     if (columnas.isEmpty())
         return QStringLiteral("No se pudieron leer las columnas de ") + Destino(tabla) + QStringLiteral(" y de ") + tabla;
-    long afectados = 0;
-    s_.db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO ") + Destino(tabla) + QStringLiteral(" (") + columnas +
-                                 QStringLiteral(") SELECT ") + columnas + QStringLiteral(" FROM ") + tabla +
-                                 QStringLiteral(" WHERE ") + condicion,
-                             &afectados);
-    ado::Errors& errores = s_.db.gCnn.Errors();
-    if (errores.Count() == 0) {
-        // DESTINO has changed: the reports are the record of it, kept by a run that stops.
-        informe_.AnotaCambios();
-        resumen_.AnotaCambios();
-        return std::nullopt;
-    }
-    const QString descripcion = errores.Item(0).Description;
-    errores.Clear();
-    return descripcion;
+    const auto falla = EjecutaSentencia(s_.db, QStringLiteral("INSERT INTO ") + Destino(tabla) + QStringLiteral(" (") +
+                                                   columnas + QStringLiteral(") SELECT ") + columnas +
+                                                   QStringLiteral(" FROM ") + tabla + QStringLiteral(" WHERE ") + condicion);
+    if (falla) return falla->error.Description;
+    // DESTINO has changed: the reports are the record of it, kept by a run that stops.
+    informe_.AnotaCambios();
+    resumen_.AnotaCambios();
+    return std::nullopt;
 }
 
 // ---------------------------------------------------------------- accounts

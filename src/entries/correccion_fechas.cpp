@@ -3,9 +3,9 @@
 #include "controles/informe.h"
 #include "controles/literales_sql.h"
 #include "controles/recorrido.h"
-#include "controles/sentencia.h"
 #include "controles/transaccion.h"
 #include "data/db_dll.h"
+#include "data/sentencia.h"
 #include "platform/basic/conversiones.h"
 #include "platform/utilidades/utilidades.h"
 

@@ -1,9 +1,9 @@
 #include "exports/exportacion_estudio.h"
 
 #include "controles/literales_sql.h"
-#include "controles/sentencia.h"
 #include "controles/servicios_control.h"
 #include "data/db_dll.h"
+#include "data/sentencia.h"
 #include "exports/modexportarexcel.h"
 #include "platform/ado/ado.h"
 #include "platform/basic/conversiones.h"

@@ -100,9 +100,7 @@ void ControlHuecos::Encabezado() {
 bool ControlHuecos::Ejecuta() {
     auto cede = [this] { s_.avance.Cede(); };
     auto siCompara = [this](Paso paso) {
-        return Paso([this, paso = std::move(paso)] {
-            if (compara_) paso();
-        });
+        return Paso([this, paso = std::move(paso)] { return compara_ ? paso() : Flujo::Sigue; });
     };
     if (!LeeEntradas({[this] {
                          tipo_ = TipoDe(e_.comprobante);

@@ -2,8 +2,8 @@
 
 #include "controles/informe.h"
 #include "controles/literales_sql.h"
-#include "controles/sentencia.h"
 #include "data/db_dll.h"
+#include "data/sentencia.h"
 #include "platform/basic/conversiones.h"
 #include "platform/utilidades/utilidades.h"
 

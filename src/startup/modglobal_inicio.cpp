@@ -55,7 +55,7 @@ int TrampaInicio(const ErrorVB& e) {
 namespace {
 
 // One step of the start-up under its trap.
-void Paso(const std::function<void()>& paso) { EjecutaPasos({paso}, TrampaInicio); }
+void BajoTrampa(const std::function<void()>& paso) { EjecutaPasos({paso}, TrampaInicio); }
 
 // Where the login stands after the check and its retries.
 struct Reconexion {
@@ -184,26 +184,26 @@ void IniciaAplicacion(bool usarIni, const QString& lineaComando, QString& cadena
     bool cadenaOracle = false;  // the Oracle rule, not the caller, gave the connection string
     bool conecta = false;
 
-    Paso([] {
+    BajoTrampa([] {
         bool cancelado = false;
         Aviso().CartelInicio(QStringLiteral("Conectando Base de Datos"), false);
         Aviso().CartelMostrar(cancelado, QStringLiteral("Iniciando Aplicacion"), AppEXEName(),
                                  QStringLiteral("Espere por favor"));
     });
-    Paso([&] {
+    BajoTrampa([&] {
         carpeta = Util().AgregaBarra(CarpetaDatos());
         gArchivoAyuda = carpeta + QStringLiteral("htmlhelp") + QDir::separator() + QStringLiteral("zavoketrinx.chm");
     });
-    Paso([] {
+    BajoTrampa([] {
         gCLetra = 0;
         gCFondo = 0xFFFFFF;
     });
-    Paso([&] { cadena = lineaComando.isEmpty() ? gComando : lineaComando; });
-    Paso([&] {
+    BajoTrampa([&] { cadena = lineaComando.isEmpty() ? gComando : lineaComando; });
+    BajoTrampa([&] {
         if (usarIni && cadena.trimmed().isEmpty()) cadena = ParametrosIni();
     });
-    Paso([] { LeeEstiloBarras(); });
-    Paso([&] {
+    BajoTrampa([] { LeeEstiloBarras(); });
+    BajoTrampa([&] {
         conecta = !gDB().gOpenFlag;
         if (!conecta) return;
         parametros = ParametrosInicio::Lee(cadena, sesion.gClaveUsuario);
@@ -220,7 +220,7 @@ void IniciaAplicacion(bool usarIni, const QString& lineaComando, QString& cadena
 
     for (;;) {
         if (conecta) {
-            Paso([&] {
+            BajoTrampa([&] {
                 DB_Dll& db = gDB();
                 // Another database named in the login dialog replaces the open one.
                 if (db.gCnn.State() == ado::adStateOpen) db.gCnn.Close();
@@ -228,24 +228,24 @@ void IniciaAplicacion(bool usarIni, const QString& lineaComando, QString& cadena
                 db.gUsuario = db.gDBName = db.gUserPassWord = parametros.BaseDatos;
                 db.gServidor = parametros.Servidor;
             });
-            Paso([&] {
+            BajoTrampa([&] {
                 const bool pide = parametros.Servidor.trimmed().isEmpty() || parametros.Usuario.trimmed().isEmpty();
                 gDB().OpenServerADODB(pide, cursor, cadenaConexion, true, true);
             });
-            Paso([] {
+            BajoTrampa([] {
                 if (!gDB().gOpenFlag) Termina();
             });
-            Paso([] { ConectaEstadisticas(); });
-            Paso([] {
+            BajoTrampa([] { ConectaEstadisticas(); });
+            BajoTrampa([] {
                 gDB().gCnn.CommandTimeout = gTimeOut;
                 gDB().gCnn.IsolationLevel = ado::adXactReadUncommitted;
             });
         }
         if (!gDB().gDBName.isEmpty()) {
             const QString definiciones = carpeta + QStringLiteral("consultas.vqx");
-            Paso([&] { Impre().CarpetaAplicacion = carpeta; });
-            Paso([] { gDB().gCnn.SetDefaultDatabase(gDB().gDBName); });
-            Paso([&] {
+            BajoTrampa([&] { Impre().CarpetaAplicacion = carpeta; });
+            BajoTrampa([] { gDB().gCnn.SetDefaultDatabase(gDB().gDBName); });
+            BajoTrampa([&] {
                 Buscador().CadenaConexion = gDB().gConnString;
                 Buscador().Habilitado = true;
                 Buscador().ArchivoDefiniciones = definiciones;
@@ -259,10 +259,10 @@ void IniciaAplicacion(bool usarIni, const QString& lineaComando, QString& cadena
                              const int r = MuestraError(e, std::nullopt, QStringLiteral("IniciaAplicacion"));
                              return r == respuestas::Reintentar ? r : int(respuestas::Omitir);
                          });
-            Paso([] { gDB().gCnn.SetDefaultDatabase(gDB().gDBName); });
-            Paso([&] { CargaConfiguracion(carpeta); });
+            BajoTrampa([] { gDB().gCnn.SetDefaultDatabase(gDB().gDBName); });
+            BajoTrampa([&] { CargaConfiguracion(carpeta); });
         }
-        Paso([&] {
+        BajoTrampa([&] {
             if (sesion.gClaveUsuario != MarcaClaveGuardada) return;
             ado::Recordset rs;
             gDB().AbrirRecordset(QStringLiteral("Select * from ta_usuarios  with(nolock)  where Nombre = '") +
@@ -275,7 +275,7 @@ void IniciaAplicacion(bool usarIni, const QString& lineaComando, QString& cadena
         });
         bool aceptado = true;
         Reconexion otra;
-        Paso([&] {
+        BajoTrampa([&] {
             if (!ValidaUsuario(sesion.gUsuarioLogeado, sesion.gClaveUsuario)) aceptado = ReintentaLogin(otra);
         });
         if (aceptado) break;
@@ -287,9 +287,9 @@ void IniciaAplicacion(bool usarIni, const QString& lineaComando, QString& cadena
         cadenaOracle = false;
         conecta = true;
     }
-    Paso([] { CalculaAdministrador(); });
-    Paso([] { ControlAcceso(QString()); });
-    Paso([] { Aviso().CartelCerrar(); });
+    BajoTrampa([] { CalculaAdministrador(); });
+    BajoTrampa([] { ControlAcceso(QString()); });
+    BajoTrampa([] { Aviso().CartelCerrar(); });
 }
 
 }  // namespace kv::ModGlobal

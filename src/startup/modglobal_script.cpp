@@ -2,6 +2,7 @@
 
 #include "data/db_dll.h"
 #include "data/log_errores.h"
+#include "data/sentencia.h"
 #include "data/sesion.h"
 #include "platform/basic/conversiones.h"
 #include "platform/basic/pasos.h"
@@ -25,11 +26,6 @@ QString Literal(const QString& texto) {
     return QLatin1Char('\'') + Util().TextoSQL(texto, Utilidades::FormatoCodigo) + QLatin1Char('\'');
 }
 
-// SQL Server reports PRINT output, a changed database context or "The statement has been
-// terminated." in the same collection as its errors, in SQLSTATE class 01; none of them
-// means the statement failed.
-bool EsInformativo(const ado::Error& e) { return e.SQLState.startsWith(QLatin1String("01")); }
-
 QString LineaError(const ado::Error& e) {
     return QString::number(e.NativeError) + QStringLiteral(" : ") + e.Description + kCRLF;
 }
@@ -43,7 +39,6 @@ void GActualizarDatoScript(const QStringList& lineas, bool& hayError, long& nroE
     QString script;
     QString texto;
     long numero = 0;
-    bool vacio = false;
     const auto respondedor = [](const ErrorVB& e) {
         return MuestraError(e, std::nullopt, QStringLiteral("GActualizarDatoScript"));
     };
@@ -53,29 +48,17 @@ void GActualizarDatoScript(const QStringList& lineas, bool& hayError, long& nroE
                 hayError = false;
                 for (const QString& linea : lineas)
                     if (!linea.trimmed().isEmpty()) script += kCR + linea;
-                vacio = script.isEmpty();
+                // Nothing to run: the caller's statement and error number stay as they were.
+                return script.isEmpty() ? Flujo::Fin : Flujo::Sigue;
             },
             [&] {
-                if (vacio) return;
                 script = QStringLiteral("BEGIN TRANSACTION ") + kCR + kCR + script + kCR;
                 sqlEjecutado = script;
             },
             [&] {
-                if (vacio) return;
-                try {
-                    gDB().EjecutaConsultaSQL(script);
-                } catch (const ErrorVB&) {
-                    // The statements' own failures are read from the error collection below.
-                }
-            },
-            [&] {
-                if (vacio) return;
-                ado::Errors& coleccion = gDB().gCnn.Errors();
-                std::vector<ado::Error> errores;
-                for (int i = 0; i < coleccion.Count(); ++i)
-                    if (!EsInformativo(coleccion.Item(i))) errores.push_back(coleccion.Item(i));
-                coleccion.Clear();
-                if (errores.empty()) return;
+                const auto falla = EjecutaSentencia(gDB(), script);
+                if (!falla) return;
+                const std::vector<ado::Error>& errores = falla->errores;
                 numero = static_cast<long>(errores.front().NativeError);
                 hayError = true;
                 if (errores.size() == 1) {
@@ -94,7 +77,6 @@ void GActualizarDatoScript(const QStringList& lineas, bool& hayError, long& nroE
                 }
             },
             [&] {
-                if (vacio) return;
                 if (!hayError) {
                     gDB().EjecutaConsultaSQL(QStringLiteral("COMMIT TRANSACTION"));
                     return;
@@ -107,9 +89,7 @@ void GActualizarDatoScript(const QStringList& lineas, bool& hayError, long& nroE
                 if (!texto.trimmed().isEmpty() && mostrar)
                     Dlg().MsgBox(texto, estilo::Critical | estilo::OK, QStringLiteral("Aviso al Operador!"));
             },
-            [&] {
-                if (!vacio) nroError = numero;
-            },
+            [&] { nroError = numero; },
         },
         respondedor);
     (void)resultado;
@@ -122,14 +102,13 @@ void GrabaErrorAuxErr(const QString& sentencia, const QString& proceso, long nro
     const QString fecha = TextoFechaHora(AhoraLog(), false);
     EjecutaPasos(
         {[&] {
-            gDB().EjecutaConsultaSQL(
+            // The trace is best effort: its own failure must not look like the caller's.
+            (void)EjecutaSentencia(gDB(),
                 QStringLiteral("INSERT INTO AUX_ERR (Proceso, fecha, Error, Descripcion, SQL, PC, Usuario) VALUES (") +
                 Literal(nombre) + QLatin1Char(',') + Literal(fecha) + QLatin1Char(',') + QString::number(nroError) +
                 QLatin1Char(',') + Literal(Util().Recorta(descripcion, 250)) + QLatin1Char(',') + Literal(sentencia) +
                 QLatin1Char(',') + Literal(UtilWin().NombreEquipo()) + QLatin1Char(',') +
                 Literal(SesionGlobal().gUsuarioLogeado) + QLatin1Char(')'));
-            // The trace is best effort: its own failure must not look like the caller's.
-            gDB().gCnn.Errors().Clear();
         }},
         [](const ErrorVB&) { return respuestas::Omitir; });
 }

@@ -192,6 +192,25 @@ TEST_F(FrmAccesoPrueba, UnServidorQueNoRespondeDaElAvisoYNoEscribeNada) {
     SesionIntacta();
 }
 
+// A failure while the new connection is checked is told once, nothing is registered, and the
+// closing steps still run: the list is read again from the file.
+TEST_F(FrmAccesoPrueba, UnaFallaAlComprobarSeAvisaYLaListaSeVuelveALeer) {
+    Registrada("DB / SRV01", "db", "srv01");
+    const QByteArray antes = carpeta.Lee("BASES.TXT");
+    frmAcceso f;
+    Tipea(f, "pepe", "x", "otra", "sqlite");
+    f.TxtPuerto->setText(QStringLiteral("99999999999999999999999"));
+    f.lstBases->clear();
+    f.CmdRegistrar_Click();
+    ASSERT_EQ(guion->preguntas().size(), 1u);
+    EXPECT_TRUE(guion->preguntas()[0].texto.startsWith("SQL Server start failed.  \rSQL-DMO error:   6 "))
+        << guion->preguntas()[0].texto.toStdString();
+    EXPECT_EQ(carpeta.Lee("BASES.TXT"), antes);
+    ASSERT_EQ(f.lstBases->count(), 1);
+    EXPECT_EQ(f.lstBases->item(0)->text(), "DB / SRV01");
+    SesionIntacta();
+}
+
 TEST_F(FrmAccesoPrueba, ElegirUnaConexionCargaServidorPuertoYBase) {
     Registrada("DB / SRV01", "db", "srv01:1500");
     Registrada("EMP / SRV02", "emp", "srv02");

@@ -1,10 +1,9 @@
 // What every check shares: the literals and date ranges of their statements, the report path,
-// the error dialog asked through the dialogs a check was handed, a statement's failure read
-// once, the unit of work, and the program's services with the seam tests use.
+// the error dialog asked through the dialogs a check was handed, the unit of work, and the
+// program's services with the seam tests use.
 #include "comun/fixture_db_dll.h"
 #include "controles/informe.h"
 #include "controles/literales_sql.h"
-#include "controles/sentencia.h"
 #include "controles/servicios_control.h"
 #include "controles/transaccion.h"
 #include "platform/basic/conversiones.h"
@@ -256,21 +255,6 @@ protected:
         return int(ValorNumerico(rs[QStringLiteral("C")]));
     }
 };
-
-// A statement the database refuses gives its error with the statement; one it runs gives none.
-TEST_F(ConBase, LaSentenciaRechazadaDaSuErrorConLaSentencia) {
-    long filas = -1;
-    EXPECT_FALSE(EjecutaSentencia(gDB(), QStringLiteral("INSERT INTO T_X VALUES (1)"), &filas));
-    EXPECT_EQ(filas, 1);
-    const QString mala = QStringLiteral("INSERT INTO T_NO_EXISTE VALUES (1)");
-    const auto falla = EjecutaSentencia(gDB(), mala);
-    ASSERT_TRUE(falla);
-    EXPECT_EQ(falla->sentencia, mala);
-    EXPECT_FALSE(falla->error.Description.isEmpty());
-    const ErrorVB e = falla->ComoError(QStringLiteral("Prueba"));
-    EXPECT_TRUE(e.Description.endsWith(QStringLiteral("\r\n") + mala));
-    EXPECT_EQ(e.Source, QStringLiteral("Prueba"));
-}
 
 // What a unit of work wrote stays only when it is confirmed.
 TEST_F(ConBase, LaTransaccionSinConfirmarSeDeshace) {

@@ -1,6 +1,7 @@
 // Recordsets and action statements: the marker rule, the error collection left for the
-// callers, closing recordsets.
+// callers, the statement runner that reads it, closing recordsets.
 #include "comun/fixture_db_dll.h"
+#include "data/sentencia.h"
 #include "platform/basic/conversiones.h"
 
 namespace kv::prueba {
@@ -112,6 +113,36 @@ TEST_F(ConBaseDemo, SentenciaFallidaDejaSuErrorYLaSiguienteLoLimpia) {
 
 // A value too long for its column aborts the statement; the truncation stays where the
 // caller looks, so the caller knows nothing was written.
+// A statement the database refuses gives its errors with the statement, and the collection is
+// left empty; one it runs gives none.
+TEST_F(ConBaseDemo, LaSentenciaRechazadaDaSusErroresConLaSentencia) {
+    DB_Dll& db = ConectaGlobal();
+    const QString menu = QStringLiteral("INSERT INTO TA_MENU (Clave, Proceso, Nombre) VALUES ('A', 'P', 'N')");
+    long filas = -1;
+    EXPECT_FALSE(EjecutaSentencia(db, menu, &filas));
+    EXPECT_EQ(filas, 1);
+
+    const QString mala = QStringLiteral("INSERT INTO T_NO_EXISTE VALUES (1)");
+    const auto falla = EjecutaSentencia(db, mala);
+    ASSERT_TRUE(falla);
+    EXPECT_EQ(falla->sentencia, mala);
+    EXPECT_EQ(falla->error.NativeError, 208);
+    EXPECT_EQ(db.gCnn.Errors().Count(), 0);
+    const ErrorVB e = falla->ComoError(QStringLiteral("Prueba"));
+    EXPECT_EQ(e.Number, falla->error.Number);
+    EXPECT_EQ(e.Description, falla->error.Description + QStringLiteral("\r\n") + mala);
+    EXPECT_EQ(e.Source, QStringLiteral("Prueba"));
+
+    // A duplicate also leaves the server's notice that the statement was terminated: it is
+    // no error of its own.
+    const auto duplicada = EjecutaSentencia(db, menu);
+    ASSERT_TRUE(duplicada);
+    ASSERT_EQ(duplicada->errores.size(), 1u);
+    EXPECT_EQ(duplicada->error.NativeError, 2627);
+    EXPECT_EQ(duplicada->errores.front().NativeError, 2627);
+    EXPECT_EQ(db.gCnn.Errors().Count(), 0);
+}
+
 TEST_F(ConBaseDemo, TruncadoQuedaEnLaColeccion) {
     DB_Dll& db = ConectaGlobal();
     db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO V_TA_Cajas (IDCAJAS) VALUES ('123456789')"));

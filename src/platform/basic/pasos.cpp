@@ -11,14 +11,13 @@ struct Abandono {
     ResultadoPasos resultado;
 };
 
-enum class Decision { Sigue, Repite, Sale };
+enum class Decision { Sigue, Repite, Termina, Sale };
 
 // Runs one step once; on failure asks and tells what to do. A nested group that left
 // makes this one leave with the same result.
-Decision Intenta(const std::function<void()>& paso, const Respondedor& respondedor, ResultadoPasos& resultado) {
+Decision Intenta(const Paso& paso, const Respondedor& respondedor, ResultadoPasos& resultado) {
     try {
-        paso();
-        return Decision::Sigue;
+        return paso() == Flujo::Fin ? Decision::Termina : Decision::Sigue;
     } catch (const Abandono& a) {
         resultado = a.resultado;
         return Decision::Sale;
@@ -36,22 +35,31 @@ Decision Intenta(const std::function<void()>& paso, const Respondedor& responded
     }
 }
 
-// One step under the rules; false when the procedure leaves.
-bool EjecutaUno(const std::function<void()>& paso, const Respondedor& respondedor, ResultadoPasos& resultado) {
+// One step under the rules; false when the list goes no further, because an answer left
+// the procedure or because the step ended its list.
+bool EjecutaUno(const Paso& paso, const Respondedor& respondedor, ResultadoPasos& resultado) {
     for (;;) {
         switch (Intenta(paso, respondedor, resultado)) {
         case Decision::Sigue: return true;
         case Decision::Repite: continue;
+        case Decision::Termina: resultado.Terminado = true; return false;
         case Decision::Sale: return false;
         }
     }
 }
 
+// The steps of `pasos` in order; false when one of them stops the list.
+template <class Lista>
+bool EjecutaEnOrden(const Lista& pasos, const Respondedor& respondedor, ResultadoPasos& resultado) {
+    for (const Paso& paso : pasos)
+        if (!EjecutaUno(paso, respondedor, resultado)) return false;
+    return true;
+}
+
 template <class Lista>
 ResultadoPasos EjecutaLista(const Lista& pasos, const Respondedor& respondedor) {
     ResultadoPasos resultado;
-    for (const Paso& paso : pasos)
-        if (!EjecutaUno(paso, respondedor, resultado)) return resultado;
+    EjecutaEnOrden(pasos, respondedor, resultado);
     return resultado;
 }
 
@@ -83,14 +91,13 @@ ResultadoPasos EjecutaMientras(const std::function<bool()>& condicion, const std
     for (;;) {
         bool sigue = false;
         bool leida = false;
-        const auto pregunta = [&] {
+        const Paso pregunta = [&] {
             sigue = condicion();
             leida = true;
         };
         if (!EjecutaUno(pregunta, respondedor, resultado)) return resultado;
         if (!leida || !sigue) return resultado;  // Ignore on the condition ends the loop
-        for (const Paso& paso : cuerpo)
-            if (!EjecutaUno(paso, respondedor, resultado)) return resultado;
+        if (!EjecutaEnOrden(cuerpo, respondedor, resultado)) return resultado;
     }
 }
 

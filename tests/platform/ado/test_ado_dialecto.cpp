@@ -203,6 +203,23 @@ TEST_F(Dialecto, FechaDelServidorYTextosIntactos) {
     EXPECT_EQ(rs->Fields(0).Value(), Valor(raro));
 }
 
+// A refusal is an exception like the others: code that knows only std::exception (the step
+// runner) still tells the server's text, not an unknown failure.
+TEST(DialectoRechazo, ElRechazoLlegaComoExcepcionConElTextoDelServidor) {
+    sqlite::ContextoDialecto contexto;
+    contexto.esquemaDeBase = [](const QString&) { return QString(); };
+    contexto.claseColumna = [](const QStringList&, const QString&) { return sqlite::clase::Texto; };
+    try {
+        sqlite::TraduceSentencia(QStringLiteral("SELECT TOP 101 PERCENT * FROM MA_CUENTAS"), contexto);
+        ADD_FAILURE() << "no se rechazó";
+    } catch (const std::exception& e) {
+        const auto* r = dynamic_cast<const sqlite::Rechazo*>(&e);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->nativo, 1031);
+        EXPECT_STREQ(e.what(), "Percent values must be between 0 and 100.");
+    }
+}
+
 // Statements cut short (a parenthesis never closed, a select list that ends in a comma) are
 // read and typed without a step outside their tokens; the first one is what the fuzzer found.
 TEST(DialectoCortado, SentenciasCortadasSeLeenSinSalirseDeSusPiezas) {

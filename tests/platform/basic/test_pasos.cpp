@@ -115,5 +115,49 @@ TEST(Pasos, OmitirEnLaCondicionTerminaElBucle) {
     EXPECT_EQ(cuerpo, 0);
 }
 
+TEST(Pasos, UnPasoQueTerminaAcabaLaListaSinError) {
+    // The step that ends the list is reached after a retry of its own, so the end it gives
+    // on its second run is the one that counts.
+    DialogoGuionado d({4});
+    QStringList hecho;
+    int intentos = 0;
+    const auto r = EjecutaPasos({[&] { hecho << "a"; },
+                                 [&]() -> Flujo {
+                                     if (++intentos == 1) throw ErrorVB(3021, "EOF");
+                                     hecho << "b";
+                                     return Flujo::Fin;
+                                 },
+                                 [&] { hecho << "c"; }},
+                                d.Responde());
+    EXPECT_TRUE(r);
+    EXPECT_TRUE(r.Terminado);
+    EXPECT_FALSE(r.Error.has_value());
+    EXPECT_EQ(hecho, (QStringList{"a", "b"}));
+    EXPECT_EQ(d.preguntas, QList<qint64>{3021});
+
+    // A step that says it goes on is a step like any other.
+    hecho.clear();
+    const auto sigue = EjecutaPasos({[&] { return Flujo::Sigue; }, [&] { hecho << "b"; }}, d.Responde());
+    EXPECT_TRUE(sigue);
+    EXPECT_FALSE(sigue.Terminado);
+    EXPECT_EQ(hecho, QStringList{"b"});
+}
+
+TEST(Pasos, UnPasoQueTerminaElBucleDejaSeguirALaListaQueLoContiene) {
+    DialogoGuionado d({3});  // a question would leave: none is expected
+    int actual = 0;
+    QStringList hecho;
+    const auto r = EjecutaPasos({PasoMientras([&] { return actual < 5; },
+                                              {[&] { return actual == 2 ? Flujo::Fin : Flujo::Sigue; },
+                                               [&] { hecho << QString::number(actual++); }},
+                                              d.Responde()),
+                                 [&] { hecho << "despues"; }},
+                                d.Responde());
+    EXPECT_TRUE(r);
+    EXPECT_FALSE(r.Terminado);  // the loop ended, not the enclosing list
+    EXPECT_EQ(hecho, (QStringList{"0", "1", "despues"}));
+    EXPECT_TRUE(d.preguntas.isEmpty());
+}
+
 }  // namespace
 }  // namespace kv

@@ -6,8 +6,11 @@
 #include <QString>
 #include <QtGlobal>
 #include <QStringList>
+#include <exception>
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace kv::ado::sqlite {
@@ -62,9 +65,17 @@ struct ClasesResultado {
 
 // A statement that the dialect refuses, with SQL Server's error: thrown by the translation,
 // read by whoever runs the statement.
-struct Rechazo {
+struct Rechazo : std::exception {
+    Rechazo() = default;
+    Rechazo(qint64 n, QString t) : nativo(n), texto(std::move(t)), texto_(texto.toStdString()) {}
+
     qint64 nativo = 0;
     QString texto;
+
+    const char* what() const noexcept override { return texto_.c_str(); }
+
+private:
+    std::string texto_;
 };
 
 // SQL Server's limits on nesting, enforced before anything of a batch runs: deeper

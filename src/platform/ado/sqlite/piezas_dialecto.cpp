@@ -320,14 +320,14 @@ bool Expresiones::Inicia(size_t i) const {
     return k.clase == C::Identificador && (k.Es("CASE") || !NoEsOperando(k));
 }
 
-size_t Expresiones::Paso(size_t j, size_t fin) {
+size_t Expresiones::SaltaExpresion(size_t j, size_t fin) {
     if (!Inicia(j)) return j + 1;
     const Operando r = Cadena(j, fin);
     return r.valido ? std::max(r.fin, j + 1) : j + 1;
 }
 
 void Expresiones::Recorre(size_t desde, size_t fin) {
-    for (size_t j = Sig(t_, desde); j < fin; j = Sig(t_, j)) j = Paso(j, fin);
+    for (size_t j = Sig(t_, desde); j < fin; j = Sig(t_, j)) j = SaltaExpresion(j, fin);
 }
 
 void Expresiones::RecorreTodo() { Recorre(0, t_.size()); }
@@ -480,7 +480,7 @@ Expresiones::Operando Expresiones::Caso(size_t i, size_t fin) {
     size_t j = Sig(t_, i + 1);
     while (j < fin && !t_[j].Es("END")) {
         if (!(t_[j].Es("THEN") || t_[j].Es("ELSE"))) {
-            j = Sig(t_, Paso(j, fin));
+            j = Sig(t_, SaltaExpresion(j, fin));
             continue;
         }
         j = Sig(t_, j + 1);

@@ -97,7 +97,8 @@ private:
         bool valido = false;
     };
     bool Inicia(size_t i) const;
-    size_t Paso(size_t j, size_t fin);
+    // Past the expression that begins at j; one token on when none begins there.
+    size_t SaltaExpresion(size_t j, size_t fin);
     void Recorre(size_t desde, size_t fin);
     Operando Cadena(size_t i, size_t fin);
     Operando Factor(size_t i, size_t fin);
