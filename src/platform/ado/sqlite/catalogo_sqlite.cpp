@@ -25,8 +25,9 @@ bool LeeCatalogo(sqlite3* db, const QString& esquema, std::vector<ColumnaCatalog
         "JOIN pragma_table_info(m.name, '%2') p WHERE m.type IN ('table','view') "
         "AND m.name NOT LIKE 'sqlite~_%' ESCAPE '~' ORDER BY m.name COLLATE NOCASE, p.cid")
                             .arg(Comillas(esquema), esquema);
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) return false;
+    SentenciaSQLite guarda;
+    if (PreparaSentencia(db, sql.toUtf8().constData(), guarda) != SQLITE_OK) return false;
+    sqlite3_stmt* st = guarda.get();
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         ColumnaCatalogo c;
@@ -38,7 +39,6 @@ bool LeeCatalogo(sqlite3* db, const QString& esquema, std::vector<ColumnaCatalog
         c.posicion = sqlite3_column_int(st, 5) + 1;
         filas.push_back(std::move(c));
     }
-    sqlite3_finalize(st);
     return rc == SQLITE_DONE;
 }
 
@@ -128,8 +128,9 @@ TipoColumna TipoEnTabla(const TiposColumnas& tipos, const QStringList& tablas, c
 void ClasesDeVistas(sqlite3* db, const QString& esquema, TiposColumnas& tipos) {
     const QString sql = QStringLiteral("SELECT name, sql FROM %1.sqlite_schema WHERE type = 'view' ORDER BY rowid")
                             .arg(Comillas(esquema));
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) return;
+    SentenciaSQLite guarda;
+    if (PreparaSentencia(db, sql.toUtf8().constData(), guarda) != SQLITE_OK) return;
+    sqlite3_stmt* st = guarda.get();
     ContextoDialecto cx;
     cx.claseColumna = [&tipos](const QStringList& t, const QString& c) { return ClaseEnTipos(tipos, t, c); };
     while (sqlite3_step(st) == SQLITE_ROW) {
@@ -145,7 +146,6 @@ void ClasesDeVistas(sqlite3* db, const QString& esquema, TiposColumnas& tipos) {
             }
         }
     }
-    sqlite3_finalize(st);
 }
 
 }  // namespace
