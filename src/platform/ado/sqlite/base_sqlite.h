@@ -92,6 +92,8 @@ bool EsquemaSQLite(sqlite3* db, const QString& catalogo, int esquema, const QStr
 struct TipoColumna {
     int clase = -1;  // clase::Desconocida
     int largo = 0;
+    QString declarado;  // as the schema writes it
+    int posicion = 0;   // in its table, from 1
 };
 using TiposColumnas = QHash<QString, QHash<QString, TipoColumna>>;
 void LeeTiposColumnas(sqlite3* db, const QString& esquema, TiposColumnas& tipos);

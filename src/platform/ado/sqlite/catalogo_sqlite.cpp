@@ -12,7 +12,7 @@ QString Comillas(const QString& nombre) {
 }
 
 struct ColumnaCatalogo {
-    QString tabla, tipoTabla, columna;
+    QString tabla, tipoTabla, columna, declarado;
     TipoDeclarado tipo;
     bool nula = true;
     int posicion = 0;
@@ -34,7 +34,8 @@ bool LeeCatalogo(sqlite3* db, const QString& esquema, std::vector<ColumnaCatalog
         c.tabla = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
         c.tipoTabla = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
         c.columna = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
-        c.tipo = LeeTipoDeclarado(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+        c.declarado = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+        c.tipo = LeeTipoDeclarado(c.declarado.toUtf8().constData());
         c.nula = sqlite3_column_int(st, 4) == 0;
         c.posicion = sqlite3_column_int(st, 5) + 1;
         filas.push_back(std::move(c));
@@ -155,7 +156,8 @@ void LeeTiposColumnas(sqlite3* db, const QString& esquema, TiposColumnas& tipos)
     if (!LeeCatalogo(db, esquema, filas)) return;
     for (const ColumnaCatalogo& c : filas)
         tipos[c.tabla.toUpper()].insert(c.columna.toUpper(),
-                                        {ClaseDeclarada(c.tipo), EsTexto(c.tipo.tipo) ? static_cast<int>(std::min<qint64>(c.tipo.tamano, 1 << 30)) : 0});
+                                        {ClaseDeclarada(c.tipo), EsTexto(c.tipo.tipo) ? static_cast<int>(std::min<qint64>(c.tipo.tamano, 1 << 30)) : 0,
+                                         c.tipoTabla == QLatin1String("table") ? c.declarado : QString(), c.posicion});
     ClasesDeVistas(db, esquema, tipos);
 }
 

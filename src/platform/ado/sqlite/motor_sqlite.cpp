@@ -228,6 +228,17 @@ bool MotorSQLite::AbreArchivo(const QString& base, Errors& errores) {
     contexto_.esquemaDeBase = [this](const QString& b) { return EsquemaDeBase(b); };
     contexto_.claseColumna = [this](const QStringList& t, const QString& c) { return ClaseColumna(t, c); };
     contexto_.largoColumna = [this](const QStringList& t, const QString& c) { return LargoEnTipos(tipos_, t, c); };
+    contexto_.columnasTabla = [this](const QString& tabla) {
+        std::vector<std::pair<QString, QString>> r;
+        const auto t = tipos_.constFind(tabla.toUpper());
+        if (t == tipos_.constEnd()) return r;
+        r.resize(static_cast<size_t>(t->size()));
+        for (auto c = t->constBegin(); c != t->constEnd(); ++c) {
+            if (c->posicion < 1 || c->posicion > t->size()) return decltype(r){};
+            r[static_cast<size_t>(c->posicion - 1)] = {c.key(), c->declarado};
+        }
+        return r;
+    };
     contexto_.variableGlobal = [this](const QString& nombre) {
         if (nombre == QLatin1String("@@TRANCOUNT")) {
             Errors nada;
