@@ -122,6 +122,10 @@ TEST_F(Guardados, UnValorRechazadoDeshaceTodaLaSentencia) {
     // The dates stored in the one form compare as dates.
     EXPECT_EQ(prueba::ConsultaEnBase(archivo, QStringLiteral("SELECT COUNT(*) FROM DESTINO WHERE F = '2024-01-15 00:00:00'")),
               QStringList{"4"});
+    // A select list's "alias = expression" stays an alias; its expression is the value converted.
+    cn.Execute(QStringLiteral("INSERT INTO DESTINO (C, I) SELECT C = 'al', I = ' 8 '"));
+    EXPECT_EQ(prueba::ConsultaEnBase(archivo, QStringLiteral("SELECT quote(I)||typeof(I) FROM DESTINO WHERE C = 'al'")),
+              QStringList{"8integer"});
     // Within a script the statements before the refused one stay, as on the server.
     EXPECT_EQ(Nativo(QStringLiteral("UPDATE DESTINO SET I = 7 WHERE C = '1'\nUPDATE DESTINO SET I = 'siete' WHERE C = '2'")), 245);
     EXPECT_EQ(prueba::ConsultaEnBase(archivo, QStringLiteral("SELECT C || '=' || I FROM DESTINO WHERE C IN ('1', '2') ORDER BY C")),

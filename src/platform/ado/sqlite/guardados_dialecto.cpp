@@ -71,7 +71,10 @@ public:
                 std::vector<std::pair<size_t, size_t>> rangos;
                 for (const ItemSelect& it : ItemsSelect(t_, j)) {
                     if (it.esEstrella) return t_;  // its columns are not known here
-                    rangos.emplace_back(it.desde, it.hasta);
+                    // "alias = expression": only the expression is the value.
+                    const size_t igual = Sig(t_, it.desde + 1);
+                    const bool alias = t_[it.desde].clase == C::Identificador && igual < it.hasta && t_[igual].EsSimbolo("=");
+                    rangos.emplace_back(alias ? igual + 1 : it.desde, it.hasta);
                 }
                 Valores(rangos, tipos);
             }
