@@ -65,6 +65,7 @@ public:
             // Every SELECT of the source at its level (those joined by UNION too).
             const std::vector<int> n = Niveles(t_);
             const size_t s = t_[v].EsSimbolo("(") ? Sig(t_, v + 1) : v;
+            if (s >= t_.size()) return t_;
             for (size_t j = s; j < t_.size(); ++j) {
                 if (n[j] < n[s]) break;
                 if (n[j] != n[s] || !t_[j].Es("SELECT")) continue;
@@ -72,8 +73,8 @@ public:
                 for (const ItemSelect& it : ItemsSelect(t_, j)) {
                     if (it.esEstrella) return t_;  // its columns are not known here
                     // "alias = expression": only the expression is the value.
-                    const size_t igual = Sig(t_, it.desde + 1);
-                    const bool alias = t_[it.desde].clase == C::Identificador && igual < it.hasta && t_[igual].EsSimbolo("=");
+                    const size_t igual = it.desde < it.hasta ? Sig(t_, it.desde + 1) : t_.size();
+                    const bool alias = igual < it.hasta && t_[it.desde].clase == C::Identificador && t_[igual].EsSimbolo("=");
                     rangos.emplace_back(alias ? igual + 1 : it.desde, it.hasta);
                 }
                 Valores(rangos, tipos);
