@@ -435,6 +435,14 @@ void Guarda(sqlite3_context* c, int, sqlite3_value** argv) {
          sqlite3_value_int64(argv[0]) <= tipo->maximo) ||
         (t != SQLITE_TEXT && (tipo->clase == TipoGuardado::Clase::Moneda || tipo->clase == TipoGuardado::Clase::Otra)))
         return sqlite3_result_value(c, argv[0]);
+    if (t == SQLITE_TEXT && tipo->clase == TipoGuardado::Clase::Fecha) {
+        QDate dia;
+        QTime hora;
+        if (LeeFechaISO(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]), dia, hora) &&
+            dia >= tipo->desde && dia <= tipo->hasta && (!tipo->soloDia || hora == QTime(0, 0)) &&
+            (!tipo->aMinuto || hora.second() == 0))
+            return sqlite3_result_value(c, argv[0]);
+    }
     ValorSQL v;
     switch (t) {
     case SQLITE_INTEGER: v.clase = ValorSQL::Clase::Entero, v.entero = sqlite3_value_int64(argv[0]); break;
