@@ -38,6 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t largo) {
         if (columna.startsWith(QLatin1String("FECHA"), Qt::CaseInsensitive)) return clase::Fecha;
         return clase::Texto;
     };
+    // Every table has the same typed columns: the values INSERT and UPDATE store are converted.
+    contexto.columnasTabla = [](const QString&) {
+        return std::vector<std::pair<QString, QString>>{{QStringLiteral("C"), QStringLiteral("VARCHAR(10)")},
+                                                        {QStringLiteral("N"), QStringLiteral("INT")},
+                                                        {QStringLiteral("IMPORTE"), QStringLiteral("MONEY")},
+                                                        {QStringLiteral("FECHA"), QStringLiteral("DATETIME")},
+                                                        {QStringLiteral("D"), QStringLiteral("DECIMAL(9,2)")}};
+    };
     std::vector<Sentencia> sentencias = LeeScript(sql);
     TraduceTodas(sentencias, contexto);
     try {

@@ -5,6 +5,7 @@
 #include "platform/basic/carpetas.h"
 #include "platform/basic/pasos.h"
 #include "platform/dialogos/dialogos.h"
+#include "platform/shell/comandos.h"
 #include "platform/utilidades/utilidades.h"
 #include "startup/modglobal.h"
 #include "startup/modglobal_errores.h"
@@ -187,10 +188,7 @@ bool frmAcceso::EjecutarCmdRegDB(const QString& Archivo, QString& ErrDevuelto) {
         ErrDevuelto = QStringLiteral("Error al ejecutar el comando");
         return false;
     }
-    while (!proceso.waitForFinished(50)) {
-        if (proceso.state() == QProcess::NotRunning) break;
-        QCoreApplication::processEvents();
-    }
+    EsperaFinProceso(proceso, [] { QCoreApplication::processEvents(); });
     return true;
 }
 

@@ -28,6 +28,33 @@ constexpr std::array<Sinonimo, 7> kSinonimos{{
 
 bool EsLetraDeNombre(QChar c) { return c.isLetterOrNumber() || c == '_' || c == '@' || c == '#' || c == '$'; }
 
+// Whether the name that starts at `inicio` is one of this company's own: unqualified or
+// qualified by dbo only. A name qualified by a database (DEST.dbo.T, DEST..T), and so also by
+// a server, points to another company, whose synonym views this user may not have.
+bool NombrePropio(const QString& s, qsizetype inicio) {
+    qsizetype j = inicio;
+    if (j > 0 && (s[j - 1] == '[' || s[j - 1] == '"')) --j;  // the name's own delimiter
+    int partes = 0;
+    QStringView esquema;
+    while (j > 0 && s[j - 1] == '.') {
+        --j;
+        const qsizetype fin = j;
+        if (j > 0 && (s[j - 1] == ']' || s[j - 1] == '"')) {
+            const QChar abre = s[j - 1] == ']' ? QChar('[') : QChar('"');
+            --j;
+            while (j > 0 && s[j - 1] != abre) --j;
+            if (j > 0) --j;
+        } else {
+            while (j > 0 && EsLetraDeNombre(s[j - 1])) --j;
+        }
+        if (++partes == 1) esquema = QStringView(s).mid(j, fin - j);
+    }
+    if (partes == 0) return true;
+    if (partes > 1) return false;
+    if (esquema.startsWith('[') || esquema.startsWith('"')) esquema = esquema.mid(1, esquema.size() - 2);
+    return esquema.compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0;
+}
+
 // Maps every whole identifier outside string literals through the table. A name written
 // behind the marker is one identifier with it ("@Admin_MA_CUENTAS"), so it is never mapped.
 QString MapeaIdentificadores(const QString& s) {
@@ -56,8 +83,8 @@ QString MapeaIdentificadores(const QString& s) {
             bool mapeado = false;
             for (const Sinonimo& m : kSinonimos) {
                 if (nombre.compare(QLatin1String(m.objeto), Qt::CaseInsensitive) == 0) {
-                    r += QLatin1String(m.sinonimo);
-                    mapeado = true;
+                    mapeado = NombrePropio(s, inicio);
+                    if (mapeado) r += QLatin1String(m.sinonimo);
                     break;
                 }
             }

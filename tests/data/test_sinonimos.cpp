@@ -45,6 +45,19 @@ INSTANTIATE_TEST_SUITE_P(
                      "SELECT * FROM SS_AC_CUENTAS_DIARIO_CCOSTO, SS_AC_CUENTASDIARIO"},
         CasoSinonimo{"SELECT {MA_CUENTAS.CODIGO} FROM dbo.MA_CUENTAS", false, false,
                      "SELECT {SS_MA_CUENTAS.CODIGO} FROM dbo.SS_MA_CUENTAS"},
+        // Only this company's own names map: unqualified or qualified by dbo, bracketed or not,
+        // also as a column's table. A name qualified by another database or a server points to
+        // another company and stays as written.
+        CasoSinonimo{"SELECT [dbo].[MA_CUENTAS].CODIGO, dbo.MA_CUENTAS.NOMBRE FROM [dbo].[MA_CUENTAS]", false, false,
+                     "SELECT [dbo].[SS_MA_CUENTAS].CODIGO, dbo.SS_MA_CUENTAS.NOMBRE FROM [dbo].[SS_MA_CUENTAS]"},
+        CasoSinonimo{"SELECT * FROM [SRV].[DEST].dbo.MA_CUENTAS A, MA_CUENTAS B", false, false,
+                     "SELECT * FROM [SRV].[DEST].dbo.MA_CUENTAS A, SS_MA_CUENTAS B"},
+        CasoSinonimo{"SELECT * FROM SRV.DEST.dbo.MA_CUENTAS, DEST.dbo.V_TA_CAJAS, DEST..MA_CUENTAS", false, false,
+                     "SELECT * FROM SRV.DEST.dbo.MA_CUENTAS, DEST.dbo.V_TA_CAJAS, DEST..MA_CUENTAS"},
+        CasoSinonimo{"SELECT DEST.dbo.MA_CUENTAS.CODIGO FROM \"DEST\".\"dbo\".\"MA_CUENTAS\", [DEST]..[MA_CUENTAS]", false, false,
+                     "SELECT DEST.dbo.MA_CUENTAS.CODIGO FROM \"DEST\".\"dbo\".\"MA_CUENTAS\", [DEST]..[MA_CUENTAS]"},
+        // Another schema of the same company is not the program's: its name is left too.
+        CasoSinonimo{"SELECT * FROM otro.MA_CUENTAS", false, false, "SELECT * FROM otro.MA_CUENTAS"},
         // Names that only contain a confidential name, and text inside literals, stay.
         CasoSinonimo{"SELECT * FROM MA_CUENTASADIC WHERE D = 'MA_CUENTAS '", false, false,
                      "SELECT * FROM MA_CUENTASADIC WHERE D = 'MA_CUENTAS '"},

@@ -2,8 +2,10 @@
 // sibling programs' lists, the stamps in the configuration table and the notices.
 #include "comun/base_asientos.h"
 #include "comun/base_demo.h"
+#include "comun/disco_lleno.h"
 #include "comun/fixture_db_dll.h"
 #include "comun/lector_xlsx.h"
+#include "comun/variable_entorno.h"
 #include "controles/avance_control.h"
 #include "demo/generador.h"
 #include "exports/exportacion_estudio.h"
@@ -278,6 +280,25 @@ TEST_F(ExportacionReal, UnLibroQueNoSePuedeGuardarNoSeAnunciaNiSeSella) {
     EXPECT_GT(guion->preguntas()[0].texto.size(), (QStringLiteral("No se pudo guardar el archivo \r\n") + ventas).size());
     EXPECT_EQ(avisos, QStringList{Generado(destino + QDir::separator() + QStringLiteral("Asientos_01032024_31032024.xlsx"))});
     EXPECT_EQ(Sellos(), QStringList{QStringLiteral("5")});
+}
+
+// With the temporary folder full the workbook comes out broken from the writer: it is told with
+// its cause, neither announced nor stamped, and no file is left under its name.
+TEST_F(ExportacionReal, ConLaCarpetaTemporalLlenaNoSeAnunciaNiSeSella) {
+    DiscoLleno lleno(carpeta.archivo(QStringLiteral("temporal")));
+    if (!lleno.Hecho()) GTEST_SKIP() << lleno.Motivo().toStdString();
+    VariableEntorno temp("TEMP", lleno.ruta()), tmpdir("TMPDIR", lleno.ruta());
+    const QString destino = carpeta.archivo(QStringLiteral("Estudio"));
+    const QString asientos = destino + QDir::separator() + QStringLiteral("Asientos_01032024_31032024.xlsx");
+    ASSERT_TRUE(Corre(Marzo(destino, {5})));
+    ASSERT_EQ(guion->preguntas().size(), 1u);
+    const QString& texto = guion->preguntas()[0].texto;
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("No se pudo guardar el archivo ") + asientos + QStringLiteral("\r\nEl libro quedó incompleto")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(lleno.ruta())) << texto.toStdString();
+    EXPECT_TRUE(avisos.isEmpty());
+    EXPECT_EQ(Sellos(), QStringList());
+    EXPECT_TRUE(QDir(destino).entryList(QDir::Files).isEmpty());
 }
 
 // A query the database refuses is told once, by the data layer; nothing is announced.

@@ -1,4 +1,5 @@
 // The export of a query to a workbook, on a real demo database, read back from the .xlsx.
+#include "comun/base_demo.h"
 #include "comun/fixture_db_dll.h"
 #include "comun/lector_xlsx.h"
 #include "controles/avance_control.h"
@@ -328,7 +329,9 @@ TEST_F(ExportarExcel, UnLibroQueNoSePuedePonerEnSuLugarOUnaLecturaQueSeCortaNoSe
 
     // A row that cannot be read half-way: no workbook, an old one of that name gone, and said.
     guion->Olvida();
-    Ejecuta(gDB(), QStringLiteral("UPDATE T_EXP SET CANT = -9223372036854775807 - 1 WHERE NUM = 5"));
+    // The engine refuses the value for an INT column: it is planted in the file.
+    ASSERT_TRUE(prueba::EjecutaEnBase(carpeta.archivo(QStringLiteral("DEMO.sqlite")),
+                                      QStringLiteral("UPDATE T_EXP SET CANT = -9223372036854775807 - 1 WHERE NUM = 5")));
     ASSERT_TRUE(QFile(ruta).open(QIODevice::WriteOnly));
     guion->Responde(1);
     Exporta(QStringLiteral("SELECT CODIGO, ABS(CANT) AS CANTIDAD FROM T_EXP"), QStringLiteral("Ventas"), {});

@@ -1,5 +1,7 @@
 #include "platform/excel/xlsx_comun.h"
 
+#include "platform/basic/carpetas.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -49,17 +51,25 @@ lxw_error EscribeCelda(lxw_worksheet* hoja, int fila, int columna, const Conteni
     if (const double* d = std::get_if<double>(&contenido)) {
         e = worksheet_write_number(hoja, f, c, *d, x);
     } else if (const QString* t = std::get_if<QString>(&contenido)) {
-        e = t->isEmpty() ? worksheet_write_blank(hoja, f, c, x)
-                         : worksheet_write_string(hoja, f, c, t->toUtf8().constData(), x);
+        if (t->size() > kMaxTextoCelda) {
+            // The cut never splits a character of two UTF-16 units.
+            qsizetype n = kMaxTextoCelda - kMarcaCorte.size();
+            if (t->at(n - 1).isHighSurrogate()) --n;
+            e = worksheet_write_string(hoja, f, c, (t->left(n) + kMarcaCorte).toUtf8().constData(), x);
+        } else {
+            e = t->isEmpty() ? worksheet_write_blank(hoja, f, c, x)
+                             : worksheet_write_string(hoja, f, c, t->toUtf8().constData(), x);
+        }
     } else if (const auto* fo = std::get_if<Formula>(&contenido)) {
         e = worksheet_write_formula_num(hoja, f, c, fo->texto.toUtf8().constData(), x, valorFormula);
     } else if (x) {
         e = worksheet_write_blank(hoja, f, c, x);
     }
-    return e == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED ? LXW_NO_ERROR : e;
+    return e;
 }
 
-ArchivoXlsx::ArchivoXlsx(const QString& ruta) : ruta_(ruta) {
+ArchivoXlsx::ArchivoXlsx(const QString& ruta)
+    : ruta_(ruta), trabajo_(Ruta(CarpetaTemporal(), QStringLiteral("kv_xlsx-XXXXXX"))) {
     const QFileInfo destino(ruta);
     if (ruta.trimmed().isEmpty()) {
         Falla(QStringLiteral("Falta el nombre del archivo"));
@@ -69,11 +79,18 @@ ArchivoXlsx::ArchivoXlsx(const QString& ruta) : ruta_(ruta) {
         Falla(QStringLiteral("No existe la carpeta ") + destino.absolutePath());
         return;
     }
+    // libxlsxwriter's scratch files go where the workbook can be checked for them, never to
+    // another folder behind the user's back.
+    if (!trabajo_.isValid()) {
+        Falla(QStringLiteral("No se puede crear una carpeta en la carpeta temporal ") +
+              QDir::toNativeSeparators(CarpetaTemporal()));
+        return;
+    }
     temporal_ = destino.absoluteFilePath() + QStringLiteral(".kvtmp");
     carpetaTrabajo_ = QFile::encodeName(trabajo_.path());
     lxw_workbook_options opciones{};
     opciones.constant_memory = LXW_TRUE;
-    opciones.tmpdir = trabajo_.isValid() ? const_cast<char*>(carpetaTrabajo_.constData()) : nullptr;
+    opciones.tmpdir = const_cast<char*>(carpetaTrabajo_.constData());
     libro_ = workbook_new_opt(QFile::encodeName(temporal_).constData(), &opciones);
     if (!libro_) Falla(QStringLiteral("No se puede crear ") + ruta);
 }
@@ -97,6 +114,11 @@ bool ArchivoXlsx::Termina(lxw_error previo) {
     if (e != LXW_NO_ERROR) {
         QFile::remove(temporal_);
         return Falla(QString::fromUtf8(lxw_strerror(e)));
+    }
+    if (const QString falta = FaltaEnLibro(temporal_); !falta.isEmpty()) {
+        QFile::remove(temporal_);
+        return Falla(QStringLiteral("El libro quedó incompleto (%1). Puede faltar espacio en la carpeta temporal %2.")
+                         .arg(falta, QDir::toNativeSeparators(CarpetaTemporal())));
     }
     if (QFile::exists(ruta_) && !QFile::remove(ruta_)) {
         QFile::remove(temporal_);

@@ -33,14 +33,20 @@ double AnchoParaLargo(qsizetype largo);
 lxw_error EscribeColumna(lxw_worksheet* hoja, int columna, double ancho, lxw_format* x);
 
 // One cell, 1-based. An empty text is a blank with its format, as is an empty cell with a
-// format; a formula is stored with the value it gives. A text too long for a cell is left
-// out, as the spreadsheet program would refuse it, and is no error.
+// format; a formula is stored with the value it gives. A text longer than a cell holds
+// (kMaxTextoCelda) is cut to fit, ending in kMarcaCorte, so the sheet shows it was cut.
+inline constexpr qsizetype kMaxTextoCelda = 32767;
+inline const QString kMarcaCorte = QStringLiteral(" [texto cortado]");
 lxw_error EscribeCelda(lxw_worksheet* hoja, int fila, int columna, const Contenido& contenido, lxw_format* x,
                        double valorFormula);
 
 // A workbook file written beside its target (`ruta` + ".kvtmp"), with libxlsxwriter's scratch
 // files in a folder of its own, and put in the target's place only when written whole: a
 // failed write never leaves half a workbook under the user's name.
+// What a written workbook lacks to be whole (a part missing, empty, damaged or cut), or empty
+// when it is whole.
+QString FaltaEnLibro(const QString& archivo);
+
 class ArchivoXlsx {
 public:
     explicit ArchivoXlsx(const QString& ruta);
@@ -52,14 +58,15 @@ public:
     // Null when it could not be started; the reason in Error().
     lxw_workbook* libro() const { return libro_; }
     const QString& Error() const { return error_; }
-    // Closes the workbook and puts it in place. `previo` is an error met while writing: then
-    // nothing is put in place. False, with the reason in Error(), when not written.
+    // Closes the workbook, reads it back (FaltaEnLibro) and puts it in place. `previo` is an
+    // error met while writing: then nothing is put in place. False, with the reason in
+    // Error(), when not written whole.
     bool Termina(lxw_error previo = LXW_NO_ERROR);
 
 private:
     bool Falla(const QString& motivo);
     QString ruta_, temporal_;
-    QTemporaryDir trabajo_;
+    QTemporaryDir trabajo_;  // in the program's temporary folder
     QByteArray carpetaTrabajo_;
     lxw_workbook* libro_ = nullptr;
     QString error_;

@@ -79,14 +79,21 @@ qintptr EjecutorPorDefecto(const QString& archivo, const std::function<void()>& 
     if (!proceso.waitForStarted())
         throw ErrorVB(errores::ErrorAccesoRuta, proceso.errorString(), QStringLiteral("EjecutaArchivoComandos"));
     const qint64 id = proceso.processId();
-    // A short wait in each pass keeps the event loop alive without holding a processor.
-    while (!proceso.waitForFinished(20)) {
-        if (cede) cede();
-    }
+    EsperaFinProceso(proceso, cede);
     return static_cast<qintptr>(std::max<qint64>(id, 33));
 }
 
 }  // namespace
+
+void EsperaFinProceso(QProcess& proceso, const std::function<void()>& cede) {
+    // The state, not the wait's answer, tells that the child has ended: once the event loop run
+    // by `cede` has collected it, waitForFinished answers false at once, every time. A short wait
+    // in each pass keeps the event loop alive without holding a processor.
+    while (proceso.state() != QProcess::NotRunning) {
+        if (proceso.waitForFinished(20)) break;
+        if (cede) cede();
+    }
+}
 
 void EscribeArchivoComandos(const QString& ruta, const QStringList& lineas) {
     ArchivoTexto archivo(ruta);

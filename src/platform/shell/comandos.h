@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <functional>
 
+class QProcess;
+
 namespace kv {
 
 // Writes a command file: every line in Windows-1252 followed by CR LF, replacing the file.
@@ -20,6 +22,9 @@ void EscribeArchivoComandos(const QString& ruta, const QStringList& lineas);
 using EjecutorComandos = std::function<qintptr(const QString& archivo, const std::function<void()>& cede)>;
 
 qintptr EjecutaArchivoComandos(const QString& archivo, const std::function<void()>& cede);
+// Waits until `proceso` has ended, calling `cede` between short waits.
+void EsperaFinProceso(QProcess& proceso, const std::function<void()>& cede);
+
 // Replaces the runner (nothing: back to the default one). Gives the previous one.
 EjecutorComandos EstableceEjecutorComandos(EjecutorComandos ejecutor);
 

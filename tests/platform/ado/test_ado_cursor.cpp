@@ -118,8 +118,9 @@ TEST_F(AdoCursor, FallasAlAbrirAMitadYConLaConexionCerrada) {
     EXPECT_EQ(cn.Errors().Item(0).NativeError, 208);
     EXPECT_EQ(rs.State(), adStateClosed);
     // A row that fails once it is read: the rows before it were read, the move fails, and the
-    // recordset is at its end.
-    cn.Execute(QStringLiteral("INSERT INTO T (N) VALUES (-9223372036854775807 - 1)"));
+    // recordset is at its end. The engine refuses the value for an INT column: it is planted in the file.
+    ASSERT_TRUE(prueba::EjecutaEnBase(carpeta.archivo(QStringLiteral("DEMO.sqlite")),
+                                      QStringLiteral("INSERT INTO T (N) VALUES (-9223372036854775807 - 1)")));
     Recordset mitad = Abre(cn, QStringLiteral("SELECT ABS(N) AS A FROM T"), adUseServer);  // in the order written
     EXPECT_EQ(mitad[QStringLiteral("A")], Valor(qint64{1}));
     qint64 numero = 0;

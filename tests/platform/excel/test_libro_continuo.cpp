@@ -2,8 +2,11 @@
 // writes for the same sheet, a refused row that leaves no file, and memory that does not grow
 // with the rows.
 #include "comun/comun.h"
-#include "platform/excel/libro_continuo.h"
+#include "comun/disco_lleno.h"
 #include "comun/lector_xlsx.h"
+#include "comun/variable_entorno.h"
+#include "platform/excel/libro_continuo.h"
+#include "platform/excel/xlsx_comun.h"
 
 #include <QFile>
 #include <QProcess>
@@ -161,6 +164,87 @@ TEST_F(LibroContinuoXlsx, UnaFilaYaDejadaNoSeEscribeYNoQuedaArchivo) {
     QString error;
     EXPECT_FALSE(sinCarpeta.Cierra(&error));
     EXPECT_TRUE(error.startsWith(QStringLiteral("No existe la carpeta"))) << error.toStdString();
+}
+
+// libxlsxwriter writes its scratch files into the temporary folder and never tells when a write
+// there fails: with the folder full it makes a workbook of empty or cut parts. Neither writer
+// puts such a workbook in place: the reason is told and a file already there stays as it was.
+TEST_F(LibroContinuoXlsx, ConLaCarpetaTemporalLlenaNoQuedaUnLibroRoto) {
+    DiscoLleno lleno(carpeta.archivo(QStringLiteral("temporal")));
+    if (!lleno.Hecho()) GTEST_SKIP() << lleno.Motivo().toStdString();
+    VariableEntorno temp("TEMP", lleno.ruta()), tmpdir("TMPDIR", lleno.ruta());
+    const QString ruta = carpeta.Escribe(QStringLiteral("libro.xlsx"), "el libro de ayer");
+    const auto sinLibroNuevo = [&](bool escrito, const QString& error) {
+        EXPECT_FALSE(escrito);
+        EXPECT_TRUE(error.contains(QStringLiteral("temporal"))) << error.toStdString();
+        EXPECT_EQ(carpeta.Lee(QStringLiteral("libro.xlsx")), QByteArray("el libro de ayer"));
+        EXPECT_FALSE(QFile::exists(ruta + QStringLiteral(".kvtmp")));
+    };
+    {
+        SCOPED_TRACE("escrito a medida que se llena");
+        LibroContinuo libro(ruta);
+        for (int f = 1; f <= 2000; ++f) libro.Escribe(f, 1, QStringLiteral("fila %1").arg(f));
+        QString error;
+        const bool escrito = libro.Cierra(&error);
+        sinLibroNuevo(escrito, error);
+    }
+    {
+        SCOPED_TRACE("guardado desde el modelo");
+        Libro libro(1);
+        for (int f = 1; f <= 2000; ++f) libro.ActiveSheet().Cells(f, 1).Value(QStringLiteral("fila %1").arg(f));
+        QString error;
+        const bool escrito = libro.SaveAs(ruta, &error);
+        sinLibroNuevo(escrito, error);
+    }
+}
+
+// The reading back that decides whether a workbook is whole: a written one is, one cut short or
+// with a byte changed inside a part is not.
+TEST_F(LibroContinuoXlsx, UnLibroCortadoODanadoNoPasaPorEntero) {
+    const QString ruta = carpeta.archivo(QStringLiteral("bueno.xlsx"));
+    {
+        LibroContinuo libro(ruta);
+        for (int f = 1; f <= 500; ++f) libro.Escribe(f, 1, QStringLiteral("fila %1").arg(f));
+        ASSERT_TRUE(libro.Cierra());
+    }
+    const QByteArray bueno = carpeta.Lee(QStringLiteral("bueno.xlsx"));
+    EXPECT_EQ(xlsx::FaltaEnLibro(ruta), QString());
+    QByteArray danado = bueno;
+    // Inside the compressed sheet, the first part written: past the local header and its name.
+    const qsizetype hoja = danado.indexOf("xl/worksheets/sheet1.xml") + 40;
+    danado[hoja] = static_cast<char>(danado[hoja] ^ 0x5A);
+    const struct {
+        const char* nombre;
+        QByteArray bytes;
+    } casos[] = {{"cortado a la mitad", bueno.left(bueno.size() / 2)}, {"un byte cambiado", danado}, {"vacío", {}}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_NE(xlsx::FaltaEnLibro(carpeta.Escribe(QStringLiteral("malo.xlsx"), c.bytes)), QString());
+    }
+}
+
+// A cell holds 32767 characters at most: a longer text is cut there with a mark that says so,
+// never left out of the workbook.
+TEST_F(LibroContinuoXlsx, UnTextoMasLargoQueUnaCeldaSeCortaConUnaMarca) {
+    const QString ruta = carpeta.archivo(QStringLiteral("largo.xlsx"));
+    const QString largo = QString(40000, QLatin1Char('x'));
+    const QString justo = QString(32767, QLatin1Char('y'));
+    {
+        LibroContinuo libro(ruta);
+        libro.Escribe(1, 1, largo);
+        libro.Escribe(1, 2, justo);
+        // The cut falls inside a character of two UTF-16 units: the character goes whole.
+        libro.Escribe(1, 3, QString(32750, QLatin1Char('z')) + QString::fromUtf8("\U0001F600") + QString(100, QLatin1Char('z')));
+        ASSERT_TRUE(libro.Cierra());
+    }
+    const LectorXlsx leido(ruta);
+    const QString a1 = leido[QStringLiteral("A1")].valor;
+    EXPECT_EQ(a1.size(), 32767);
+    EXPECT_TRUE(a1.startsWith(QStringLiteral("xxxx")));
+    EXPECT_TRUE(a1.endsWith(QStringLiteral("[texto cortado]"))) << a1.right(40).toStdString();
+    EXPECT_EQ(leido[QStringLiteral("B1")].valor, justo);
+    const QString c1 = leido[QStringLiteral("C1")].valor;
+    EXPECT_EQ(c1, QString(32750, QLatin1Char('z')) + QStringLiteral(" [texto cortado]"));
 }
 
 TEST_F(LibroContinuoXlsx, DoscientasMilFilasSinQueCrezcaLaMemoria) {

@@ -4,8 +4,10 @@
 #include "platform/basic/error_vb.h"
 #include "platform/shell/comandos.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QThread>
 
 namespace kv::prueba {
 namespace {
@@ -102,6 +104,31 @@ TEST_F(Comandos, LaEsperaCedeAlBucleDeEventos) {
     EXPECT_EQ(EjecutaArchivoComandos(carpeta.archivo(QStringLiteral("LENTO.CMD")), [&] { ++cedidas; }), 0);
     EXPECT_EQ(cedidas, 3);
     EstableceEjecutorComandos(previo);
+}
+
+// A child that ends at once, while the wait hands control to the event loop: the loop may
+// collect the child before the wait looks at it again, and the run must still end. The cede
+// gives the child time to end first; a run that never saw its end stops at the bound and fails.
+TEST_F(Comandos, UnHijoQueTerminaEnSeguidaSeVeTerminadoAunqueElBucleLoRecoja) {
+    Escribe(QStringLiteral("a.txt"), "uno");
+    const QString cmd = carpeta.archivo(QStringLiteral("COPIA.CMD"));
+    EscribeArchivoComandos(cmd, {QStringLiteral("copy ") + carpeta.archivo(QStringLiteral("a.txt")) + QLatin1Char(' ') +
+                                 carpeta.archivo(QStringLiteral("d.txt"))});
+    struct SinFin {};
+    for (int vuelta = 0; vuelta < 200; ++vuelta) {
+        int cedidas = 0;
+        const auto cede = [&] {
+            if (++cedidas > 500) throw SinFin{};  // 10 s of 20 ms waits for a child that takes a few ms
+            QThread::msleep(vuelta % 3);
+            QCoreApplication::processEvents();
+        };
+        try {
+            ASSERT_GT(EjecutaArchivoComandos(cmd, cede), 32);
+        } catch (const SinFin&) {
+            FAIL() << "run " << vuelta << " never saw its child end";
+        }
+    }
+    EXPECT_EQ(carpeta.Lee(QStringLiteral("d.txt")), QByteArray("uno"));
 }
 
 TEST(TextoErrorShell, TablaDeCodigos) {

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <functional>
+#include <memory>
 #include <sqlite3.h>
 
 namespace kv::ado::sqlite {
@@ -32,6 +33,19 @@ void AgregaErrorSQLite(sqlite3* db, int rc, const QString& sentencia, Errors& er
 bool AgregaErrorArchivo(sqlite3* db, int rc, Errors& errores, QStringList archivos = {});
 void AgregaError(Errors& errores, qint64 numero, const char* estado, qint64 nativo,
                  const QString& texto);
+
+// A prepared statement finalised with its owner, whichever way the function leaves.
+struct FinalizaSentencia {
+    void operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
+};
+using SentenciaSQLite = std::unique_ptr<sqlite3_stmt, FinalizaSentencia>;
+// sqlite3_prepare_v2 into a guard; `resto` as its pzTail.
+inline int PreparaSentencia(sqlite3* db, const char* sql, SentenciaSQLite& st, const char** resto = nullptr) {
+    sqlite3_stmt* p = nullptr;
+    const int rc = sqlite3_prepare_v2(db, sql, -1, &p, resto);
+    st.reset(p);
+    return rc;
+}
 
 // The declared type of a column, as ADO reports it.
 struct TipoDeclarado {
@@ -78,6 +92,8 @@ bool EsquemaSQLite(sqlite3* db, const QString& catalogo, int esquema, const QStr
 struct TipoColumna {
     int clase = -1;  // clase::Desconocida
     int largo = 0;
+    QString declarado;  // as the schema writes it
+    int posicion = 0;   // in its table, from 1
 };
 using TiposColumnas = QHash<QString, QHash<QString, TipoColumna>>;
 void LeeTiposColumnas(sqlite3* db, const QString& esquema, TiposColumnas& tipos);

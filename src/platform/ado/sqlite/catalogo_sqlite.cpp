@@ -12,7 +12,7 @@ QString Comillas(const QString& nombre) {
 }
 
 struct ColumnaCatalogo {
-    QString tabla, tipoTabla, columna;
+    QString tabla, tipoTabla, columna, declarado;
     TipoDeclarado tipo;
     bool nula = true;
     int posicion = 0;
@@ -25,20 +25,21 @@ bool LeeCatalogo(sqlite3* db, const QString& esquema, std::vector<ColumnaCatalog
         "JOIN pragma_table_info(m.name, '%2') p WHERE m.type IN ('table','view') "
         "AND m.name NOT LIKE 'sqlite~_%' ESCAPE '~' ORDER BY m.name COLLATE NOCASE, p.cid")
                             .arg(Comillas(esquema), esquema);
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) return false;
+    SentenciaSQLite guarda;
+    if (PreparaSentencia(db, sql.toUtf8().constData(), guarda) != SQLITE_OK) return false;
+    sqlite3_stmt* st = guarda.get();
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         ColumnaCatalogo c;
         c.tabla = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
         c.tipoTabla = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
         c.columna = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
-        c.tipo = LeeTipoDeclarado(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+        c.declarado = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+        c.tipo = LeeTipoDeclarado(c.declarado.toUtf8().constData());
         c.nula = sqlite3_column_int(st, 4) == 0;
         c.posicion = sqlite3_column_int(st, 5) + 1;
         filas.push_back(std::move(c));
     }
-    sqlite3_finalize(st);
     return rc == SQLITE_DONE;
 }
 
@@ -128,8 +129,9 @@ TipoColumna TipoEnTabla(const TiposColumnas& tipos, const QStringList& tablas, c
 void ClasesDeVistas(sqlite3* db, const QString& esquema, TiposColumnas& tipos) {
     const QString sql = QStringLiteral("SELECT name, sql FROM %1.sqlite_schema WHERE type = 'view' ORDER BY rowid")
                             .arg(Comillas(esquema));
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) return;
+    SentenciaSQLite guarda;
+    if (PreparaSentencia(db, sql.toUtf8().constData(), guarda) != SQLITE_OK) return;
+    sqlite3_stmt* st = guarda.get();
     ContextoDialecto cx;
     cx.claseColumna = [&tipos](const QStringList& t, const QString& c) { return ClaseEnTipos(tipos, t, c); };
     while (sqlite3_step(st) == SQLITE_ROW) {
@@ -145,7 +147,6 @@ void ClasesDeVistas(sqlite3* db, const QString& esquema, TiposColumnas& tipos) {
             }
         }
     }
-    sqlite3_finalize(st);
 }
 
 }  // namespace
@@ -155,7 +156,8 @@ void LeeTiposColumnas(sqlite3* db, const QString& esquema, TiposColumnas& tipos)
     if (!LeeCatalogo(db, esquema, filas)) return;
     for (const ColumnaCatalogo& c : filas)
         tipos[c.tabla.toUpper()].insert(c.columna.toUpper(),
-                                        {ClaseDeclarada(c.tipo), EsTexto(c.tipo.tipo) ? static_cast<int>(std::min<qint64>(c.tipo.tamano, 1 << 30)) : 0});
+                                        {ClaseDeclarada(c.tipo), EsTexto(c.tipo.tipo) ? static_cast<int>(std::min<qint64>(c.tipo.tamano, 1 << 30)) : 0,
+                                         c.tipoTabla == QLatin1String("table") ? c.declarado : QString(), c.posicion});
     ClasesDeVistas(db, esquema, tipos);
 }
 

@@ -46,6 +46,9 @@ struct ContextoDialecto {
     std::function<int(const QStringList& tablas, const QString& columna)> claseColumna;
     // The declared length of a text column of one of the tables (0: not known).
     std::function<int(const QStringList& tablas, const QString& columna)> largoColumna;
+    // The columns of a table in their order, each with its declared type as the schema writes
+    // it ("INT", "DECIMAL(19,4)"); none when the table is not known.
+    std::function<std::vector<std::pair<QString, QString>>(const QString& tabla)> columnasTabla;
     // The value of @@TRANCOUNT, @@ROWCOUNT or @@ERROR (upper case) as a number
     // written in SQL; a null QString for any other.
     std::function<QString(const QString& nombre)> variableGlobal;

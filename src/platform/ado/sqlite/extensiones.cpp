@@ -1,6 +1,7 @@
 #include "platform/ado/sqlite/extensiones.h"
 
 #include "platform/ado/sqlite/fechas_sql.h"
+#include "platform/ado/sqlite/guardado_sql.h"
 #include "platform/basic/lectura_numero.h"
 
 #include <QDateTime>
@@ -417,6 +418,47 @@ void ADia(sqlite3_context* c, int argc, sqlite3_value** argv) {
     DevuelveTexto(c, TextoFechaISO(QDateTime(f.date(), QTime(0, 0))));
 }
 
+// KV_GUARDA(x, declared type): x as a column of that type stores it (guardado_sql.h). The
+// type is read once per statement.
+void Guarda(sqlite3_context* c, int, sqlite3_value** argv) {
+    const int t = sqlite3_value_type(argv[0]);
+    if (t == SQLITE_NULL) return sqlite3_result_null(c);
+    TipoGuardado leido;
+    const auto* tipo = static_cast<const TipoGuardado*>(sqlite3_get_auxdata(c, 1));
+    if (!tipo) {
+        leido = LeeTipoGuardado(Texto(argv[1]));
+        tipo = &leido;
+        sqlite3_set_auxdata(c, 1, new TipoGuardado(leido), [](void* p) { delete static_cast<TipoGuardado*>(p); });
+    }
+    // A value already of the column's kind is stored as it is (the common case, once per column and row).
+    if ((t == SQLITE_INTEGER && tipo->clase == TipoGuardado::Clase::Entero && sqlite3_value_int64(argv[0]) >= tipo->minimo &&
+         sqlite3_value_int64(argv[0]) <= tipo->maximo) ||
+        (t != SQLITE_TEXT && (tipo->clase == TipoGuardado::Clase::Moneda || tipo->clase == TipoGuardado::Clase::Otra)))
+        return sqlite3_result_value(c, argv[0]);
+    if (t == SQLITE_TEXT && tipo->clase == TipoGuardado::Clase::Fecha) {
+        QDate dia;
+        QTime hora;
+        if (LeeFechaISO(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]), dia, hora) &&
+            dia >= tipo->desde && dia <= tipo->hasta && (!tipo->soloDia || hora == QTime(0, 0)) &&
+            (!tipo->aMinuto || hora.second() == 0))
+            return sqlite3_result_value(c, argv[0]);
+    }
+    ValorSQL v;
+    switch (t) {
+    case SQLITE_INTEGER: v.clase = ValorSQL::Clase::Entero, v.entero = sqlite3_value_int64(argv[0]); break;
+    case SQLITE_FLOAT: v.clase = ValorSQL::Clase::Real, v.real = sqlite3_value_double(argv[0]); break;
+    default: v.clase = ValorSQL::Clase::Texto, v.texto = Texto(argv[0]); break;
+    }
+    FallaGuardado falla;
+    if (!ConvierteGuardado(*tipo, v, falla)) return FallaComo(c, falla.nativo, falla.estado, falla.texto);
+    switch (v.clase) {
+    case ValorSQL::Clase::Nulo: return sqlite3_result_null(c);
+    case ValorSQL::Clase::Entero: return sqlite3_result_int64(c, v.entero);
+    case ValorSQL::Clase::Real: return sqlite3_result_double(c, v.real);
+    case ValorSQL::Clase::Texto: return DevuelveTexto(c, v.texto);
+    }
+}
+
 // KV_DIVISOR(x): the divisor of "/" and "%" unless it is zero, which SQL Server refuses.
 void Divisor(sqlite3_context* c, int, sqlite3_value** argv) {
     const int t = sqlite3_value_numeric_type(argv[0]);
@@ -634,6 +676,7 @@ const Funcion kFunciones[] = {
     {"KV_FECHA", 2, AFecha},
     {"KV_DIA", 1, ADia},
     {"KV_DIA", 2, ADia},
+    {"KV_GUARDA", 2, Guarda},
     {"KV_DIVISOR", 1, Divisor},
     {"KV_REDONDEA", 2, Redondea},
     {"KV_REDONDEA", 3, Redondea},

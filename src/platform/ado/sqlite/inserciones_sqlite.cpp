@@ -1,8 +1,7 @@
 #include "platform/ado/sqlite/inserciones_sqlite.h"
 
+#include "platform/ado/sqlite/base_sqlite.h"
 #include "platform/ado/sqlite/dialecto.h"
-
-#include <sqlite3.h>
 
 namespace kv::ado::sqlite {
 
@@ -73,28 +72,23 @@ sqlite3_stmt* Inserciones::Prepara(sqlite3* db, const QString& sql) {
 
     // SQLite reads the literals as it would inside the INSERT; the column's affinity then
     // applies to each value as it would to the literal.
-    sqlite3_stmt* leidos = nullptr;
+    SentenciaSQLite leidos;
     const QByteArray select = (QStringLiteral("SELECT ") + valores).toUtf8();
-    if (sqlite3_prepare_v2(db, select.constData(), -1, &leidos, nullptr) != SQLITE_OK || !leidos ||
-        sqlite3_column_count(leidos) != n || sqlite3_step(leidos) != SQLITE_ROW) {
-        sqlite3_finalize(leidos);
+    if (PreparaSentencia(db, select.constData(), leidos) != SQLITE_OK || !leidos ||
+        sqlite3_column_count(leidos.get()) != n || sqlite3_step(leidos.get()) != SQLITE_ROW)
         return nullptr;
-    }
     const QByteArray clave = forma.toUtf8();
     sqlite3_stmt* st = compiladas_.value(clave);
     if (!st) {
         if (compiladas_.size() >= kMaximo) Suelta();
-        if (sqlite3_prepare_v2(db, clave.constData(), -1, &st, nullptr) != SQLITE_OK || !st) {
-            // It does not compile as it stands (no such table, more values than columns...):
-            // the caller compiles the statement as written and tells its error.
-            sqlite3_finalize(st);
-            sqlite3_finalize(leidos);
-            return nullptr;
-        }
+        SentenciaSQLite nueva;
+        // It does not compile as it stands (no such table, more values than columns...):
+        // the caller compiles the statement as written and tells its error.
+        if (PreparaSentencia(db, clave.constData(), nueva) != SQLITE_OK || !nueva) return nullptr;
+        st = nueva.release();
         compiladas_.insert(clave, st);
     }
-    for (int c = 0; c < n; ++c) sqlite3_bind_value(st, c + 1, sqlite3_column_value(leidos, c));
-    sqlite3_finalize(leidos);
+    for (int c = 0; c < n; ++c) sqlite3_bind_value(st, c + 1, sqlite3_column_value(leidos.get(), c));
     return st;
 }
 

@@ -106,8 +106,8 @@ private:
 // the size of the result. Each step is timed as a statement is.
 class CursorSQLite final : public Cursor {
 public:
-    CursorSQLite(MotorSQLite& motor, sqlite3_stmt* st, QString original, const TipoSugerido& sugerido)
-        : motor_(&motor), st_(st), original_(std::move(original)), lector_(st, sugerido) {
+    CursorSQLite(MotorSQLite& motor, SentenciaSQLite st, QString original, const TipoSugerido& sugerido)
+        : motor_(&motor), st_(std::move(st)), original_(std::move(original)), lector_(st_.get(), sugerido) {
         motor.cursores_.insert(this);
     }
     ~CursorSQLite() override { Suelta(); }
@@ -122,9 +122,8 @@ public:
     // The connection closes: the statement goes with it, and a later read fails.
     void Suelta() {
         if (motor_) motor_->cursores_.remove(this);
-        if (st_) sqlite3_finalize(st_);
+        st_.reset();
         motor_ = nullptr;
-        st_ = nullptr;
     }
 
 private:
@@ -134,7 +133,7 @@ private:
         return true;
     }
     MotorSQLite* motor_;
-    sqlite3_stmt* st_;
+    SentenciaSQLite st_;
     QString original_;  // as written, for the error texts
     LectorFilas lector_;
     qint64 leidas_ = 0;
@@ -155,9 +154,9 @@ bool CursorSQLite::Siguiente(Errors& errores) {
     }
     terminado_ = true;
     if (rc == SQLITE_DONE) motor_->filas_ = leidas_;
-    else AgregaErrorSQLite(sqlite3_db_handle(st_), rc, original_, errores);
+    else AgregaErrorSQLite(sqlite3_db_handle(st_.get()), rc, original_, errores);
     // The read ends here, not when the recordset is closed.
-    sqlite3_reset(st_);
+    sqlite3_reset(st_.get());
     return false;
 }
 
@@ -165,20 +164,20 @@ long CursorSQLite::Cuenta(Errors& errores) {
     if (Cerrado(errores)) return -1;
     // The statement as SQLite took it, inside a count: run on the same connection while the
     // cursor's read is open, it sees the same data.
-    QString texto = QString::fromUtf8(sqlite3_sql(st_)).trimmed();
+    QString texto = QString::fromUtf8(sqlite3_sql(st_.get())).trimmed();
     while (texto.endsWith(QLatin1Char(';'))) texto = texto.chopped(1).trimmed();
     const QByteArray cuenta = (QStringLiteral("SELECT COUNT(*) FROM (\n") + texto + QStringLiteral("\n)")).toUtf8();
-    sqlite3* db = sqlite3_db_handle(st_);
-    sqlite3_stmt* st = nullptr;
+    sqlite3* db = sqlite3_db_handle(st_.get());
+    SentenciaSQLite st;
     long n = -1;
     int rc;
     {
         Cronometro c(motor_->reloj_);
-        rc = sqlite3_prepare_v2(db, cuenta.constData(), -1, &st, nullptr);
-        if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) n = static_cast<long>(sqlite3_column_int64(st, 0));
+        rc = PreparaSentencia(db, cuenta.constData(), st);
+        if (rc == SQLITE_OK && (rc = sqlite3_step(st.get())) == SQLITE_ROW)
+            n = static_cast<long>(sqlite3_column_int64(st.get(), 0));
     }
     if (n < 0) AgregaErrorSQLite(db, rc, original_, errores);
-    sqlite3_finalize(st);
     return n;
 }
 
@@ -229,6 +228,17 @@ bool MotorSQLite::AbreArchivo(const QString& base, Errors& errores) {
     contexto_.esquemaDeBase = [this](const QString& b) { return EsquemaDeBase(b); };
     contexto_.claseColumna = [this](const QStringList& t, const QString& c) { return ClaseColumna(t, c); };
     contexto_.largoColumna = [this](const QStringList& t, const QString& c) { return LargoEnTipos(tipos_, t, c); };
+    contexto_.columnasTabla = [this](const QString& tabla) {
+        std::vector<std::pair<QString, QString>> r;
+        const auto t = tipos_.constFind(tabla.toUpper());
+        if (t == tipos_.constEnd()) return r;
+        r.resize(static_cast<size_t>(t->size()));
+        for (auto c = t->constBegin(); c != t->constEnd(); ++c) {
+            if (c->posicion < 1 || c->posicion > t->size()) return decltype(r){};
+            r[static_cast<size_t>(c->posicion - 1)] = {c.key(), c->declarado};
+        }
+        return r;
+    };
     contexto_.variableGlobal = [this](const QString& nombre) {
         if (nombre == QLatin1String("@@TRANCOUNT")) {
             Errors nada;
@@ -406,19 +416,19 @@ bool MotorSQLite::AbreCursor(const QString& sql, std::unique_ptr<Cursor>& cursor
         if (traducida && falloAdjunta_.Count() == 0 && x.destino.isEmpty()) {
             const QByteArray texto = x.sql.toUtf8();
             const char* resto = nullptr;
-            sqlite3_stmt* st = nullptr;
+            SentenciaSQLite st;
             int rc;
             {
                 Cronometro c(reloj_);
-                rc = sqlite3_prepare_v2(db_, texto.constData(), -1, &st, &resto);
+                rc = PreparaSentencia(db_, texto.constData(), st, &resto);
             }
             const bool sola = resto && QByteArray(resto).trimmed().isEmpty();
-            if (rc == SQLITE_OK && st && sola && sqlite3_column_count(st) > 0 && sqlite3_stmt_readonly(st)) {
-                cursor = std::make_unique<CursorSQLite>(
-                    *this, st, x.original, [&](int i, const QString& n) { return TipoSugerido(x.clases, i, n); });
+            if (rc == SQLITE_OK && st && sola && sqlite3_column_count(st.get()) > 0 && sqlite3_stmt_readonly(st.get())) {
+                cursor = std::make_unique<CursorSQLite>(*this, std::move(st), x.original, [&](int i, const QString& n) {
+                    return TipoSugerido(x.clases, i, n);
+                });
                 return true;
             }
-            sqlite3_finalize(st);
         }
     }
     return Motor::AbreCursor(sql, cursor, errores);
@@ -485,12 +495,13 @@ bool MotorSQLite::EjecutaUna(const Sentencia& s, ResultadoMotor& resultado, Erro
 }
 
 bool MotorSQLite::SeleccionaEn(const Sentencia& s, ResultadoMotor& resultado, Errors& errores) {
-    sqlite3_stmt* st = nullptr;
+    SentenciaSQLite guarda;
     const QByteArray select = s.sql.toUtf8();
-    if (sqlite3_prepare_v2(db_, select.constData(), -1, &st, nullptr) != SQLITE_OK || !st) {
+    if (PreparaSentencia(db_, select.constData(), guarda) != SQLITE_OK || !guarda) {
         AgregaErrorSQLite(db_, sqlite3_errcode(db_), s.original, errores);
         return false;
     }
+    sqlite3_stmt* st = guarda.get();
     // Each column takes the declared type of the column it comes from (a text compares as
     // the schema's texts do), or the type of its expression as SQL Server gives it.
     QStringList columnas;
@@ -498,7 +509,6 @@ bool MotorSQLite::SeleccionaEn(const Sentencia& s, ResultadoMotor& resultado, Er
         const QString nombre = QString::fromUtf8(sqlite3_column_name(st, i));
         const char* declarado = sqlite3_column_decltype(st, i);
         if (!declarado && !NombreSimple(nombre)) {
-            sqlite3_finalize(st);
             AgregaError(errores, numero::Sintaxis, "42000", 1038,
                         QStringLiteral("An object or column name is missing or empty. For SELECT INTO statements, "
                                        "verify each column has a name."));
@@ -519,7 +529,7 @@ bool MotorSQLite::SeleccionaEn(const Sentencia& s, ResultadoMotor& resultado, Er
         if (ado == tipo::Texto || ado == tipo::TextoUnicode || ado == tipo::TextoLargo) tipo += QStringLiteral(" COLLATE NOCASE");
         columnas << QLatin1Char('"') + QString(nombre).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1String("\" ") + tipo;
     }
-    sqlite3_finalize(st);
+    guarda.reset();
     ResultadoMotor nada;
     const QString crea = QStringLiteral("CREATE %1TABLE %2 (%3)")
                              .arg(s.temporal ? QStringLiteral("TEMP ") : QString(), s.destino, columnas.join(QLatin1String(", ")));
@@ -548,13 +558,14 @@ bool MotorSQLite::EjecutaTexto(const QString& sql, const QString& original, Resu
     const QByteArray texto = sql.toUtf8();
     const char* resto = texto.constData();
     while (resto && *resto) {
-        sqlite3_stmt* st = nullptr;
-        int rc = sqlite3_prepare_v2(db_, resto, -1, &st, &resto);
+        SentenciaSQLite guarda;
+        int rc = PreparaSentencia(db_, resto, guarda, &resto);
         if (rc != SQLITE_OK) {
             AgregaErrorSQLite(db_, rc, original, errores);
             return false;
         }
-        if (!st) continue;  // only blanks or comments
+        if (!guarda) continue;  // only blanks or comments
+        sqlite3_stmt* st = guarda.get();
         const bool filas = sqlite3_column_count(st) > 0;
         const bool escribe = !sqlite3_stmt_readonly(st);
         if (existe) {
@@ -573,11 +584,10 @@ bool MotorSQLite::EjecutaTexto(const QString& sql, const QString& original, Resu
         }
         if (rc != SQLITE_DONE) {
             AgregaErrorSQLite(db_, rc, original, errores);
-            sqlite3_finalize(st);
             return false;
         }
         const QString hecho = QString::fromUtf8(sqlite3_sql(st)).trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
-        sqlite3_finalize(st);
+        guarda.reset();
         if (escribe && !filas) {
             if (hecho == QLatin1String("CREATE") || hecho == QLatin1String("ALTER") || hecho == QLatin1String("DROP")) {
                 CambioEsquema();

@@ -144,6 +144,9 @@ Tokens Aplica(const Tokens& t, const DecisionesAritmeticas& d);
 // with the table to make in `destino`), #temporary tables, text columns of created tables
 // compared as the server compares them, TRUNCATE TABLE.
 Tokens FormasDeSentencia(const Tokens& t, QString* destino, bool* temporal);
+// guardados_dialecto.cpp: the values INSERT and UPDATE store into typed columns converted as
+// SQL Server converts them, or refused with its error.
+Tokens ValoresGuardados(Tokens t, const ContextoDialecto& cx);
 // tipos_dialecto.cpp: SUM of money summed exactly, AVG of SQL Server's type; the classes of
 // the returned columns.
 Tokens Agregados(Tokens t, const ContextoDialecto& cx);

@@ -619,6 +619,7 @@ QString TraduceTokens(Tokens t, const ContextoDialecto& contexto, ClasesResultad
     t = Globales(std::move(t), contexto);
     t = QuitaSugerencias(t);
     t = Nombres(t, contexto);
+    t = ValoresGuardados(std::move(t), contexto);
     QString tabla;
     bool temp = false;
     t = FormasDeSentencia(t, &tabla, &temp);

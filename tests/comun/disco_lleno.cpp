@@ -1,0 +1,41 @@
+#include "comun/disco_lleno.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace kv::prueba {
+
+DiscoLleno::DiscoLleno(const QString& carpeta) : ruta_(carpeta) {
+    QDir().mkpath(carpeta);
+    const QByteArray punto = QFile::encodeName(carpeta);
+    if (::mount("kv_lleno", punto.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0777") != 0) {
+        motivo_ = QStringLiteral("no se puede montar un sistema de archivos pequeño en %1: %2")
+                      .arg(carpeta, QString::fromLocal8Bit(std::strerror(errno)));
+        return;
+    }
+    montado_ = true;
+    const int fd = ::open((punto + "/relleno").constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0) {
+        motivo_ = QStringLiteral("no se puede llenar %1").arg(carpeta);
+        return;
+    }
+    char bloque[4096] = {};
+    // Bounded: the file system holds 64 KB, so it is full long before the last pass.
+    for (int i = 0; i < 1024; ++i)
+        if (::write(fd, bloque, sizeof bloque) < 0) break;
+    for (int i = 0; i < 4096; ++i)
+        if (::write(fd, bloque, 1) < 0) break;
+    ::close(fd);
+}
+
+DiscoLleno::~DiscoLleno() {
+    if (montado_) ::umount2(QFile::encodeName(ruta_).constData(), MNT_DETACH);
+}
+
+}  // namespace kv::prueba

@@ -1,0 +1,26 @@
+#pragma once
+// A folder on a small file system of its own, filled up: every write into it fails for want
+// of space, as on a full disk. Mounting one takes the rights of the system's administrator;
+// where the test runs without them there is none, and Motivo() says why (for GTEST_SKIP).
+#include <QString>
+
+namespace kv::prueba {
+
+class DiscoLleno {
+public:
+    // Mounts the file system on `carpeta` (made if missing) and fills it.
+    explicit DiscoLleno(const QString& carpeta);
+    ~DiscoLleno();
+    DiscoLleno(const DiscoLleno&) = delete;
+    DiscoLleno& operator=(const DiscoLleno&) = delete;
+
+    bool Hecho() const { return motivo_.isEmpty(); }
+    const QString& Motivo() const { return motivo_; }
+    const QString& ruta() const { return ruta_; }
+
+private:
+    QString ruta_, motivo_;
+    bool montado_ = false;
+};
+
+}  // namespace kv::prueba
