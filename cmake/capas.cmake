@@ -1,7 +1,8 @@
 # The rule of direction: a target links, and its files include, only targets of a lower layer
 # (KV_CAPAS, lowest first: "rank:target,target..."). Links are checked here, when configuring;
 # includes at build time, before any layered target compiles (cmake/capas_includes.cmake), so
-# an include that goes up or sideways stops the build.
+# an include that goes up or sideways stops the build. Below kv_widgets nothing links Qt
+# Widgets, directly or through another target: a check never touches a widget.
 set(KV_OBJETIVOS_CAPAS)
 foreach(capa ${KV_CAPAS})
   string(REGEX REPLACE "[:,]" ";" partes "${capa}")
@@ -57,6 +58,13 @@ foreach(objetivo ${KV_OBJETIVOS_CAPAS})
                           "a target may link only the layers below its own")
     endif()
   endforeach()
+  if(KV_RANGO_${objetivo} LESS KV_RANGO_kv_widgets)
+    kv_enlaces_transitivos(${objetivo} todos)
+    if(Qt6::Widgets IN_LIST todos)
+      message(FATAL_ERROR "${objetivo} (layer ${KV_RANGO_${objetivo}}) reaches Qt6::Widgets: "
+                          "only kv_widgets and the layers above it may use widgets")
+    endif()
+  endif()
 endforeach()
 
 # Every file of every layered target with its target and rank, for the include check.

@@ -8,7 +8,7 @@
 #include "platform/basic/error_vb.h"
 #include "platform/dialogos/dialogos.h"
 #include "platform/shell/comandos.h"
-#include "platform/utilidades/ayuda_carga.h"
+#include "widgets/ayuda_carga.h"
 #include "platform/utilidades/buscador_codigos.h"
 #include "platform/utilidades/utilidades.h"
 #include "startup/modglobal.h"

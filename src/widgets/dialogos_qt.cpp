@@ -1,4 +1,4 @@
-#include "platform/dialogos/dialogos_qt.h"
+#include "widgets/dialogos_qt.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -81,26 +81,6 @@ VentanaDelTrabajo::VentanaDelTrabajo(QWidget* ventana) : previa_(Trabajo()) { Tr
 
 VentanaDelTrabajo::~VentanaDelTrabajo() { Trabajo() = previa_; }
 
-QList<int> BotonesDeEstilo(int estilo) {
-    using namespace respuesta;
-    switch (estilo & 15) {
-    case estilo::OKCancel: return {OK, Cancel};
-    case estilo::AbortRetryIgnore: return {Abort, Retry, Ignore};
-    case estilo::YesNoCancel: return {Yes, No, Cancel};
-    case estilo::YesNo: return {Yes, No};
-    case estilo::RetryCancel: return {Retry, Cancel};
-    default: return {OK};
-    }
-}
-
-int BotonPorDefecto(int estilo) {
-    const QList<int> botones = BotonesDeEstilo(estilo);
-    const int i = (estilo & 0x300) == estilo::DefaultButton3   ? 2
-                  : (estilo & 0x300) == estilo::DefaultButton2 ? 1
-                                                               : 0;
-    return botones.value(i, botones.first());
-}
-
 QString FiltroQt(const QString& filtroVB) {
     if (filtroVB.isEmpty()) return {};
     const QStringList partes = filtroVB.split('|');
@@ -118,6 +98,8 @@ QString FiltroQt(const QString& filtroVB) {
     if (partes.size() % 2 == 1 && !partes.last().isEmpty()) filtros << partes.last();
     return filtros.join(QStringLiteral(";;"));
 }
+
+void InstalaDialogos() { EstableceDialogos(std::make_shared<DialogosQt>()); }
 
 int DialogosQt::MsgBox(const QString& texto, int estilo, const QString& titulo) {
     QMessageBox caja(Icono(estilo), Titulo(titulo), texto, QMessageBox::NoButton, VentanaDuenia());

@@ -1,7 +1,8 @@
 // The real boxes, driven offscreen: the box is found while it is up and a button is pressed
 // by its Spanish text, as a user would.
+#include "platform/dialogos/dialogos_desatendido.h"
 #include "platform/dialogos/dialogos_guion.h"
-#include "platform/dialogos/dialogos_qt.h"
+#include "widgets/dialogos_qt.h"
 #include "comun/espera_caja.h"
 
 #include <QAbstractButton>
@@ -243,14 +244,33 @@ TEST(DialogosQt, EndingTheProgramLeavesTheProcessWithItsCode) {
     EXPECT_EXIT(DialogosQt().TerminaPrograma(3), ::testing::ExitedWithCode(3), "");
 }
 
-TEST(Dlg, IsTheQtSeamUntilAnotherIsInstalled) {
+// Nothing below the windows draws a box: until the program installs the Qt boxes, questions
+// are answered unattended; installing them is what main does.
+TEST(Dlg, IsTheUnattendedSeamUntilTheQtBoxesAreInstalled) {
+    EstableceDialogos(nullptr);
+    EXPECT_NE(dynamic_cast<DialogosDesatendido*>(&Dlg()), nullptr);
+    InstalaDialogos();
     EXPECT_NE(dynamic_cast<DialogosQt*>(&Dlg()), nullptr);
     auto guion = std::make_shared<DialogosGuion>();
     EstableceDialogos(guion);
     EXPECT_EQ(&Dlg(), guion.get());
     EstableceDialogos(nullptr);
-    EXPECT_NE(dynamic_cast<DialogosQt*>(&Dlg()), nullptr);
+    EXPECT_NE(dynamic_cast<DialogosDesatendido*>(&Dlg()), nullptr);
 }
+
+TEST(FiltroQt, RuntimeFiltersBecomeQtNameFilters) {
+    struct Caso {
+        const char* vb;
+        const char* qt;
+    } casos[] = {
+        {"", ""},
+        {"Texto|*.txt", "Texto (*.txt)"},
+        {"Texto (*.txt)|*.txt|Todos|*.*", "Texto (*.txt);;Todos (*.*)"},
+        {"Planillas|*.xls;*.xlsx", "Planillas (*.xls *.xlsx)"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(FiltroQt(QString::fromUtf8(c.vb)), QString::fromUtf8(c.qt)) << c.vb;
+}
+
 
 }  // namespace
 }  // namespace kv
