@@ -35,15 +35,17 @@ QString Titulo(const QString& titulo) {
     return titulo.isEmpty() ? QString::fromLatin1(NombrePrograma) : titulo;
 }
 
+// Each with its access key, as the timed notice's: the letter alone or with Alt presses it. No
+// box shows two buttons with the same letter.
 QString TextoBoton(int respuesta) {
     switch (respuesta) {
-    case respuesta::OK: return QStringLiteral("Aceptar");
-    case respuesta::Cancel: return QStringLiteral("Cancelar");
-    case respuesta::Abort: return QStringLiteral("Anular");
-    case respuesta::Retry: return QStringLiteral("Reintentar");
-    case respuesta::Ignore: return QStringLiteral("Omitir");
-    case respuesta::Yes: return QStringLiteral("Sí");
-    case respuesta::No: return QStringLiteral("No");
+    case respuesta::OK: return QStringLiteral("&Aceptar");
+    case respuesta::Cancel: return QStringLiteral("&Cancelar");
+    case respuesta::Abort: return QStringLiteral("&Anular");
+    case respuesta::Retry: return QStringLiteral("&Reintentar");
+    case respuesta::Ignore: return QStringLiteral("&Omitir");
+    case respuesta::Yes: return QStringLiteral("&Sí");
+    case respuesta::No: return QStringLiteral("&No");
     }
     return {};
 }
