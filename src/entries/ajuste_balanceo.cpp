@@ -151,7 +151,7 @@ bool AjusteBalanceo::Ejecuta() {
             cede,
             [this] { Encabezado(); },
             [this] { sentencia_ = SentenciaAjuste(e_.anio, e_.mes, e_.dif, e_.tc); },
-            [this] { s_.db.AbrirRecordset(sentencia_, rs_, nullptr, 0, 1, -1, true); },
+            [this] { s_.db.AbrirRecordset(sentencia_, rs_); },
             [this] {
                 if (!rs_.EOF_()) rs_.MoveFirst();
             },

@@ -120,7 +120,7 @@ bool ControlBalanceo::ControlaBalanceo() {
                 Separadores(QStringLiteral("Control Balanceo de Asientos, para el Periodo: "),
                             QStringLiteral("Diferencias encontradas..."));
             },
-            [this] { s_.db.AbrirRecordset(sentencia_, rs_, nullptr, 0, 1, -1, true); },
+            [this] { s_.db.AbrirRecordset(sentencia_, rs_); },
             [this] {
                 if (!rs_.EOF_()) rs_.MoveFirst();
             },
@@ -163,7 +163,7 @@ bool ControlBalanceo::ControlaFechas() {
                 Separadores(QStringLiteral("Control fechas de Asientos, para el Periodo: "),
                             QStringLiteral("Diferencias encontradas Y CORREGIDAS..."));
             },
-            [this] { s_.db.AbrirRecordset(sentencia_, rs_, nullptr, 0, 1, -1, true); },
+            [this] { s_.db.AbrirRecordset(sentencia_, rs_); },
             [this] {
                 if (!rs_.EOF_()) rs_.MoveFirst();
             },

@@ -423,7 +423,7 @@ Resultado ExportarExcelPorRS(DB_Dll& db, Dialogos& dialogos, const QString& SQL,
     // Read forward, one row held at a time: a year of a book never sits in memory.
     ado::Recordset rs;
     rs.CursorLocation = ado::adUseServer;
-    Intenta([&] { db.AbrirRecordset(SQL, rs, nullptr, ado::adOpenForwardOnly, 1, -1, true); });
+    Intenta([&] { db.AbrirRecordset(SQL, rs); });
     // A recordset left closed is a query the data layer refused and has already told.
     if (rs.State() == ado::adStateClosed) return Resultado::Fallo;
     bool vacio = true;

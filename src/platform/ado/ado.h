@@ -53,7 +53,11 @@ struct Columna {
 class TablaDatos;  // materialised rows, stored compactly (tabla_datos.h)
 class Motor;       // one engine behind a connection (motor.h)
 class Cursor;      // rows read as they are asked for (motor.h)
-constexpr int adOpenForwardOnly = 0;
+// How a recordset is opened, as ADO names them. The engines always materialise the rows, so
+// these only travel with the call: any cursor reads the same rows.
+constexpr int adOpenForwardOnly = 0, adOpenDynamic = 2;
+constexpr int adLockReadOnly = 1, adLockOptimistic = 3;
+constexpr long adCmdUnspecified = -1;
 
 class Connection {
 public:
