@@ -28,9 +28,16 @@ struct Error {
     qint64 Number = 0;
     QString SQLState;
     QString Description;
-    qint64 NativeError = 0;
+    qint64 NativeError = 0;  // as SQL Server gives it, whatever the engine (see nativo)
     QString Source;
 };
+
+// Native numbers the code acts on, as SQL Server gives them; every engine reports its own
+// faults under these.
+namespace nativo {
+constexpr qint64 ClaveDuplicada = 2627, Restriccion = 547, NoNulo = 515, Truncado = 8152,
+                 ConexionPerdida = 11, EsperaBloqueo = 1222;
+}
 
 class Errors {
 public:
