@@ -6,6 +6,8 @@
 #include "startup/modglobal_inicio.h"
 #include "widgets/aplicacion.h"
 #include "widgets/avisos_ventanas.h"
+#include "widgets/dialogos_qt.h"
+#include "widgets/visor_libro.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -18,6 +20,8 @@ int main(int argc, char** argv) {
     kv::ModGlobal::gComando = app.arguments().mid(1).join(QLatin1Char(' '));
     kv::InstalaDialogoAcceso();
     kv::InstalaAvisos();
+    kv::InstalaDialogos();
+    kv::excel::InstalaVisor();
     kv::FrmControl principal;
     try {
         principal.Form_Load();

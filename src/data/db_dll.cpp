@@ -5,7 +5,7 @@
 #include "data/oracle_script.h"
 #include "data/oracle_script_ado.h"
 #include "data/sesion.h"
-#include "platform/ado/motor.h"
+#include "platform/ado/ado.h"
 #include "platform/basic/conversiones.h"
 #include "platform/basic/pasos.h"
 #include "platform/dialogos/dialogos.h"

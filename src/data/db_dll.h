@@ -99,12 +99,16 @@ public:
                              std::shared_ptr<ado::Recordset>* LRCS = nullptr);
 
     // Opens LRCS on the statement; the statement receives the text after the synonym rule.
+    // Without a connection, the program's; the defaults are a read-only forward cursor with
+    // the Oracle conversion on, which is what nearly every caller wants.
     void AbrirRecordset(QString& SentenciaSQL, ado::Recordset& LRCS,
-                        ado::Connection* Conexionactiva = nullptr, int CursorType = 0,
-                        int LockType = 1, long Options = -1, bool ConvOracle = true);
+                        ado::Connection* Conexionactiva = nullptr, int CursorType = ado::adOpenForwardOnly,
+                        int LockType = ado::adLockReadOnly, long Options = ado::adCmdUnspecified,
+                        bool ConvOracle = true);
     void AbrirRecordset(const QString& SentenciaSQL, ado::Recordset& LRCS,
-                        ado::Connection* Conexionactiva = nullptr, int CursorType = 0,
-                        int LockType = 1, long Options = -1, bool ConvOracle = true);
+                        ado::Connection* Conexionactiva = nullptr, int CursorType = ado::adOpenForwardOnly,
+                        int LockType = ado::adLockReadOnly, long Options = ado::adCmdUnspecified,
+                        bool ConvOracle = true);
 
     // The statement rewritten for Oracle.
     QString ORACLE_Dicc(const QString& SentenciaSQL) const;

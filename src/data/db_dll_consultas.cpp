@@ -94,7 +94,7 @@ Valor DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado, cons
     EjecutaPasos(
         {
             [&] { sql = SentenciaDatosTabla(Tabla, ValorBuscado, Campo, CodigoTipoConsulta(Tipodato), Condicion, UsaTrim); },
-            [&] { AbrirRecordset(sql, rs, nullptr, 0, 1, -1, true); },
+            [&] { AbrirRecordset(sql, rs); },
             [&] { salir = !gOpenFlag; },
             [&] {
                 if (salir) return;

@@ -3,7 +3,7 @@
 
 #include "data/sesion.h"
 #include "data/sinonimos.h"
-#include "platform/ado/motor.h"
+#include "platform/ado/ado.h"
 #include "platform/basic/pasos.h"
 #include "platform/dialogos/dialogos.h"
 

@@ -156,7 +156,7 @@ bool AjusteBalanceo::Ejecuta() {
         [this] { s_.avance.Cede(); },
         [this] { Encabezado(); },
         [this] { sentencia_ = SentenciaAjuste(e_.anio, e_.mes, e_.dif, e_.tc); },
-        [this] { s_.db.AbrirRecordset(sentencia_, rs_, nullptr, 0, 1, -1, true); },
+        [this] { s_.db.AbrirRecordset(sentencia_, rs_); },
     };
     AgregaRecorrido(pasos, rs_, {[this] { AjustaFila(); }}, responde, {&s_.avance, &progreso_});
     pasos.push_back([this] { s_.avance.Mensaje({}); });

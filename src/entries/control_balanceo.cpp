@@ -96,7 +96,7 @@ bool ControlBalanceo::ControlaBalanceo() {
             Separadores(QStringLiteral("Control Balanceo de Asientos, para el Periodo: "),
                         QStringLiteral("Diferencias encontradas..."));
         },
-        [this] { s_.db.AbrirRecordset(sentencia_, rs_, nullptr, 0, 1, -1, true); },
+        [this] { s_.db.AbrirRecordset(sentencia_, rs_); },
     };
     AgregaRecorrido(pasos, rs_, {[this] { RegistroBalanceo(); }}, s_.respondedor, {&s_.avance, &progreso_});
     return Termina(EjecutaPasos(pasos, s_.respondedor));
@@ -131,7 +131,7 @@ bool ControlBalanceo::ControlaFechas() {
             Separadores(QStringLiteral("Control fechas de Asientos, para el Periodo: "),
                         QStringLiteral("Diferencias encontradas Y CORREGIDAS..."));
         },
-        [this] { s_.db.AbrirRecordset(sentencia_, rs_, nullptr, 0, 1, -1, true); },
+        [this] { s_.db.AbrirRecordset(sentencia_, rs_); },
     };
     // Its records hand control over themselves.
     AgregaRecorrido(pasos, rs_, {[this] { RegistroFechas(); }}, s_.respondedor);

@@ -5,7 +5,7 @@
 #include "data/db_dll.h"
 #include "platform/basic/carpetas.h"
 #include "platform/dialogos/dialogos.h"
-#include "platform/utilidades/ayuda_carga.h"
+#include "widgets/ayuda_carga.h"
 #include "platform/utilidades/util_windows.h"
 #include "platform/utilidades/utilidades.h"
 #include "startup/modglobal.h"

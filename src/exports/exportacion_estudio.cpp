@@ -28,18 +28,21 @@ struct Salida {
     const char* nombre;
     const char* titulo;
 };
-Salida DatosSalida(int n) {
+Salida DatosSalida(SalidaEstudio n) {
     switch (n) {
-    case 0: return {"DetalleLibroIVAVentas_", "Detalle Ventas"};
-    case 2: return {"LibroIVACompras_", "Iva Compras"};
-    case 3: return {"DetalleLibroIVACompras_", "Detalle Compras"};
-    case 4: return {"LibroIVAVentas_", "Iva Ventas"};
-    case 5: return {"Asientos_", "Asientos"};
-    case 6: return {"LibroIVACompras_", ""};
-    case 7: return {"LibroIVAVentas_", ""};
-    default: return {"", ""};
+    case SalidaEstudio::DetalleVentas: return {"DetalleLibroIVAVentas_", "Detalle Ventas"};
+    case SalidaEstudio::IvaCompras: return {"LibroIVACompras_", "Iva Compras"};
+    case SalidaEstudio::DetalleCompras: return {"DetalleLibroIVACompras_", "Detalle Compras"};
+    case SalidaEstudio::IvaVentas: return {"LibroIVAVentas_", "Iva Ventas"};
+    case SalidaEstudio::Asientos: return {"Asientos_", "Asientos"};
+    case SalidaEstudio::PdfCompras: return {"LibroIVACompras_", ""};
+    case SalidaEstudio::PdfVentas: return {"LibroIVAVentas_", ""};
+    case SalidaEstudio::ArchivosAfip: break;
     }
+    return {"", ""};
 }
+
+bool EsPdf(SalidaEstudio n) { return n == SalidaEstudio::PdfCompras || n == SalidaEstudio::PdfVentas; }
 
 }  // namespace
 
@@ -80,9 +83,9 @@ QString ExportacionEstudio::ArmaWhere(const QString& desde, const QString& hasta
     return w;
 }
 
-QString ExportacionEstudio::SentenciaSalida(int n, const QString& w) {
+QString ExportacionEstudio::SentenciaSalida(SalidaEstudio n, const QString& w) {
     switch (n) {
-    case 0:
+    case SalidaEstudio::DetalleVentas:
         return QStringLiteral(
                    " SELECT VT_DETALLExLIBROIVA.Año, VT_DETALLExLIBROIVA.mes, VT_DETALLExLIBROIVA.DIA, VT_DETALLExLIBROIVA.FECHA, "
                    " VT_DETALLExLIBROIVA.TC, VT_DETALLExLIBROIVA.IDCOMPROBANTE, VT_DETALLExLIBROIVA.Nombre, VT_DETALLExLIBROIVA.Articulo, "
@@ -91,18 +94,21 @@ QString ExportacionEstudio::SentenciaSalida(int n, const QString& w) {
                    " VT_DETALLExLIBROIVA.ValorVtaCIVA, VT_DETALLExLIBROIVA.ValorVtaCIVA_Calculado, VT_DETALLExLIBROIVA.ValorVtaCIVA_Registrado, "
                    " VT_DETALLExLIBROIVA.Consumo FROM VT_DETALLExLIBROIVA VT_DETALLExLIBROIVA ") +
                w + QStringLiteral(" ORDER BY VT_DETALLExLIBROIVA.FECHA, TC, IDCOMPROBANTE");
-    case 3:
+    case SalidaEstudio::DetalleCompras:
         return QStringLiteral(" SELECT *  FROM VT_DETALLExLIBROIVA_CPRA ") +
                w + QStringLiteral(" ORDER BY VT_DETALLExLIBROIVA_CPRA.FECHA, TC, IDCOMPROBANTE");
-    case 2: return QStringLiteral(" SELECT *  FROM LibroIvaCompras_Contadores  ") + w + QStringLiteral(" ORDER BY FECHA");
-    case 4: return QStringLiteral(" SELECT *  FROM LibroIvaVentas_Contadores  ") + w + QStringLiteral(" ORDER BY FECHA");
-    case 5:
+    case SalidaEstudio::IvaCompras: return QStringLiteral(" SELECT *  FROM LibroIvaCompras_Contadores  ") + w + QStringLiteral(" ORDER BY FECHA");
+    case SalidaEstudio::IvaVentas: return QStringLiteral(" SELECT *  FROM LibroIvaVentas_Contadores  ") + w + QStringLiteral(" ORDER BY FECHA");
+    case SalidaEstudio::Asientos:
         return QStringLiteral(" SELECT *  FROM Gb_AsientosCC  ") + w + QLatin1Char(' ') +
                (w.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) +
                QStringLiteral(" ( TC <> 'TK' AND TC <> 'TKFC' AND TC <> 'FP' and TC <> 'NCFP' AND TC <> 'CB' AND TC <> 'CBFP' AND TC <> 'CBCT')") +
                QStringLiteral(" ORDER BY FECHA");
-    default: return {};
+    case SalidaEstudio::ArchivosAfip:
+    case SalidaEstudio::PdfCompras:
+    case SalidaEstudio::PdfVentas: break;
     }
+    return {};
 }
 
 QString ExportacionEstudio::CarpetaMes(const QString& destino, const QString& desde) {
@@ -143,25 +149,26 @@ bool ExportacionEstudio::Ejecuta() {
     // The outputs are written into the folder: a folder typed but not there yet is made. One
     // that cannot be made is told once, rather than once for every output.
     if (!CreaCarpeta(Destino())) return false;
-    for (const int n : Orden) {
+    for (const SalidaEstudio n : Orden) {
         if (!datos_.Genera[static_cast<size_t>(n)]) continue;
         if (!HazSalida(n, where)) continue;
-        Graba(QStringLiteral("UltimaContadores") + QString::number(n), ModGlobal::FechaServidor());
-        const bool pdf = n == 6 || n == 7;
+        Graba(QStringLiteral("UltimaContadores") + QString::number(static_cast<int>(n)), ModGlobal::FechaServidor());
         servicios_.MostrarAviso(QStringLiteral("Se ha generado el archivo ") + rutaSalida_ +
-                                    (pdf ? QStringLiteral(".PDF") : QString()),
+                                    (EsPdf(n) ? QStringLiteral(".PDF") : QString()),
                                 QStringLiteral("ATENCION"), 5);
     }
     return true;
 }
 
-bool ExportacionEstudio::HazSalida(int n, const QString& where) {
-    if (n == 1) return ArchivosAfip();
-    if (n == 6 || n == 7) return LibroPdf(n);
+bool ExportacionEstudio::HazSalida(SalidaEstudio n, const QString& where) {
+    if (n == SalidaEstudio::ArchivosAfip) return ArchivosAfip();
+    if (EsPdf(n)) return LibroPdf(n);
     const Salida s = DatosSalida(n);
     rutaSalida_ = Prefijo() + QLatin1String(s.nombre) + Etiquetas() + QStringLiteral(".xlsx");
     const auto resultado = servicios_.ExportaExcel(SentenciaSalida(n, where), QLatin1String(s.titulo), rutaSalida_,
-                                                   progreso_, n == 2 || n == 4 ? CamposTotal : QString());
+                                                   progreso_,
+                                                   n == SalidaEstudio::IvaCompras || n == SalidaEstudio::IvaVentas ? CamposTotal
+                                                                                                                   : QString());
     // A refused query or a file not saved has been told by the export itself.
     if (resultado == ModExportarExcel::Resultado::SinFilas)
         servicios_.MostrarAviso(QStringLiteral("No se ha generado el archivo ") + rutaSalida_ +
@@ -185,12 +192,12 @@ bool ExportacionEstudio::ArchivosAfip() {
     return tarea != 0;
 }
 
-bool ExportacionEstudio::LibroPdf(int n) {
+bool ExportacionEstudio::LibroPdf(SalidaEstudio n) {
     rutaSalida_ = Prefijo() + QLatin1String(DatosSalida(n).nombre) + Etiquetas();
     // MenuExes passes on only what follows the first blank: a leading blank keeps a list whose
     // path holds a blank whole.
     QString lista = QLatin1Char(' ') + ParametrosPrograma()
-                                           .Agrega(QStringLiteral("tipo"), n == 6 ? QStringLiteral("C") : QStringLiteral("V"))
+                                           .Agrega(QStringLiteral("tipo"), n == SalidaEstudio::PdfCompras ? QStringLiteral("C") : QStringLiteral("V"))
                                            .Agrega(QStringLiteral("FHD"), datos_.FhDesde)
                                            .Agrega(QStringLiteral("FHH"), datos_.FhHasta)
                                            .Agrega(QStringLiteral("Ung"), unidadSql_)

@@ -16,13 +16,27 @@ class AvanceControl;
 class DB_Dll;
 class Dialogos;
 
+// The outputs, numbered as the window's check boxes and as the configuration keys that keep
+// each one's last run ("UltimaContadores<n>") and whether it is ticked ("GenUltimaContadores<n>").
+enum class SalidaEstudio : int {
+    DetalleVentas = 0,   // workbook
+    ArchivosAfip = 1,    // the tax authority's files, by a sibling program
+    IvaCompras = 2,      // workbook
+    DetalleCompras = 3,  // workbook
+    IvaVentas = 4,       // workbook
+    Asientos = 5,        // workbook
+    PdfCompras = 6,      // PDF book, by a sibling program
+    PdfVentas = 7,       // PDF book, by a sibling program
+};
+inline constexpr size_t CantidadSalidas = 8;
+
 // What the run reads from the export window.
 struct DatosExportacionEstudio {
     QString Destino;        // destination folder, as typed
     QString UnidadNegocio;  // business-unit code, as typed (line breaks are dropped)
     QString FhDesde;        // first and last date of the period, day first, or empty
     QString FhHasta;
-    std::array<bool, 8> Genera{};  // which outputs, by the window's check-box index
+    std::array<bool, CantidadSalidas> Genera{};  // which outputs, indexed by SalidaEstudio
 };
 
 // The services the run hands its work to; the defaults are the program's own, tests replace
@@ -44,7 +58,10 @@ public:
     // Columns that get a totals row in the two IVA-book workbooks.
     static const QString CamposTotal;
     // Output order: not the index order of the window's boxes.
-    static constexpr std::array<int, 8> Orden{0, 1, 3, 2, 6, 7, 4, 5};
+    static constexpr std::array<SalidaEstudio, CantidadSalidas> Orden{
+        SalidaEstudio::DetalleVentas, SalidaEstudio::ArchivosAfip, SalidaEstudio::DetalleCompras,
+        SalidaEstudio::IvaCompras,    SalidaEstudio::PdfCompras,   SalidaEstudio::PdfVentas,
+        SalidaEstudio::IvaVentas,     SalidaEstudio::Asientos};
 
     // `progreso` is the window's sink for the workbooks' progress; null: the progress sign.
     // "Debe informar la carpeta destino" is asked through `dialogos`.
@@ -60,17 +77,17 @@ public:
     static QString ArmaWhere(const QString& desde, const QString& hasta, const QString& unidad);
     // The business unit without line breaks, trimmed.
     static QString UnidadLimpia(const QString& unidad);
-    // The query of a workbook output (0, 2, 3, 4, 5) with the filter `w`.
-    static QString SentenciaSalida(int n, const QString& w);
+    // The query of a workbook output with the filter `w`; empty for the others.
+    static QString SentenciaSalida(SalidaEstudio n, const QString& w);
     // SIAP\<month>-<year>\ under the destination (with its separator); SIAP\ alone when the
     // first date is not a date.
     static QString CarpetaMes(const QString& destino, const QString& desde);
 
 private:
     // Each gives true when its output was done; false when it was not, and the user was told.
-    bool HazSalida(int n, const QString& where);
+    bool HazSalida(SalidaEstudio n, const QString& where);
     bool ArchivosAfip();
-    bool LibroPdf(int n);
+    bool LibroPdf(SalidaEstudio n);
     bool CreaCarpeta(const QString& carpeta);
     QString Destino() const;  // the folder as made and saved: trimmed
     QString Prefijo() const;

@@ -8,7 +8,7 @@
 #include "platform/basic/error_vb.h"
 #include "platform/dialogos/dialogos.h"
 #include "platform/shell/comandos.h"
-#include "platform/utilidades/ayuda_carga.h"
+#include "widgets/ayuda_carga.h"
 #include "platform/utilidades/buscador_codigos.h"
 #include "platform/utilidades/utilidades.h"
 #include "startup/modglobal.h"
@@ -40,11 +40,6 @@ namespace {
 const QString kDatos = QStringLiteral("DATOS");
 constexpr quint32 ColorProgreso = 255;  // red
 
-SelectorCarpeta& SelectorInstalado() {
-    static SelectorCarpeta s;
-    return s;
-}
-
 void Graba(const QString& clave, const Valor& valor) { ModGlobal::GrabaCfg(clave, valor, {}, false, kDatos, true, false); }
 
 const char* const kCaptions[8] = {
@@ -65,16 +60,6 @@ QPointer<frmUnirArchivos>& VentanaUnir() {
 }
 
 }  // namespace
-
-SelectorCarpeta EstableceSelectorCarpeta(SelectorCarpeta selector) {
-    std::swap(SelectorInstalado(), selector);
-    return selector;
-}
-
-QString EligeCarpeta(QWidget* padre) {
-    const SelectorCarpeta& s = SelectorInstalado();
-    return s ? s(padre) : ElegirDirectorio(padre);
-}
 
 FrmEstudioContable::FrmEstudioContable(QWidget* padre) : VentanaBase(padre) {
     setWindowTitle(QStringLiteral("Datos para Contadores"));
@@ -251,8 +236,8 @@ void FrmEstudioContable::Command1_Click() {
 }
 
 void FrmEstudioContable::CmdBuscarCarpeta_Click() {
-    const QString elegida = EligeCarpeta(this);
     const int i = Carga().IndiceCampo(QStringLiteral("DESTINO_ARCHIVOSCONT"), txtfields);
+    const QString elegida = EligeCarpeta(this, i >= 0 ? txtfields[static_cast<size_t>(i)]->text() : QString());
     if (i >= 0) txtfields[static_cast<size_t>(i)]->setText(elegida);
 }
 

@@ -24,12 +24,6 @@ class BarraEstado;
 class CuadroImagen;
 class FhOcx;
 
-// The folder picker both export windows use: FrmDir unless a test installs its own (an empty
-// function restores it). Gives the previous one.
-using SelectorCarpeta = std::function<QString(QWidget* padre)>;
-SelectorCarpeta EstableceSelectorCarpeta(SelectorCarpeta selector);
-QString EligeCarpeta(QWidget* padre);
-
 class FrmEstudioContable : public VentanaBase {
     Q_OBJECT
 public:

@@ -8,6 +8,7 @@
 #include "platform/shell/comandos.h"
 #include "platform/utilidades/utilidades.h"
 #include "startup/modglobal.h"
+#include "widgets/frmdir.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -103,7 +104,7 @@ void frmUnirArchivos::reject() {
 void frmUnirArchivos::cmdBuscar_Click(int Index) {
     QLineEdit* campo = Index == 0 ? txtDestino : Index == 1 ? txtArchivo1 : Index == 2 ? txtArchivo2 : nullptr;
     if (!campo) return;
-    campo->setText(Util().AgregaBarra(EligeCarpeta(this)));
+    campo->setText(Util().AgregaBarra(EligeCarpeta(this, campo->text())));
 }
 
 QString frmUnirArchivos::saneaDirectorio2(const QString& Ruta) { return CitaRutaComando(Ruta); }

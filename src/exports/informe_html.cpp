@@ -260,7 +260,7 @@ void clsConsCptesVtas::writeHTML(const QString& strNombreArchivo, const QString&
                                             Tc_Origen, Suc_Origen, Numero_Origen, Letra_Origen, Usuario, Vendedor),
                                 ConDetalle);
             },
-            [&] { db.AbrirRecordset(sql, rs, nullptr, 0, 1, -1, true); },
+            [&] { db.AbrirRecordset(sql, rs); },
             [&] { conFilas = rs.State() != 0 && !rs.BOF() && !rs.EOF_(); },
             [&] {
                 for (int i = 0; conFilas && i < rs.FieldCount(); ++i)

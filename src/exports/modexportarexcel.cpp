@@ -35,11 +35,14 @@ public:
     virtual void Ancho(int col, double ancho) = 0;
     // Fits every column written so far to its contents, those to come included.
     virtual void AutoAjusta() = 0;
+    // Hands the sheet over: saved under `archivo`, previewed, or shown. False, told through
+    // `dialogos`, when a file was asked for and not written.
+    virtual bool Entrega(Dialogos& dialogos, bool vistaPrevia, const QString& archivo) = 0;
 };
 
 class DestinoModelo final : public Destino {
 public:
-    explicit DestinoModelo(excel::Hoja& hoja) : hoja_(hoja) { hoja_.Cells().FontSize(11); }
+    DestinoModelo(excel::Aplicacion& app, excel::Hoja& hoja) : app_(app), hoja_(hoja) { hoja_.Cells().FontSize(11); }
     void Celda(int fila, int col, const excel::Contenido& valor, const excel::Formato& formato) override {
         excel::Rango r = hoja_.Cells(fila, col);
         r.Value(valor);
@@ -53,6 +56,7 @@ public:
     void FormatoColumna(int col, const excel::Formato& formato) override { Aplica(hoja_.Columns(col), formato); }
     void Ancho(int col, double ancho) override { hoja_.Columns(col).ColumnWidth(ancho); }
     void AutoAjusta() override { hoja_.Cells().EntireColumnAutoFit(); }
+    bool Entrega(Dialogos& dialogos, bool vistaPrevia, const QString& archivo) override;
 
 private:
     static void Aplica(excel::Rango r, const excel::Formato& f) {
@@ -63,13 +67,15 @@ private:
         r.InteriorColorIndex(f.colorInterior);
         r.BordersLineStyle(f.bordes);
     }
+    excel::Aplicacion& app_;
     excel::Hoja& hoja_;
 };
 
 class DestinoContinuo final : public Destino {
 public:
     DestinoContinuo(const QString& ruta, int hojas) : libro_(ruta, hojas) {}
-    excel::LibroContinuo& Libro() { return libro_; }
+    // False when the file cannot even be begun.
+    bool Bien() const { return libro_.Bien(); }
     void Celda(int fila, int col, const excel::Contenido& valor, const excel::Formato& formato) override {
         libro_.Escribe(fila, col, valor, formato);
     }
@@ -79,17 +85,27 @@ public:
     void FormatoColumna(int col, const excel::Formato& formato) override { libro_.FormatoColumna(col, formato); }
     void Ancho(int col, double ancho) override { libro_.ColumnWidth(col, ancho); }
     void AutoAjusta() override { libro_.AutoAjusta(1, excel::MaxColumnas); }
+    bool Entrega(Dialogos& dialogos, bool vistaPrevia, const QString& archivo) override;
 
 private:
     excel::LibroContinuo libro_;
 };
 
 // What one export keeps between its routines: the model's application when the sheet is held
-// there, and where the routines write.
-std::unique_ptr<excel::Aplicacion> gExcel;
-std::unique_ptr<Destino> gDestino;
-QString gTitulo, gSubtitulo;
-double gFila = 1;
+// there, where the routines write, the title rows and the header row's number.
+struct Exportacion {
+    std::unique_ptr<excel::Aplicacion> excel;
+    std::unique_ptr<Destino> destino;
+    QString titulo, subtitulo;
+    double fila = 1;
+};
+
+// The export that the module's own routines (CrearLibroExcel, EscribirEncabezadoExcel) write
+// in when called on their own; ExportarExcelPorRS keeps its export to itself.
+Exportacion& DelModulo() {
+    static Exportacion e;
+    return e;
+}
 
 // Runs one statement of the export; a failure skips it and the export goes on. Only runtime
 // errors are skipped: ending the program still ends it.
@@ -251,13 +267,13 @@ CeldaHoja Celda(const ado::Field& campo, const ColumnaHoja& col) {
 // decides how often); the sign does so at every showing, where its cancel button is seen.
 class Avance {
 public:
-    Avance(AvanceControl* sink, long total) : sink_(sink), total_(total) {}
+    Avance(AvanceControl* sink, long total, QString titulo) : sink_(sink), total_(total), titulo_(std::move(titulo)) {}
     // False when the operator cancelled on the sign.
     bool Fila(double fila, long posicion) {
         if (sink_) sink_->Cede();
         if (!ritmo_.Toca(posicion == total_)) return true;
         if (sink_) {
-            const QString texto = gTitulo + QStringLiteral(" Leidos: ") + QString::number(posicion)
+            const QString texto = titulo_ + QStringLiteral(" Leidos: ") + QString::number(posicion)
                 + QStringLiteral(" DE ") + QString::number(total_) + QStringLiteral(" Avance: ");
             sink_->Progreso(total_ > 0 ? posicion * 100.0 / total_ : 0, texto);
             return true;
@@ -272,6 +288,7 @@ public:
 private:
     AvanceControl* sink_;
     long total_;
+    QString titulo_;
     Ritmo ritmo_{40};  // ms
 };
 
@@ -305,10 +322,9 @@ void EscribeTotales(Destino& d, std::vector<ColumnaHoja>& columnas, const QStrin
     }
 }
 
-// Saves, previews or shows the workbook held in the model; false when a file was asked for
-// and not written.
-bool EntregaModelo(Dialogos& dialogos, bool vistaPrevia, const QString& archivo) {
-    excel::Aplicacion& app = *gExcel;
+// The workbook held in the model is saved, previewed or shown.
+bool DestinoModelo::Entrega(Dialogos& dialogos, bool vistaPrevia, const QString& archivo) {
+    excel::Aplicacion& app = app_;
     if (vistaPrevia) {
         app.Visible(true);
         if (excel::Hoja* hoja = app.ActiveSheet()) app.PrintPreview(*hoja);
@@ -331,70 +347,54 @@ bool EntregaModelo(Dialogos& dialogos, bool vistaPrevia, const QString& archivo)
     return false;
 }
 
-// Puts the written workbook in place; false, told, when it could not be.
-bool EntregaContinuo(Dialogos& dialogos, excel::LibroContinuo& libro, const QString& archivo) {
+// The written workbook is put in place (it is never previewed nor shown).
+bool DestinoContinuo::Entrega(Dialogos& dialogos, bool, const QString& archivo) {
     QString error;
-    if (libro.Cierra(&error)) return true;
+    if (libro_.Cierra(&error)) return true;
     dialogos.MsgBox(QStringLiteral("No se pudo guardar el archivo ") + archivo + QStringLiteral("\r\n") + error,
                     estilo::Exclamation, QStringLiteral("Exportar a Excel"));
     return false;
 }
 
 // The workbook written as its rows are read, under `ruta`; false when it cannot even be begun.
-bool CreaLibroContinuo(const QString& ruta, int& hojas) {
+bool CreaLibroContinuo(Exportacion& e, const QString& ruta, int& hojas) {
     if (hojas == 0) hojas = 2;
     auto destino = std::make_unique<DestinoContinuo>(ruta, hojas);
-    if (!destino->Libro().Bien()) return false;
-    gDestino = std::move(destino);
+    if (!destino->Bien()) return false;
+    e.destino = std::move(destino);
     return true;
 }
 
-void Termina() {
-    gDestino.reset();
-    gExcel.reset();
+// A hidden application with a new workbook whose sheet holds what is written.
+void CreaLibroModelo(Exportacion& e, int& hojas) {
+    if (hojas == 0) hojas = 2;
+    e.excel = std::make_unique<excel::Aplicacion>();
+    e.excel->Visible(false);
+    e.excel->SheetsInNewWorkbook = hojas;
+    e.excel->WorkbooksAdd();
+    e.destino = std::make_unique<DestinoModelo>(*e.excel, *e.excel->ActiveSheet());
 }
 
-}  // namespace
-
-excel::Aplicacion* ExcelActual() { return gExcel.get(); }
-
-QString LetraColumna(int Indice) {
-    static const QStringList letras =
-        QStringLiteral("A,B,C,D,E,F,G,H,I,J,K,L,M,N,O,P,Q,R,S,T,U,V,W,X,Y,Z,AA,AB,AC,AD,AE,AF,AG,AH,AI,AJ,"
-                       "AK,AL,AM,AN,AO,AP,AQ,AR,AS,AT,AU,AV,AW,AX,AY,AZ")
-            .split(u',');
-    return letras.value(Indice);
-}
-
-void CrearLibroExcel(int& Hojas) {
-    if (Hojas == 0) Hojas = 2;
-    gExcel = std::make_unique<excel::Aplicacion>();
-    gExcel->Visible(false);
-    gExcel->SheetsInNewWorkbook = Hojas;
-    gExcel->WorkbooksAdd();
-    gDestino = std::make_unique<DestinoModelo>(*gExcel->ActiveSheet());
-}
-
-void EscribirEncabezadoExcel(int NumColumnas, const QStringList& nombres, const QList<int>& anchos) {
-    if (!gDestino) return;
-    Destino& d = *gDestino;
+void EscribeEncabezado(Exportacion& e, int NumColumnas, const QStringList& nombres, const QList<int>& anchos) {
+    if (!e.destino) return;
+    Destino& d = *e.destino;
     const int n = NumColumnas - 1;
     int r = 1;
     excel::Formato rojaNegrita;
     rojaNegrita.colorFuente = ColorRojo;
     rojaNegrita.negrita = true;
-    if (!gTitulo.isEmpty()) {
+    if (!e.titulo.isEmpty()) {
         Intenta([&] {
             // The date goes over the last column (the first when there is none), over the
             // title when that is the same cell.
             const int columnaFecha = std::max(n, 1);
-            if (columnaFecha != 2) d.Celda(r, 2, gTitulo, rojaNegrita);
+            if (columnaFecha != 2) d.Celda(r, 2, e.titulo, rojaNegrita);
             d.Celda(r, columnaFecha, ModGlobal::FechaServidor().toString(QStringLiteral("dd/MM")), rojaNegrita);
         });
         ++r;
     }
-    if (!gSubtitulo.isEmpty()) {
-        Intenta([&] { d.Celda(r, 1, gSubtitulo, rojaNegrita); });
+    if (!e.subtitulo.isEmpty()) {
+        Intenta([&] { d.Celda(r, 1, e.subtitulo, rojaNegrita); });
         ++r;
     }
     if (n >= 1) {
@@ -406,7 +406,25 @@ void EscribirEncabezadoExcel(int NumColumnas, const QStringList& nombres, const 
         for (int i = 1; i <= n; ++i) d.Celda(r, i, nombres.value(i), encabezado);
         for (int i = 1; i <= n; ++i) d.Ancho(i, anchos.value(i) / 90.0);
     }
-    gFila = r;
+    e.fila = r;
+}
+
+}  // namespace
+
+excel::Aplicacion* ExcelActual() { return DelModulo().excel.get(); }
+
+QString LetraColumna(int Indice) {
+    static const QStringList letras =
+        QStringLiteral("A,B,C,D,E,F,G,H,I,J,K,L,M,N,O,P,Q,R,S,T,U,V,W,X,Y,Z,AA,AB,AC,AD,AE,AF,AG,AH,AI,AJ,"
+                       "AK,AL,AM,AN,AO,AP,AQ,AR,AS,AT,AU,AV,AW,AX,AY,AZ")
+            .split(u',');
+    return letras.value(Indice);
+}
+
+void CrearLibroExcel(int& Hojas) { CreaLibroModelo(DelModulo(), Hojas); }
+
+void EscribirEncabezadoExcel(int NumColumnas, const QStringList& nombres, const QList<int>& anchos) {
+    EscribeEncabezado(DelModulo(), NumColumnas, nombres, anchos);
 }
 
 Resultado ExportarExcelPorRS(DB_Dll& db, Dialogos& dialogos, const QString& SQL, bool VistaPrevia, const QString& Titulo,
@@ -415,19 +433,19 @@ Resultado ExportarExcelPorRS(DB_Dll& db, Dialogos& dialogos, const QString& SQL,
     Intenta([&] {
         if (!Archivo.isEmpty() && ModGlobal::ExisteArchivo(Archivo)) QFile::remove(QString(Archivo).remove(u'"'));
     });
-    gTitulo = Titulo;
-    gSubtitulo = Subtitulo;
+    Exportacion e;
+    e.titulo = Titulo;
+    e.subtitulo = Subtitulo;
     // Read forward, one row held at a time: a year of a book never sits in memory.
     ado::Recordset rs;
     rs.CursorLocation = ado::adUseServer;
-    Intenta([&] { db.AbrirRecordset(SQL, rs, nullptr, ado::adOpenForwardOnly, 1, -1, true); });
+    Intenta([&] { db.AbrirRecordset(SQL, rs); });
     // A recordset left closed is a query the data layer refused and has already told.
     if (rs.State() == ado::adStateClosed) return Resultado::Fallo;
     bool vacio = true;
     Intenta([&] { vacio = rs.BOF() || rs.EOF_(); });
     if (vacio) return Resultado::SinFilas;
 
-    gFila = 1;
     QStringList nombres{QString()};
     QList<int> anchos{0};
     std::vector<ColumnaHoja> columnas;
@@ -448,16 +466,16 @@ Resultado ExportarExcelPorRS(DB_Dll& db, Dialogos& dialogos, const QString& SQL,
     // held in the model, and so is one whose file cannot even be begun: its rows stay open for
     // the user to save elsewhere.
     int hojas = 0;
-    const bool continuo = !VistaPrevia && !Archivo.isEmpty() && CreaLibroContinuo(Archivo, hojas);
-    if (!continuo) CrearLibroExcel(hojas);
-    Destino& destino = *gDestino;
-    EscribirEncabezadoExcel(static_cast<int>(nombres.size()), nombres, anchos);
+    const bool continuo = !VistaPrevia && !Archivo.isEmpty() && CreaLibroContinuo(e, Archivo, hojas);
+    if (!continuo) CreaLibroModelo(e, hojas);
+    Destino& destino = *e.destino;
+    EscribeEncabezado(e, static_cast<int>(nombres.size()), nombres, anchos);
     const bool conCartel = Progreso == nullptr;
     if (conCartel) Aviso().CartelInicio(QStringLiteral("Exportando a Excel"), true);
     long total = -1;
     Intenta([&] { total = rs.RecordCount(); });
-    Avance avance(Progreso, total);
-    const int filaEncabezado = static_cast<int>(gFila);
+    Avance avance(Progreso, total, e.titulo);
+    const int filaEncabezado = static_cast<int>(e.fila);
     int fila = filaEncabezado;
     bool cancelado = false, autoAjuste = false;
     QString fallaLectura;
@@ -504,7 +522,8 @@ Resultado ExportarExcelPorRS(DB_Dll& db, Dialogos& dialogos, const QString& SQL,
     if (conCartel) Aviso().CartelCerrar();
     // A read that broke off leaves no workbook: half a book is not handed over as the book.
     if (!fallaLectura.isEmpty()) {
-        Termina();
+        e.destino.reset();
+        e.excel.reset();
         dialogos.MsgBox(QStringLiteral("Se interrumpió la lectura de los datos: ") + fallaLectura
                             + (VistaPrevia || Archivo.isEmpty() ? QString()
                                                                 : QStringLiteral("\r\nNo se guardó el archivo ") + Archivo),
@@ -512,11 +531,7 @@ Resultado ExportarExcelPorRS(DB_Dll& db, Dialogos& dialogos, const QString& SQL,
         return Resultado::Fallo;
     }
     bool entregado = false;
-    Intenta([&] {
-        entregado = continuo ? EntregaContinuo(dialogos, static_cast<DestinoContinuo&>(destino).Libro(), Archivo)
-                             : EntregaModelo(dialogos, VistaPrevia, Archivo);
-    });
-    Termina();
+    Intenta([&] { entregado = destino.Entrega(dialogos, VistaPrevia, Archivo); });
     return entregado ? Resultado::Hecho : Resultado::Fallo;
 }
 

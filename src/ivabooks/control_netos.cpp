@@ -131,7 +131,7 @@ bool ControlNetos::Ejecuta() {
 void ControlNetos::Encabezado() { archivo_.EscribeLineas(ArchivoInforme::EncabezadoFechas(e_.desde, e_.hasta)); }
 
 void ControlNetos::AbreLibro(const QString& sentencia) {
-    s_.db.AbrirRecordset(sentencia, rs_, nullptr, 0, 1, -1, true);
+    s_.db.AbrirRecordset(sentencia, rs_);
     for (int c = 0; c < CantidadCol; ++c) columnas_[size_t(c)] = rs_.IndiceDe(QLatin1String(NombresColumna[c]));
 }
 

@@ -55,156 +55,194 @@ QString CuentasIVA::CuentaIVA(bool compras) {
     return iva;
 }
 
-void CuentasIVA::ObtieneCuentaIVACF(int CondIVA, QString& CuentaIVA, QString& CuentaIVAREC, QString& CtaImpInterno,
-                                    QString& CtaDescuentos, QString& PERCIVA, QString& PERCIB, QString& CtaRetGan,
-                                    const QString& IdMotivoCpra, QString& CtaImpITC) {
+// The accounts one resolution fills; sales have no withholding account and point it at a
+// place of their own.
+struct CuentasIVA::Salidas {
+    QString& iva;
+    QString& rec;
+    QString& impInt;
+    QString& descuentos;
+    QString& percIva;
+    QString& percIb;
+    QString& retGan;
+    QString& itc;
+};
+
+// What sets the two books apart: where a motive's accounts are, which columns each step
+// reads and which configuration keys complete them. The steps around them are the same.
+struct CuentasIVA::Libro {
+    const char* vistaMotivo;
+    const char* campoMotivo;
+    const char* rutina;
+    // The motive's row found: its accounts.
+    void (*DelMotivo)(const ado::Recordset& rs, int condicion, Salidas& c);
+    // The IVA account (and the recoverable one) of the condition, from the company's row.
+    void (*DeLaCondicion)(const ado::Recordset& rs, int condicion, Salidas& c);
+    // The other taxes' accounts still empty, from the company's row.
+    void (*DeLaTabla)(const ado::Recordset& rs, Salidas& c);
+    // What is still blank, from the configuration (and, for sales, the company's row).
+    void (*DeLaConfiguracion)(const ado::Recordset& rs, const LectorCfg& cfg, Salidas& c);
+};
+
+namespace {
+
+const CuentasIVA::Libro& Compras() {
+    static const CuentasIVA::Libro libro{
+        "V_TA_INPUT_COMPRAS", "IDMOTIVOCPRA", "CuentaIVACF",
+        [](const ado::Recordset& rs, int condicion, CuentasIVA::Salidas& c) {
+            c.iva = Cuenta(rs, "CFI_IVARI");
+            c.rec = condicion == 2 ? Cuenta(rs, "CFI_IVARNI") : QString();
+            c.percIva = Cuenta(rs, "C_CFI_PERCIVA");
+            c.percIb = Cuenta(rs, "C_CFI_PERCIB");
+            c.retGan = Cuenta(rs, "C_CFI_PERCGAN");
+            c.impInt = Cuenta(rs, "C_CFI_IMPINT");
+            c.itc = Cuenta(rs, "C_CFI_IMPITC");
+            c.descuentos = Cuenta(rs, "C_CFI_DESCUENTO");
+        },
+        [](const ado::Recordset& rs, int condicion, CuentasIVA::Salidas& c) {
+            switch (condicion) {
+            case 1: case 4: case 7:
+                SiVacia(c.iva, Cuenta(rs, "CFI_IVARI"));
+                c.rec.clear();
+                break;
+            case 2:
+                SiVacia(c.iva, Cuenta(rs, "CFI_IVARI"));
+                SiVacia(c.rec, Cuenta(rs, "CFI_IVARI1"));
+                break;
+            case 3: case 6:
+                SiVacia(c.iva, Cuenta(rs, "CFI_IVARI2"));
+                c.rec.clear();
+                break;
+            case 5:
+                SiVacia(c.iva, Cuenta(rs, "CFI_IVARI3"));
+                c.rec.clear();
+                break;
+            default:
+                break;
+            }
+            // A condition whose own column is blank falls back on the general account.
+            SiVaciaRecortada(c.iva, Cuenta(rs, "CFI_IVARI"));
+        },
+        [](const ado::Recordset& rs, CuentasIVA::Salidas& c) {
+            SiVacia(c.percIva, Cuenta(rs, "C_CFI_PERCIVA"));
+            SiVacia(c.percIb, Cuenta(rs, "C_CFI_PERCIB"));
+            SiVacia(c.retGan, Cuenta(rs, "C_CFI_PERCGAN"));
+            SiVacia(c.impInt, Cuenta(rs, "C_CFI_IMPINT"));
+            SiVacia(c.itc, c.impInt);
+            SiVacia(c.descuentos, Cuenta(rs, "C_CFI_DESCUENTO"));
+        },
+        [](const ado::Recordset&, const CuentasIVA::LectorCfg& cfg, CuentasIVA::Salidas& c) {
+            SiVaciaRecortada(c.impInt, cfg(QStringLiteral("CuentaImpuestoInterno")));
+            SiVaciaRecortada(c.itc, c.impInt);
+            SiVaciaRecortada(c.descuentos, cfg(QStringLiteral("CuentaDesCuentosRecibidos")));
+        },
+    };
+    return libro;
+}
+
+const CuentasIVA::Libro& Ventas() {
+    static const CuentasIVA::Libro libro{
+        "V_TA_INPUT_VENTAS", "IDMOTIVOVTA", "CuentaIVADF",
+        [](const ado::Recordset& rs, int condicion, CuentasIVA::Salidas& c) {
+            c.iva = (condicion == 2 || condicion == 6) ? Cuenta(rs, "DFI_IVARNI") : Cuenta(rs, "DFI_IVARI");
+            c.rec.clear();
+            c.percIva = Cuenta(rs, "V_DFI_PERCIVA");
+            c.percIb = Cuenta(rs, "V_DFI_PERCIB");
+            c.impInt = Cuenta(rs, "V_DFI_IMPINT");
+            c.itc = Cuenta(rs, "V_DFI_IMPITC");
+            c.descuentos = Cuenta(rs, "V_DFI_DESCUENTO");
+        },
+        [](const ado::Recordset& rs, int condicion, CuentasIVA::Salidas& c) {
+            SiVacia(c.iva, Cuenta(rs, "DFI_IVARI"));
+            if (!c.iva.trimmed().isEmpty()) return;
+            switch (condicion) {
+            case 1: case 7: case 8:
+                SiVacia(c.iva, Cuenta(rs, "DFI_IVARI"));
+                c.rec.clear();
+                break;
+            case 2: case 6:
+                SiVacia(c.iva, Cuenta(rs, "DFI_IVARNI"));
+                break;
+            case 3: case 4:
+                SiVacia(c.iva, Cuenta(rs, "DFI_IVACF"));
+                c.rec.clear();
+                break;
+            case 5:
+                SiVacia(c.iva, Cuenta(rs, "DFI_IVARM"));
+                c.rec.clear();
+                break;
+            default:
+                break;
+            }
+        },
+        [](const ado::Recordset& rs, CuentasIVA::Salidas& c) {
+            SiVacia(c.rec, Cuenta(rs, "DFI_IVAREC"));
+            SiVaciaRecortada(c.percIva, Cuenta(rs, "V_DFI_PERCIVA"));
+            SiVaciaRecortada(c.percIva, Cuenta(rs, "DFI_RETPERC"));
+            SiVaciaRecortada(c.percIb, Cuenta(rs, "V_DFI_PERCIB"));
+            SiVaciaRecortada(c.percIb, Cuenta(rs, "DFI_RETIBTOS"));
+            SiVaciaRecortada(c.impInt, Cuenta(rs, "V_DFI_IMPINT"));
+        },
+        [](const ado::Recordset& rs, const CuentasIVA::LectorCfg& cfg, CuentasIVA::Salidas& c) {
+            SiVaciaRecortada(c.impInt, cfg(QStringLiteral("CuentaImpuestoInterno")));
+            SiVaciaRecortada(c.itc, c.impInt);
+            SiVaciaRecortada(c.descuentos, Cuenta(rs, "V_DFI_DESCUENTO"));
+            SiVaciaRecortada(c.descuentos, cfg(QStringLiteral("CuentaDesCuentosOtorgados")));
+        },
+    };
+    return libro;
+}
+
+}  // namespace
+
+void CuentasIVA::ObtieneCuentas(const Libro& libro, int CondIVA, Salidas& c, const QString& IdMotivo) {
     ado::Recordset rs;
     bool hayTabla = false;
     EjecutaPasos(
         {
             [&] {
-                for (QString* s : {&CuentaIVA, &CuentaIVAREC, &CtaImpInterno, &CtaDescuentos, &PERCIVA, &PERCIB,
-                                   &CtaRetGan, &CtaImpITC})
+                for (QString* s : {&c.iva, &c.rec, &c.impInt, &c.descuentos, &c.percIva, &c.percIb, &c.retGan, &c.itc})
                     s->clear();
             },
             [&] {
-                if (IdMotivoCpra.isEmpty()) return;
-                db_.AbrirRecordset(
-                    SentenciaMotivo(QStringLiteral("V_TA_INPUT_COMPRAS"), QStringLiteral("IDMOTIVOCPRA"), IdMotivoCpra,
-                                    CondIVA),
-                    rs);
+                if (IdMotivo.isEmpty()) return;
+                db_.AbrirRecordset(SentenciaMotivo(QLatin1String(libro.vistaMotivo), QLatin1String(libro.campoMotivo),
+                                                   IdMotivo, CondIVA),
+                                   rs);
                 if (rs.EOF_()) return;
-                CuentaIVA = Cuenta(rs, "CFI_IVARI");
-                CuentaIVAREC = CondIVA == 2 ? Cuenta(rs, "CFI_IVARNI") : QString();
-                PERCIVA = Cuenta(rs, "C_CFI_PERCIVA");
-                PERCIB = Cuenta(rs, "C_CFI_PERCIB");
-                CtaRetGan = Cuenta(rs, "C_CFI_PERCGAN");
-                CtaImpInterno = Cuenta(rs, "C_CFI_IMPINT");
-                CtaImpITC = Cuenta(rs, "C_CFI_IMPITC");
-                CtaDescuentos = Cuenta(rs, "C_CFI_DESCUENTO");
+                libro.DelMotivo(rs, CondIVA, c);
             },
             [&] {
                 db_.AbrirRecordset(SentenciaTabla, rs);
                 hayTabla = !rs.EOF_();
             },
             [&] {
-                if (!hayTabla) return;
-                switch (CondIVA) {
-                case 1: case 4: case 7:
-                    SiVacia(CuentaIVA, Cuenta(rs, "CFI_IVARI"));
-                    CuentaIVAREC.clear();
-                    break;
-                case 2:
-                    SiVacia(CuentaIVA, Cuenta(rs, "CFI_IVARI"));
-                    SiVacia(CuentaIVAREC, Cuenta(rs, "CFI_IVARI1"));
-                    break;
-                case 3: case 6:
-                    SiVacia(CuentaIVA, Cuenta(rs, "CFI_IVARI2"));
-                    CuentaIVAREC.clear();
-                    break;
-                case 5:
-                    SiVacia(CuentaIVA, Cuenta(rs, "CFI_IVARI3"));
-                    CuentaIVAREC.clear();
-                    break;
-                default:
-                    break;
-                }
-                // A condition whose own column is blank falls back on the general account.
-                SiVaciaRecortada(CuentaIVA, Cuenta(rs, "CFI_IVARI"));
+                if (hayTabla) libro.DeLaCondicion(rs, CondIVA, c);
             },
             [&] {
-                if (!hayTabla) return;
-                SiVacia(PERCIVA, Cuenta(rs, "C_CFI_PERCIVA"));
-                SiVacia(PERCIB, Cuenta(rs, "C_CFI_PERCIB"));
-                SiVacia(CtaRetGan, Cuenta(rs, "C_CFI_PERCGAN"));
-                SiVacia(CtaImpInterno, Cuenta(rs, "C_CFI_IMPINT"));
-                SiVacia(CtaImpITC, CtaImpInterno);
-                SiVacia(CtaDescuentos, Cuenta(rs, "C_CFI_DESCUENTO"));
+                if (hayTabla) libro.DeLaTabla(rs, c);
             },
             [&] {
-                if (!hayTabla) return;
-                SiVaciaRecortada(CtaImpInterno, cfg_(QStringLiteral("CuentaImpuestoInterno")));
-                SiVaciaRecortada(CtaImpITC, CtaImpInterno);
-                SiVaciaRecortada(CtaDescuentos, cfg_(QStringLiteral("CuentaDesCuentosRecibidos")));
+                if (hayTabla) libro.DeLaConfiguracion(rs, cfg_, c);
             },
         },
-        DialogoDatos(db_, QStringLiteral("CuentaIVACF")));
+        DialogoDatos(db_, QLatin1String(libro.rutina)));
     if (rs.State() != 0) rs.Close();
+}
+
+void CuentasIVA::ObtieneCuentaIVACF(int CondIVA, QString& CuentaIVA, QString& CuentaIVAREC, QString& CtaImpInterno,
+                                    QString& CtaDescuentos, QString& PERCIVA, QString& PERCIB, QString& CtaRetGan,
+                                    const QString& IdMotivoCpra, QString& CtaImpITC) {
+    Salidas c{CuentaIVA, CuentaIVAREC, CtaImpInterno, CtaDescuentos, PERCIVA, PERCIB, CtaRetGan, CtaImpITC};
+    ObtieneCuentas(Compras(), CondIVA, c, IdMotivoCpra);
 }
 
 void CuentasIVA::ObtieneCuentaIVADF(int CondIVA, QString& CuentaIVA, QString& CuentaIVAREC, QString& PERCIVA,
                                     QString& PERCIB, QString& CtaImpInterno, QString& CtaDescuentos,
                                     const QString& IdMotivoVta, QString& CtaImpITC) {
-    ado::Recordset rs;
-    bool hayTabla = false;
-    EjecutaPasos(
-        {
-            [&] {
-                for (QString* s :
-                     {&CuentaIVA, &CuentaIVAREC, &PERCIVA, &PERCIB, &CtaImpInterno, &CtaDescuentos, &CtaImpITC})
-                    s->clear();
-            },
-            [&] {
-                if (IdMotivoVta.isEmpty()) return;
-                db_.AbrirRecordset(SentenciaMotivo(QStringLiteral("V_TA_INPUT_VENTAS"), QStringLiteral("IDMOTIVOVTA"),
-                                                   IdMotivoVta, CondIVA),
-                                   rs);
-                if (rs.EOF_()) return;
-                CuentaIVA = (CondIVA == 2 || CondIVA == 6) ? Cuenta(rs, "DFI_IVARNI") : Cuenta(rs, "DFI_IVARI");
-                CuentaIVAREC.clear();
-                PERCIVA = Cuenta(rs, "V_DFI_PERCIVA");
-                PERCIB = Cuenta(rs, "V_DFI_PERCIB");
-                CtaImpInterno = Cuenta(rs, "V_DFI_IMPINT");
-                CtaImpITC = Cuenta(rs, "V_DFI_IMPITC");
-                CtaDescuentos = Cuenta(rs, "V_DFI_DESCUENTO");
-            },
-            [&] {
-                db_.AbrirRecordset(SentenciaTabla, rs);
-                hayTabla = !rs.EOF_();
-            },
-            [&] {
-                if (!hayTabla) return;
-                SiVacia(CuentaIVA, Cuenta(rs, "DFI_IVARI"));
-                if (!CuentaIVA.trimmed().isEmpty()) return;
-                switch (CondIVA) {
-                case 1: case 7: case 8:
-                    SiVacia(CuentaIVA, Cuenta(rs, "DFI_IVARI"));
-                    CuentaIVAREC.clear();
-                    break;
-                case 2: case 6:
-                    SiVacia(CuentaIVA, Cuenta(rs, "DFI_IVARNI"));
-                    break;
-                case 3: case 4:
-                    SiVacia(CuentaIVA, Cuenta(rs, "DFI_IVACF"));
-                    CuentaIVAREC.clear();
-                    break;
-                case 5:
-                    SiVacia(CuentaIVA, Cuenta(rs, "DFI_IVARM"));
-                    CuentaIVAREC.clear();
-                    break;
-                default:
-                    break;
-                }
-            },
-            [&] {
-                if (!hayTabla) return;
-                SiVacia(CuentaIVAREC, Cuenta(rs, "DFI_IVAREC"));
-                SiVaciaRecortada(PERCIVA, Cuenta(rs, "V_DFI_PERCIVA"));
-                SiVaciaRecortada(PERCIVA, Cuenta(rs, "DFI_RETPERC"));
-                SiVaciaRecortada(PERCIB, Cuenta(rs, "V_DFI_PERCIB"));
-                SiVaciaRecortada(PERCIB, Cuenta(rs, "DFI_RETIBTOS"));
-                SiVaciaRecortada(CtaImpInterno, Cuenta(rs, "V_DFI_IMPINT"));
-            },
-            [&] {
-                if (!hayTabla) return;
-                SiVaciaRecortada(CtaImpInterno, cfg_(QStringLiteral("CuentaImpuestoInterno")));
-                SiVaciaRecortada(CtaImpITC, CtaImpInterno);
-                SiVaciaRecortada(CtaDescuentos, Cuenta(rs, "V_DFI_DESCUENTO"));
-                SiVaciaRecortada(CtaDescuentos, cfg_(QStringLiteral("CuentaDesCuentosOtorgados")));
-            },
-        },
-        DialogoDatos(db_, QStringLiteral("CuentaIVADF")));
-    if (rs.State() != 0) rs.Close();
+    QString sinRetencion;  // sales withhold no income tax
+    Salidas c{CuentaIVA, CuentaIVAREC, CtaImpInterno, CtaDescuentos, PERCIVA, PERCIB, sinRetencion, CtaImpITC};
+    ObtieneCuentas(Ventas(), CondIVA, c, IdMotivoVta);
 }
 
 }  // namespace kv

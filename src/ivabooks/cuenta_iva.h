@@ -20,11 +20,13 @@ public:
     // `cfg` empty: ModGlobal::Cfg.
     explicit CuentasIVA(DB_Dll& db, LectorCfg cfg = {});
 
-    // Purchases: every output is cleared first.
+    // Purchases and sales resolve alike, each book with its own columns (Libro): every output
+    // is cleared first.
+    // Purchases.
     void ObtieneCuentaIVACF(int CondIVA, QString& CuentaIVA, QString& CuentaIVAREC, QString& CtaImpInterno,
                             QString& CtaDescuentos, QString& PERCIVA, QString& PERCIB, QString& CtaRetGan,
                             const QString& IdMotivoCpra, QString& CtaImpITC);
-    // Sales: every output is cleared first.
+    // Sales.
     void ObtieneCuentaIVADF(int CondIVA, QString& CuentaIVA, QString& CuentaIVAREC, QString& PERCIVA, QString& PERCIB,
                             QString& CtaImpInterno, QString& CtaDescuentos, const QString& IdMotivoVta,
                             QString& CtaImpITC);
@@ -35,7 +37,12 @@ public:
     // The IVA account of one book for the company's condition, with no motive.
     QString CuentaIVA(bool compras);
 
+    struct Salidas;
+    struct Libro;
+
 private:
+    void ObtieneCuentas(const Libro& libro, int CondIVA, Salidas& c, const QString& IdMotivo);
+
     DB_Dll& db_;
     LectorCfg cfg_;
 };

@@ -6,7 +6,7 @@
 #include "ivabooks/fin_control.h"
 #include "platform/basic/carpetas.h"
 #include "platform/dialogos/dialogos.h"
-#include "platform/utilidades/ayuda_carga.h"
+#include "widgets/ayuda_carga.h"
 #include "platform/utilidades/utilidades.h"
 
 #include <QGridLayout>

@@ -128,7 +128,7 @@ QDateTime FechaServidor() {
     std::optional<QDateTime> fecha;
     ado::Recordset rs;
     try {
-        gDB().AbrirRecordset(QStringLiteral("select  getDate() as fecha"), rs, nullptr, 0, 1, -1, true);
+        gDB().AbrirRecordset(QStringLiteral("select  getDate() as fecha"), rs);
         if (!rs.BOF() && !rs.EOF_()) fecha = AlSegundo(CDate(rs[QStringLiteral("fecha")]));
     } catch (const ErrorVB&) {
         // A statement the server cannot run (Oracle has no getDate) was already reported by

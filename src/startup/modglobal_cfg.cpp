@@ -36,7 +36,7 @@ QString LeeClave(DB_Dll& db, const QString& tabla, const QString& clave, QString
         {
             // Opening and reading are one step, so that Retry reads the key afresh.
             [&] {
-                db.AbrirRecordset(sql, rs, nullptr, 0, 1, -1, true);
+                db.AbrirRecordset(sql, rs);
                 if (rs.BOF()) {
                     resultado = QStringLiteral(" ");
                     if (valorAux) valorAux->clear();
@@ -96,7 +96,7 @@ void GrabaClave(DB_Dll& db, const QString& tabla, const QString& clave, const Es
     ado::Recordset rs;
     EjecutaPasos(
         {
-            [&] { db.AbrirRecordset(sql, rs, &db.gCnn, 2, 3, -1, true); },
+            [&] { db.AbrirRecordset(sql, rs, &db.gCnn, ado::adOpenDynamic, ado::adLockOptimistic); },
             [&] {
                 QString sentencia;
                 if (rs.BOF()) {

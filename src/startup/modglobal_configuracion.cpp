@@ -82,7 +82,7 @@ void CargaConfiguracion(const QString& carpeta) {
             [&] {
                 gDB().AbrirRecordset(QStringLiteral("Select * from ta_usuarios  with(nolock)  where Nombre = ") +
                                          gDB().SQLValue(SesionGlobal().gUsuarioLogeado),
-                                     usuario, nullptr, 0, 1, -1, true);
+                                     usuario);
             },
             [&] { hayUsuario = !usuario.BOF(); },
             [&] {

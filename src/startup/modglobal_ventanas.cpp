@@ -8,16 +8,18 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QIcon>
-#include <QWidget>
 
 namespace kv::ModGlobal {
 
-void ConfiguraFormulario(QWidget* formulario) {
+void ConfiguraFormulario(QObject* formulario) {
     if (!formulario) return;
+    const auto ponIcono = [formulario](const QString& archivo) {
+        formulario->setProperty("windowIcon", QIcon(archivo));
+    };
     // The suite's icon resource; this program carries none, so the window keeps its own.
-    if (QFile::exists(QStringLiteral(":/ICONVELQUOR"))) formulario->setWindowIcon(QIcon(QStringLiteral(":/ICONVELQUOR")));
-    if (formulario->windowIcon().isNull() && QFile::exists(QStringLiteral("velquor.ico")))
-        formulario->setWindowIcon(QIcon(QStringLiteral("velquor.ico")));
+    if (QFile::exists(QStringLiteral(":/ICONVELQUOR"))) ponIcono(QStringLiteral(":/ICONVELQUOR"));
+    if (formulario->property("windowIcon").value<QIcon>().isNull() && QFile::exists(QStringLiteral("velquor.ico")))
+        ponIcono(QStringLiteral("velquor.ico"));
     const QString tipo = QString::fromLatin1(formulario->metaObject()->className()).section(QStringLiteral("::"), -1);
     if (tipo.compare(QStringLiteral("FRMMDI"), Qt::CaseInsensitive) == 0) return;
     UtilWin().AjustaMDI(formulario);

@@ -9,7 +9,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QWidget>
 
 namespace kv {
 
@@ -38,8 +37,8 @@ void SkinFramework::LoadSkin(const QString& archivoSkin, const QString&) {
     if (f.open(QIODevice::ReadOnly)) estilo_ = QString::fromUtf8(f.readAll());
 }
 
-void SkinFramework::ApplyWindow(QWidget* ventana) {
-    if (ventana && !estilo_.isEmpty()) ventana->setStyleSheet(estilo_);
+void SkinFramework::ApplyWindow(QObject* ventana) {
+    if (ventana && !estilo_.isEmpty()) ventana->setProperty("styleSheet", estilo_);
 }
 
 namespace ModGlobal {
@@ -91,7 +90,7 @@ QString ArchivoSkin(int skin, QString* iniSkin) {
     }
 }
 
-void AplicaSkin(QWidget* formulario) {
+void AplicaSkin(QObject* formulario) {
     const QString seccion = UtilWin().UsuarioWindows().toUpper() + QLatin1Char('_') + gDB().gDBName.toUpper() +
                             QStringLiteral("Styles");
     try {

@@ -5,8 +5,6 @@
 #include <QObject>
 #include <QString>
 
-class QWidget;
-
 namespace kv {
 
 // The skinning control a window holds under the name "SkinFramework1". A skin here is a Qt
@@ -19,8 +17,9 @@ public:
     // Loads the style sheet that stands for `archivoSkin`; `iniSkin` names a variant of a
     // skin folder and plays no part for a style sheet.
     void LoadSkin(const QString& archivoSkin, const QString& iniSkin);
-    // Applies the loaded style sheet to the window; nothing when none was loaded.
-    void ApplyWindow(QWidget* ventana);
+    // Applies the loaded style sheet to the window (its "styleSheet" property, late-bound as
+    // the skin reaches every window); nothing when none was loaded.
+    void ApplyWindow(QObject* ventana);
     int ApplyOptions = 0;
     // The style sheet file of the last LoadSkin, found or not.
     QString HojaEstilo() const { return hoja_; }
@@ -49,7 +48,7 @@ QString ArchivoSkin(int skin, QString* iniSkin = nullptr);
 // Loads the skin of the Windows user on the current database into the window's
 // SkinFramework1 and applies it. Never fails: a window without the control, or a skin
 // without its style sheet, keeps its look.
-void AplicaSkin(QWidget* formulario);
+void AplicaSkin(QObject* formulario);
 
 }  // namespace ModGlobal
 }  // namespace kv

@@ -4,7 +4,7 @@
 #include "platform/basic/error_vb.h"
 #include "platform/basic/regional.h"
 #include "platform/dialogos/dialogos.h"
-#include "platform/utilidades/ayuda_carga.h"
+#include "widgets/ayuda_carga.h"
 
 #include <QEvent>
 #include <QFontMetrics>

@@ -37,6 +37,27 @@ bool Bajo(const QString& carpeta, const QString& raiz) {
     return conBarra.startsWith(raiz, kCaso);
 }
 
+// The drive of `unidades` whose root holds `carpeta` most closely; the first when none does.
+int UnidadQueContiene(const QStringList& unidades, const QString& carpeta) {
+    const QString buscada = Normaliza(carpeta);
+    int mejor = unidades.isEmpty() ? -1 : 0;
+    qsizetype largo = -1;
+    for (int i = 0; i < unidades.size(); ++i) {
+        const QString raiz = Normaliza(FrmDir::RaizUnidad(unidades[i]));
+        const QString conBarra = raiz.endsWith(QLatin1Char('/')) ? raiz : raiz + QLatin1Char('/');
+        if (Bajo(buscada, conBarra) && conBarra.size() > largo) {
+            mejor = i;
+            largo = conBarra.size();
+        }
+    }
+    return mejor;
+}
+
+SelectorCarpeta& SelectorInstalado() {
+    static SelectorCarpeta s;
+    return s;
+}
+
 // The file system's root of a folder: "/" or the drive "X:/".
 QString RaizSistema(const QString& carpeta) {
     if (carpeta.size() >= 2 && carpeta[1] == QLatin1Char(':')) return carpeta.left(2) + QLatin1Char('/');
@@ -235,25 +256,39 @@ QStringList FrmDir::Unidades() {
     return unidades;
 }
 
-int FrmDir::UnidadActual(const QStringList& unidades) {
-    const QString actual = Normaliza(QDir::currentPath());
-    int mejor = unidades.isEmpty() ? -1 : 0;
-    qsizetype largo = -1;
-    for (int i = 0; i < unidades.size(); ++i) {
-        const QString raiz = Normaliza(RaizUnidad(unidades[i]));
-        const QString conBarra = raiz.endsWith(QLatin1Char('/')) ? raiz : raiz + QLatin1Char('/');
-        if (Bajo(actual, conBarra) && conBarra.size() > largo) {
-            mejor = i;
-            largo = conBarra.size();
-        }
+int FrmDir::UnidadActual(const QStringList& unidades) { return UnidadQueContiene(unidades, QDir::currentPath()); }
+
+void FrmDir::AbreEn(const QString& carpeta) {
+    QString ruta = carpeta.trimmed();
+    if (ruta.isEmpty() || !QFileInfo(ruta).isDir()) return;
+    // Given as a root, a folder would become the top of the tree and hide the folders above it.
+    const QString normal = Normaliza(QFileInfo(ruta).absoluteFilePath());
+    if (normal != RaizSistema(normal)) ruta = normal;
+    QStringList unidades;
+    for (int i = 0; i < Drive1->count(); ++i) unidades << Drive1->itemText(i);
+    const int unidad = UnidadQueContiene(unidades, normal);
+    if (unidad >= 0 && unidad != Drive1->currentIndex()) Drive1->setCurrentIndex(unidad);
+    try {
+        Dir1->setPath(ruta);
+    } catch (...) {
     }
-    return mejor;
 }
 
-QString ElegirDirectorio(QWidget* padre) {
+QString ElegirDirectorio(QWidget* padre, const QString& inicial) {
     FrmDir ventana(padre);
+    ventana.AbreEn(inicial);
     ventana.exec();
     return ventana.SelPath;
+}
+
+SelectorCarpeta EstableceSelectorCarpeta(SelectorCarpeta selector) {
+    std::swap(SelectorInstalado(), selector);
+    return selector;
+}
+
+QString EligeCarpeta(QWidget* padre, const QString& inicial) {
+    const SelectorCarpeta& s = SelectorInstalado();
+    return s ? s(padre, inicial) : ElegirDirectorio(padre, inicial);
 }
 
 }  // namespace kv

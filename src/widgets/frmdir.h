@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTreeWidget>
+#include <functional>
 
 namespace kv {
 
@@ -62,6 +63,11 @@ public:
     // Closing the window or Escape is cancelling.
     void reject() override;
 
+    // Chooses the drive holding `carpeta` and opens the tree down to it, when it names an
+    // existing folder (blanks around it and a final separator aside); otherwise the window
+    // stays at the current drive's root.
+    void AbreEn(const QString& carpeta);
+
     // The root of the drive a drive-list text names: "c: [SYSTEM]" gives "c:\" (the letter and
     // the colon, with the separator ensured); a mount point, possibly followed by " [label]",
     // gives the mount point ending in its separator.
@@ -72,7 +78,14 @@ public:
     static int UnidadActual(const QStringList& unidades);
 };
 
-// The callers' protocol in one call: shows FrmDir modal, reads SelPath, releases the window.
-QString ElegirDirectorio(QWidget* padre = nullptr);
+// The callers' protocol in one call: shows FrmDir modal (open at `inicial`, see AbreEn),
+// reads SelPath, releases the window.
+QString ElegirDirectorio(QWidget* padre = nullptr, const QString& inicial = {});
+
+// The folder picker the windows use, opened at the folder their box holds: FrmDir unless a
+// test installs its own (an empty function restores it). Gives the previous one.
+using SelectorCarpeta = std::function<QString(QWidget* padre, const QString& inicial)>;
+SelectorCarpeta EstableceSelectorCarpeta(SelectorCarpeta selector);
+QString EligeCarpeta(QWidget* padre, const QString& inicial);
 
 }  // namespace kv

@@ -1,6 +1,6 @@
 #include "widgets/msgboxtemporal.h"
 
-#include "platform/dialogos/dialogos_qt.h"
+#include "widgets/dialogos_qt.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 
 #include "platform/basic/conversiones.h"
 #include "platform/dialogos/dialogos.h"
-#include "platform/dialogos/dialogos_qt.h"
+#include "widgets/dialogos_qt.h"
 #include "widgets/avance_ventana.h"
 
 #include <QCloseEvent>

@@ -10,7 +10,7 @@
 #include "widgets/avisos_ventanas.h"
 #include "widgets/dll_display.h"
 
-#include "platform/dialogos/dialogos_qt.h"
+#include "widgets/dialogos_qt.h"
 
 #include <QApplication>
 #include <QFile>
@@ -254,7 +254,7 @@ TEST_F(Principal, MientrasExportaLosControlesEsperanYSusCajasSonDeLaExportacion)
     ASSERT_EQ(f.findChildren<FrmEstudioContable*>().size(), 1);
     FrmEstudioContable* estudio = f.findChildren<FrmEstudioContable*>()[0];
     estudio->txtfields[0]->clear();  // no destination: the run asks for one and stops
-    EstableceDialogos(std::make_shared<DialogosQt>());
+    InstalaDialogos();
     QWidget* duenia = nullptr;
     QString texto;
     QList<bool> activos;

@@ -3,7 +3,7 @@
 #include "comun/base_demo.h"
 #include "comun/fixture_db_dll.h"
 #include "data/oracle_script.h"
-#include "platform/ado/motor.h"
+#include "platform/ado/ado.h"
 #include "platform/basic/conversiones.h"
 
 #include <QStringList>

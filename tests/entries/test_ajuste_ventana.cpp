@@ -3,7 +3,7 @@
 #include "entries/base_ajuste.h"
 #include "entries/kv_ajustedifbalanceo.h"
 #include "platform/basic/regional.h"
-#include "platform/utilidades/ayuda_carga.h"
+#include "widgets/ayuda_carga.h"
 #include "platform/utilidades/util_windows.h"
 
 #include <QDir>

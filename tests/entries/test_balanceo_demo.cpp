@@ -6,7 +6,7 @@
 #include "entries/casientos.h"
 #include "entries/control_balanceo.h"
 #include "platform/basic/regional.h"
-#include "platform/utilidades/ayuda_carga.h"
+#include "widgets/ayuda_carga.h"
 #include "platform/utilidades/util_windows.h"
 
 #include <QSet>

@@ -3,7 +3,7 @@
 #include "comun/base_asientos.h"
 #include "entries/casientos.h"
 #include "platform/basic/regional.h"
-#include "platform/utilidades/ayuda_carga.h"
+#include "widgets/ayuda_carga.h"
 #include "platform/utilidades/util_windows.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // end message and the reports opened, and the guard during a run.
 #include "entries/base_empresas.h"
 #include "entries/cempresas.h"
-#include "platform/utilidades/ayuda_carga.h"
+#include "widgets/ayuda_carga.h"
 #include "platform/utilidades/util_windows.h"
 
 #include <QTest>

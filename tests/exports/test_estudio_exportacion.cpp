@@ -37,15 +37,15 @@ TEST(FiltroEstudio, FechasYUnidad) {
 }
 
 TEST(FiltroEstudio, SentenciasSinYConFiltro) {
-    EXPECT_EQ(ExportacionEstudio::SentenciaSalida(5, {}),
+    EXPECT_EQ(ExportacionEstudio::SentenciaSalida(SalidaEstudio::Asientos, {}),
               QStringLiteral(" SELECT *  FROM Gb_AsientosCC    WHERE  ( TC <> 'TK' AND TC <> 'TKFC' AND TC <> 'FP' and TC <> 'NCFP'"
                              " AND TC <> 'CB' AND TC <> 'CBFP' AND TC <> 'CBCT') ORDER BY FECHA"));
-    EXPECT_TRUE(ExportacionEstudio::SentenciaSalida(5, QStringLiteral(" Where FECHA >= '01/03/2024'"))
+    EXPECT_TRUE(ExportacionEstudio::SentenciaSalida(SalidaEstudio::Asientos, QStringLiteral(" Where FECHA >= '01/03/2024'"))
                     .contains(QStringLiteral("'01/03/2024'  AND  ( TC <> 'TK'")));
-    EXPECT_EQ(ExportacionEstudio::SentenciaSalida(2, {}), QStringLiteral(" SELECT *  FROM LibroIvaCompras_Contadores   ORDER BY FECHA"));
-    EXPECT_EQ(ExportacionEstudio::SentenciaSalida(3, {}),
+    EXPECT_EQ(ExportacionEstudio::SentenciaSalida(SalidaEstudio::IvaCompras, {}), QStringLiteral(" SELECT *  FROM LibroIvaCompras_Contadores   ORDER BY FECHA"));
+    EXPECT_EQ(ExportacionEstudio::SentenciaSalida(SalidaEstudio::DetalleCompras, {}),
               QStringLiteral(" SELECT *  FROM VT_DETALLExLIBROIVA_CPRA  ORDER BY VT_DETALLExLIBROIVA_CPRA.FECHA, TC, IDCOMPROBANTE"));
-    EXPECT_TRUE(ExportacionEstudio::SentenciaSalida(0, {}).endsWith(
+    EXPECT_TRUE(ExportacionEstudio::SentenciaSalida(SalidaEstudio::DetalleVentas, {}).endsWith(
         QStringLiteral("VT_DETALLExLIBROIVA.Consumo FROM VT_DETALLExLIBROIVA VT_DETALLExLIBROIVA  ORDER BY VT_DETALLExLIBROIVA.FECHA, TC, IDCOMPROBANTE")));
 }
 

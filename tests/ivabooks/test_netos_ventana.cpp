@@ -2,7 +2,7 @@
 // and a run left after an error.
 #include "ivabooks/base_netos.h"
 #include "ivabooks/frmkvlivadif.h"
-#include "platform/utilidades/ayuda_carga.h"
+#include "widgets/ayuda_carga.h"
 #include "platform/utilidades/util_windows.h"
 
 namespace kv::prueba {

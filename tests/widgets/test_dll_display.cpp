@@ -1,7 +1,7 @@
 #include "widgets/dll_display.h"
 
 #include "comun/espera_caja.h"
-#include "platform/dialogos/dialogos_qt.h"
+#include "widgets/dialogos_qt.h"
 #include "widgets/avisos_ventanas.h"
 
 #include <QDialog>

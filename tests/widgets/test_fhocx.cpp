@@ -2,7 +2,7 @@
 // the range taken when a box loses the focus.
 #include "platform/basic/error_vb.h"
 #include "platform/dialogos/dialogos_guion.h"
-#include "platform/utilidades/ayuda_carga.h"
+#include "widgets/ayuda_carga.h"
 #include "widgets/fhocx.h"
 
 #include <QApplication>

@@ -119,6 +119,41 @@ TEST_F(FrmDirPrueba, UnidadQueNoEstaNoCambiaNada) {
     EXPECT_EQ(f.Dir1->Path(), Nativa());
 }
 
+// The picker opens at the folder the caller's box holds, whatever blanks or final separator it
+// carries, with the tree still rooted at its drive; a box that names no folder leaves it at
+// the current drive's root.
+TEST_F(FrmDirPrueba, AbreEnLaCarpetaDeLaCaja) {
+    const QString sep = QDir::separator();
+    struct Caso {
+        QString caja;
+        QString esperada;  // empty: the current drive's root
+    } casos[] = {
+        {carpeta.archivo("Mis Informes/2024"), Nativa("Mis Informes/2024")},
+        {"  " + Nativa("Mis Informes") + sep + "  ", Nativa("Mis Informes")},
+        {carpeta.archivo("zeta") + "/", Nativa("zeta")},
+        {carpeta.archivo("no existe"), {}},
+        {carpeta.archivo("no es carpeta.txt"), {}},
+        {"   ", {}},
+        {{}, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caja.toStdString());
+        FrmDir f;
+        const QString raizUnidad = f.Dir1->Path();
+        f.AbreEn(c.caja);
+        const QString esperada = c.esperada.isEmpty() ? raizUnidad : c.esperada;
+        EXPECT_EQ(f.Dir1->Path(), esperada);
+        EXPECT_EQ(f.LblDir->text(), esperada);
+        // The folders above it can still be reached: the tree's top is a drive's root.
+        ASSERT_EQ(f.Dir1->topLevelItemCount(), 1);
+        EXPECT_EQ(f.Dir1->topLevelItem(0)->text(0), QDir::toNativeSeparators(FrmDir::RaizUnidad(f.Drive1->currentText())));
+        EXPECT_TRUE(esperada.startsWith(f.Dir1->topLevelItem(0)->text(0), Qt::CaseInsensitive));
+    }
+    // Through the callers' protocol: accepted at once, the folder of the box comes back.
+    prueba::AlAbrirse([](QWidget* caja) { qobject_cast<FrmDir*>(caja)->CmdAceptar_Click(); });
+    EXPECT_EQ(ElegirDirectorio(nullptr, carpeta.archivo("mis Datos")), Nativa("mis Datos"));
+}
+
 TEST_F(FrmDirPrueba, AceptarDaLaCarpetaYCancelarNada) {
     const QString elegida = carpeta.archivo("Mis Informes/2024");
     struct Caso {

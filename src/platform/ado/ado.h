@@ -28,9 +28,16 @@ struct Error {
     qint64 Number = 0;
     QString SQLState;
     QString Description;
-    qint64 NativeError = 0;
+    qint64 NativeError = 0;  // as SQL Server gives it, whatever the engine (see nativo)
     QString Source;
 };
+
+// Native numbers the code acts on, as SQL Server gives them; every engine reports its own
+// faults under these.
+namespace nativo {
+constexpr qint64 ClaveDuplicada = 2627, Restriccion = 547, NoNulo = 515, Truncado = 8152,
+                 ConexionPerdida = 11, EsperaBloqueo = 1222;
+}
 
 class Errors {
 public:
@@ -53,7 +60,11 @@ struct Columna {
 class TablaDatos;  // materialised rows, stored compactly (tabla_datos.h)
 class Motor;       // one engine behind a connection (motor.h)
 class Cursor;      // rows read as they are asked for (motor.h)
-constexpr int adOpenForwardOnly = 0;
+// How a recordset is opened, as ADO names them. The engines always materialise the rows, so
+// these only travel with the call: any cursor reads the same rows.
+constexpr int adOpenForwardOnly = 0, adOpenDynamic = 2;
+constexpr int adLockReadOnly = 1, adLockOptimistic = 3;
+constexpr long adCmdUnspecified = -1;
 
 class Connection {
 public:

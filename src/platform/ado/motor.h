@@ -81,10 +81,4 @@ inline std::vector<Columna> ColumnasEsquema(bool tablas) {
     return cols;
 }
 
-// Native numbers the code acts on, as SQL Server gives them.
-namespace nativo {
-constexpr qint64 ClaveDuplicada = 2627, Restriccion = 547, NoNulo = 515, Truncado = 8152,
-                 ConexionPerdida = 11, EsperaBloqueo = 1222;
-}
-
 }  // namespace kv::ado

@@ -5,6 +5,7 @@
 #include "platform/basic/error_vb.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -22,6 +23,15 @@ constexpr int DefaultButton2 = 256, DefaultButton3 = 512;
 namespace respuesta {
 constexpr int OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7;
 }  // namespace respuesta
+
+// The title a box gets when the caller gives none.
+inline constexpr const char* NombrePrograma = "kv_Tervaloquindrex";
+
+// The buttons of a style code, as answers in the order they appear: {1} for OK, {6, 7} for
+// Yes/No... Shared by every seam so they agree on what a box can answer.
+QList<int> BotonesDeEstilo(int estilo);
+// The answer a box gives by default (its first button, or the second or third for 256/512).
+int BotonPorDefecto(int estilo);
 
 // Raised by TerminaPrograma in tests (and by the unattended seam) so that the code after an
 // "end the program" never runs; the Qt seam leaves the process instead.
@@ -49,7 +59,9 @@ public:
     [[noreturn]] virtual void TerminaPrograma(int codigo = 0) = 0;
 };
 
-// The process-wide seam; by default the Qt boxes. Tests install a scripted one.
+// The process-wide seam. The program installs the Qt boxes (widgets/dialogos_qt.h) and tests a
+// scripted one; until one is installed, the unattended seam answers on the standard error, so
+// nothing below the windows ever needs a widget.
 Dialogos& Dlg();
 void EstableceDialogos(std::shared_ptr<Dialogos> dialogos);
 

@@ -1,5 +1,4 @@
 #include "platform/dialogos/dialogos_desatendido.h"
-#include "platform/dialogos/dialogos_qt.h"
 
 #include "platform/basic/conversiones.h"
 

@@ -300,4 +300,27 @@ QString HtmlDeHoja(const Hoja& hoja) {
     return html + QStringLiteral("</table>\n");
 }
 
+namespace {
+
+// The viewer of a run without windows.
+class VisorMudo : public Visor {
+public:
+    void VistaPrevia(const Hoja&) override {}
+    void Muestra(std::shared_ptr<Libro>) override {}
+};
+
+std::shared_ptr<Visor>& VisorInstalado() {
+    static std::shared_ptr<Visor> visor;
+    return visor;
+}
+
+}  // namespace
+
+Visor& VisorActual() {
+    if (!VisorInstalado()) VisorInstalado() = std::make_shared<VisorMudo>();
+    return *VisorInstalado();
+}
+
+void EstableceVisor(std::shared_ptr<Visor> visor) { VisorInstalado() = std::move(visor); }
+
 }  // namespace kv::excel

@@ -143,8 +143,9 @@ private:
     int activa_ = 0;
 };
 
-// Shows a workbook to the user. The program's viewer is a Qt window; tests install one of
-// their own and look at what would have been shown.
+// Shows a workbook to the user. The program installs its Qt window (widgets/visor_libro.h);
+// tests install one of their own and look at what would have been shown; until one is
+// installed nothing is shown.
 class Visor {
 public:
     virtual ~Visor() = default;
@@ -154,7 +155,7 @@ public:
     virtual void Muestra(std::shared_ptr<Libro> libro) = 0;
 };
 Visor& VisorActual();
-void EstableceVisor(std::shared_ptr<Visor> visor);  // nullptr: back to the Qt viewer
+void EstableceVisor(std::shared_ptr<Visor> visor);  // nullptr: back to showing nothing
 
 // The application object: hidden until made visible, with its open workbooks.
 class Aplicacion {

@@ -5,7 +5,7 @@
 #include <QtGlobal>
 #include <functional>
 
-class QWidget;
+class QObject;
 
 namespace kv {
 
@@ -22,7 +22,7 @@ public:
     // TEMP, then TMP, then the system's temporary folder.
     QString CarpetaTemporal() const;
     // Windows are laid out by Qt; nothing to adjust.
-    void AjustaMDI(QWidget*) const {}
+    void AjustaMDI(QObject*) const {}
     // Opens `archivo` (a path, possibly between double quotes, or a URL) with the desktop's
     // default program. Parameters, folder and show mode are the shell's and play no part here.
     // Gives 33 when it was opened and 2 (file not found) otherwise, as the shell does.

@@ -3,10 +3,7 @@
 #include "platform/basic/conversiones.h"
 
 #include <QDir>
-#include <QGuiApplication>
 #include <QRegularExpression>
-#include <QScreen>
-#include <QWidget>
 
 namespace kv {
 
@@ -64,20 +61,6 @@ QString Utilidades::Reemplaza(const QString& texto, const QString& viejo, const 
 QString Utilidades::PideFecha() const {
     const auto fecha = Dlg().ElegirFecha(QDate::currentDate());
     return fecha ? TextoFecha(QDateTime(*fecha, QTime(0, 0))) : QString();
-}
-
-void Utilidades::PreparaFormulario(QWidget* formulario, int) const {
-    if (!formulario) return;
-    formulario->adjustSize();
-    QRect marco;
-    if (QWidget* padre = formulario->parentWidget(); padre && formulario->isWindow())
-        marco = padre->window()->geometry();
-    else if (QScreen* pantalla = QGuiApplication::primaryScreen())
-        marco = pantalla->availableGeometry();
-    if (!marco.isValid() || !formulario->isWindow()) return;
-    QRect r = formulario->frameGeometry();
-    r.moveCenter(marco.center());
-    formulario->move(r.topLeft());
 }
 
 QString Utilidades::TextoSQL(const QString& texto, int formato) const {

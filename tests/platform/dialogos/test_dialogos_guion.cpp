@@ -1,7 +1,6 @@
 // The scripted and the unattended seams: what tests and the scheduled run rely on.
 #include "platform/dialogos/dialogos_desatendido.h"
 #include "platform/dialogos/dialogos_guion.h"
-#include "platform/dialogos/dialogos_qt.h"
 
 #include "comun/comun.h"
 
@@ -130,19 +129,6 @@ TEST_F(DialogosDesatendidoTest, AnswersItsDefaultAndLogsEachQuestion) {
     EXPECT_TRUE(lineas[1].contains(QStringLiteral("[kv_Tervaloquindrex] (18) Falló la consulta -> 3")));
     EXPECT_TRUE(lineas[3].contains(QStringLiteral("Sucursal -> \"0003\"")));
     EXPECT_TRUE(lineas[7].contains(QStringLiteral("TerminaPrograma 1")));
-}
-
-TEST(FiltroQt, RuntimeFiltersBecomeQtNameFilters) {
-    struct Caso {
-        const char* vb;
-        const char* qt;
-    } casos[] = {
-        {"", ""},
-        {"Texto|*.txt", "Texto (*.txt)"},
-        {"Texto (*.txt)|*.txt|Todos|*.*", "Texto (*.txt);;Todos (*.*)"},
-        {"Planillas|*.xls;*.xlsx", "Planillas (*.xls *.xlsx)"},
-    };
-    for (const auto& c : casos) EXPECT_EQ(FiltroQt(QString::fromUtf8(c.vb)), QString::fromUtf8(c.qt)) << c.vb;
 }
 
 }  // namespace

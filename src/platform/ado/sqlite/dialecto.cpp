@@ -480,16 +480,4 @@ std::vector<Sentencia> LeeScript(const QString& sql) {
     return r;
 }
 
-void Traduce(Sentencia& s, const ContextoDialecto& contexto) {
-    if (s.clase == Sentencia::Clase::Si) {
-        // SQL Server's IF runs its statement only when the condition is true (not unknown).
-        Tokens t = Tokeniza(QStringLiteral("SELECT CASE WHEN "));
-        t.insert(t.end(), s.tokens.begin(), s.tokens.end());
-        for (Token& k : Tokeniza(QStringLiteral(" THEN 1 ELSE 0 END"))) t.push_back(std::move(k));
-        s.sql = TraduceTokens(std::move(t), contexto, nullptr, nullptr, nullptr);
-        return;
-    }
-    s.sql = TraduceTokens(s.tokens.empty() ? Tokeniza(s.original) : s.tokens, contexto, &s.clases, &s.destino, &s.temporal);
-}
-
 }  // namespace kv::ado::sqlite

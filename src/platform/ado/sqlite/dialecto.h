@@ -120,8 +120,6 @@ void Traduce(Sentencia& s, const ContextoDialecto& contexto);
 // computed columns go into `clases` when given. Throws Rechazo.
 QString TraduceSentencia(const QString& sql, const ContextoDialecto& contexto,
                          ClasesResultado* clases = nullptr, QString* destino = nullptr, bool* temporal = nullptr);
-QString TraduceTokens(std::vector<Token> tokens, const ContextoDialecto& contexto, ClasesResultado* clases,
-                      QString* destino, bool* temporal);
 
 // The columns of a SELECT (in either dialect; a CREATE VIEW's text is read from its SELECT)
 // with the class of each: how the catalogue learns the types of a view's computed columns.

@@ -606,13 +606,7 @@ Tokens Colaciones(const Tokens& t) {
     return r;
 }
 
-}  // namespace
-
-QString TraduceSentencia(const QString& sql, const ContextoDialecto& contexto, ClasesResultado* clases, QString* destino,
-                         bool* temporal) {
-    return TraduceTokens(Tokeniza(sql), contexto, clases, destino, temporal);
-}
-
+// The whole pipeline of rules over one statement's tokens, in the order they depend on.
 QString TraduceTokens(Tokens t, const ContextoDialecto& contexto, ClasesResultado* clases, QString* destino, bool* temporal) {
     // Every rule walks the statement's nesting: none goes past SQL Server's limits.
     if (auto r = AnidamientoExcesivo(t)) throw *r;
@@ -635,6 +629,25 @@ QString TraduceTokens(Tokens t, const ContextoDialecto& contexto, ClasesResultad
     if (clases) *clases = ClasesDelResultado(t, contexto);
     t = Aritmetica(t, contexto);
     return Une(Colaciones(t));
+}
+
+}  // namespace
+
+QString TraduceSentencia(const QString& sql, const ContextoDialecto& contexto, ClasesResultado* clases, QString* destino,
+                         bool* temporal) {
+    return TraduceTokens(Tokeniza(sql), contexto, clases, destino, temporal);
+}
+
+void Traduce(Sentencia& s, const ContextoDialecto& contexto) {
+    if (s.clase == Sentencia::Clase::Si) {
+        // SQL Server's IF runs its statement only when the condition is true (not unknown).
+        Tokens t = Tokeniza(QStringLiteral("SELECT CASE WHEN "));
+        t.insert(t.end(), s.tokens.begin(), s.tokens.end());
+        for (Token& k : Tokeniza(QStringLiteral(" THEN 1 ELSE 0 END"))) t.push_back(std::move(k));
+        s.sql = TraduceTokens(std::move(t), contexto, nullptr, nullptr, nullptr);
+        return;
+    }
+    s.sql = TraduceTokens(s.tokens.empty() ? Tokeniza(s.original) : s.tokens, contexto, &s.clases, &s.destino, &s.temporal);
 }
 
 }  // namespace kv::ado::sqlite

@@ -1,4 +1,4 @@
-#include "platform/utilidades/ayuda_carga.h"
+#include "widgets/ayuda_carga.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "platform/dialogos/dialogos_qt.h"
+#include "widgets/dialogos_qt.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -35,15 +35,17 @@ QString Titulo(const QString& titulo) {
     return titulo.isEmpty() ? QString::fromLatin1(NombrePrograma) : titulo;
 }
 
+// Each with its access key, as the timed notice's: the letter alone or with Alt presses it. No
+// box shows two buttons with the same letter.
 QString TextoBoton(int respuesta) {
     switch (respuesta) {
-    case respuesta::OK: return QStringLiteral("Aceptar");
-    case respuesta::Cancel: return QStringLiteral("Cancelar");
-    case respuesta::Abort: return QStringLiteral("Anular");
-    case respuesta::Retry: return QStringLiteral("Reintentar");
-    case respuesta::Ignore: return QStringLiteral("Omitir");
-    case respuesta::Yes: return QStringLiteral("Sí");
-    case respuesta::No: return QStringLiteral("No");
+    case respuesta::OK: return QStringLiteral("&Aceptar");
+    case respuesta::Cancel: return QStringLiteral("&Cancelar");
+    case respuesta::Abort: return QStringLiteral("&Anular");
+    case respuesta::Retry: return QStringLiteral("&Reintentar");
+    case respuesta::Ignore: return QStringLiteral("&Omitir");
+    case respuesta::Yes: return QStringLiteral("&Sí");
+    case respuesta::No: return QStringLiteral("&No");
     }
     return {};
 }
@@ -81,26 +83,6 @@ VentanaDelTrabajo::VentanaDelTrabajo(QWidget* ventana) : previa_(Trabajo()) { Tr
 
 VentanaDelTrabajo::~VentanaDelTrabajo() { Trabajo() = previa_; }
 
-QList<int> BotonesDeEstilo(int estilo) {
-    using namespace respuesta;
-    switch (estilo & 15) {
-    case estilo::OKCancel: return {OK, Cancel};
-    case estilo::AbortRetryIgnore: return {Abort, Retry, Ignore};
-    case estilo::YesNoCancel: return {Yes, No, Cancel};
-    case estilo::YesNo: return {Yes, No};
-    case estilo::RetryCancel: return {Retry, Cancel};
-    default: return {OK};
-    }
-}
-
-int BotonPorDefecto(int estilo) {
-    const QList<int> botones = BotonesDeEstilo(estilo);
-    const int i = (estilo & 0x300) == estilo::DefaultButton3   ? 2
-                  : (estilo & 0x300) == estilo::DefaultButton2 ? 1
-                                                               : 0;
-    return botones.value(i, botones.first());
-}
-
 QString FiltroQt(const QString& filtroVB) {
     if (filtroVB.isEmpty()) return {};
     const QStringList partes = filtroVB.split('|');
@@ -118,6 +100,8 @@ QString FiltroQt(const QString& filtroVB) {
     if (partes.size() % 2 == 1 && !partes.last().isEmpty()) filtros << partes.last();
     return filtros.join(QStringLiteral(";;"));
 }
+
+void InstalaDialogos() { EstableceDialogos(std::make_shared<DialogosQt>()); }
 
 int DialogosQt::MsgBox(const QString& texto, int estilo, const QString& titulo) {
     QMessageBox caja(Icono(estilo), Titulo(titulo), texto, QMessageBox::NoButton, VentanaDuenia());

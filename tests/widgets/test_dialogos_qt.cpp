@@ -1,7 +1,8 @@
 // The real boxes, driven offscreen: the box is found while it is up and a button is pressed
 // by its Spanish text, as a user would.
+#include "platform/dialogos/dialogos_desatendido.h"
 #include "platform/dialogos/dialogos_guion.h"
-#include "platform/dialogos/dialogos_qt.h"
+#include "widgets/dialogos_qt.h"
 #include "comun/espera_caja.h"
 
 #include <QAbstractButton>
@@ -29,9 +30,10 @@ QStringList TextosBotones(QWidget* caja) {
     return textos;
 }
 
+// The button whose text, without its access-key mark, is `texto`.
 QAbstractButton* Boton(QWidget* caja, const QString& texto) {
     for (auto* b : caja->findChildren<QAbstractButton*>())
-        if (b->text() == texto && b->isVisible()) return b;
+        if (QString(b->text()).remove(QLatin1Char('&')) == texto && b->isVisible()) return b;
     return nullptr;
 }
 
@@ -66,14 +68,14 @@ TEST(DialogosQt, MessageBoxesShowSpanishButtonsAndReturnTheRuntimeCode) {
         const char* porDefecto;
         QMessageBox::Icon icono;
     } casos[] = {
-        {0, "Aceptar", 1, {"Aceptar"}, "Aceptar", QMessageBox::NoIcon},
-        {1, "Cancelar", 2, {"Aceptar", "Cancelar"}, "Aceptar", QMessageBox::NoIcon},
-        {2 + 16, "Anular", 3, {"Anular", "Omitir", "Reintentar"}, "Anular", QMessageBox::Critical},
-        {2 + 16, "Reintentar", 4, {"Anular", "Omitir", "Reintentar"}, "Anular", QMessageBox::Critical},
-        {2 + 16 + 512, "Omitir", 5, {"Anular", "Omitir", "Reintentar"}, "Omitir", QMessageBox::Critical},
-        {3 + 32, "Sí", 6, {"Cancelar", "No", "Sí"}, "Sí", QMessageBox::Question},
-        {4 + 48 + 256, "No", 7, {"No", "Sí"}, "No", QMessageBox::Warning},
-        {5 + 64, "Reintentar", 4, {"Cancelar", "Reintentar"}, "Reintentar", QMessageBox::Information},
+        {0, "Aceptar", 1, {"&Aceptar"}, "&Aceptar", QMessageBox::NoIcon},
+        {1, "Cancelar", 2, {"&Aceptar", "&Cancelar"}, "&Aceptar", QMessageBox::NoIcon},
+        {2 + 16, "Anular", 3, {"&Anular", "&Omitir", "&Reintentar"}, "&Anular", QMessageBox::Critical},
+        {2 + 16, "Reintentar", 4, {"&Anular", "&Omitir", "&Reintentar"}, "&Anular", QMessageBox::Critical},
+        {2 + 16 + 512, "Omitir", 5, {"&Anular", "&Omitir", "&Reintentar"}, "&Omitir", QMessageBox::Critical},
+        {3 + 32, "Sí", 6, {"&Cancelar", "&No", "&Sí"}, "&Sí", QMessageBox::Question},
+        {4 + 48 + 256, "No", 7, {"&No", "&Sí"}, "&No", QMessageBox::Warning},
+        {5 + 64, "Reintentar", 4, {"&Cancelar", "&Reintentar"}, "&Reintentar", QMessageBox::Information},
     };
     DialogosQt d;
     for (const auto& c : casos) {
@@ -88,6 +90,42 @@ TEST(DialogosQt, MessageBoxesShowSpanishButtonsAndReturnTheRuntimeCode) {
         EXPECT_EQ(visto.botones, c.botones);
         EXPECT_EQ(visto.porDefecto, QString::fromUtf8(c.porDefecto));
         EXPECT_EQ(visto.icono, c.icono);
+    }
+}
+
+// Every button answers to its letter, alone or with Alt, whichever button has the focus.
+TEST(DialogosQt, EachButtonAnswersToItsAccessKey) {
+    struct Caso {
+        int estilo;
+        Qt::Key tecla;
+        Qt::KeyboardModifiers modificador;
+        int esperado;
+    } casos[] = {
+        {estilo::YesNo, Qt::Key_N, Qt::NoModifier, respuesta::No},
+        {estilo::YesNo, Qt::Key_N, Qt::AltModifier, respuesta::No},
+        {estilo::YesNoCancel, Qt::Key_S, Qt::NoModifier, respuesta::Yes},
+        {estilo::YesNoCancel, Qt::Key_C, Qt::AltModifier, respuesta::Cancel},
+        {estilo::AbortRetryIgnore, Qt::Key_O, Qt::NoModifier, respuesta::Ignore},
+        {estilo::AbortRetryIgnore, Qt::Key_R, Qt::AltModifier, respuesta::Retry},
+        {estilo::AbortRetryIgnore + estilo::DefaultButton3, Qt::Key_A, Qt::NoModifier, respuesta::Abort},
+        {estilo::OKCancel, Qt::Key_A, Qt::AltModifier, respuesta::OK},
+        {estilo::RetryCancel, Qt::Key_C, Qt::NoModifier, respuesta::Cancel},
+    };
+    DialogosQt d;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.estilo).arg(int(c.tecla)).arg(int(c.modificador)).toStdString());
+        bool sinRespuesta = false;
+        prueba::AlAbrirse([c, &sinRespuesta](QWidget* caja) {
+            QApplication::setActiveWindow(caja);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : caja, c.tecla, c.modificador);
+            // A key that presses nothing would leave the box up for ever.
+            QTimer::singleShot(5000, caja, [caja, &sinRespuesta] {
+                sinRespuesta = true;
+                static_cast<QDialog*>(caja)->done(0);
+            });
+        });
+        EXPECT_EQ(d.MsgBox(QStringLiteral("¿Continúa?"), c.estilo, {}), c.esperado);
+        EXPECT_FALSE(sinRespuesta);
     }
 }
 
@@ -243,14 +281,33 @@ TEST(DialogosQt, EndingTheProgramLeavesTheProcessWithItsCode) {
     EXPECT_EXIT(DialogosQt().TerminaPrograma(3), ::testing::ExitedWithCode(3), "");
 }
 
-TEST(Dlg, IsTheQtSeamUntilAnotherIsInstalled) {
+// Nothing below the windows draws a box: until the program installs the Qt boxes, questions
+// are answered unattended; installing them is what main does.
+TEST(Dlg, IsTheUnattendedSeamUntilTheQtBoxesAreInstalled) {
+    EstableceDialogos(nullptr);
+    EXPECT_NE(dynamic_cast<DialogosDesatendido*>(&Dlg()), nullptr);
+    InstalaDialogos();
     EXPECT_NE(dynamic_cast<DialogosQt*>(&Dlg()), nullptr);
     auto guion = std::make_shared<DialogosGuion>();
     EstableceDialogos(guion);
     EXPECT_EQ(&Dlg(), guion.get());
     EstableceDialogos(nullptr);
-    EXPECT_NE(dynamic_cast<DialogosQt*>(&Dlg()), nullptr);
+    EXPECT_NE(dynamic_cast<DialogosDesatendido*>(&Dlg()), nullptr);
 }
+
+TEST(FiltroQt, RuntimeFiltersBecomeQtNameFilters) {
+    struct Caso {
+        const char* vb;
+        const char* qt;
+    } casos[] = {
+        {"", ""},
+        {"Texto|*.txt", "Texto (*.txt)"},
+        {"Texto (*.txt)|*.txt|Todos|*.*", "Texto (*.txt);;Todos (*.*)"},
+        {"Planillas|*.xls;*.xlsx", "Planillas (*.xls *.xlsx)"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(FiltroQt(QString::fromUtf8(c.vb)), QString::fromUtf8(c.qt)) << c.vb;
+}
+
 
 }  // namespace
 }  // namespace kv

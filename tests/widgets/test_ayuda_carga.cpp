@@ -1,6 +1,6 @@
 // Keyboard help on a real window, offscreen: the focus moves in tab order and a default
 // button is never pressed by Enter.
-#include "platform/utilidades/ayuda_carga.h"
+#include "widgets/ayuda_carga.h"
 
 #include <QDialog>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 // The program's viewer: the sheet as a table in a small window. The print preview is modal,
 // as the spreadsheet's is; a visible workbook gets a window of its own that can save it.
-#include "platform/excel/excel.h"
+#include "widgets/visor_libro.h"
 
 #include <QDialog>
 #include <QFileDialog>
@@ -56,18 +56,8 @@ public:
     }
 };
 
-std::shared_ptr<Visor>& Actual() {
-    static std::shared_ptr<Visor> visor;
-    return visor;
-}
-
 }  // namespace
 
-Visor& VisorActual() {
-    if (!Actual()) Actual() = std::make_shared<VisorQt>();
-    return *Actual();
-}
-
-void EstableceVisor(std::shared_ptr<Visor> visor) { Actual() = std::move(visor); }
+void InstalaVisor() { EstableceVisor(std::make_shared<VisorQt>()); }
 
 }  // namespace kv::excel

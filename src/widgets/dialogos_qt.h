@@ -1,5 +1,6 @@
 #pragma once
-// The seam with real Qt boxes, Spanish buttons, and the program's name as the default title.
+// The seam with real Qt boxes, Spanish buttons, and the program's name as the default title;
+// the program installs it at start-up (InstalaDialogos).
 #include "platform/dialogos/dialogos.h"
 
 #include <QPointer>
@@ -8,9 +9,6 @@
 class QWidget;
 
 namespace kv {
-
-// The title a box gets when the caller gives none.
-inline constexpr const char* NombrePrograma = "kv_Tervaloquindrex";
 
 class DialogosQt : public Dialogos {
 public:
@@ -24,6 +22,9 @@ public:
     // Flushes the standard streams and leaves the process with the code.
     [[noreturn]] void TerminaPrograma(int codigo) override;
 };
+
+// Makes the Qt boxes the process-wide seam.
+void InstalaDialogos();
 
 // The window a box belongs to, so that it opens over that window and stays above it: the modal
 // window that is up, else the window running the work (VentanaDelTrabajo), else the active
@@ -44,11 +45,6 @@ private:
     QPointer<QWidget> previa_;
 };
 
-// The buttons of a style code, as answers in the order they appear: {1} for OK, {6, 7} for
-// Yes/No... Shared by every seam so they agree on what a box can answer.
-QList<int> BotonesDeEstilo(int estilo);
-// The answer a box gives by default (its first button, or the second or third for 256/512).
-int BotonPorDefecto(int estilo);
 // "Texto|*.txt|Todos|*.*" as a Qt name filter: "Texto (*.txt);;Todos (*.*)".
 QString FiltroQt(const QString& filtroVB);
 

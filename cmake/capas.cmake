@@ -1,0 +1,101 @@
+# The rule of direction: a target links, and its files include, only targets of a lower layer
+# (KV_CAPAS, lowest first: "rank:target,target..."). Links are checked here, when configuring;
+# includes at build time, before any layered target compiles (cmake/capas_includes.cmake), so
+# an include that goes up or sideways stops the build. Below kv_widgets nothing links Qt
+# Widgets, directly or through another target: a check never touches a widget.
+set(KV_OBJETIVOS_CAPAS)
+foreach(capa ${KV_CAPAS})
+  string(REGEX REPLACE "[:,]" ";" partes "${capa}")
+  list(GET partes 0 rango)
+  list(REMOVE_AT partes 0)
+  foreach(objetivo ${partes})
+    set(KV_RANGO_${objetivo} ${rango})
+    list(APPEND KV_OBJETIVOS_CAPAS ${objetivo})
+  endforeach()
+endforeach()
+
+# The targets a target links, directly or through others.
+function(kv_enlaces_transitivos objetivo salida)
+  set(vistos)
+  set(pendientes ${objetivo})
+  while(pendientes)
+    list(POP_FRONT pendientes actual)
+    if(NOT TARGET ${actual})
+      continue()
+    endif()
+    get_target_property(tipo ${actual} TYPE)
+    set(enlaces)
+    if(NOT tipo STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(directos ${actual} LINK_LIBRARIES)
+      if(directos)
+        list(APPEND enlaces ${directos})
+      endif()
+    endif()
+    get_target_property(interfaz ${actual} INTERFACE_LINK_LIBRARIES)
+    if(interfaz)
+      list(APPEND enlaces ${interfaz})
+    endif()
+    foreach(enlace ${enlaces})
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" enlace "${enlace}")
+      if(NOT enlace IN_LIST vistos AND TARGET ${enlace})
+        list(APPEND vistos ${enlace})
+        list(APPEND pendientes ${enlace})
+      endif()
+    endforeach()
+  endwhile()
+  set(${salida} ${vistos} PARENT_SCOPE)
+endfunction()
+
+foreach(objetivo ${KV_OBJETIVOS_CAPAS})
+  if(NOT TARGET ${objetivo})
+    message(FATAL_ERROR "Layer target ${objetivo} is not defined")
+  endif()
+  get_target_property(enlaces ${objetivo} LINK_LIBRARIES)
+  get_target_property(interfaz ${objetivo} INTERFACE_LINK_LIBRARIES)
+  foreach(enlace ${enlaces} ${interfaz})
+    if(DEFINED KV_RANGO_${enlace} AND NOT KV_RANGO_${enlace} LESS KV_RANGO_${objetivo})
+      message(FATAL_ERROR "${objetivo} (layer ${KV_RANGO_${objetivo}}) links ${enlace} (layer ${KV_RANGO_${enlace}}): "
+                          "a target may link only the layers below its own")
+    endif()
+  endforeach()
+  if(KV_RANGO_${objetivo} LESS KV_RANGO_kv_widgets)
+    kv_enlaces_transitivos(${objetivo} todos)
+    if(Qt6::Widgets IN_LIST todos)
+      message(FATAL_ERROR "${objetivo} (layer ${KV_RANGO_${objetivo}}) reaches Qt6::Widgets: "
+                          "only kv_widgets and the layers above it may use widgets")
+    endif()
+  endif()
+endforeach()
+
+# Every file of every layered target with its target and rank, for the include check.
+set(KV_MAPA_CAPAS ${CMAKE_BINARY_DIR}/capas_archivos.txt)
+set(mapa "")
+set(fuentes_capas)
+foreach(objetivo ${KV_OBJETIVOS_CAPAS})
+  get_target_property(fuentes ${objetivo} SOURCES)
+  get_target_property(carpeta ${objetivo} SOURCE_DIR)
+  foreach(fuente ${fuentes})
+    if(fuente MATCHES "\\$<")
+      continue()
+    endif()
+    get_filename_component(ruta "${fuente}" ABSOLUTE BASE_DIR "${carpeta}")
+    if(ruta MATCHES "^${PROJECT_SOURCE_DIR}/" AND EXISTS "${ruta}")
+      string(APPEND mapa "${KV_RANGO_${objetivo}}|${objetivo}|${ruta}\n")
+      list(APPEND fuentes_capas "${ruta}")
+    endif()
+  endforeach()
+endforeach()
+file(CONFIGURE OUTPUT ${KV_MAPA_CAPAS} CONTENT "${mapa}")
+
+set(KV_SELLO_CAPAS ${CMAKE_BINARY_DIR}/capas_includes.sello)
+add_custom_command(
+  OUTPUT ${KV_SELLO_CAPAS}
+  COMMAND ${CMAKE_COMMAND} -DMAPA=${KV_MAPA_CAPAS} "-DRAICES=${PROJECT_SOURCE_DIR}/src|${PROJECT_SOURCE_DIR}"
+          -DSELLO=${KV_SELLO_CAPAS} -P ${PROJECT_SOURCE_DIR}/cmake/capas_includes.cmake
+  DEPENDS ${fuentes_capas} ${KV_MAPA_CAPAS} ${PROJECT_SOURCE_DIR}/cmake/capas_includes.cmake
+  COMMENT "Checking that every include goes to a lower layer"
+  VERBATIM)
+add_custom_target(kv_capas_includes DEPENDS ${KV_SELLO_CAPAS})
+foreach(objetivo ${KV_OBJETIVOS_CAPAS})
+  add_dependencies(${objetivo} kv_capas_includes)
+endforeach()
