@@ -181,7 +181,9 @@ void FrmEstudioContable::Form_Load() {
     ModGlobal::ConfiguraBarraEstado(sbStatusBar, QString());
     for (int n = 0; n < 8; ++n)
         lblUltimaFecha[static_cast<size_t>(n)]->setText(ModGlobal::Cfg(QStringLiteral("UltimaContadores") + QString::number(n)));
-    txtfields[0]->setText(ModGlobal::Cfg(QStringLiteral("DESTINO_ARCHIVOSCONT")));
+    // A folder never saved reads as one blank: the box opens empty, not holding a blank the
+    // user cannot see and would type after.
+    txtfields[0]->setText(ModGlobal::Cfg(QStringLiteral("DESTINO_ARCHIVOSCONT")).trimmed());
     txtfields[1]->setText(ModGlobal::Cfg(QStringLiteral("TAREACONT")));
     txtfields[3]->setText(ModGlobal::Cfg(QStringLiteral("DIACONT")));
     txtfields[2]->setText(ModGlobal::Cfg(QStringLiteral("HORACONT")));
@@ -224,6 +226,13 @@ void FrmEstudioContable::Trabaja(const std::function<void()>& trabajo) {
 }
 
 void FrmEstudioContable::CmdGenerar_Click() {
+    if (Corriendo()) return;
+    // The run takes the dates the boxes show, checked before anything is saved or made: a date
+    // that is no date would stop it half-way, and a period the wrong way round exports nothing.
+    FhOcx1->txtFechas_LostFocus(0);
+    if (!RangoValido(FhOcx1->txtFechas[0], QStringLiteral("Periodo desde"), FhOcx1->txtFechas[1],
+                     QStringLiteral("Periodo hasta")))
+        return;
     Trabaja([this] {
         DatosExportacionEstudio d;
         d.Destino = txtfields[0]->text();

@@ -93,9 +93,8 @@ Moneda frmKVLIVADIF3::TotalSegunStock(const QString& TC, const QString& IdCompro
 void frmKVLIVADIF3::cmdComprobar_Click() {
     if (Corriendo()) return;
     // The date-from may be blank and the check asks for a blank date-to itself; a date typed
-    // must be a date before anything is opened.
-    if (!FechaValida(txtfields[0], QStringLiteral("Fecha desde")) || !FechaValida(txtfields[1], QStringLiteral("Fecha hasta")))
-        return;
+    // must be a date, and the range in order, before anything is opened.
+    if (!RangoValido(txtfields[0], QStringLiteral("Fecha desde"), txtfields[1], QStringLiteral("Fecha hasta"))) return;
     Corre({cmdComprobar, CmdSalir}, *avance_, [this] {
         libro_ = ControlDetalle::Libro;
         ControlDetalle control({txtfields[0]->text(), txtfields[1]->text(), txtfields[2]->text()},

@@ -1,0 +1,80 @@
+// The accounting-firm export window as a user meets it, on the demo company after the program's
+// start-up: what its boxes hold when it opens, what a run checks before it starts.
+#include "con_programa.h"
+#include "exports/frmestudiocontable.h"
+#include "widgets/fhocx.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPointer>
+
+namespace kv::prueba {
+namespace {
+
+class VentanaEstudio : public ConPrograma {
+protected:
+    void SetUp() override {
+        ConPrograma::SetUp();
+        ventana = new FrmEstudioContable(&principal);
+        ventana->Form_Load();
+        // Nothing ticked: a run that gets past its checks does nothing but save its fields.
+        for (QCheckBox* c : ventana->ChkGenera) c->setChecked(false);
+    }
+    void TearDown() override {
+        delete ventana.data();
+        ConPrograma::TearDown();
+    }
+    QPointer<FrmEstudioContable> ventana;
+};
+
+// A company that never saved a folder: the Carpeta box opens empty, so what the user types is
+// the whole folder.
+TEST_F(VentanaEstudio, LaCarpetaNuncaGuardadaAbreVacia) {
+    EXPECT_EQ(ventana->txtfields[0]->text(), QString());
+}
+
+// Both dates of the period are checked before the run saves or makes anything: a date that is no
+// date (it used to end in a type-mismatch error) and a period the wrong way round are named, and
+// the box takes the focus.
+TEST_F(VentanaEstudio, LasFechasSeRevisanAntesDeCorrer) {
+    const QString destino = carpeta.archivo(QStringLiteral("Estudio"));
+    const struct {
+        const char *desde, *hasta, *mensaje;
+        int caja;
+    } casos[] = {
+        {"31/02/2024", "31/03/2024",
+         "El campo \"Periodo desde\" debe tener una fecha válida, como 31/12/2024 (tiene \"31/02/2024\").", 0},
+        {"01/03/2024", "marzo", "El campo \"Periodo hasta\" debe tener una fecha válida, como 31/12/2024 (tiene \"marzo\").", 1},
+        {"01/03/2024", "29/02/2024",
+         "El campo \"Periodo hasta\" no puede ser anterior al campo \"Periodo desde\", 01/03/2024 (tiene \"29/02/2024\").", 1},
+    };
+    ventana->show();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensaje);
+        guion->Olvida();
+        ventana->txtfields[0]->setText(destino);
+        ventana->FhOcx1->txtFechas[0]->setText(QString::fromUtf8(c.desde));
+        ventana->FhOcx1->txtFechas[1]->setText(QString::fromUtf8(c.hasta));
+        ventana->CmdGenerar->click();
+        ASSERT_EQ(guion->preguntas().size(), 1u);
+        EXPECT_EQ(guion->preguntas()[0].texto, QString::fromUtf8(c.mensaje));
+        EXPECT_EQ(ventana->focusWidget(), ventana->FhOcx1->txtFechas[size_t(c.caja)]);
+        EXPECT_FALSE(QDir(destino).exists());
+        EXPECT_EQ(Cfg("DESTINO_ARCHIVOSCONT"), QString());  // nothing saved either
+        EXPECT_TRUE(ventana->CmdGenerar->isEnabled());
+    }
+    // Typed dates in order are what the run takes.
+    guion->Olvida();
+    ventana->FhOcx1->txtFechas[0]->setText(QStringLiteral("01/03/2024"));
+    ventana->FhOcx1->txtFechas[1]->setText(QStringLiteral("01/03/2024"));
+    ventana->CmdGenerar->click();
+    EXPECT_TRUE(guion->preguntas().empty());
+    EXPECT_EQ(ventana->FhOcx1->Fh_Desde, QStringLiteral("01/03/2024"));
+    EXPECT_EQ(Cfg("DESTINO_ARCHIVOSCONT"), destino);
+    EXPECT_TRUE(QDir(destino).exists());
+}
+
+}  // namespace
+}  // namespace kv::prueba
