@@ -2,6 +2,7 @@
 // connection dialog.
 #include "app/frmacceso.h"
 #include "data/db_dll.h"
+#include "data/falla_conexion.h"
 #include "platform/basic/carpetas.h"
 #include "platform/basic/pasos.h"
 #include "platform/dialogos/dialogos.h"
@@ -121,9 +122,12 @@ void frmAcceso::CmdRegistrar_Click() {
                 registra();
                 return;
             }
-            Dlg().MsgBox(QStringLiteral("NO SE PUDO CONECTAR AL SERVIDOR ") + servidorCaja +
-                             QStringLiteral(" VERIFIQUE EL NOMBRE DE USUARIO Y PASSWORD INGRESADO"),
-                         estilo::Information, QStringLiteral("AVISO AL OPERADOR"));
+            // A company that is missing or in use is no matter of the login: the connection
+            // that follows says so in those words.
+            if (CausaFallaConexion(prueba.gCnn.Errors()) == CausaConexion::Otra)
+                Dlg().MsgBox(QStringLiteral("NO SE PUDO CONECTAR AL SERVIDOR ") + servidorCaja +
+                                 QStringLiteral(" VERIFIQUE EL NOMBRE DE USUARIO Y PASSWORD INGRESADO"),
+                             estilo::Information, QStringLiteral("AVISO AL OPERADOR"));
             termina = true;
         },
         [&] {

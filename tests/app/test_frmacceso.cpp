@@ -192,6 +192,17 @@ TEST_F(FrmAccesoPrueba, UnServidorQueNoRespondeDaElAvisoYNoEscribeNada) {
     SesionIntacta();
 }
 
+// A company the server does not have is no matter of the user and password: the registration
+// does not say so; the connection that follows tells the user the company does not exist.
+TEST_F(FrmAccesoPrueba, UnaEmpresaQueNoExisteNoPideRevisarElUsuario) {
+    frmAcceso f;
+    Tipea(f, "pepe", "x", "NOEXISTE", "SQLITE");
+    f.CmdRegistrar_Click();
+    EXPECT_TRUE(guion->preguntas().empty()) << guion->preguntas()[0].texto.toStdString();
+    EXPECT_FALSE(QFile::exists(carpeta.archivo("BASES.TXT")));
+    SesionIntacta();
+}
+
 TEST_F(FrmAccesoPrueba, ElegirUnaConexionCargaServidorPuertoYBase) {
     Registrada("DB / SRV01", "db", "srv01:1500");
     Registrada("EMP / SRV02", "emp", "srv02");

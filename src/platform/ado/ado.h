@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -179,5 +180,12 @@ private:
     bool fin_ = false;
     mutable long cuenta_ = -1;
 };
+
+// What an engine does on each pass of its wait for a lock that another program holds: the
+// program installs a hook that lets its windows paint through a wait of many seconds; there is
+// none until it does. Gives the previous hook.
+std::function<void()> EstableceEsperaBloqueo(std::function<void()> espera);
+// Called by the engines on each pass of that wait.
+void PasoEsperaBloqueo();
 
 }  // namespace kv::ado

@@ -85,6 +85,9 @@ inline std::vector<Columna> ColumnasEsquema(bool tablas) {
 namespace nativo {
 constexpr qint64 ClaveDuplicada = 2627, Restriccion = 547, NoNulo = 515, Truncado = 8152,
                  ConexionPerdida = 11, EsperaBloqueo = 1222;
+// "Cannot open database requested by the login": the server has no such database, or the
+// login may not open it.
+constexpr qint64 BaseNoAbre = 4060;
 }
 
 }  // namespace kv::ado
