@@ -166,6 +166,7 @@ QString EntradaEscritorio(const QString& programa, const QString& servidor, cons
 
 void frmAcceso::CmdLineaComando_Click() {
     QString escritorio, ruta;
+    bool creado = false;
     const std::vector<Paso> pasos{
         [&] {
             escritorio = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
@@ -183,6 +184,13 @@ void frmAcceso::CmdLineaComando_Click() {
             archivo.close();
             // Desktops start only entries that are marked executable.
             archivo.setPermissions(archivo.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+            creado = true;
+        },
+        [&] {
+            // Where it went: the desktop folder is not always the one on screen.
+            if (!creado) return;
+            Dlg().MsgBox(QStringLiteral("Se creó el acceso directo ") + QDir::toNativeSeparators(ruta),
+                         estilo::Information, QStringLiteral("Crear Acceso Directo"));
         },
     };
     EjecutaPasos(pasos, [](const ErrorVB& e) { return ModGlobal::MuestraError(e, std::nullopt, QStringLiteral("Click")); });
