@@ -108,12 +108,7 @@ void frmKVLIVADIF3::cmdComprobar_Click() {
     });
 }
 
-// The report is closed at the end of every run, so there is nothing left to close here. The
-// question is asked only when some run has written a report: one refused for its missing
-// date-to has none to offer.
-void frmKVLIVADIF3::CmdSalir_Click() {
-    if (!libro_.isEmpty() && !rutaInforme_.isEmpty()) OfreceAbrirInforme(rutaInforme_, qintptr(effectiveWinId()));
-    hide();
-}
+// The run itself offered its report at its end: Salir only hides the window.
+void frmKVLIVADIF3::CmdSalir_Click() { hide(); }
 
 }  // namespace kv
