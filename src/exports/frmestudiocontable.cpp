@@ -163,6 +163,14 @@ void FrmEstudioContable::Construye() {
         sbStatusBar->AgregaPanel(QLatin1String(clave));
     capa->addWidget(sbStatusBar, fila, 0, 1, 4);
 
+    // Tab follows the window as it reads: the period, the folder, the unit, the outputs, the
+    // task's name, hour and day with its button, then the buttons along the bottom.
+    std::vector<QWidget*> orden{FhOcx1->CmbComboFH, FhOcx1->txtFechas[0], FhOcx1->txtFechas[1], txtfields[0], CmdBuscarCarpeta,
+                                txtfields[4]};
+    orden.insert(orden.end(), ChkGenera.begin(), ChkGenera.end());
+    orden.insert(orden.end(), {txtfields[1], txtfields[2], txtfields[3], CmdTarea, Command1, cmdUnir, CmdGenerar, CmdSalir});
+    for (size_t i = 1; i < orden.size(); ++i) setTabOrder(orden[i - 1], orden[i]);
+
     for (QPushButton* b : {CmdBuscarCarpeta, CmdGenerar, CmdSalir, CmdTarea, cmdUnir, Command1}) b->setAutoDefault(false);
     connect(CmdGenerar, &QPushButton::clicked, this, &FrmEstudioContable::CmdGenerar_Click);
     connect(CmdTarea, &QPushButton::clicked, this, &FrmEstudioContable::CmdTarea_Click);

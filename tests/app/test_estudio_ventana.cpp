@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QTest>
 
 namespace kv::prueba {
 namespace {
@@ -74,6 +76,27 @@ TEST_F(VentanaEstudio, LasFechasSeRevisanAntesDeCorrer) {
     EXPECT_EQ(ventana->FhOcx1->Fh_Desde, QStringLiteral("01/03/2024"));
     EXPECT_EQ(Cfg("DESTINO_ARCHIVOSCONT"), destino);
     EXPECT_TRUE(QDir(destino).exists());
+}
+
+// Tab goes through the window as it reads, the task's name, hour and day included (they came
+// after Ejecutar or not at all).
+TEST_F(VentanaEstudio, TabRecorreLaVentanaEnSuOrden) {
+    ventana->show();
+    QApplication::setActiveWindow(ventana);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana));
+    const std::vector<QWidget*> esperado{ventana->txtfields[0], ventana->CmdBuscarCarpeta, ventana->txtfields[4],
+                                         ventana->ChkGenera[0]};
+    ventana->FhOcx1->txtFechas[1]->setFocus();
+    for (QWidget* w : esperado) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), w) << w->objectName().toStdString();
+    }
+    ventana->ChkGenera[7]->setFocus();
+    for (QWidget* w : std::vector<QWidget*>{ventana->txtfields[1], ventana->txtfields[2], ventana->txtfields[3], ventana->CmdTarea,
+                                            ventana->Command1, ventana->cmdUnir, ventana->CmdGenerar, ventana->CmdSalir}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), w) << w->objectName().toStdString();
+    }
 }
 
 }  // namespace
