@@ -133,7 +133,7 @@ bool RegistroTarea::Registra() {
         Dlg().MsgBox(QStringLiteral("Debe informar la carpeta destino"), estilo::Information, QStringLiteral("Atencion"));
         return false;
     }
-    const QString programa = Util().AgregaBarra(CarpetaDatos());
+    const QString programa = Util().AgregaBarra(CarpetaPrograma());
     const std::pair<const char*, QString> escritos[] = {
         {"La carpeta ", destino}, {"La carpeta ", programa}, {"El nombre de la tarea ", datos_.Nombre}};
     for (const auto& [que, texto] : escritos) {

@@ -3,6 +3,7 @@
 #include "comun/espera_caja.h"
 #include "comun/fixture_db_dll.h"
 #include "comun/variable_entorno.h"
+#include "platform/basic/carpetas.h"
 #include "platform/utilidades/utilidades.h"
 #include "startup/modglobal_script.h"
 
@@ -284,6 +285,7 @@ TEST_F(FrmAccesoPrueba, OdbcExeSeIniciaConElServidorYLaBaseRegistrados) {
         f.write("#!/bin/sh\nprintf '%s|' \"$@\" > \"$(dirname \"$0\")/odbc.args\"\n");
     }
     QFile::setPermissions(programa, QFile::permissions(programa) | QFileDevice::ExeOwner);
+    EstableceCarpetaPrograma(carpeta.ruta());  // the suite's programs sit beside this one
     frmAcceso f;
     Tipea(f, "", "", "Otra", "sqlite");
     f.CmdRegistrar_Click();
@@ -292,6 +294,7 @@ TEST_F(FrmAccesoPrueba, OdbcExeSeIniciaConElServidorYLaBaseRegistrados) {
     while (!QFile::exists(carpeta.archivo("odbc.args")) && reloj.elapsed() < 5000) QTest::qWait(20);
     QTest::qWait(50);
     EXPECT_EQ(carpeta.Lee("odbc.args"), "Server=sqlite;DB=Otra;|");
+    EstableceCarpetaPrograma({});
     SesionIntacta();
 }
 

@@ -108,7 +108,7 @@ TEST_F(Registro, EscribeLosTresArchivosYCorreLaTarea) {
     EXPECT_TRUE(xml.endsWith("</Task>\r\n"));
     EXPECT_EQ(xml.count("\r\n"), 52);
     EXPECT_TRUE(xml.contains(QByteArray("-05T08:30:00</StartBoundary>\r\n")));
-    EXPECT_TRUE(xml.contains(AWindows1252(QStringLiteral("<Command>") + CarpetaDatos() + QDir::separator() + QStringLiteral("Ut_Mervadoquinal.exe</Command>"))));
+    EXPECT_TRUE(xml.contains(AWindows1252(QStringLiteral("<Command>") + CarpetaPrograma() + QDir::separator() + QStringLiteral("Ut_Mervadoquinal.exe</Command>"))));
     EXPECT_EQ(corridos, QStringList{d + QStringLiteral("TAREA.CMD")});
 #ifdef Q_OS_WIN
     EXPECT_EQ(avisos, QStringList{QStringLiteral("PROCESO EJECUTADO, POR FAVOR VERIFIQUE DESDE EL PROGRAMADOR DE TAREAS DE WINDOWS, "
