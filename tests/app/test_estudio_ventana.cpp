@@ -1,12 +1,17 @@
 // The accounting-firm export window as a user meets it, on the demo company after the program's
 // start-up: what its boxes hold when it opens, what a run checks before it starts.
 #include "con_programa.h"
+#include "comun/espera_caja.h"
 #include "exports/frmestudiocontable.h"
+#include "platform/dialogos/avisos.h"
+#include "widgets/avisos_ventanas.h"
+#include "widgets/msgboxtemporal.h"
 #include "widgets/fhocx.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -97,6 +102,47 @@ TEST_F(VentanaEstudio, TabRecorreLaVentanaEnSuOrden) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), w) << w->objectName().toStdString();
     }
+}
+
+// A close asked for while one of the run's notices is up is kept, and the window goes at the end
+// of the run, as between two notices; the notice still holds the other windows' input (a key,
+// the main window's close) while it is up, and nothing blocks the run's window from taking the
+// close (a modal notice would have dropped it unseen).
+TEST_F(VentanaEstudio, UnCierrePedidoDuranteUnAvisoSeCumpleAlTerminar) {
+    InstalaAvisos();
+    // A clock that runs the notice's five seconds in a moment.
+    qint64 ahora = 0;
+    const auto relojPrevio = FrmMsgBox::EstableceReloj([&] { return ahora += 250; });
+    principal.show();
+    ventana->show();
+    ventana->txtfields[0]->setText(carpeta.archivo(QStringLiteral("Estudio")));
+    ventana->FhOcx1->txtFechas[0]->setText(QStringLiteral("01/01/2030"));  // no data: a notice says so
+    ventana->FhOcx1->txtFechas[1]->setText(QStringLiteral("31/01/2030"));
+    ventana->ChkGenera[0]->setChecked(true);
+    QString aviso;
+    QWidget* modal = nullptr;
+    bool principalVisible = false;
+    prueba::AlAbrirse([&](QWidget* caja) {
+        aviso = caja->findChild<QLabel*>(QStringLiteral("LblMensaje"))->text();
+        modal = QApplication::activeModalWidget();
+        QTest::keyClick(ventana->txtfields[1], Qt::Key_X);
+        principal.close();
+        principalVisible = principal.isVisible();
+        ventana->close();
+    });
+    ventana->CmdGenerar->click();
+    FrmMsgBox::EstableceReloj(relojPrevio);
+    EstableceAvisos(nullptr);
+    EXPECT_TRUE(aviso.startsWith(QStringLiteral("No se ha generado el archivo "))) << aviso.toStdString();
+    EXPECT_EQ(modal, nullptr);
+    EXPECT_TRUE(principalVisible);
+    EXPECT_FALSE(guion->terminado());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(ventana.isNull() || !ventana->isVisible());
+    if (ventana) {
+        EXPECT_EQ(ventana->txtfields[1]->text(), QStringLiteral("ZavoCont"));
+    }
+    EXPECT_EQ(Cfg("TAREACONT"), QStringLiteral("ZavoCont"));  // saved as it closed, without the held key
 }
 
 }  // namespace
