@@ -240,6 +240,16 @@ void frmAcceso::AsignarDatosBase() {
 }
 
 void frmAcceso::bcAceptar_Click() {
+    // No connection opens without its database and its server: the empty box is named, takes
+    // the cursor, and the dialog stays (rather than a technical text from the connection).
+    for (QLineEdit* caja : {TxtDbName, TxtServidor}) {
+        if (!caja->text().trimmed().isEmpty()) continue;
+        Dlg().MsgBox(QStringLiteral("El campo \"") + (caja == TxtDbName ? QStringLiteral("Base de datos") : QStringLiteral("Servidor")) +
+                         QStringLiteral("\" está vacío: ") + caja->placeholderText() + QLatin1Char('.'),
+                     estilo::Exclamation, QStringLiteral("Atención"));
+        caja->setFocus();
+        return;
+    }
     SesionGlobal().gUsuarioLogeado = TxtUserId->text();
     SesionGlobal().gClaveUsuario = TxtUserPassword->text();
     aceptar_ = true;
@@ -318,6 +328,10 @@ void DialogoAcceso::Mostrar() {
     frmAcceso& v = *ventana_;
     v.TxtDbName->setText(TxtDbName);
     v.TxtServidor->setText(TxtServidor);
+    // Nothing to connect to yet: the registered connection the list shows chosen fills the
+    // boxes, rather than looking chosen over empty ones.
+    if (TxtDbName.trimmed().isEmpty() && TxtServidor.trimmed().isEmpty() && v.lstBases->currentItem())
+        v.AsignarDatosBase();
     v.TxtUserId->setText(TxtUserId);
     v.TxtUserPassword->setText(TxtUserPassword);
     v.CboPlataformaDB->setCurrentIndex(CboPlataformaDB_ListIndex);

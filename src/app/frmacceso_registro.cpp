@@ -2,6 +2,7 @@
 // connection dialog.
 #include "app/frmacceso.h"
 #include "data/db_dll.h"
+#include "data/falla_conexion.h"
 #include "platform/basic/carpetas.h"
 #include "platform/basic/pasos.h"
 #include "platform/dialogos/dialogos.h"
@@ -109,15 +110,18 @@ void frmAcceso::CmdRegistrar_Click() {
             prueba.gDBName = TxtDbName->text();
             prueba.OpenServerADODB(false, ado::adUseClient, QString(), false, false);
             if (prueba.gOpenFlag) return registra();
-            Dlg().MsgBox(QStringLiteral("NO SE PUDO CONECTAR AL SERVIDOR ") + servidorCaja +
-                             QStringLiteral(" VERIFIQUE EL NOMBRE DE USUARIO Y PASSWORD INGRESADO"),
-                         estilo::Information, QStringLiteral("AVISO AL OPERADOR"));
+            // A company that is missing or in use is no matter of the login: the connection
+            // that follows says so in those words.
+            if (CausaFallaConexion(prueba.gCnn.Errors()) == CausaConexion::Otra)
+                Dlg().MsgBox(QStringLiteral("NO SE PUDO CONECTAR AL SERVIDOR ") + servidorCaja +
+                                 QStringLiteral(" VERIFIQUE EL NOMBRE DE USUARIO Y PASSWORD INGRESADO"),
+                             estilo::Information, QStringLiteral("AVISO AL OPERADOR"));
             return Flujo::Fin;
         },
     };
     const std::vector<Paso> cierre{
         [&] {
-            const QString carpeta = Util().AgregaBarra(CarpetaDatos());
+            const QString carpeta = Util().AgregaBarra(CarpetaPrograma());
             if (!QFile::exists(carpeta + QStringLiteral("ODBC.exe"))) return;
             // The suite's ODBC set-up program learns the server and the database just registered.
             QProcess::startDetached(carpeta + QStringLiteral("ODBC.exe"),
@@ -159,6 +163,7 @@ QString EntradaEscritorio(const QString& programa, const QString& servidor, cons
 
 void frmAcceso::CmdLineaComando_Click() {
     QString escritorio, ruta;
+    bool creado = false;
     const std::vector<Paso> pasos{
         [&] {
             escritorio = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
@@ -176,6 +181,13 @@ void frmAcceso::CmdLineaComando_Click() {
             archivo.close();
             // Desktops start only entries that are marked executable.
             archivo.setPermissions(archivo.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+            creado = true;
+        },
+        [&] {
+            // Where it went: the desktop folder is not always the one on screen.
+            if (!creado) return;
+            Dlg().MsgBox(QStringLiteral("Se creó el acceso directo ") + QDir::toNativeSeparators(ruta),
+                         estilo::Information, QStringLiteral("Crear Acceso Directo"));
         },
     };
     EjecutaPasos(pasos, [](const ErrorVB& e) { return ModGlobal::MuestraError(e, std::nullopt, QStringLiteral("Click")); });

@@ -1,6 +1,7 @@
 #include "data/db_dll.h"
 
 #include "data/dialogo_conexion.h"
+#include "data/falla_conexion.h"
 #include "data/oracle_dicc.h"
 #include "data/oracle_script.h"
 #include "data/oracle_script_ado.h"
@@ -122,11 +123,16 @@ bool PideConexion(DB_Dll& db) {
     return db.gOpenFlag;
 }
 
-QString TextoFallaConexion(const ado::Error& e) {
-    return QStringLiteral(" Estado de Sql: ") + e.SQLState + kCR + QStringLiteral("Numero de Error: ") +
-           QString::number(e.Number) + kCR + QStringLiteral("Descripcion: ") + e.Description + kCR +
-           QStringLiteral("Codigo Nativo: ") + QString::number(e.NativeError) + kCR + kCRLF +
-           QStringLiteral("Nombre de Proceso: ") + NombreProceso() + kCR + kCRLF + kCRLF +
+// A cause the user can act on (`causa`, in Spanish) goes first, and the advice on the login,
+// which would not mend it, is left out.
+QString TextoFallaConexion(const ado::Error& e, const QString& causa) {
+    const QString datos = QStringLiteral(" Estado de Sql: ") + e.SQLState + kCR + QStringLiteral("Numero de Error: ") +
+                          QString::number(e.Number) + kCR + QStringLiteral("Descripcion: ") + e.Description + kCR +
+                          QStringLiteral("Codigo Nativo: ") + QString::number(e.NativeError) + kCR + kCRLF +
+                          QStringLiteral("Nombre de Proceso: ") + NombreProceso() + kCR + kCRLF + kCRLF;
+    if (!causa.isEmpty())
+        return causa + kCRLF + kCRLF + datos + QStringLiteral(" - Desea Intentarlo Nuevamente??? ");
+    return datos +
            QStringLiteral("1. Verifique el Usuario, contraseña y base de datos") + kCRLF +
            QStringLiteral("2. Verifique el nombre del servidor, quizas necesite agregarle el nombre "
                           "de la instancia, por ejemplo : ") +
@@ -200,7 +206,8 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
             return respuestas::Anular;
         }
         if (gCnn.Errors().Count() > 0) {
-            const int r = Dlg().MsgBox(TextoFallaConexion(gCnn.Errors().Item(0)),
+            const CausaConexion causa = CausaFallaConexion(gCnn.Errors());
+            const int r = Dlg().MsgBox(TextoFallaConexion(gCnn.Errors().Item(0), TextoCausaConexion(causa, gDBName, gServidor)),
                                        estilo::Critical | estilo::YesNo,
                                        QStringLiteral(" Error de Conexion a Base de Datos"));
             if (r != respuesta::Yes) {
@@ -208,6 +215,8 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
                 return respuestas::Anular;
             }
             gCnn.Errors().Clear();
+            // The other program may be done by now: the same company is tried again as it was.
+            if (causa == CausaConexion::EnUso) return respuestas::Reintentar;
             if (DialogoConexion* d = DialogoConexionActual()) d->Ocultar();
             if (!PideConexion(*this)) return respuestas::Anular;
             gConnString = ArmaCadenaConexion(*this);

@@ -114,15 +114,18 @@ void AjusteBalanceo::AvisaInforme(const ErrorVB& e) {
 }
 
 bool AjusteBalanceo::AceptaEntradas() {
+    campoRechazado_ = nullptr;
     // A year that is no year would adjust the year its leading digits happen to name; the
     // run stops at the warning.
     if (!ControlBalanceo::AnioValido(e_.anio)) {
+        campoRechazado_ = "Anio";
         s_.dialogos.MsgBox(QStringLiteral("Debe informar correctamente el año!!!"), estilo::Information,
                            QStringLiteral("Aviso al usuario"));
         return false;
     }
     if (!s_.db.ExisteEnTabla(QStringLiteral("MA_CUENTAS"), e_.cuenta.trimmed(), QStringLiteral("CODIGO"), nullptr, 8,
                              {}, true)) {
+        campoRechazado_ = "Cuenta";
         s_.dialogos.MsgBox(QStringLiteral("La cuenta informada es inexistente!!!"), estilo::Information,
                            QStringLiteral("Aviso al Usuario"));
         return false;

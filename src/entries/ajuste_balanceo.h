@@ -67,6 +67,9 @@ public:
 
     // The report of this run: the folder, the time of day "hhmmss" at the start, ".xls".
     const QString& RutaInforme() const { return ruta_; }
+    // The field the last run refused before it began ("Anio" or "Cuenta"), for the window to
+    // put the cursor there; null when none was refused.
+    const char* CampoRechazado() const { return campoRechazado_; }
     const QString& Sentencia() const { return sentencia_; }
     ado::Recordset& Resultado() { return rs_; }
     int Ajustados() const { return ajustados_; }
@@ -110,6 +113,7 @@ private:
     EntradasAjuste e_;
     ServiciosControl s_;
     LectorCfg cfg_;
+    const char* campoRechazado_ = nullptr;
     ArchivoInforme archivo_;
     ado::Recordset rs_;
     PasoProgreso progreso_;

@@ -151,7 +151,14 @@ void KV_AjusteDifBalanceo::CmdEjecutar_Click() {
         ajuste_.reset();  // the last run's result set goes before the next one opens
         ajuste_ = std::make_unique<AjusteBalanceo>(std::move(e), ServiciosPrograma(*avance_, AjusteBalanceo::CarpetaInforme()));
         ultimaFechas_ = false;
-        if (!ajuste_->Ejecuta()) return std::nullopt;
+        if (!ajuste_->Ejecuta()) {
+            // The field the run refused takes the cursor, its text selected to type over.
+            if (QLineEdit* c = ajuste_->CampoRechazado() ? Campo(ajuste_->CampoRechazado()) : nullptr) {
+                c->setFocus();
+                c->selectAll();
+            }
+            return std::nullopt;
+        }
         return std::pair{ajuste_->RutaInforme(), ajuste_->TextoFinal()};
     });
 }

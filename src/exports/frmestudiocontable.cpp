@@ -148,6 +148,14 @@ void FrmEstudioContable::Construye() {
         sbStatusBar->AgregaPanel(QLatin1String(clave));
     capa->addWidget(sbStatusBar, fila, 0, 1, 4);
 
+    // Tab follows the window as it reads: the period, the folder, the unit, the outputs, the
+    // task's name, hour and day with its button, then the buttons along the bottom.
+    std::vector<QWidget*> orden{FhOcx1->CmbComboFH, FhOcx1->txtFechas[0], FhOcx1->txtFechas[1], txtfields[0], CmdBuscarCarpeta,
+                                txtfields[4]};
+    orden.insert(orden.end(), ChkGenera.begin(), ChkGenera.end());
+    orden.insert(orden.end(), {txtfields[1], txtfields[2], txtfields[3], CmdTarea, Command1, cmdUnir, CmdGenerar, CmdSalir});
+    for (size_t i = 1; i < orden.size(); ++i) setTabOrder(orden[i - 1], orden[i]);
+
     for (QPushButton* b : {CmdBuscarCarpeta, CmdGenerar, CmdSalir, CmdTarea, cmdUnir, Command1}) b->setAutoDefault(false);
     connect(CmdGenerar, &QPushButton::clicked, this, &FrmEstudioContable::CmdGenerar_Click);
     connect(CmdTarea, &QPushButton::clicked, this, &FrmEstudioContable::CmdTarea_Click);
@@ -166,7 +174,9 @@ void FrmEstudioContable::Form_Load() {
     ModGlobal::ConfiguraBarraEstado(sbStatusBar, QString());
     for (int n = 0; n < 8; ++n)
         lblUltimaFecha[static_cast<size_t>(n)]->setText(ModGlobal::Cfg(QStringLiteral("UltimaContadores") + QString::number(n)));
-    txtfields[0]->setText(ModGlobal::Cfg(QStringLiteral("DESTINO_ARCHIVOSCONT")));
+    // A folder never saved reads as one blank: the box opens empty, not holding a blank the
+    // user cannot see and would type after.
+    txtfields[0]->setText(ModGlobal::Cfg(QStringLiteral("DESTINO_ARCHIVOSCONT")).trimmed());
     txtfields[1]->setText(ModGlobal::Cfg(QStringLiteral("TAREACONT")));
     txtfields[3]->setText(ModGlobal::Cfg(QStringLiteral("DIACONT")));
     txtfields[2]->setText(ModGlobal::Cfg(QStringLiteral("HORACONT")));
@@ -209,6 +219,13 @@ void FrmEstudioContable::Trabaja(const std::function<void()>& trabajo) {
 }
 
 void FrmEstudioContable::CmdGenerar_Click() {
+    if (Corriendo()) return;
+    // The run takes the dates the boxes show, checked before anything is saved or made: a date
+    // that is no date would stop it half-way, and a period the wrong way round exports nothing.
+    FhOcx1->txtFechas_LostFocus(0);
+    if (!RangoValido(FhOcx1->txtFechas[0], QStringLiteral("Periodo desde"), FhOcx1->txtFechas[1],
+                     QStringLiteral("Periodo hasta")))
+        return;
     Trabaja([this] {
         DatosExportacionEstudio d;
         d.Destino = txtfields[0]->text();

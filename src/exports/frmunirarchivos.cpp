@@ -28,7 +28,13 @@ const QString kDatos = QStringLiteral("DATOS");
 const QString kArch1 = QStringLiteral("UT_Mervado_UnirArch1");
 const QString kArch2 = QStringLiteral("UT_Mervado_UnirArch2");
 const QString kDestino = QStringLiteral("UT_Mervado_UnirDestino");
-const QString kNoSePudoUnir = QStringLiteral("No se pudo unir. Comuniquese con el encargado de sistemas");
+
+// The box of a name that could not be merged says which, and what stood in the way.
+void NoSePudoUnir(const QString& nombre, const QString& motivo) {
+    Dlg().MsgBox(QStringLiteral("No se pudo unir ") + nombre + QStringLiteral(": ") + motivo +
+                     QStringLiteral(". Comuniquese con el encargado de sistemas"),
+                 estilo::Critical, QStringLiteral("Aviso"));
+}
 
 // The same file on disk, whichever way the two paths spell it.
 bool MismoArchivo(const QString& a, const QString& b) {
@@ -170,7 +176,7 @@ void frmUnirArchivos::Une() {
              // files joined in place) is the source itself and stays.
              const bool esFuente = MismoArchivo(salida, fuente1) || MismoArchivo(salida, fuente2);
              if (!esFuente && QFileInfo::exists(salida) && !QFile::remove(salida)) {
-                 Dlg().MsgBox(kNoSePudoUnir, estilo::Critical, QStringLiteral("Aviso"));
+                 NoSePudoUnir(nombre, QStringLiteral("no se pudo reemplazar ") + salida);
                  return;
              }
              EscribeArchivoComandos(cmd, {QStringLiteral("copy ") + saneaDirectorio2(fuente1) + QStringLiteral(" + ") +
@@ -186,7 +192,8 @@ void frmUnirArchivos::Une() {
                  QFileInfo(fuente2).isFile())
                  return;
              if (!esFuente) QFile::remove(salida);
-             Dlg().MsgBox(kNoSePudoUnir, estilo::Critical, QStringLiteral("Aviso"));
+             const QString falta = !QFileInfo(fuente1).isFile() ? fuente1 : !QFileInfo(fuente2).isFile() ? fuente2 : QString();
+             NoSePudoUnir(nombre, falta.isEmpty() ? QStringLiteral("no se escribió ") + salida : QStringLiteral("falta ") + falta);
          }},
         responde);
     EjecutaPasos({[&] { CreaCarpetas(destino); },

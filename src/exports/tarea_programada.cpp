@@ -120,13 +120,20 @@ RegistroTarea::RegistroTarea(DatosTarea datos, Ejecutor ejecutor, Aviso aviso)
     : datos_(std::move(datos)), ejecutor_(std::move(ejecutor)), aviso_(std::move(aviso)) {}
 
 bool RegistroTarea::Registra() {
-    const QString destino = Util().AgregaBarra(datos_.Destino);
+    // The folder as the export takes it: blanks around it would name another folder (one
+    // made of a blank alone, under the working folder, for a box that looks empty).
+    const QString carpeta = datos_.Destino.trimmed();
+    const QString destino = Util().AgregaBarra(carpeta);
     const auto hora = LeeHoraTarea(datos_.Hora);
     if (!hora) {
         Dlg().MsgBox(QStringLiteral("Corrija o ingrese una hora valida"), estilo::Information, QStringLiteral("Atencion"));
         return false;
     }
-    const QString programa = Util().AgregaBarra(CarpetaDatos());
+    if (carpeta.isEmpty()) {
+        Dlg().MsgBox(QStringLiteral("Debe informar la carpeta destino"), estilo::Information, QStringLiteral("Atencion"));
+        return false;
+    }
+    const QString programa = Util().AgregaBarra(CarpetaPrograma());
     const std::pair<const char*, QString> escritos[] = {
         {"La carpeta ", destino}, {"La carpeta ", programa}, {"El nombre de la tarea ", datos_.Nombre}};
     for (const auto& [que, texto] : escritos) {

@@ -15,7 +15,7 @@ namespace kv {
 
 // What the registration reads from the export window.
 struct DatosTarea {
-    QString Destino;     // folder of the three files, as typed
+    QString Destino;     // folder of the three files, as typed (used trimmed)
     QString Nombre;      // task name
     QString Hora;        // start time, as typed
     QString Dia;         // day of the month of the first start; empty: the 15th
@@ -54,8 +54,8 @@ public:
     RegistroTarea(DatosTarea datos, Ejecutor ejecutor, Aviso aviso);
 
     // Writes the three files, runs TAREA.CMD, shows the notice and, where there is a Task
-    // Scheduler, opens its console. False when the hour, the folder or the name was refused
-    // and nothing was written. A folder that cannot be written raises ErrorVB.
+    // Scheduler, opens its console. False when the hour, the folder (an empty one included) or
+    // the name was refused and nothing was written. A folder that cannot be written raises ErrorVB.
     bool Registra();
 
 private:

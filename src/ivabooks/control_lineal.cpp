@@ -21,12 +21,18 @@ const char* const Columnas[] = {"Liva_Total", "liva_impnetograv", "LIVA_ImpNetoN
                                 "Liva_Ret_Ganancias", "Liva_ImpIva2", "Liva_ImpIva3", "Liva_ImpIva4",
                                 "TC", "Sucursal", "Numero", "letra"};
 
-QString PideFecha(Dialogos& d, const QString& texto) {
+// A blank answer is no bound; Cancel ends the command (nothing); a text that is no date is asked
+// again, saying why, with the text to mend as the answer.
+std::optional<QString> PideFecha(Dialogos& d, const QString& texto) {
+    QString pregunta = texto;
     QString respuesta;
-    do {
-        respuesta = d.InputBox(texto, Titulo, respuesta).value_or(QString());
-    } while (!respuesta.trimmed().isEmpty() && !IsDate(respuesta));
-    return respuesta;
+    for (;;) {
+        const std::optional<QString> r = d.InputBox(pregunta, Titulo, respuesta);
+        if (!r) return std::nullopt;
+        respuesta = *r;
+        if (respuesta.trimmed().isEmpty() || IsDate(respuesta)) return respuesta;
+        pregunta = QLatin1Char('"') + respuesta + QStringLiteral("\" no es una fecha válida (como 31/12/2024).\r\n") + texto;
+    }
 }
 
 bool EsLibro(const QString& respuesta) {
@@ -39,8 +45,12 @@ bool EsLibro(const QString& respuesta) {
 
 std::optional<FiltrosLineal> ControlLineal::PideFiltros(Dialogos& dialogos) {
     FiltrosLineal f;
-    f.desde = PideFecha(dialogos, QStringLiteral("Ingrese la Fecha Desde: "));
-    f.hasta = PideFecha(dialogos, QStringLiteral("Ingrese la Fecha Hasta: "));
+    const std::optional<QString> desde = PideFecha(dialogos, QStringLiteral("Ingrese la Fecha Desde: "));
+    if (!desde) return std::nullopt;
+    f.desde = *desde;
+    const std::optional<QString> hasta = PideFecha(dialogos, QStringLiteral("Ingrese la Fecha Hasta: "));
+    if (!hasta) return std::nullopt;
+    f.hasta = *hasta;
     do {
         const std::optional<QString> libro =
             dialogos.InputBox(QStringLiteral("Ingrese el libro de iva (Compras ó Ventas): "), Titulo, f.libro);

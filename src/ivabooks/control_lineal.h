@@ -32,9 +32,9 @@ public:
     static inline const QString NombreInforme = QStringLiteral("ControlLineal.xls");
 
     // Asks the from date, the to date and the book under the title "Filtros". A date prompt
-    // is asked again while its answer is neither blank nor a date (Cancel answers blank); the
-    // book prompt until it names a book. Cancel at the book prompt gives nothing: the user
-    // chose not to run the check.
+    // is asked again, saying why, while its answer is neither blank (no bound) nor a date; the
+    // book prompt until it names a book. Cancel at any prompt gives nothing: the user chose not
+    // to run the check.
     static std::optional<FiltrosLineal> PideFiltros(Dialogos& dialogos);
 
     ControlLineal(FiltrosLineal filtros, ServiciosControl servicios);

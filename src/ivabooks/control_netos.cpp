@@ -128,6 +128,15 @@ bool ControlNetos::Ejecuta() {
     return Termina(EjecutaPasos(pasos, s_.respondedor));
 }
 
+QString ControlNetos::TextoFinal() const {
+    if (!HayHallazgos()) return QStringLiteral("Proceso Finalizado.\r\nNo se encontraron diferencias: no se corrigió nada.");
+    QString texto = QStringLiteral("Proceso Finalizado.\r\nDiferencias encontradas: ") + QString::number(informados_) +
+                    QStringLiteral("\r\nDiferencias corregidas: ") + QString::number(corregidos_);
+    if (e_.ventas && e_.corrigeNoGravado)
+        texto += QStringLiteral("\r\nLíneas con el no gravado puesto en 0: ") + QString::number(noGravadosBorrados_);
+    return texto;
+}
+
 void ControlNetos::Encabezado() { archivo_.EscribeLineas(ArchivoInforme::EncabezadoFechas(e_.desde, e_.hasta)); }
 
 void ControlNetos::AbreLibro(const QString& sentencia) {

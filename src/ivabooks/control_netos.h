@@ -52,6 +52,12 @@ public:
     long Informados() const { return informados_; }
     long Corregidos() const { return corregidos_; }
     long NoGravadosBorrados() const { return noGravadosBorrados_; }
+    // The closing words of a run: how many differences it found and how many it corrected
+    // (and, when the non-taxed pass ran, how many lines it cleared), so that a report is never
+    // offered without saying whether anything in the company changed.
+    QString TextoFinal() const;
+    // Whether the report holds anything past its headings.
+    bool HayHallazgos() const { return informados_ > 0 || noGravadosBorrados_ > 0; }
 
     // " WHERE FECHA>='dd/mm/yyyy' " and/or " AND FECHA<='dd/mm/yyyy' "; a bound that is no
     // date is left out.

@@ -81,9 +81,9 @@ void FrmHuecos::CmdSalir_Click() { hide(); }
 
 void FrmHuecos::cmdComprobar_Click() {
     if (Corriendo()) return;
-    // Both dates may be left blank; one typed must be a date before anything is opened.
-    if (!FechaValida(txtfields[0], QStringLiteral("Fecha desde")) || !FechaValida(txtfields[1], QStringLiteral("Fecha Hasta")))
-        return;
+    // Both dates may be left blank; one typed must be a date, and the range in order, before
+    // anything is opened.
+    if (!RangoValido(txtfields[0], QStringLiteral("Fecha desde"), txtfields[1], QStringLiteral("Fecha Hasta"))) return;
     Corre({cmdComprobar, CmdSalir}, *avance_, [this] {
         ControlHuecos control({CmbTC->currentText(), txtfields[0]->text(), txtfields[1]->text()},
                               ServiciosPrograma(*avance_, CarpetaTemporal()));

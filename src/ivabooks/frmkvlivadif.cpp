@@ -113,8 +113,12 @@ void frmKVLIVADIF::Corrida() {
     rutaInforme_ = control.RutaInforme();
     // Leaving the run after an error keeps the window open, as it was.
     if (!control.Ejecuta()) return;
-    OfreceAbrirInforme(rutaInforme_, QStringLiteral("Se generó el archivo "), QStringLiteral("Aviso al Usuario"),
-                       qintptr(winId()));
+    // A report of headings only is not worth opening: the box says there was nothing.
+    if (control.HayHallazgos())
+        OfreceAbrirInforme(rutaInforme_, control.TextoFinal() + QStringLiteral("\r\nSe generó el archivo "),
+                           QStringLiteral("Aviso al Usuario"), qintptr(winId()));
+    else
+        Dlg().MsgBox(control.TextoFinal(), estilo::Information, QStringLiteral("Aviso al Usuario"));
     hide();
 }
 

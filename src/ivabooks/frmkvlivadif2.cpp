@@ -125,8 +125,14 @@ void frmKVLIVADIF2::CmdSalir_Click() { hide(); }
 void frmKVLIVADIF2::cmdComprobar_Click() {
     if (Corriendo()) return;
     // The check asks for the period itself; a date-to typed after a valid date-from must be a
-    // date before anything is opened.
-    if (IsDate(txtfields[0]->text()) && !FechaValida(txtfields[1], QStringLiteral("Fecha hasta"))) return;
+    // date, and not before it, before anything is opened.
+    if (IsDate(txtfields[0]->text()) &&
+        !RangoValido(txtfields[0], QStringLiteral("Fecha desde"), txtfields[1], QStringLiteral("Fecha hasta")))
+        return;
+    // Without an account every voucher of the book would be listed as missing it.
+    if (!CampoValido(txtfields[2], QStringLiteral("Cuenta"), !txtfields[2]->text().trimmed().isEmpty(),
+                     QStringLiteral("debe tener la cuenta de IVA que se busca en los asientos")))
+        return;
     Corre({cmdComprobar, cmdSalir}, avance_, [this] { Comprueba(); });
 }
 

@@ -93,9 +93,8 @@ Moneda frmKVLIVADIF3::TotalSegunStock(const QString& TC, const QString& IdCompro
 void frmKVLIVADIF3::cmdComprobar_Click() {
     if (Corriendo()) return;
     // The date-from may be blank and the check asks for a blank date-to itself; a date typed
-    // must be a date before anything is opened.
-    if (!FechaValida(txtfields[0], QStringLiteral("Fecha desde")) || !FechaValida(txtfields[1], QStringLiteral("Fecha hasta")))
-        return;
+    // must be a date, and the range in order, before anything is opened.
+    if (!RangoValido(txtfields[0], QStringLiteral("Fecha desde"), txtfields[1], QStringLiteral("Fecha hasta"))) return;
     Corre({cmdComprobar, CmdSalir}, *avance_, [this] {
         libro_ = ControlDetalle::Libro;
         ControlDetalle control({txtfields[0]->text(), txtfields[1]->text(), txtfields[2]->text()},
@@ -107,12 +106,7 @@ void frmKVLIVADIF3::cmdComprobar_Click() {
     });
 }
 
-// The report is closed at the end of every run, so there is nothing left to close here. The
-// question is asked only when some run has written a report: one refused for its missing
-// date-to has none to offer.
-void frmKVLIVADIF3::CmdSalir_Click() {
-    if (!libro_.isEmpty() && !rutaInforme_.isEmpty()) OfreceAbrirInforme(rutaInforme_, qintptr(effectiveWinId()));
-    hide();
-}
+// The run itself offered its report at its end: Salir only hides the window.
+void frmKVLIVADIF3::CmdSalir_Click() { hide(); }
 
 }  // namespace kv

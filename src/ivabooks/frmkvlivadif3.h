@@ -3,7 +3,7 @@
 // The header-against-detail control's window: dates and a tolerance in, the check run by
 // "Comprobar", its progress on the picture box, and at the end the offer to open
 // ControlDetalle.xls. It is modeless; the main window keeps one instance and brings it
-// forward when it is opened again. "Salir" offers the last report once more and hides it.
+// forward when it is opened again. "Salir" hides it.
 #include "ivabooks/control_detalle.h"
 #include "widgets/avance_ventana.h"
 #include "widgets/progreso.h"

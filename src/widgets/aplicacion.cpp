@@ -1,5 +1,7 @@
 #include "widgets/aplicacion.h"
 
+#include "platform/ado/ado.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLibraryInfo>
@@ -41,6 +43,10 @@ bool PreparaAplicacion() {
         enter = new EnterEnBoton(app);
         app->installEventFilter(enter);
     }
+    // A company that another program holds is waited for up to the time-out: the windows keep
+    // painting meanwhile (the start-up sign turns), but take no clicks or keys, which would
+    // start other work on the connection that waits.
+    ado::EstableceEsperaBloqueo([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     static QPointer<QTranslator> traduccion;
     if (!traduccion) {
         auto* t = new QTranslator(app);

@@ -31,7 +31,8 @@ protected:
         for (auto i = hasta; i != cajas_.end(); ++i) gDisplay().Aparta(false);  // gone without a hide
         cajas_.erase(hasta, cajas_.end());
         const auto esta = std::find(cajas_.begin(), cajas_.end(), w);
-        if (tipo == QEvent::Show && esta == cajas_.end() && w->windowModality() != Qt::NonModal) {
+        const bool modal = w->windowModality() != Qt::NonModal || w->property(PropiedadRetieneEntrada).toBool();
+        if (tipo == QEvent::Show && esta == cajas_.end() && modal) {
             cajas_.emplace_back(w);
             gDisplay().Aparta(true);
         } else if (tipo == QEvent::Hide && esta != cajas_.end()) {

@@ -1,6 +1,7 @@
 #include "widgets/msgboxtemporal.h"
 
 #include "widgets/dialogos_qt.h"
+#include "widgets/ventana_base.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -168,6 +169,64 @@ void FrmMsgBox::reject() { CmdAceptar_Click(); }
 
 namespace MsgBoxTemporal {
 
+namespace {
+
+// While the box is up it holds the input of every other window, as a modal box does, and lets
+// through the one thing a modal box would drop unseen: the close of the window whose run shows
+// it. That window keeps the close for the end of its run, as it does when closed between two
+// notices. The loop it runs ends when the box is hidden or released.
+class MuestraRetenida : public QObject {
+public:
+    explicit MuestraRetenida(FrmMsgBox* caja) : caja_(caja), duenia_(caja->parentWidget()) {
+        caja->setProperty(PropiedadRetieneEntrada, true);
+        caja->installEventFilter(this);
+        qApp->installEventFilter(this);
+        connect(caja, &QObject::destroyed, &bucle_, &QEventLoop::quit);
+        caja->show();
+        bucle_.exec(QEventLoop::DialogExec);
+    }
+    ~MuestraRetenida() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (objeto == caja_ && evento->type() == QEvent::Hide) bucle_.quit();
+        auto* w = qobject_cast<QWidget*>(objeto);
+        const bool deLaCaja = w && caja_ && (w == caja_ || caja_->isAncestorOf(w));
+        switch (evento->type()) {
+        case QEvent::Close: {
+            if (!w || deLaCaja) return false;
+            const auto* ventana = qobject_cast<const VentanaBase*>(w);
+            if (w == duenia_ && ventana && ventana->Corriendo()) return false;
+            evento->ignore();
+            return true;
+        }
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride: return !deLaCaja;  // a menu's shortcut goes to its action
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::Drop:
+            // The platform window passes them on to its widgets, where they are held.
+            return w && !deLaCaja;
+        default: return false;
+        }
+    }
+
+private:
+    QPointer<FrmMsgBox> caja_;
+    QPointer<QWidget> duenia_;
+    QEventLoop bucle_;
+};
+
+}  // namespace
+
 Presentador EstablecePresentador(Presentador presentador) {
     std::swap(PresentadorActual(), presentador);
     return presentador;
@@ -186,7 +245,8 @@ void MostrarAviso(const QString& mensaje, const QString& titulo, qint16 espera) 
         caja->Espera = espera;
         for (QLabel* imagen : caja->Image1) imagen->setVisible(false);
         caja->Image1[4]->setVisible(true);
-        caja->exec();
+        caja->setModal(false);
+        { MuestraRetenida muestra(caja); }
         if (caja && caja->EsperaEnCurso()) {
             // "&Aceptar" hid the box before its time: the call still lasts the whole wait.
             QEventLoop bucle;

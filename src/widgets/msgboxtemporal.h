@@ -66,9 +66,14 @@ private:
     QTimer espera_;
 };
 
+// The property a box shown by MostrarAviso carries while it holds the other windows' input.
+inline constexpr const char* PropiedadRetieneEntrada = "RetieneEntrada";
+
 namespace MsgBoxTemporal {
 
-// Shows the timed box modal with the message and title and returns when it has closed: after
+// Shows the timed box with the message and title and returns when it has closed; while it is
+// up the other windows take no input, as under a modal box, but the window whose run shows it
+// keeps a close asked for meanwhile and goes at the end of that run. It closes: after
 // `espera` seconds by itself (when above 0), or at "&Aceptar". "&Aceptar" during a timed wait
 // hides the box at once, but the call returns only when the wait runs out. Errors are ignored.
 void MostrarAviso(const QString& mensaje, const QString& titulo, qint16 espera);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QResizeEvent>
+#include <algorithm>
 #include <cmath>
 
 namespace kv {
@@ -55,15 +56,24 @@ void MuestraProgreso(CuadroImagen& cuadro, double porcentaje, quint32 colorVB, c
     {
         QPainter p(&img);
         p.setFont(cuadro.font());
-        p.setPen(Qt::black);
         const QFontMetrics fm(cuadro.font());
         const int x = (img.width() - fm.horizontalAdvance(caption)) / 2;
         const int y = (img.height() - fm.height()) / 2 + fm.ascent();
+        const double ancho = std::clamp(porcentaje, 0.0, 1e6) * img.width() / 100.0;
+        const QColor color = ColorVB(colorVB);
+        const QRectF barra(0, 0, ancho, img.height());
+        if (ancho > 0) p.fillRect(barra, color);
+        // The caption reads the same over the bar as past it: black on the white, and on the
+        // bar whichever of black and white stands out from its colour (an inverted caption
+        // would come out cyan on a red bar).
+        p.setClipRect(QRectF(ancho, 0, img.width(), img.height()));
+        p.setPen(Qt::black);
         p.drawText(x, y, caption);
-        const double ancho = std::min(porcentaje, 1e6) * img.width() / 100.0;
         if (ancho > 0) {
-            p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
-            p.fillRect(QRectF(0, 0, ancho, img.height()), ColorVB(colorVB));
+            const double luz = 0.299 * color.red() + 0.587 * color.green() + 0.114 * color.blue();
+            p.setClipRect(barra);
+            p.setPen(luz < 128 ? Qt::white : Qt::black);
+            p.drawText(x, y, caption);
         }
     }
     cuadro.update();

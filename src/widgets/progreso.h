@@ -24,9 +24,9 @@ private:
 };
 
 // Paints "texto NN%" centred and a filled bar from the left edge to the percentage of the
-// width. The bar combines with what is under it as the original's negated exclusive-or pen
-// did, so the caption stays readable where the bar covers it. colorVB is a colour as the
-// runtime writes it (&HBBGGRR: 255 is red). No bound is put on the percentage.
+// width. The caption is black past the bar and, over it, black or white as stands out from the
+// bar's colour, so it reads the same all along. colorVB is a colour as the runtime writes it
+// (&HBBGGRR: 255 is red). The bar never goes past the box, whatever the percentage.
 void MuestraProgreso(CuadroImagen& cuadro, double porcentaje, quint32 colorVB, const QString& texto);
 
 // The caption MuestraProgreso prints: the text, a blank, the whole percentage without

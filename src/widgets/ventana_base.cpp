@@ -60,6 +60,15 @@ bool VentanaBase::FechaValida(QLineEdit* campo, const QString& nombre) {
                        QStringLiteral("debe tener una fecha válida, como 31/12/2024"));
 }
 
+bool VentanaBase::RangoValido(QLineEdit* desde, const QString& nombreDesde, QLineEdit* hasta, const QString& nombreHasta) {
+    if (!FechaValida(desde, nombreDesde) || !FechaValida(hasta, nombreHasta)) return false;
+    const auto d = LeeFecha(desde->text());
+    const auto h = LeeFecha(hasta->text());
+    return CampoValido(hasta, nombreHasta, !d || !h || d->date() <= h->date(),
+                       QStringLiteral("no puede ser anterior al campo \"") + nombreDesde + QStringLiteral("\", ") +
+                           desde->text().trimmed());
+}
+
 void VentanaBase::closeEvent(QCloseEvent* evento) {
     if (corriendo_) {
         cierrePendiente_ = true;

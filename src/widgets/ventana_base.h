@@ -36,6 +36,9 @@ protected:
     // the focus, and the answer is false.
     // A date field: blank, or a date.
     bool FechaValida(QLineEdit* campo, const QString& nombre);
+    // Two date fields of a range: each blank or a date, and the second not before the first
+    // (a range the wrong way round finds nothing, and its report would hold its heading only).
+    bool RangoValido(QLineEdit* desde, const QString& nombreDesde, QLineEdit* hasta, const QString& nombreHasta);
     // Any field, with the check given and the words that say what it must hold.
     bool CampoValido(QLineEdit* campo, const QString& nombre, bool valido, const QString& debe);
     void closeEvent(QCloseEvent* evento) override;

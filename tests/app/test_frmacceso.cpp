@@ -3,6 +3,7 @@
 #include "comun/espera_caja.h"
 #include "comun/fixture_db_dll.h"
 #include "comun/variable_entorno.h"
+#include "platform/basic/carpetas.h"
 #include "platform/utilidades/utilidades.h"
 #include "startup/modglobal_script.h"
 
@@ -95,8 +96,34 @@ TEST_F(FrmAccesoPrueba, LasAyudasNoSonValores) {
             << c->objectName().toStdString();
     f.hide();
     Registrada("DEMO / SQLITE", "DEMO", "SQLITE");
+    f.TxtDbName->setText("DEMO");
+    f.TxtServidor->setText("SQLITE");
     f.bcAceptar_Click();
     EXPECT_EQ(SesionGlobal().gUsuarioLogeado, "");
+}
+
+// Conectar with the database or the server empty names that box, which takes the cursor; the
+// dialog stays and nothing is accepted.
+TEST_F(FrmAccesoPrueba, ConectarConUnaCajaVaciaLaNombra) {
+    Registrada("DEMO / SQLITE", "DEMO", "SQLITE");
+    const struct {
+        const char *base, *servidor, *texto;
+    } casos[] = {
+        {"", "SQLITE", "El campo \"Base de datos\" está vacío: ingrese el nombre de la base de datos."},
+        {"DEMO", "  ", "El campo \"Servidor\" está vacío: ingrese el nombre del servidor e instancia."},
+    };
+    for (const auto& c : casos) {
+        guion->Olvida();
+        frmAcceso f;
+        f.show();
+        Tipea(f, "pepe", "x", c.base, c.servidor);
+        f.bcAceptar_Click();
+        ASSERT_EQ(guion->preguntas().size(), 1u);
+        EXPECT_EQ(guion->preguntas()[0].texto, QString::fromUtf8(c.texto));
+        EXPECT_EQ(f.focusWidget(), QString::fromUtf8(c.base).isEmpty() ? f.TxtDbName : f.TxtServidor);
+        EXPECT_FALSE(f.Aceptar());
+        EXPECT_TRUE(f.isVisible());
+    }
 }
 
 TEST_F(FrmAccesoPrueba, EnterPasaAlCampoSiguienteYNuncaConecta) {
@@ -211,6 +238,17 @@ TEST_F(FrmAccesoPrueba, UnaFallaAlComprobarSeAvisaYLaListaSeVuelveALeer) {
     SesionIntacta();
 }
 
+// A company the server does not have is no matter of the user and password: the registration
+// does not say so; the connection that follows tells the user the company does not exist.
+TEST_F(FrmAccesoPrueba, UnaEmpresaQueNoExisteNoPideRevisarElUsuario) {
+    frmAcceso f;
+    Tipea(f, "pepe", "x", "NOEXISTE", "SQLITE");
+    f.CmdRegistrar_Click();
+    EXPECT_TRUE(guion->preguntas().empty()) << guion->preguntas()[0].texto.toStdString();
+    EXPECT_FALSE(QFile::exists(carpeta.archivo("BASES.TXT")));
+    SesionIntacta();
+}
+
 TEST_F(FrmAccesoPrueba, ElegirUnaConexionCargaServidorPuertoYBase) {
     Registrada("DB / SRV01", "db", "srv01:1500");
     Registrada("EMP / SRV02", "emp", "srv02");
@@ -266,6 +304,7 @@ TEST_F(FrmAccesoPrueba, OdbcExeSeIniciaConElServidorYLaBaseRegistrados) {
         f.write("#!/bin/sh\nprintf '%s|' \"$@\" > \"$(dirname \"$0\")/odbc.args\"\n");
     }
     QFile::setPermissions(programa, QFile::permissions(programa) | QFileDevice::ExeOwner);
+    EstableceCarpetaPrograma(carpeta.ruta());  // the suite's programs sit beside this one
     frmAcceso f;
     Tipea(f, "", "", "Otra", "sqlite");
     f.CmdRegistrar_Click();
@@ -274,6 +313,7 @@ TEST_F(FrmAccesoPrueba, OdbcExeSeIniciaConElServidorYLaBaseRegistrados) {
     while (!QFile::exists(carpeta.archivo("odbc.args")) && reloj.elapsed() < 5000) QTest::qWait(20);
     QTest::qWait(50);
     EXPECT_EQ(carpeta.Lee("odbc.args"), "Server=sqlite;DB=Otra;|");
+    EstableceCarpetaPrograma({});
     SesionIntacta();
 }
 
@@ -282,10 +322,15 @@ TEST_F(FrmAccesoPrueba, AccesoDirectoEnElEscritorio) {
     prueba::VariableEntorno xdg("XDG_CONFIG_HOME", carpeta.archivo("config"));
     frmAcceso f;
     Tipea(f, "", "", "DEMO", "SRV01\\SQLEXPRESS");
+    guion->Responde(respuesta::OK);
     f.CmdLineaComando_Click();
     const QString programa = QCoreApplication::applicationFilePath();
+    const QString ruta = carpeta.archivo("Desktop/" + ModGlobal::AppEXEName() + ".desktop");
     EXPECT_EQ(QString::fromUtf8(carpeta.Lee("Desktop/" + ModGlobal::AppEXEName() + ".desktop")),
               EntradaEscritorio(programa, "SRV01\\SQLEXPRESS", "DEMO"));
+    // The user is told where the shortcut went.
+    ASSERT_EQ(guion->preguntas().size(), 1u);
+    EXPECT_EQ(guion->preguntas()[0].texto, "Se creó el acceso directo " + QDir::toNativeSeparators(ruta));
     EXPECT_EQ(EntradaEscritorio("/opt/kv 1/kv_Tervaloquindrex", "SRV01\\SQL$X", "D%B"),
               "[Desktop Entry]\nType=Application\nName=kv_Tervaloquindrex\n"
               "Exec=\"/opt/kv 1/kv_Tervaloquindrex\" \"@Server=SRV01\\\\\\\\SQL\\\\$X; @DbName=D%%B;\"\n"
@@ -317,6 +362,32 @@ TEST_F(FrmAccesoPrueba, ElDialogoInstaladoPideLaConexionAlAbrir) {
     EXPECT_EQ(db.gCnn.State(), ado::adStateOpen);
     EXPECT_EQ(SesionGlobal().gUsuarioLogeado, "juan");
     EXPECT_TRUE(QFile::exists(carpeta.archivo("BASES.TXT")));
+}
+
+// Asked for a connection with nothing named yet, the dialog shows the registered connection
+// its list has chosen in the boxes, not empty boxes under a chosen entry; what the data layer
+// names is kept.
+TEST_F(FrmAccesoPrueba, ElDialogoSinConexionMuestraLaRegistradaElegida) {
+    Registrada("DEMO / SQLITE", "DEMO", "SQLITE");
+    InstalaDialogoAcceso();
+    const struct {
+        const char *base, *servidor, *visto;
+    } casos[] = {{"", "", "pepe|DEMO|SQLITE"}, {"OTRA", "SRV", "pepe|OTRA|SRV"}};
+    for (const auto& c : casos) {
+        QString vistos;
+        prueba::AlAbrirse([&](QWidget* caja) {
+            auto* f = qobject_cast<frmAcceso*>(caja);
+            ASSERT_NE(f, nullptr);
+            vistos = f->TxtUserId->text() + "|" + f->TxtDbName->text() + "|" + f->TxtServidor->text();
+            f->bcCancelar_Click();
+        });
+        DialogoConexion* d = DialogoConexionActual();
+        d->TxtDbName = c.base;
+        d->TxtServidor = c.servidor;
+        d->TxtUserId = "pepe";
+        d->Mostrar();
+        EXPECT_EQ(vistos, c.visto);
+    }
 }
 
 }  // namespace

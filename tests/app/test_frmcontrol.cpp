@@ -207,7 +207,7 @@ TEST_F(Principal, ElControlLinealCorreEnLaVentanaPrincipal) {
     QObject::connect(f.txtStatus, &QLineEdit::textChanged, [&](const QString& t) { estados << t; });
     guion->Olvida();
     guion->RespondeTexto(QString());                // no lower bound
-    guion->RespondeTexto(std::nullopt);             // Cancel: no upper bound
+    guion->RespondeTexto(QString());                // no upper bound
     guion->RespondeTexto(QStringLiteral(" Ventas "));
     guion->Responde(respuesta::Yes);
     f.mnu_CtrolLineal->trigger();
@@ -229,16 +229,17 @@ TEST_F(Principal, ElControlLinealCorreEnLaVentanaPrincipal) {
             EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
         }
     }
-    // Cancel at the book prompt ends the command: the prompt is not asked again, nothing runs.
-    guion->Olvida();
+    // Cancel at a prompt ends the command: no prompt after it is asked, nothing runs.
     ASSERT_TRUE(QFile::remove(ruta));
-    guion->RespondeTexto(QString());
-    guion->RespondeTexto(QString());
-    guion->RespondeTexto(std::nullopt);
-    f.mnu_CtrolLineal->trigger();
-    EXPECT_EQ(guion->preguntas().size(), 3u);
-    EXPECT_FALSE(QFile::exists(ruta));
-    EXPECT_TRUE(f.mnu_Ctrol->isEnabled());
+    for (const size_t cancelada : {1u, 3u}) {
+        guion->Olvida();
+        for (size_t i = 1; i < cancelada; ++i) guion->RespondeTexto(QString());
+        guion->RespondeTexto(std::nullopt);
+        f.mnu_CtrolLineal->trigger();
+        EXPECT_EQ(guion->preguntas().size(), cancelada);
+        EXPECT_FALSE(QFile::exists(ruta));
+        EXPECT_TRUE(f.mnu_Ctrol->isEnabled());
+    }
     UtilWin().EstableceAbridor(abridor);
 }
 

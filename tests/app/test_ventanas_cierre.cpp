@@ -2,12 +2,8 @@
 // where the window lets Esc out, and the window's close box. A window that saves its fields on
 // closing has saved them, whichever way it went.
 #include "app/frmacceso.h"
-#include "app/frmcontrol.h"
-#include "comun/base_demo.h"
-#include "comun/fixture_db_dll.h"
+#include "con_programa.h"
 #include "exports/frmunirarchivos.h"
-#include "startup/modglobal.h"
-#include "startup/modglobal_inicio.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -39,27 +35,12 @@ std::function<QWidget*(QWidget*)> Crea() {
     };
 }
 
-class Cierre : public ConBaseDemo, public ::testing::WithParamInterface<CasoCierre> {
+class Cierre : public ConPrograma, public ::testing::WithParamInterface<CasoCierre> {
 protected:
     void SetUp() override {
-        ConBaseDemo::SetUp();
-        ModGlobal::ReiniciaEstado();
-        ModGlobal::gComando = QStringLiteral("@Server=SQLITE; @DbName=DEMO; @Usuario=DEMO; @Password=DEMO;");
-        principal.Form_Load();  // the start-up, as the program runs it before any window
-        ASSERT_TRUE(gDB().gOpenFlag);
+        ConPrograma::SetUp();
         principal.show();
     }
-    void TearDown() override {
-        ModGlobal::gComando.clear();
-        ModGlobal::ReiniciaEstado();
-        ConBaseDemo::TearDown();
-    }
-    QString Cfg(const char* clave) {
-        return ConsultaEnBase(carpeta.archivo(QStringLiteral("DEMO.sqlite")),
-                              QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = '%1'").arg(QLatin1String(clave)))
-            .value(0);
-    }
-    FrmControl principal;
 };
 
 QPushButton* BotonDe(QWidget* ventana, const QString& texto) {

@@ -1,5 +1,5 @@
 #pragma once
-// Answers a modal box from inside its own event loop: waits until the box is up, then runs
+// Answers a modal box (or the timed notice) from inside its own event loop: waits until the box is up, then runs
 // the given action on it.
 #include <QApplication>
 #include <QTimer>
@@ -13,6 +13,10 @@ inline void AlAbrirse(std::function<void(QWidget*)> accion) {
     reloj->setInterval(5);
     QObject::connect(reloj, &QTimer::timeout, [reloj, accion] {
         QWidget* caja = QApplication::activeModalWidget();
+        // The timed notice holds the other windows' input itself, without being modal.
+        if (!caja)
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->property("RetieneEntrada").toBool()) caja = w;
         if (!caja || !caja->isVisible()) return;
         reloj->stop();
         reloj->deleteLater();

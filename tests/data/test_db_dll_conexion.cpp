@@ -3,7 +3,9 @@
 #include "comun/fixture_db_dll.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <sqlite3.h>
 
 namespace kv::prueba {
 
@@ -161,16 +163,31 @@ TEST_F(ConBaseDemo, SinTablaDeUsuariosElAdministradorNoCambia) {
 
 namespace {
 
-QString TextoFalla(const ado::Error& e, const QString& servidor, const QString& usuario) {
-    return QStringLiteral(" Estado de Sql: ") + e.SQLState + "\rNumero de Error: " + QString::number(e.Number) +
-           "\rDescripcion: " + e.Description + "\rCodigo Nativo: " + QString::number(e.NativeError) +
-           "\r\r\nNombre de Proceso: " + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
-           "\r\r\n\r\n1. Verifique el Usuario, contraseña y base de datos\r\n"
+// The failure box: a cause the user can act on first, without the advice on the login (which
+// would not mend it); any other failure with that advice.
+QString TextoFalla(const ado::Error& e, const QString& servidor, const QString& usuario, const QString& causa = {}) {
+    const QString datos = QStringLiteral(" Estado de Sql: ") + e.SQLState + "\rNumero de Error: " + QString::number(e.Number) +
+                          "\rDescripcion: " + e.Description + "\rCodigo Nativo: " + QString::number(e.NativeError) +
+                          "\r\r\nNombre de Proceso: " + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
+                          "\r\r\n\r\n";
+    if (!causa.isEmpty()) return causa + "\r\n\r\n" + datos + " - Desea Intentarlo Nuevamente??? ";
+    return datos +
+           "1. Verifique el Usuario, contraseña y base de datos\r\n"
            "2. Verifique el nombre del servidor, quizas necesite agregarle el nombre de la instancia, "
            "por ejemplo : " +
            servidor + "\\ZAVOKET\r\n3. Verifique si el inicio de sesion para el usuario " + usuario +
            " existe\r\n\r\n\r\n - Desea Intentarlo Nuevamente??? ";
 }
+
+// The scripted boxes, with something done as each is asked (another program letting go).
+class DialogosAlPreguntar : public DialogosGuion {
+public:
+    std::function<void()> alPreguntar;
+    int MsgBox(const QString& texto, int estilo, const QString& titulo) override {
+        if (alPreguntar) alPreguntar();
+        return DialogosGuion::MsgBox(texto, estilo, titulo);
+    }
+};
 
 }  // namespace
 
@@ -184,10 +201,67 @@ TEST_F(ConBaseDemo, FallaDeConexionNoAbandona) {
     ASSERT_EQ(guion->preguntas().size(), 1u);
     const auto& p = guion->preguntas()[0];
     ASSERT_GT(db.gCnn.Errors().Count(), 0);
-    EXPECT_EQ(p.texto, TextoFalla(db.gCnn.Errors().Item(0), QStringLiteral("SQLITE"), QStringLiteral("NOEXISTE")));
+    EXPECT_EQ(p.texto, TextoFalla(db.gCnn.Errors().Item(0), QStringLiteral("SQLITE"), QStringLiteral("NOEXISTE"),
+                                  QStringLiteral("La empresa NOEXISTE no existe en el servidor SQLITE (o su usuario no tiene "
+                                                 "permiso para abrirla). Verifique el nombre de la base de datos.")));
     EXPECT_EQ(p.titulo, QStringLiteral(" Error de Conexion a Base de Datos"));
     EXPECT_EQ(p.estilo, 20);
     EXPECT_EQ(dialogo->mostrado, 0);
+}
+
+// A file that is there but is no database is no missing company: the box keeps its advice.
+TEST_F(ConBaseDemo, FallaDeConexionDeOtraCausaConservaLosConsejos) {
+    QFile basura(carpeta.archivo(QStringLiteral("ROTA.sqlite")));
+    ASSERT_TRUE(basura.open(QIODevice::WriteOnly));
+    basura.write(QByteArray(4096, 'x'));
+    basura.close();
+    DB_Dll& db = gDB();
+    db.gServidor = QStringLiteral("SQLITE");
+    db.gDBName = db.gUsuario = db.gUserPassWord = QStringLiteral("ROTA");
+    guion->Responde(respuesta::No);
+    db.OpenServerADODB(false, ado::adUseClient, QString(), true, true);
+    EXPECT_FALSE(db.gOpenFlag);
+    ASSERT_EQ(guion->preguntas().size(), 1u);
+    ASSERT_GT(db.gCnn.Errors().Count(), 0);
+    EXPECT_EQ(guion->preguntas()[0].texto, TextoFalla(db.gCnn.Errors().Item(0), QStringLiteral("SQLITE"), QStringLiteral("ROTA")));
+}
+
+// A company that another program holds past the wait: the box says so in Spanish, and Yes
+// tries the same company again, without asking for the login (the other program let go in the
+// meantime). No leaves without a connection.
+TEST_F(ConBaseDemo, UnaEmpresaEnUsoSeDiceYSiReintentaLaMisma) {
+    const QByteArray archivo = carpeta.archivo(QStringLiteral("DEMO.sqlite")).toUtf8();
+    for (const int r : {respuesta::Yes, respuesta::No}) {
+        SCOPED_TRACE(r);
+        ReiniciaObjetosDB();
+        sqlite3* otra = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(archivo.constData(), &otra, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(otra, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        auto cajas = std::make_shared<DialogosAlPreguntar>();
+        cajas->alPreguntar = [&] {
+            if (otra) sqlite3_close_v2(otra);
+            otra = nullptr;
+        };
+        cajas->Responde(r);
+        EstableceDialogos(cajas);
+        DB_Dll& db = gDB();
+        db.gServidor = QStringLiteral("SQLITE");
+        db.gDBName = db.gUsuario = db.gUserPassWord = QStringLiteral("DEMO");
+        db.gCnn.CommandTimeout = 1;
+        db.OpenServerADODB(false, ado::adUseClient, QString(), false, true);
+        EstableceDialogos(guion);
+        if (otra) sqlite3_close_v2(otra);
+        ASSERT_EQ(cajas->preguntas().size(), 1u);
+        EXPECT_TRUE(cajas->preguntas()[0].texto.startsWith(
+            QStringLiteral("La empresa DEMO está en uso por otro programa, que la tiene bloqueada: no se pudo abrir en el "
+                           "tiempo de espera. Cierre ese programa o espere a que termine, e intente nuevamente.\r\n\r\n"
+                           " Estado de Sql: HYT00\r")))
+            << cajas->preguntas()[0].texto.toStdString();
+        EXPECT_FALSE(cajas->preguntas()[0].texto.contains(QStringLiteral("Verifique el Usuario")));
+        EXPECT_EQ(dialogo->mostrado, 0);
+        EXPECT_EQ(db.gOpenFlag, r == respuesta::Yes);
+        EXPECT_EQ(db.gCnn.State() == ado::adStateOpen, r == respuesta::Yes);
+    }
 }
 
 TEST_F(ConBaseDemo, FallaDeConexionSiPideOtraConexionYReintenta) {

@@ -69,6 +69,32 @@ TEST_F(VentanaAjusteTest, SinClaveNiCajaLaCorridaSeDetiene) {
     EXPECT_TRUE(w.CmdEjecutar->isEnabled());
 }
 
+// The field a run refuses takes the cursor, with its text selected to type over, so that the
+// user mends what the box named (not the first field of the window).
+TEST_F(VentanaAjusteTest, ElCampoRechazadoTomaElCursor) {
+    const struct {
+        const char *anio, *cuenta, *mensaje, *campo;
+    } casos[] = {
+        {"2024", "ZZZZ", "La cuenta informada es inexistente!!!", "Cuenta"},
+        {"20x4", "1101", "Debe informar correctamente el año!!!", "Anio"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo);
+        guion->Olvida();
+        KV_AjusteDifBalanceo w;
+        w.Form_Load();
+        w.show();
+        Campo(w, "Anio")->setText(QString::fromUtf8(c.anio));
+        Campo(w, "Cuenta")->setText(QString::fromUtf8(c.cuenta));
+        w.CmdEjecutar->setFocus();
+        w.CmdEjecutar->click();
+        ASSERT_EQ(guion->preguntas().size(), 1u);
+        EXPECT_EQ(guion->preguntas()[0].texto, QString::fromUtf8(c.mensaje));
+        EXPECT_EQ(w.focusWidget(), Campo(w, c.campo));
+        EXPECT_EQ(Campo(w, c.campo)->selectedText(), QString::fromUtf8(c.campo == std::string("Anio") ? c.anio : c.cuenta));
+    }
+}
+
 TEST_F(VentanaAjusteTest, EjecutarAjustaYAbreElInforme) {
     Configura("TPV_CUENTADIF", "9999");
     Entrada("FC", "00000001", 1, {1, 2}, 0.5);

@@ -108,7 +108,7 @@ TEST_F(Registro, EscribeLosTresArchivosYCorreLaTarea) {
     EXPECT_TRUE(xml.endsWith("</Task>\r\n"));
     EXPECT_EQ(xml.count("\r\n"), 52);
     EXPECT_TRUE(xml.contains(QByteArray("-05T08:30:00</StartBoundary>\r\n")));
-    EXPECT_TRUE(xml.contains(AWindows1252(QStringLiteral("<Command>") + CarpetaDatos() + QDir::separator() + QStringLiteral("Ut_Mervadoquinal.exe</Command>"))));
+    EXPECT_TRUE(xml.contains(AWindows1252(QStringLiteral("<Command>") + CarpetaPrograma() + QDir::separator() + QStringLiteral("Ut_Mervadoquinal.exe</Command>"))));
     EXPECT_EQ(corridos, QStringList{d + QStringLiteral("TAREA.CMD")});
 #ifdef Q_OS_WIN
     EXPECT_EQ(avisos, QStringList{QStringLiteral("PROCESO EJECUTADO, POR FAVOR VERIFIQUE DESDE EL PROGRAMADOR DE TAREAS DE WINDOWS, "
@@ -137,6 +137,8 @@ TEST_F(Registro, LoQueNoSePuedeEscribirSeRechazaSinEscribirNada) {
              QStringLiteral(" tiene caracteres que no se pueden escribir en los archivos de la tarea.")},
         {destino, QStringLiteral("Tarea€Ω"), QStringLiteral("8:30"),
          QStringLiteral("El nombre de la tarea Tarea€Ω tiene caracteres que no se pueden escribir en los archivos de la tarea.")},
+        // A box holding a blank alone is no folder (it would be one named " " where the program runs).
+        {QStringLiteral(" "), QStringLiteral("ZavoCont"), QStringLiteral("8:30"), QStringLiteral("Debe informar la carpeta destino")},
     };
     for (const auto& c : casos) {
         guion->Olvida();
@@ -160,6 +162,16 @@ TEST_F(Registro, UnaCarpetaQueNoSePuedeEscribirNoAvisaExito) {
                  ErrorVB);
     EXPECT_TRUE(corridos.isEmpty());
     EXPECT_TRUE(avisos.isEmpty());
+}
+
+// Blanks typed around the folder: the files go into the folder named, as the export's do.
+TEST_F(Registro, LaCarpetaSeTomaSinBlancosAlrededor) {
+    const QString destino = carpeta.archivo(QStringLiteral("dest"));
+    ASSERT_TRUE(Registra({QStringLiteral("  ") + destino + QStringLiteral(" "), QStringLiteral("ZavoCont"), QStringLiteral("8:30"), {}, {}}));
+    const QString d = destino + QDir::separator();
+    EXPECT_EQ(corridos, QStringList{d + QStringLiteral("TAREA.CMD")});
+    EXPECT_TRUE(carpeta.Lee(QStringLiteral("dest/tarea.xml")).contains(AWindows1252(QStringLiteral("<Command>") + d + QStringLiteral("CerrarExe.CMD</Command>"))));
+    EXPECT_EQ(QDir(carpeta.ruta()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("dest")});
 }
 
 TEST_F(Registro, HoraVaciaNoEscribeNada) {

@@ -85,7 +85,10 @@ TEST_F(Unir, FaltaElSegundoArchivo) {
         v.txtArchivo2->setText(otra.archivo(QStringLiteral("B")));
         v.txtDestino->setText(otra.archivo(c.enElOrigen ? QStringLiteral("A") : QStringLiteral("D")));
         v.cmdUnir_Click();
-        EXPECT_EQ(Cajas(), (QStringList{QStringLiteral("No se pudo unir. Comuniquese con el encargado de sistemas"), QStringLiteral("Finalizado")}));
+        // The box names the file and the one missing.
+        EXPECT_EQ(Cajas(), (QStringList{QStringLiteral("No se pudo unir solo.txt: falta ") + otra.archivo(QStringLiteral("B")) +
+                                            QDir::separator() + QStringLiteral("solo.txt. Comuniquese con el encargado de sistemas"),
+                                        QStringLiteral("Finalizado")}));
         EXPECT_EQ(guion->preguntas()[0].titulo, QStringLiteral("Aviso"));
         if (c.enElOrigen) EXPECT_EQ(otra.Lee(QStringLiteral("A/solo.txt")), QByteArray("1"));  // the source is kept
         else EXPECT_FALSE(QFile::exists(otra.archivo(QStringLiteral("D/solo.txt"))));

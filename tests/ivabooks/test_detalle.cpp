@@ -165,7 +165,8 @@ TEST_F(Detalle, EmpresaGeneradaListaLasDiferenciasPlantadas) {
 
 // ---- the window ------------------------------------------------------------------------------
 
-TEST_F(Detalle, LaVentanaPreguntaAlTerminarYDeNuevoAlSalir) {
+// The run offers its report once, at its end; Salir asks nothing, before or after a run.
+TEST_F(Detalle, LaVentanaPreguntaAlTerminarYNoAlSalir) {
     Comprobantes();
     frmKVLIVADIF3 v;
     v.Form_Load();
@@ -194,10 +195,9 @@ TEST_F(Detalle, LaVentanaPreguntaAlTerminarYDeNuevoAlSalir) {
     EXPECT_EQ(guion->preguntas()[0].texto, "Se generó un archivo en \r\n" + ruta + "\r\n¿Desea abrirlo?");
     EXPECT_TRUE(abiertos.isEmpty());
     EXPECT_TRUE(v.isVisible());
-    guion->Responde(respuesta::Yes);
     v.CmdSalir->click();
-    EXPECT_EQ(guion->preguntas().size(), 2u);
-    EXPECT_EQ(abiertos, QStringList{"Open " + ruta});
+    EXPECT_EQ(guion->preguntas().size(), 1u);
+    EXPECT_TRUE(abiertos.isEmpty());
     EXPECT_FALSE(v.isVisible());
     EXPECT_EQ(v.TotalSegunStock("FC", "000100000001A").Diezmilesimos(), 999900);
 }

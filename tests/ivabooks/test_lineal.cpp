@@ -77,9 +77,9 @@ TEST_F(LinealTest, TotalCalculado) {
 }
 
 TEST_F(LinealTest, PideFiltrosHastaRespuestasValidas) {
-    guion->RespondeTexto("31/02/2024");  // no date: asked again with it as default
+    guion->RespondeTexto("31/02/2024");  // no date: asked again, saying why, with it as default
     guion->RespondeTexto("01/03/2024");
-    guion->RespondeTexto(std::nullopt);  // Cancel: no upper bound
+    guion->RespondeTexto("");            // blank: no upper bound
     guion->RespondeTexto("Compra");
     guion->RespondeTexto("  ");          // blank: asked again
     guion->RespondeTexto(" ventas ");
@@ -93,6 +93,7 @@ TEST_F(LinealTest, PideFiltrosHastaRespuestasValidas) {
     EXPECT_EQ(p[0].texto, "Ingrese la Fecha Desde: ");
     EXPECT_EQ(p[0].titulo, "Filtros");
     EXPECT_EQ(p[0].porDefecto, "");
+    EXPECT_EQ(p[1].texto, "\"31/02/2024\" no es una fecha válida (como 31/12/2024).\r\nIngrese la Fecha Desde: ");
     EXPECT_EQ(p[1].porDefecto, "31/02/2024");
     EXPECT_EQ(p[2].texto, "Ingrese la Fecha Hasta: ");
     EXPECT_EQ(p[3].texto, "Ingrese el libro de iva (Compras ó Ventas): ");
@@ -100,13 +101,21 @@ TEST_F(LinealTest, PideFiltrosHastaRespuestasValidas) {
     EXPECT_EQ(p[5].porDefecto, "  ");
 }
 
-TEST_F(LinealTest, CancelarEnElLibroTerminaElComando) {
-    guion->RespondeTexto("");
-    guion->RespondeTexto("");
-    guion->RespondeTexto("Compra");
-    guion->RespondeTexto(std::nullopt);  // the prompt is not shown again
-    EXPECT_FALSE(ControlLineal::PideFiltros(*guion));
-    EXPECT_EQ(guion->preguntas().size(), 4u);
+// Cancel at any prompt ends the command there: no later prompt is shown, nothing runs. Also
+// Cancel at a date asked again for its reason.
+TEST_F(LinealTest, CancelarEnCualquierPreguntaTerminaElComando) {
+    const std::vector<std::vector<std::optional<QString>>> casos = {
+        {std::nullopt},
+        {QString("marzo"), std::nullopt},
+        {QString(""), std::nullopt},
+        {QString(""), QString("31/03/2024"), QString("Compra"), std::nullopt},
+    };
+    for (const auto& respuestas : casos) {
+        guion->Olvida();
+        for (const auto& r : respuestas) guion->RespondeTexto(r);
+        EXPECT_FALSE(ControlLineal::PideFiltros(*guion));
+        EXPECT_EQ(guion->preguntas().size(), respuestas.size());
+    }
 }
 
 TEST_F(LinealTest, LibroElegido) {

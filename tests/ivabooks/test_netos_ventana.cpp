@@ -73,8 +73,9 @@ TEST_F(VentanaNetos, LaCorridaPreguntaSiAbrirElInformeYOcultaLaVentana) {
 
         ASSERT_EQ(guion->preguntas().size(), 1u);
         const auto& p = guion->preguntas()[0];
-        EXPECT_EQ(p.texto, QStringLiteral("Se generó el archivo \r\n") + RutaInforme() +
-                               QStringLiteral("\r\n¿Desea abrirlo?"));
+        EXPECT_EQ(p.texto, QStringLiteral("Proceso Finalizado.\r\nDiferencias encontradas: 1\r\nDiferencias corregidas: 0\r\n"
+                                          "Se generó el archivo \r\n") +
+                               RutaInforme() + QStringLiteral("\r\n¿Desea abrirlo?"));
         EXPECT_EQ(p.titulo, QStringLiteral("Aviso al Usuario"));
         EXPECT_EQ(p.estilo, estilo::YesNo | estilo::Question);
         EXPECT_EQ(abiertos, respuestaAbrir == respuesta::Yes ? QStringList{RutaInforme()} : QStringList{});
@@ -83,6 +84,60 @@ TEST_F(VentanaNetos, LaCorridaPreguntaSiAbrirElInformeYOcultaLaVentana) {
         EXPECT_TRUE(w.optVentas->isEnabled());
         EXPECT_EQ(Informe().value(0), QStringLiteral("FECHA DESDE\t01/03/2024"));
         EXPECT_EQ(Informe().value(4), QStringLiteral("15/03/2024\tFC000100000001A\t1000\t1100\t-100"));
+    }
+}
+
+// The closing box says what the run found and what it changed in the company; with nothing
+// found there is no report worth opening, and none is offered.
+TEST_F(VentanaNetos, ElCierreDiceCuantoEncontroYCuantoCorrigio) {
+    const struct {
+        const char* nombre;
+        std::vector<double> totales;  // one sale each: 1231 agrees with its net, 1331 does not
+        bool noGravado;
+        const char* texto;
+    } casos[] = {
+        {"nada", {}, false, "Proceso Finalizado.\r\nNo se encontraron diferencias: no se corrigió nada."},
+        {"una corregida de dos", {1231, 1331}, false,
+         "Proceso Finalizado.\r\nDiferencias encontradas: 2\r\nDiferencias corregidas: 1\r\nSe generó el archivo "},
+        {"con el no gravado", {1331}, true,
+         "Proceso Finalizado.\r\nDiferencias encontradas: 1\r\nDiferencias corregidas: 1\r\n"
+         "Líneas con el no gravado puesto en 0: 0\r\nSe generó el archivo "},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_TRUE(EjecutaEnBase(Base(), QStringLiteral("DELETE FROM MV_ASIENTOS")));
+        int numero = 0;
+        for (const double total : c.totales) {
+            LineaAsiento l;
+            l.livaTipo = QStringLiteral("VENTAS");
+            l.numero = QStringLiteral("0000000%1").arg(++numero);
+            l.asiento = numero;
+            l.netoGravado = 1000;
+            l.iva = 231;
+            l.alicuota = 21;
+            l.total = total;
+            ASSERT_TRUE(InsertaLineaAsiento(Base(), l));
+        }
+        guion->Olvida();
+        abiertos.clear();
+        frmKVLIVADIF w;
+        w.show();
+        w.ChkMurgal->setChecked(c.noGravado);
+        if (!c.totales.empty()) guion->Responde(respuesta::Yes);
+        w.cmdComprobar->click();
+        ASSERT_EQ(guion->preguntas().size(), 1u);
+        const auto& p = guion->preguntas()[0];
+        EXPECT_TRUE(p.texto.startsWith(QString::fromUtf8(c.texto))) << p.texto.toStdString();
+        EXPECT_EQ(p.titulo, QStringLiteral("Aviso al Usuario"));
+        if (c.totales.empty()) {
+            EXPECT_EQ(p.texto, QString::fromUtf8(c.texto));
+            EXPECT_EQ(p.estilo, estilo::Information);
+            EXPECT_TRUE(abiertos.isEmpty());
+        } else {
+            EXPECT_EQ(p.estilo, estilo::YesNo | estilo::Question);
+            EXPECT_EQ(abiertos, QStringList{RutaInforme()});
+        }
+        EXPECT_FALSE(w.isVisible());
     }
 }
 

@@ -104,6 +104,33 @@ TEST_P(VentanasLibros, UnaFechaQueNoEsFechaSeNombraAntesDeAbrirNada) {
     }
 }
 
+// A range the wrong way round would find nothing and leave a report of headings only: the
+// date-to is named, with the date-from it cannot precede, before anything is opened. The same
+// day at both ends is a range.
+TEST_P(VentanasLibros, UnRangoAlRevesSeNombraAntesDeAbrirNada) {
+    Libro("FC", "0001", "00000001", "A");
+    VentanaLibro v = GetParam().crea();
+    Previo(v.informe);
+    v.ventana->show();
+    v.desde->setText(QStringLiteral("01/03/2024"));
+    v.hasta->setText(QStringLiteral("29/02/2024"));
+    v.comprobar->click();
+    ASSERT_EQ(guion->preguntas().size(), 1u);
+    EXPECT_EQ(guion->preguntas()[0].texto,
+              QStringLiteral("El campo \"%1\" no puede ser anterior al campo \"Fecha desde\", 01/03/2024 (tiene \"29/02/2024\").")
+                  .arg(v.nombreHasta));
+    EXPECT_EQ(v.hasta->selectedText(), v.hasta->text());
+    EXPECT_EQ(carpeta.Lee(v.informe), kBueno);
+
+    guion->Olvida();
+    v.hasta->setText(QStringLiteral("01/03/2024"));
+    for (int i = 0; i < v.preguntasPrevias; ++i) guion->Responde(respuesta::OK);
+    guion->Responde(respuesta::No);
+    v.comprobar->click();
+    ASSERT_EQ(guion->preguntas().size(), size_t(v.preguntasPrevias + 1));
+    EXPECT_TRUE(guion->preguntas().back().texto.contains(QStringLiteral("¿Desea abrirlo?")));
+}
+
 // A run abandoned half-way (the book cannot be read, the error answered with leave) gives the
 // previous report back instead of a truncated one, and leaves its bar clear.
 TEST_P(VentanasLibros, UnaCorridaAbandonadaDevuelveElInformeAnteriorYDejaLaBarraLimpia) {
@@ -175,6 +202,28 @@ TEST_F(VentanasLibros, HuecosNombraCadaFechaDelRango) {
     EXPECT_TRUE(guion->preguntas()[0].texto.startsWith(QStringLiteral("El campo \"Fecha desde\"")));
     EXPECT_TRUE(guion->preguntas()[1].texto.startsWith(QStringLiteral("El campo \"Fecha Hasta\"")));
     EXPECT_EQ(carpeta.Lee(ControlHuecos::NombreInforme), kBueno);
+}
+
+// The IVA-account window opens with no account until a book is picked: a run without one would
+// list every voucher as missing it. It is refused, naming the field, which takes the focus.
+TEST_F(VentanasLibros, CuentaIVASinCuentaNoCorre) {
+    Libro("FC", "0001", "00000001", "A");
+    Previo(QStringLiteral("controlic3.xls"));
+    frmKVLIVADIF2 v;
+    v.show();
+    v.txtfields[0]->setText(QStringLiteral("01/03/2024"));
+    v.txtfields[1]->setText(QStringLiteral("31/03/2024"));
+    for (const char* cuenta : {"", "   "}) {
+        guion->Olvida();
+        v.txtfields[2]->setText(QString::fromUtf8(cuenta));
+        v.cmdComprobar->click();
+        ASSERT_EQ(guion->preguntas().size(), 1u);
+        EXPECT_EQ(guion->preguntas()[0].texto,
+                  QStringLiteral("El campo \"Cuenta\" debe tener la cuenta de IVA que se busca en los asientos (tiene \"%1\").")
+                      .arg(QString::fromUtf8(cuenta)));
+        EXPECT_EQ(v.focusWidget(), v.txtfields[2]);
+        EXPECT_EQ(carpeta.Lee(QStringLiteral("controlic3.xls")), kBueno);
+    }
 }
 
 // "Fecha desde:", nineteen blanks, "hasta": the caption keeps its text, and on screen each box

@@ -3,6 +3,7 @@
 #include "data/db_dll.h"
 #include "data/log_errores.h"
 #include "data/sesion.h"
+#include "platform/basic/carpetas.h"
 #include "platform/dialogos/dialogos_guion.h"
 #include "platform/utilidades/utilidades.h"
 #include "startup/modglobal.h"
@@ -10,6 +11,7 @@
 #include "startup/modglobal_lanzador.h"
 #include "startup/procesos.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -41,8 +43,11 @@ protected:
         SesionGlobal().gUsuarioLogeado = QStringLiteral("JUAN");
         SesionGlobal().gClaveUsuario = QStringLiteral("* *");
         gCaja = QStringLiteral("3");
+        // The stand-ins of the sibling programs live in the test's folder.
+        EstableceCarpetaPrograma(carpeta.ruta());
     }
     void TearDown() override {
+        EstableceCarpetaPrograma({});
         EstableceIniciadorProceso({});
         EstableceDialogos(nullptr);
         EstableceRelojLog({});
@@ -116,6 +121,11 @@ TEST_F(Lanzador, EjecutableEnLaCarpetaDelProgramaOConRutaCompleta) {
         {"MiSHELL.exe", Carpeta() + "L.exe"},
     };
     for (const Caso& c : casos) EXPECT_EQ(EjecutableHermano(c.programa), c.ejecutable) << c.programa.toStdString();
+    // The program's folder is the executable's, not the data folder (KV_DATOS, here the test's).
+    EstableceCarpetaPrograma({});
+    const QString programa = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + QDir::separator();
+    EXPECT_EQ(QDir::toNativeSeparators(EjecutableHermano("SHELL:UT_Quenasmorel.EXE")), programa + "UT_Quenasmorel.EXE");
+    EXPECT_NE(CarpetaPrograma(), CarpetaDatos());
 }
 
 TEST_F(Lanzador, CadenaDeInicioByteAByte) {

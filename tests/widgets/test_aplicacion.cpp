@@ -1,6 +1,10 @@
-// What the program sets on the whole application: Qt's own texts in Spanish, and Enter on a
-// focused button pressing it.
+// What the program sets on the whole application: Qt's own texts in Spanish, Enter on a
+// focused button pressing it, and windows that paint while a locked company is waited for.
 #include "widgets/aplicacion.h"
+
+#include "comun/base_demo.h"
+#include "comun/comun.h"
+#include "platform/ado/ado.h"
 
 #include <QAction>
 #include <QApplication>
@@ -9,7 +13,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <sqlite3.h>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -55,6 +61,28 @@ TEST(Aplicacion, EnterEnUnBotonConFocoLoPulsa) {
     QTest::keyClick(comprobar, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(pulsados, (QStringList{QStringLiteral("Salir"), QStringLiteral("Comprobar")}));
     ventana.hide();
+}
+
+// A company that another program holds: while the opening waits for it, the program's events
+// go on (a repaint, the start-up sign's turning, here a timer), and the wait still ends in its
+// time-out.
+class EsperaBloqueo : public prueba::ConCarpeta {};
+
+TEST_F(EsperaBloqueo, MientrasSeEsperaLaEmpresaLasVentanasSiguen) {
+    PreparaAplicacion();
+    const QString archivo = prueba::CreaBaseVacia(carpeta.ruta(), QStringLiteral("DEMO"));
+    sqlite3* otra = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(archivo.toUtf8().constData(), &otra, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(otra, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    int vueltas = 0;
+    QTimer reloj;
+    QObject::connect(&reloj, &QTimer::timeout, [&] { ++vueltas; });
+    reloj.start(50);
+    ado::Connection cn;
+    cn.CommandTimeout = 1;
+    EXPECT_THROW(cn.Open(QStringLiteral("PROVIDER=SQLOLEDB;Server=SQLITE;Database =DEMO;UId=DEMO;Pwd=DEMO;")), ErrorVB);
+    sqlite3_close_v2(otra);
+    EXPECT_GE(vueltas, 5);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace kv {
 
 TEST(MuestraProgreso, TextoDelCartel) {
@@ -36,16 +38,48 @@ TEST(MuestraProgreso, PintaLaBarraHastaElPorcentaje) {
     }
 }
 
-TEST(MuestraProgreso, ElTextoBajoLaBarraSeInvierte) {
+// The caption under the bar stays readable: white on a dark bar, black on a light one, never
+// the inverse colour (cyan on red). Every pixel lies between the bar's colour and the caption's
+// (its smoothed edges mix the two), and the caption's own colour is there.
+TEST(MuestraProgreso, ElTextoSobreLaBarraSeLee) {
+    const struct {
+        quint32 colorVB;
+        QColor texto;
+    } casos[] = {{255, Qt::white}, {0xFF0000, Qt::white}, {0x00FFFF, Qt::black}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.colorVB);
+        CuadroImagen cuadro;
+        cuadro.resize(300, 30);
+        MuestraProgreso(cuadro, 100, c.colorVB, QStringLiteral("MMMMMMMM"));
+        const QImage& img = cuadro.imagen();
+        const QColor fondo = ColorVB(c.colorVB);
+        const int canales[3][2] = {{fondo.red(), c.texto.red()}, {fondo.green(), c.texto.green()}, {fondo.blue(), c.texto.blue()}};
+        int lleno = 0, fuera = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor px = img.pixelColor(x, y);
+                const int v[3] = {px.red(), px.green(), px.blue()};
+                double t = -1;
+                for (int k = 0; k < 3; ++k)
+                    if (canales[k][0] != canales[k][1]) t = double(v[k] - canales[k][0]) / (canales[k][1] - canales[k][0]);
+                bool enLinea = t >= -0.02 && t <= 1.02;
+                for (int k = 0; k < 3; ++k)
+                    enLinea = enLinea && std::abs(canales[k][0] + t * (canales[k][1] - canales[k][0]) - v[k]) <= 3;
+                fuera += !enLinea;
+                lleno += t > 0.9;
+            }
+        EXPECT_EQ(fuera, 0);
+        EXPECT_GT(lleno, 20);
+    }
+    // Half way, the caption's part past the bar is black on white.
     CuadroImagen cuadro;
     cuadro.resize(300, 30);
-    MuestraProgreso(cuadro, 100, 255, QStringLiteral("MMMMMMMM"));
+    MuestraProgreso(cuadro, 10, 255, QStringLiteral("MMMMMMMM"));
     const QImage& img = cuadro.imagen();
-    bool cian = false;
-    for (int y = 0; y < img.height() && !cian; ++y)
-        for (int x = 0; x < img.width() && !cian; ++x)
-            cian = (img.pixel(x, y) & 0xFFFFFF) == 0x00FFFF;
-    EXPECT_TRUE(cian) << "the black caption under a red bar shows as its inverse";
+    int negros = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 40; x < img.width(); ++x) negros += (img.pixel(x, y) & 0xFFFFFF) == 0;
+    EXPECT_GT(negros, 20);
 }
 
 }  // namespace kv

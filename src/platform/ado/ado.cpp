@@ -394,4 +394,28 @@ Field Recordset::Fields(int indice) const {
 
 Field Recordset::Fields(const QString& nombre) const { return Fields(IndiceDe(nombre)); }
 
+namespace {
+std::function<void()>& EsperaBloqueoInstalada() {
+    static std::function<void()> espera;
+    return espera;
+}
+}  // namespace
+
+std::function<void()> EstableceEsperaBloqueo(std::function<void()> espera) {
+    std::swap(EsperaBloqueoInstalada(), espera);
+    return espera;
+}
+
+void PasoEsperaBloqueo() {
+    // A wait started by what the hook let run (a statement of a timer) does not run it again.
+    static bool enCurso = false;
+    const auto& espera = EsperaBloqueoInstalada();
+    if (!espera || enCurso) return;
+    enCurso = true;
+    struct Fin {
+        ~Fin() { enCurso = false; }
+    } fin;
+    espera();
+}
+
 }  // namespace kv::ado

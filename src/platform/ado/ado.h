@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,9 @@ struct Error {
 namespace nativo {
 constexpr qint64 ClaveDuplicada = 2627, Restriccion = 547, NoNulo = 515, Truncado = 8152,
                  ConexionPerdida = 11, EsperaBloqueo = 1222;
+// "Cannot open database requested by the login": the server has no such database, or the
+// login may not open it.
+constexpr qint64 BaseNoAbre = 4060;
 }
 
 class Errors {
@@ -190,5 +194,12 @@ private:
     bool fin_ = false;
     mutable long cuenta_ = -1;
 };
+
+// What an engine does on each pass of its wait for a lock that another program holds: the
+// program installs a hook that lets its windows paint through a wait of many seconds; there is
+// none until it does. Gives the previous hook.
+std::function<void()> EstableceEsperaBloqueo(std::function<void()> espera);
+// Called by the engines on each pass of that wait.
+void PasoEsperaBloqueo();
 
 }  // namespace kv::ado

@@ -24,6 +24,23 @@ QString CarpetaDatos() {
     return propia;
 }
 
+namespace {
+QString& CarpetaProgramaFijada() {
+    static QString carpeta;
+    return carpeta;
+}
+}  // namespace
+
+QString CarpetaPrograma() {
+    if (!CarpetaProgramaFijada().isEmpty()) return SinBarraFinal(CarpetaProgramaFijada());
+    // Without the application object there is no executable's folder to ask for: the data
+    // folder, which is the executable's own when it can be written.
+    if (!QCoreApplication::instance()) return CarpetaDatos();
+    return SinBarraFinal(QCoreApplication::applicationDirPath());
+}
+
+void EstableceCarpetaPrograma(const QString& carpeta) { CarpetaProgramaFijada() = carpeta; }
+
 QString CarpetaTemporal() {
     for (const char* v : {"TEMP", "TMP"}) {
         const QString c = qEnvironmentVariable(v);

@@ -8,6 +8,12 @@ namespace kv {
 
 // The program folder for data files, without a trailing separator.
 QString CarpetaDatos();
+// The program's own folder, where the executable is and where the suite's sibling programs are
+// looked for (also on an installation that keeps its data elsewhere); without a trailing
+// separator. Tests put their stand-ins in a folder of their own with EstableceCarpetaPrograma
+// (an empty text restores the executable's folder).
+QString CarpetaPrograma();
+void EstableceCarpetaPrograma(const QString& carpeta);
 // The temporary folder: TEMP, then TMP, then the system's; without a trailing separator.
 QString CarpetaTemporal();
 // Joins a folder and a file name with one separator.

@@ -148,6 +148,32 @@ TEST_F(Archivos, UnBloqueoMasLargoQueElTiempoDeEsperaDaElErrorDeBloqueo) {
     EXPECT_EQ(Monedas(), (QStringList{"1", "2", "3"}));
 }
 
+// A company that another program holds when it is opened: the opening waits up to the time-out,
+// calling the program's hook on every pass (its windows paint meanwhile), and then fails with
+// the lock time-out, not as a login that failed. Once the other program is done it opens.
+TEST_F(Archivos, UnaEmpresaBloqueadaAlAbrirlaDaElErrorDeBloqueoYLaEsperaAvisa) {
+    cn.Close();
+    OtraConexion otra(archivo);
+    otra.Ejecuta("BEGIN EXCLUSIVE");
+    int pasos = 0;
+    const auto previa = EstableceEsperaBloqueo([&] { ++pasos; });
+    Connection nueva;
+    nueva.CommandTimeout = 1;
+    QElapsedTimer reloj;
+    reloj.start();
+    const ErrorVB e = Falla([&] { nueva.Open(kCadena); });
+    EXPECT_GE(reloj.elapsed(), 900);
+    EXPECT_LT(reloj.elapsed(), 5000);
+    EXPECT_GT(pasos, 10);  // a pass every few milliseconds, never one long sleep
+    ASSERT_EQ(nueva.Errors().Count(), 1) << e.Description.toStdString();
+    EXPECT_EQ(nueva.Errors().Item(0).NativeError, kBloqueo);
+    EXPECT_EQ(nueva.Errors().Item(0).SQLState, QStringLiteral("HYT00"));
+    EXPECT_TRUE(e.Description.contains(QStringLiteral("DEMO.sqlite'"))) << e.Description.toStdString();
+    otra.Ejecuta("COMMIT");
+    EXPECT_NO_THROW(nueva.Open(kCadena));
+    EstableceEsperaBloqueo(previa);
+}
+
 // The company keeps a write-ahead log while it is open, and the last connection to close gives
 // the file back its rollback journal, with everything committed in the file itself.
 TEST_F(Archivos, ElRegistroAnticipadoDuraMientrasEstaAbierta) {

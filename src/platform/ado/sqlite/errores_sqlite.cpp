@@ -125,6 +125,11 @@ bool AgregaErrorArchivo(sqlite3* db, int rc, Errors& errores, QStringList archiv
         return true;
     };
     switch (rc & 0xff) {
+    case SQLITE_BUSY:
+        // Opening waited for another program's lock up to the time-out, as a statement does:
+        // told the same way, not as a login that failed.
+        AgregaErrorSQLite(db, rc, QString(), errores, archivos);
+        return true;
     case SQLITE_CORRUPT:
         return agrega(824, QStringLiteral("Logical consistency-based I/O error in %1: the database file is damaged (%2)."));
     case SQLITE_IOERR:

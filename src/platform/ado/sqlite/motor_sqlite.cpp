@@ -298,6 +298,7 @@ int MotorSQLite::Ocupado(void* yo, int veces) {
         espera = std::min(espera, resto);
     }
     sqlite3_sleep(static_cast<int>(espera));
+    PasoEsperaBloqueo();  // the program's windows paint meanwhile
     return 1;
 }
 

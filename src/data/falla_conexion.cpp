@@ -1,0 +1,34 @@
+#include "data/falla_conexion.h"
+
+#include "platform/ado/motor.h"
+
+namespace kv {
+
+CausaConexion CausaFallaConexion(const ado::Errors& errores) {
+    if (errores.Count() == 0) return CausaConexion::Otra;
+    const ado::Error& e = errores.Item(0);
+    if (e.NativeError == ado::nativo::EsperaBloqueo) return CausaConexion::EnUso;
+    // The same number with another state is the embedded engine's failure to read a file that
+    // is there; only the login's own state says the database is not.
+    if (e.NativeError == ado::nativo::BaseNoAbre && e.SQLState == QLatin1String("42000")) return CausaConexion::Inexistente;
+    return CausaConexion::Otra;
+}
+
+QString TextoCausaConexion(CausaConexion causa, const QString& base, const QString& servidor) {
+    const QString empresa = base.trimmed();
+    switch (causa) {
+    case CausaConexion::EnUso:
+        return QStringLiteral("La empresa %1 está en uso por otro programa, que la tiene bloqueada: no se pudo abrir "
+                              "en el tiempo de espera. Cierre ese programa o espere a que termine, e intente "
+                              "nuevamente.")
+            .arg(empresa);
+    case CausaConexion::Inexistente:
+        return QStringLiteral("La empresa %1 no existe en el servidor %2 (o su usuario no tiene permiso para "
+                              "abrirla). Verifique el nombre de la base de datos.")
+            .arg(empresa, servidor.trimmed());
+    case CausaConexion::Otra: break;
+    }
+    return {};
+}
+
+}  // namespace kv
