@@ -58,7 +58,10 @@ TEST(Dll_Display, LaAnimacionRecorreDoceCuadros) {
     Dll_Display d;
     d.CartelInicio("x", false);
     auto* v = d.ventana();
-    for (int i = 1; i <= 12; ++i) v->Timer1_Timer();
+    // The sign's own timer may already have ticked on a busy machine: the steps are counted
+    // from wherever it stands.
+    v->Timer1.stop();
+    for (int i = v->Cuadro() + 1; i <= 12; ++i) v->Timer1_Timer();
     EXPECT_EQ(v->Cuadro(), 0);
     v->Timer1_Timer();
     EXPECT_EQ(v->Cuadro(), 1);

@@ -6,6 +6,7 @@
 #include "empresa_dialecto.h"
 
 #include "comun/base_demo.h"
+#include "comun/reloj_cpu.h"
 #include "platform/basic/error_vb.h"
 
 #include <QDir>
@@ -293,8 +294,8 @@ TEST_F(DialectoServidor, NumerosComoElServidor) {
 // Statements nested deeper than SQL Server compiles are refused at once, with its error; up
 // to the limits the work stays linear in the statement's length.
 TEST_F(DialectoServidor, AnidamientoLimitadoYTrabajoLineal) {
-    QElapsedTimer reloj;
-    reloj.start();
+    prueba::RelojCpu reloj;
+    const qint64 limite = 3000 * prueba::FactorSanitizador;
     EXPECT_EQ(Nativo(QStringLiteral("SELECT ") + QString(35000, '(') + "1" + QString(35000, ')')), 191);
     QString convert = QStringLiteral("1");
     for (int i = 0; i < 3000; ++i) convert = QStringLiteral("CONVERT(INT, ISNULL(") + convert + QStringLiteral(", 0))");
@@ -306,7 +307,7 @@ TEST_F(DialectoServidor, AnidamientoLimitadoYTrabajoLineal) {
     for (int i = 0; i < 40; ++i) si = QStringLiteral("IF 1 = 1 ") + si;
     EXPECT_EQ(Nativo(si), 191);
     EXPECT_EQ(Nativo(QStringLiteral("SELECT ") + QStringLiteral("- ").repeated(35000) + "1"), 191);  // SQLite's own limit
-    EXPECT_LT(reloj.elapsed(), 3000);
+    EXPECT_LT(reloj.Transcurrido(), limite);
 
     // At the limits: the nesting runs, and a long statement of many conversions runs quickly.
     convert = QStringLiteral("IMPORTE");
@@ -314,14 +315,14 @@ TEST_F(DialectoServidor, AnidamientoLimitadoYTrabajoLineal) {
     EXPECT_EQ(Filas(QStringLiteral("SELECT ") + convert + QStringLiteral(" FROM V_MV_CPTE WHERE TC = 'TK'")), QStringList{"10"});
     QStringList muchas;
     for (int i = 0; i < 1500; ++i) muchas << QStringLiteral("CONVERT(INT, ISNULL(SECUENCIA, %1)) + CAST('%1' AS INT)").arg(i);
-    reloj.restart();
+    reloj.Reinicia();
     EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE 0 IN (") + muchas.join(QLatin1String(", ")) + ")"),
               QStringList{"0"});
     QStringList subconsultas;
     for (int i = 0; i < 3000; ++i) subconsultas << QStringLiteral("(SELECT TOP 1 N = 'k%1' FROM MA_CUENTAS)").arg(i);
     EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM MA_CUENTAS WHERE CODIGO IN (") + subconsultas.join(QLatin1String(", ")) + ")"),
               QStringList{"0"});
-    EXPECT_LT(reloj.elapsed(), 3000);
+    EXPECT_LT(reloj.Transcurrido(), limite);
 }
 
 }  // namespace
