@@ -126,7 +126,7 @@ bool RegistroTarea::Registra() {
         Dlg().MsgBox(QStringLiteral("Corrija o ingrese una hora valida"), estilo::Information, QStringLiteral("Atencion"));
         return false;
     }
-    const QString programa = Util().AgregaBarra(CarpetaDatos());
+    const QString programa = Util().AgregaBarra(CarpetaPrograma());
     const std::pair<const char*, QString> escritos[] = {
         {"La carpeta ", destino}, {"La carpeta ", programa}, {"El nombre de la tarea ", datos_.Nombre}};
     for (const auto& [que, texto] : escritos) {

@@ -90,7 +90,7 @@ void Lanza(const QString& Programa, QString& ParametroAdicional, qint32& IdTarea
 QString EjecutableHermano(const QString& Programa) {
     if (Programa.contains(QLatin1Char('\\')) || Programa.contains(QLatin1Char('/'))) return Programa.mid(6);
     const QString nombre = Programa.contains(QLatin1String("SHELL"), Qt::CaseInsensitive) ? Programa.mid(6) : Programa;
-    return Util().AgregaBarra(CarpetaDatos()) + nombre;
+    return Util().AgregaBarra(CarpetaPrograma()) + nombre;
 }
 
 QString ParametrosHermano(const QString& ParametroAdicional) {

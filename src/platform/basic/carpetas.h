@@ -1,7 +1,8 @@
 #pragma once
-// Where the program keeps its files. Windows keeps them beside the executable; here the
-// program folder for data files is $KV_DATOS when set, else the executable's folder when
-// writable, else ~/.local/share/kv_Tervaloquindrex/.
+// Where the program keeps its files: the program folder for data files is $KV_DATOS when set,
+// else the executable's folder when it can be written, else the user's own folder:
+// %LOCALAPPDATA%\kv_Tervaloquindrex on Windows, ~/.local/share/kv_Tervaloquindrex/ elsewhere.
+// On Windows every folder given here is in native form (backslashes), the form the user sees.
 #include <QString>
 
 namespace kv {
@@ -10,7 +11,11 @@ namespace kv {
 QString CarpetaDatos();
 // The temporary folder: TEMP, then TMP, then the system's; without a trailing separator.
 QString CarpetaTemporal();
-// Joins a folder and a file name with one separator.
+// Joins a folder and a file name with one separator (the native one).
 QString Ruta(const QString& carpeta, const QString& nombre);
+// The folder of the programs that start one another (the suite's sibling programs, the
+// scheduled task's program): on Windows the executable's own folder, even when the data go to
+// %LOCALAPPDATA%; elsewhere, where the siblings are stood in for, the data folder.
+QString CarpetaPrograma();
 
 }  // namespace kv
