@@ -128,7 +128,7 @@ void frmAcceso::CmdRegistrar_Click() {
         },
         [&] {
             if (termina) return;
-            const QString carpeta = Util().AgregaBarra(CarpetaDatos());
+            const QString carpeta = Util().AgregaBarra(CarpetaPrograma());
             if (!QFile::exists(carpeta + QStringLiteral("ODBC.exe"))) return;
             // The suite's ODBC set-up program learns the server and the database just registered.
             QProcess::startDetached(carpeta + QStringLiteral("ODBC.exe"),

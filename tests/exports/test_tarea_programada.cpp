@@ -10,8 +10,10 @@
 #include "platform/shell/comandos.h"
 #include "platform/utilidades/util_windows.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 namespace kv::prueba {
 namespace {
@@ -123,6 +125,34 @@ TEST_F(Registro, EscribeLosTresArchivosYCorreLaTarea) {
 #endif
     EXPECT_TRUE(guion->preguntas().empty());
 }
+
+#ifdef _WIN32
+// Here the command file really reaches the Task Scheduler through the interpreter: afterwards
+// the task is there (deleting it works once), also when it was registered twice (replaced).
+TEST_F(Registro, ElProgramadorDeTareasRecibeLaTarea) {
+    const QString destino = carpeta.archivo(QStringLiteral("dest con blanco"));
+    const QString nombre = QStringLiteral("kv_prueba_%1").arg(QCoreApplication::applicationPid());
+    const auto ejecuta = [](const QString& archivo, QString& error) {
+        const qintptr r = EjecutaArchivoComandos(archivo, {});
+        if (r > 32) return true;
+        error = TextoErrorShell(r);
+        return false;
+    };
+    const auto aviso = [](const QString&, const QString&, int) {};
+    for (int vez = 0; vez < 2; ++vez)
+        ASSERT_TRUE(RegistroTarea({destino, nombre, QStringLiteral("8:30"), QStringLiteral("5"), QStringLiteral("@x")},
+                                  ejecuta, aviso)
+                        .Registra());
+    const auto borra = [&] {
+        QProcess p;
+        p.start(QStringLiteral("schtasks"), {QStringLiteral("/Delete"), QStringLiteral("/TN"), nombre, QStringLiteral("/F")});
+        return p.waitForFinished(60000) ? p.exitCode() : -1;
+    };
+    EXPECT_EQ(borra(), 0);  // registered
+    EXPECT_NE(borra(), 0);  // and only once
+    EXPECT_TRUE(guion->preguntas().empty());
+}
+#endif
 
 // What cannot be written into the files is refused before anything is written.
 TEST_F(Registro, LoQueNoSePuedeEscribirSeRechazaSinEscribirNada) {

@@ -1,6 +1,7 @@
 // The sibling-program launcher (ModGlobal.MenuExes, MenuExes2) and the sibling parameter list.
 #include "comun/comun.h"
 #include "data/db_dll.h"
+#include "platform/basic/carpetas.h"
 #include "data/log_errores.h"
 #include "data/sesion.h"
 #include "platform/dialogos/dialogos_guion.h"
@@ -57,7 +58,8 @@ protected:
             return id;
         });
     }
-    QString Carpeta() const { return Util().AgregaBarra(carpeta.ruta()); }
+    // Where the sibling programs are: beside the program on Windows, the data folder elsewhere.
+    static QString Carpeta() { return Util().AgregaBarra(CarpetaPrograma()); }
     // The start-up string the launcher writes for this login and free item.
     static QString Esperada(const QString& libre) {
         return QStringLiteral(" ; @server=SRV01; @dbname=EMPRESA; @usuario=JUAN; @Password=* *; @ParametroAdicional=") +
