@@ -106,11 +106,15 @@ TEST_F(Registro, EscribeLosTresArchivosYCorreLaTarea) {
     EXPECT_EQ(carpeta.Lee(QStringLiteral("dest/CerrarExe.CMD")), QByteArray("taskkill /F /IM Ut_Mervadoquinal.exe\r\n"));
     EXPECT_EQ(contenido, AWindows1252(QStringLiteral("SCHTASKS /Delete /TN ZavoCont /F\r\nSCHTASKS /Create /TN ZavoCont /xml \"") + d +
                                       QStringLiteral("tarea.xml\"\r\n")));
-    const QByteArray xml = carpeta.Lee(QStringLiteral("dest/tarea.xml"));
-    EXPECT_TRUE(xml.endsWith("</Task>\r\n"));
-    EXPECT_EQ(xml.count("\r\n"), 52);
-    EXPECT_TRUE(xml.contains(QByteArray("-05T08:30:00</StartBoundary>\r\n")));
-    EXPECT_TRUE(xml.contains(AWindows1252(QStringLiteral("<Command>") + CarpetaDatos() + QDir::separator() + QStringLiteral("Ut_Mervadoquinal.exe</Command>"))));
+    // UTF-16, as its first line declares: the Task Scheduler refuses the file otherwise.
+    const QByteArray bytes = carpeta.Lee(QStringLiteral("dest/tarea.xml"));
+    ASSERT_TRUE(bytes.startsWith("\xFF\xFE<\0?\0x\0m\0l\0"));
+    const QString xml = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    EXPECT_TRUE(xml.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n")));
+    EXPECT_TRUE(xml.endsWith(QStringLiteral("</Task>\r\n")));
+    EXPECT_EQ(xml.count(QStringLiteral("\r\n")), 52);
+    EXPECT_TRUE(xml.contains(QStringLiteral("-05T08:30:00</StartBoundary>\r\n")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<Command>") + CarpetaPrograma() + QDir::separator() + QStringLiteral("Ut_Mervadoquinal.exe</Command>")));
     EXPECT_EQ(corridos, QStringList{d + QStringLiteral("TAREA.CMD")});
 #ifdef Q_OS_WIN
     EXPECT_EQ(avisos, QStringList{QStringLiteral("PROCESO EJECUTADO, POR FAVOR VERIFIQUE DESDE EL PROGRAMADOR DE TAREAS DE WINDOWS, "

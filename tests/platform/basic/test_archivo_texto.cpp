@@ -65,6 +65,25 @@ TEST_F(ArchivoTextoTest, FallasDeAperturaYEscrituraSonErroresDelRuntime) {
     EXPECT_NO_THROW(cerrado.Cierra());
 }
 
+// UTF-16 little-endian after its mark, each line ended by CR LF, replacing what was there; a
+// character outside the BMP stays its pair of surrogates. Failing to open is the runtime's error.
+TEST_F(ArchivoTextoTest, Utf16ConMarcaYCRLF) {
+    const QString ruta = carpeta.Escribe("tarea.xml", QByteArray(300, 'x'));
+    EscribeArchivoUtf16(ruta, {QStringLiteral("<a>Año €</a>"), QString(), QStringLiteral("\U0001F600")});
+    const QByteArray esperado("\xFF\xFE<\0a\0>\0A\0\xF1\0o\0 \0\xAC\x20<\0/\0a\0>\0\r\0\n\0"
+                              "\r\0\n\0"
+                              "\x3D\xD8\x00\xDE\r\0\n\0",
+                              42);
+    EXPECT_EQ(carpeta.Lee("tarea.xml"), esperado);
+    try {
+        EscribeArchivoUtf16(carpeta.archivo("no/existe/tarea.xml"), {QStringLiteral("x")});
+        FAIL() << "escribió en una carpeta inexistente";
+    } catch (const ErrorVB& e) {
+        EXPECT_EQ(e.Number, errores::RutaNoEncontrada);
+    }
+    EXPECT_THROW(EscribeArchivoUtf16(carpeta.ruta(), {QStringLiteral("x")}), ErrorVB);
+}
+
 // One byte for each character the text holds: a pair of surrogates is one character, and what
 // the code page lacks is '?'.
 TEST(AWindows1252Test, UnBytePorCaracter) {
