@@ -310,6 +310,19 @@ TEST_F(LanzadorReal, IniciaElProgramaDeLaCarpetaSinEsperarlo) {
     EXPECT_EQ(Registro(registro), "1\n" + Esperada(lista).toUtf8() + "\n");
 }
 
+#ifdef _WIN32
+// On Windows the sibling is the .exe beside the program, not in the data folder: here the
+// tests' own folder, where kv_sql.exe is built.
+TEST_F(LanzadorReal, ElHermanoEsElExeJuntoAlPrograma) {
+    ASSERT_NE(Carpeta(), Util().AgregaBarra(CarpetaDatos()));
+    QString lista = "@tipo:C|";
+    qint32 id = 0;
+    MenuExes2("SHELL:kv_sql.exe", lista, id);
+    EXPECT_GT(id, 0);
+    EXPECT_TRUE(Cajas().isEmpty());
+}
+#endif
+
 TEST_F(LanzadorReal, ProgramaInexistenteEsElError53) {
     guion->Responde(respuesta::Ignore);
     QString lista = "@tipo:C|";

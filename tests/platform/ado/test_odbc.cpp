@@ -1,6 +1,10 @@
 // The ODBC engine through the real unixODBC driver manager: the SQLite3 ODBC driver for
 // statements, rows, types, errors and transactions; FreeTDS against a closed port for a
 // connection that is refused.
+#ifdef _WIN32
+#include <winsock2.h>  // before windows.h, which odbc_base.h brings
+#endif
+
 #include "comun/comun.h"
 #include "comun/variable_entorno.h"
 #include "platform/ado/motor.h"
@@ -8,9 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#ifdef _WIN32
-#include <winsock2.h>
-#else
+#ifndef _WIN32
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
