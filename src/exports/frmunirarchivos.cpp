@@ -172,6 +172,12 @@ void frmUnirArchivos::Une() {
                  Dlg().MsgBox(kNoSePudoUnir, estilo::Critical, QStringLiteral("Aviso"));
                  return;
              }
+             // A source that is not there is no merge; and Windows' copy, joining a file onto
+             // itself without its partner, would still append its end mark to the source.
+             if (!QFileInfo(fuente1).isFile() || !QFileInfo(fuente2).isFile()) {
+                 Dlg().MsgBox(kNoSePudoUnir, estilo::Critical, QStringLiteral("Aviso"));
+                 return;
+             }
              EscribeArchivoComandos(cmd, {QStringLiteral("copy ") + saneaDirectorio2(fuente1) + QStringLiteral(" + ") +
                                           saneaDirectorio2(fuente2) + QLatin1Char(' ') + saneaDirectorio2(salida)});
              QString error;

@@ -144,6 +144,7 @@ TEST_F(Detalle, UnRangoVacioDejaSoloElEncabezado) {
 TEST_F(Detalle, EmpresaGeneradaListaLasDiferenciasPlantadas) {
     demo::OpcionesGenerador op;
     op.comprobantes = 3000;
+    ReiniciaObjetosDB();  // the company is made again: the connection of SetUp lets it go first
     demo::GeneraEmpresa(Base(), op);
     ConectaGlobal();
     ASSERT_TRUE(Corre("", "31/12/2024"));

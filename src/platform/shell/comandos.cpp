@@ -72,6 +72,8 @@ QString TraduceCopy(const QStringList& palabras, bool& textoUsado) {
 // minimised, not in front of the user's window.
 void IniciaInterpreteMinimizado(QProcess& proceso, const QString& archivo) {
     proceso.setProgram(QStringLiteral("cmd.exe"));
+    // Nobody answers a command that asks (copy's "Overwrite?"): it reads the end at once.
+    proceso.setStandardInputFile(QProcess::nullDevice());
     proceso.setNativeArguments(QStringLiteral("/c \"") + QDir::toNativeSeparators(archivo) + QLatin1Char('"'));
     proceso.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* a) {
         a->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
