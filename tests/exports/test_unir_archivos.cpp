@@ -138,9 +138,16 @@ TEST_F(Unir, NombresQueLaLineaDeComandosNoLleva) {
     v.txtArchivo2->setText(carpeta.archivo(QStringLiteral("B")));
     v.txtDestino->setText(carpeta.archivo(QStringLiteral("D")));
     v.cmdUnir_Click();
+    QStringList cajas = Cajas();
+#ifdef _WIN32
+    // Windows' interpreter reads the command file in the console's code page, not in the one
+    // it is written in: a name outside ASCII does not reach copy, and the merge says it failed.
+    EXPECT_FALSE(QFile::exists(carpeta.archivo(QStringLiteral("D/a\u00f1o.txt"))));
+    EXPECT_EQ(cajas.removeAll(QStringLiteral("No se pudo unir. Comuniquese con el encargado de sistemas")), 1);
+#else
     EXPECT_EQ(carpeta.Lee(QStringLiteral("D/a\u00f1o.txt")), QByteArray("1\r\n2\r\n\x1a"));
+#endif
     EXPECT_FALSE(QFile::exists(carpeta.archivo(QString::fromUtf8("D/r\u00e9sum\u00e9 \u65e5\u672c.txt"))));
-    const QStringList cajas = Cajas();
     ASSERT_EQ(cajas.size(), static_cast<qsizetype>(nombres.size()));
     EXPECT_EQ(cajas.last(), QStringLiteral("Finalizado"));
 #ifndef _WIN32

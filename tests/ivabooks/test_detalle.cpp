@@ -190,7 +190,7 @@ TEST_F(Detalle, LaVentanaPreguntaAlTerminarYDeNuevoAlSalir) {
     v.txtfields[1]->setText("31/03/2024");
     guion->Responde(respuesta::No);
     v.cmdComprobar->click();
-    const QString ruta = carpeta.ruta() + "/" + ControlDetalle::NombreInforme;
+    const QString ruta = carpeta.ruta() + QDir::separator() + ControlDetalle::NombreInforme;
     ASSERT_EQ(guion->preguntas().size(), 1u);
     EXPECT_EQ(guion->preguntas()[0].texto, "Se generó un archivo en \r\n" + ruta + "\r\n¿Desea abrirlo?");
     EXPECT_TRUE(abiertos.isEmpty());
