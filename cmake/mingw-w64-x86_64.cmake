@@ -32,5 +32,5 @@ endif()
 
 find_program(KV_WINE NAMES wine wine64)
 if(KV_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${KV_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-prueba)
 endif()
