@@ -7,6 +7,10 @@
 # user cannot write is ~/.local/share/kv_Tervaloquindrex. The skins' style sheets (Styles/*.qss)
 # and kd000vz.ini are looked for there too, and none ships with the program; the schemas of the
 # demo company are compiled into kv_demo.
+if(WIN32)
+  include(${PROJECT_SOURCE_DIR}/cmake/windows.cmake)
+  return()
+endif()
 include(GNUInstallDirs)
 
 set(KV_INSTALACION ${PROJECT_SOURCE_DIR}/instalacion)

@@ -32,9 +32,30 @@ sqlite3* AbreBase(const QString& archivo, bool crear) {
     return db;
 }
 
+namespace {
+
+// Windows deletes no file that is open, and a company may be open in the program or a tool
+// while it is made again: then the database is emptied where it is, which every connection
+// to it sees.
+bool VaciaEnSuLugar(const QString& archivo) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(archivo.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    sqlite3_busy_timeout(db, 5000);
+    const bool vacia = sqlite3_db_config(db, SQLITE_DBCONFIG_RESET_DATABASE, 1, nullptr) == SQLITE_OK &&
+                       sqlite3_exec(db, "VACUUM", nullptr, nullptr, nullptr) == SQLITE_OK &&
+                       sqlite3_db_config(db, SQLITE_DBCONFIG_RESET_DATABASE, 0, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return vacia;
+}
+
+}  // namespace
+
 void interno::CreaEsquema(const QString& archivo, EsquemaDemo cual) {
     const QString esquema = TextoEsquema(cual);
-    if (QFile::exists(archivo) && !QFile::remove(archivo))
+    if (QFile::exists(archivo) && !QFile::remove(archivo) && !VaciaEnSuLugar(archivo))
         throw ErrorVB(errores::ErrorAccesoRuta, QStringLiteral("No se pudo reemplazar ") + archivo);
     sqlite3* db = AbreBase(archivo, true);
     try {

@@ -179,6 +179,15 @@ void frmUnirArchivos::Une() {
                  NoSePudoUnir(nombre, QStringLiteral("no se pudo reemplazar ") + salida);
                  return;
              }
+             // A source that is not there is no merge; and Windows' copy, joining a file onto
+             // itself without its partner, would still append its end mark to the source.
+             const auto falta = [&] {
+                 return !QFileInfo(fuente1).isFile() ? fuente1 : !QFileInfo(fuente2).isFile() ? fuente2 : QString();
+             };
+             if (!falta().isEmpty()) {
+                 NoSePudoUnir(nombre, QStringLiteral("falta ") + falta());
+                 return;
+             }
              EscribeArchivoComandos(cmd, {QStringLiteral("copy ") + saneaDirectorio2(fuente1) + QStringLiteral(" + ") +
                                           saneaDirectorio2(fuente2) + QLatin1Char(' ') + saneaDirectorio2(salida)});
              QString error;
@@ -192,8 +201,8 @@ void frmUnirArchivos::Une() {
                  QFileInfo(fuente2).isFile())
                  return;
              if (!esFuente) QFile::remove(salida);
-             const QString falta = !QFileInfo(fuente1).isFile() ? fuente1 : !QFileInfo(fuente2).isFile() ? fuente2 : QString();
-             NoSePudoUnir(nombre, falta.isEmpty() ? QStringLiteral("no se escribió ") + salida : QStringLiteral("falta ") + falta);
+             const QString faltante = falta();
+             NoSePudoUnir(nombre, faltante.isEmpty() ? QStringLiteral("no se escribió ") + salida : QStringLiteral("falta ") + faltante);
          }},
         responde);
     EjecutaPasos({[&] { CreaCarpetas(destino); },

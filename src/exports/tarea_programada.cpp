@@ -152,7 +152,9 @@ bool RegistroTarea::Registra() {
     const QString xml = destino + QLatin1String(ArchivoTareaXml);
     if (ModGlobal::ExisteArchivo(xml)) QFile::remove(xml);
     const QString fecha = FechaInicioTarea(datos_.Dia, ModGlobal::FechaServidor());
-    EscribeArchivoComandos(xml, DefinicionTarea(fecha, *hora, destino, programa, datos_.Argumentos));
+    // The definition says it is UTF-16, and the Task Scheduler reads it so: written in the
+    // ANSI code page, SCHTASKS would refuse it, unseen, as malformed.
+    EscribeArchivoUtf16(xml, DefinicionTarea(fecha, *hora, destino, programa, datos_.Argumentos));
     const QString cmd = destino + QLatin1String(ArchivoTareaCmd);
     EscribeArchivoComandos(cmd, LineasTareaCmd(datos_.Nombre, xml));
     QString error;

@@ -7,6 +7,7 @@
 #include "platform/utilidades/util_windows.h"
 #include "platform/utilidades/utilidades.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -31,7 +32,7 @@ void SkinFramework::LoadSkin(const QString& archivoSkin, const QString&) {
     QString ruta = QString(archivoSkin).replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QFileInfo info(ruta);
     if (!info.suffix().isEmpty() && !info.isDir()) ruta.chop(info.suffix().size() + 1);
-    hoja_ = ruta + QStringLiteral(".qss");
+    hoja_ = QDir::toNativeSeparators(ruta + QStringLiteral(".qss"));  // the form the user reads
     estilo_.clear();
     QFile f(hoja_);
     if (f.open(QIODevice::ReadOnly)) estilo_ = QString::fromUtf8(f.readAll());

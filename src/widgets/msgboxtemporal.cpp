@@ -158,6 +158,9 @@ void FrmMsgBox::RevisaEspera() {
 
 void FrmMsgBox::CmdAceptar_Click() {
     try {
+        // Clicked before the box was activated (the platform had not got to it): the wait
+        // starts now, so the call still lasts the whole wait.
+        Form_Activate();
         setWindowTitle(QStringLiteral("ATENCION"));
         LblMensaje->clear();
         hide();

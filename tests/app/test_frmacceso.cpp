@@ -296,6 +296,9 @@ TEST_F(FrmAccesoPrueba, DobleClicEligeYConecta) {
 }
 
 TEST_F(FrmAccesoPrueba, OdbcExeSeIniciaConElServidorYLaBaseRegistrados) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the stand-in for ODBC.exe is a shell script";
+#endif
     prueba::CreaBaseVacia(carpeta.ruta(), QStringLiteral("OTRA"));
     const QString programa = carpeta.archivo("ODBC.exe");
     {
@@ -318,6 +321,9 @@ TEST_F(FrmAccesoPrueba, OdbcExeSeIniciaConElServidorYLaBaseRegistrados) {
 }
 
 TEST_F(FrmAccesoPrueba, AccesoDirectoEnElEscritorio) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a .desktop entry is the Linux desktops' shortcut";
+#endif
     prueba::VariableEntorno home("HOME", carpeta.ruta());
     prueba::VariableEntorno xdg("XDG_CONFIG_HOME", carpeta.archivo("config"));
     frmAcceso f;

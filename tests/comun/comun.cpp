@@ -4,13 +4,16 @@
 #include <QFile>
 #include <cstring>
 #include <ctime>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace kv::prueba {
 
 CarpetaPrueba::CarpetaPrueba()
     : datosAnterior_(qgetenv("KV_DATOS")), tempAnterior_(qgetenv("TEMP")) {
-    qputenv("KV_DATOS", dir_.path().toUtf8());
-    qputenv("TEMP", dir_.path().toUtf8());
+    qputenv("KV_DATOS", ruta().toUtf8());
+    qputenv("TEMP", ruta().toUtf8());
 }
 
 CarpetaPrueba::~CarpetaPrueba() {
@@ -28,6 +31,15 @@ QString CarpetaPrueba::Escribe(const QString& nombre, const QByteArray& datos) c
     QFile f(archivo(nombre));
     if (!f.open(QIODevice::WriteOnly) || f.write(datos) != datos.size()) ADD_FAILURE() << "no se pudo escribir " << nombre.toStdString();
     return f.fileName();
+}
+
+bool BajoWine() {
+#ifdef _WIN32
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+#else
+    return false;
+#endif
 }
 
 void HusoArgentino::SetUp() {

@@ -1,5 +1,6 @@
 #pragma once
 // What every test shares: a data folder of its own (KV_DATOS, TEMP) and a QApplication.
+#include <QDir>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -11,8 +12,9 @@ class CarpetaPrueba {
 public:
     CarpetaPrueba();
     ~CarpetaPrueba();
-    QString ruta() const { return dir_.path(); }
-    QString archivo(const QString& nombre) const { return dir_.filePath(nombre); }
+    // In the platform's own form, as the program gives its folders (backslashes on Windows).
+    QString ruta() const { return QDir::toNativeSeparators(dir_.path()); }
+    QString archivo(const QString& nombre) const { return QDir::toNativeSeparators(dir_.filePath(nombre)); }
     // Reads a whole file as bytes (empty when missing).
     QByteArray Lee(const QString& nombre) const;
     // Writes a file of the folder with these bytes; its path.
@@ -41,6 +43,10 @@ private:
     QByteArray anterior_;
     bool habia_ = false;
 };
+
+// Whether the tests run under Wine, where a few things of Windows are not as on Windows
+// (drive letters in either case, volume labels, substitute fonts).
+bool BajoWine();
 
 // The process's resident memory in KB as /proc/self/status gives it: "VmRSS:" now, "VmHWM:"
 // its peak; -1 where there is no such file.

@@ -3,16 +3,21 @@
 #include <QDir>
 #include <QFile>
 
+#ifndef _WIN32
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <unistd.h>
+#endif
 
 namespace kv::prueba {
 
 DiscoLleno::DiscoLleno(const QString& carpeta) : ruta_(carpeta) {
     QDir().mkpath(carpeta);
+#ifdef _WIN32
+    motivo_ = QStringLiteral("un sistema de archivos pequeño propio es un montaje de Linux");
+#else
     const QByteArray punto = QFile::encodeName(carpeta);
     if (::mount("kv_lleno", punto.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0777") != 0) {
         motivo_ = QStringLiteral("no se puede montar un sistema de archivos pequeño en %1: %2")
@@ -32,10 +37,13 @@ DiscoLleno::DiscoLleno(const QString& carpeta) : ruta_(carpeta) {
     for (int i = 0; i < 4096; ++i)
         if (::write(fd, bloque, 1) < 0) break;
     ::close(fd);
+#endif
 }
 
 DiscoLleno::~DiscoLleno() {
+#ifndef _WIN32
     if (montado_) ::umount2(QFile::encodeName(ruta_).constData(), MNT_DETACH);
+#endif
 }
 
 }  // namespace kv::prueba

@@ -1,10 +1,11 @@
 #pragma once
 // Reads back what a test needs of an .xlsx file: the cells of a sheet with their value or
 // formula and what their style says (bold, font colour, fill, border, number format), and the
-// column widths. The file is a zip of XML parts, unpacked with "unzip -p".
+// column widths. The file is a zip of XML parts (comun/lector_zip.h).
+#include "comun/lector_zip.h"
+
 #include <QHash>
 #include <QMap>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QXmlStreamReader>
@@ -36,23 +37,13 @@ public:
     CeldaXlsx operator[](const QString& ref) const { return celdas_.value(ref); }
     QStringList Referencias() const { return celdas_.keys(); }
     double Ancho(int columna) const { return anchos_.value(columna, -1); }
-    static QStringList Partes(const QString& archivo) {
-        QProcess p;
-        p.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), archivo});
-        p.waitForFinished();
-        return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    }
+    static QStringList Partes(const QString& archivo) { return NombresZip(archivo); }
 
 private:
     struct Xf { int fuente = 0, relleno = 0, borde = 0, formato = 0; };
     struct Fuente { bool negrita = false; QString color; };
 
-    static QByteArray Parte(const QString& archivo, const QString& parte) {
-        QProcess p;
-        p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archivo, parte});
-        p.waitForFinished(60000);
-        return p.readAllStandardOutput();
-    }
+    static QByteArray Parte(const QString& archivo, const QString& parte) { return MiembroZip(archivo, parte); }
 
     void Estilos(const QByteArray& xml) {
         QXmlStreamReader r(xml);

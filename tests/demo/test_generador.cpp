@@ -6,6 +6,7 @@
 #include "platform/utilidades/utilidades.h"
 
 #include <QCryptographicHash>
+#include <sqlite3.h>
 
 namespace kv::prueba {
 namespace {
@@ -50,6 +51,20 @@ TEST_F(Generador, LaMismaSemillaDaLaMismaEmpresa) {
     EXPECT_EQ(ha, Huella(carpeta.archivo(QStringLiteral("B.sqlite"))));
     EXPECT_NE(ha, Huella(carpeta.archivo(QStringLiteral("C.sqlite"))));
     EXPECT_EQ(a.comprobantes, 400);
+}
+
+// A company made again while something still has it open (the program, kv_sql, a test's
+// connection): Windows deletes no open file, so it is emptied where it is and filled anew;
+// the new company is the one every later reader sees.
+TEST_F(Generador, UnaEmpresaAbiertaSeGeneraDeNuevo) {
+    Genera(QStringLiteral("A"), 300, 42);
+    Genera(QStringLiteral("B"), 300, 43);
+    sqlite3* abierta = nullptr;
+    ASSERT_EQ(sqlite3_open(carpeta.archivo(QStringLiteral("A.sqlite")).toUtf8().constData(), &abierta), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(abierta, "SELECT COUNT(*) FROM MV_ASIENTOS", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_NO_THROW(Genera(QStringLiteral("A"), 300, 43));
+    sqlite3_close(abierta);
+    EXPECT_EQ(Huella(carpeta.archivo(QStringLiteral("A.sqlite"))), Huella(carpeta.archivo(QStringLiteral("B.sqlite"))));
 }
 
 // The IVA a book row implies at the rates the net-taxed check knows.

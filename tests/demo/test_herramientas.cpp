@@ -27,6 +27,13 @@ Salida Corre(const QString& programa, const QStringList& argumentos) {
     return s;
 }
 
+// The tools write text lines: Windows ends them with CR LF.
+#ifdef _WIN32
+const QString kFin = QStringLiteral("\r\n");
+#else
+const QString kFin = QStringLiteral("\n");
+#endif
+
 const QString kCadena = QStringLiteral("PROVIDER=SQLOLEDB;Server=SQLITE;Database =DEMO;UId=DEMO;Pwd=DEMO;");
 
 class Herramientas : public ConCarpeta {};
@@ -41,7 +48,7 @@ TEST_F(Herramientas, KvDemoEscribeLasTresBasesEInformaLasFallas) {
     // Each kind is printed with the count that the file records.
     const auto fallas = demo::LeeFallasPlantadas(carpeta.archivo(QStringLiteral("DEMO.sqlite")));
     for (const auto& [nombre, cantidad] : fallas)
-        EXPECT_TRUE(s.out.contains(QStringLiteral("    %1\t%2\n").arg(nombre).arg(cantidad))) << nombre.toStdString();
+        EXPECT_TRUE(s.out.contains(QStringLiteral("    %1\t%2").arg(nombre).arg(cantidad) + kFin)) << nombre.toStdString();
     EXPECT_EQ(ConsultaEnBase(carpeta.archivo(QStringLiteral("VQ_ESTADISTICAS.sqlite")),
                              QStringLiteral("SELECT VALOR || ' ' || Grupo FROM TA_CONFIGURACION WHERE CLAVE = 'TimeOut'")),
               QStringList{QStringLiteral("30 BaseDeDatos")});
@@ -65,7 +72,7 @@ TEST_F(Herramientas, KvSqlImprimeFilasConEncabezado) {
                            {kCadena, QStringLiteral("SELECT TOP 1 Codigo, Descripcion, NULL AS Nada FROM TA_MONEDAS"
                                                     " with(nolock) ORDER BY Codigo DESC")});
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
-    EXPECT_EQ(s.out, QStringLiteral("Codigo\tDescripcion\tNada\n2\tDOLARES\tNULL\n"));
+    EXPECT_EQ(s.out, QStringLiteral("Codigo\tDescripcion\tNada") + kFin + QStringLiteral("2\tDOLARES\tNULL") + kFin);
 }
 
 TEST_F(Herramientas, KvSqlMuestraLosErroresConSuNumeroNativo) {
@@ -74,7 +81,7 @@ TEST_F(Herramientas, KvSqlMuestraLosErroresConSuNumeroNativo) {
     ASSERT_EQ(Corre(QStringLiteral("kv_sql"), {kCadena, insercion}).codigo, 0);
     const Salida s = Corre(QStringLiteral("kv_sql"), {kCadena, insercion});
     EXPECT_NE(s.codigo, 0);
-    EXPECT_TRUE(s.err.startsWith(QStringLiteral("Numero\tNativo\tSQLSTATE\tDescripcion\n"))) << s.err.toStdString();
+    EXPECT_TRUE(s.err.startsWith(QStringLiteral("Numero\tNativo\tSQLSTATE\tDescripcion") + kFin)) << s.err.toStdString();
     EXPECT_TRUE(s.err.contains(QStringLiteral("\t2627\t"))) << s.err.toStdString();
 
     // A database that is not in the data folder is not created by connecting to it.

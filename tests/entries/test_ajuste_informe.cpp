@@ -13,11 +13,13 @@
 #include <QSet>
 #include <QThread>
 
+#ifndef _WIN32
 #include <csignal>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace kv::prueba {
 namespace {
@@ -74,6 +76,9 @@ protected:
 // vouchers: every voucher committed by then is in the report on disk. Three kills, each on
 // what the last one left.
 TEST_F(AjusteInformeTest, UnProcesoMatadoNoDejaAjustesFueraDelInforme) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a child made with fork() and killed with SIGKILL is POSIX";
+#else
     Desbalanceados(240);
     for (int vuelta = 0; vuelta < 3; ++vuelta) {
         SCOPED_TRACE(vuelta);
@@ -111,12 +116,16 @@ TEST_F(AjusteInformeTest, UnProcesoMatadoNoDejaAjustesFueraDelInforme) {
         const QSet<QString> listados = Listados(ruta);
         for (const QString& n : nuevos) EXPECT_TRUE(listados.contains(n)) << n.toStdString();
     }
+#endif
 }
 
 // The report's folder on a file system with room for a few dozen lines: the run stops at the
 // line that does not fit, that voucher is taken back, every adjusted voucher is listed, no half
 // line is left and the user is told. Needs a private mount (root); skipped without one.
 TEST_F(AjusteInformeTest, UnDiscoLlenoDetieneLaCorridaSinAjustesFueraDelInforme) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a small file system of its own is a Linux mount";
+#else
     Desbalanceados(150);
     const QString llena = carpeta.archivo(QStringLiteral("llena"));
     ASSERT_TRUE(QDir().mkpath(llena));
@@ -133,10 +142,14 @@ TEST_F(AjusteInformeTest, UnDiscoLlenoDetieneLaCorridaSinAjustesFueraDelInforme)
     EXPECT_TRUE(guion->preguntas()[0].texto.startsWith(QStringLiteral("No se pudo escribir el informe ")));
     EXPECT_TRUE(guion->preguntas()[0].texto.endsWith(QStringLiteral(" comprobantes ajustados están en el informe.")));
     umount2(QFile::encodeName(llena).constData(), MNT_DETACH);
+#endif
 }
 
 // A report that refuses its first line (a full device): nothing is adjusted and the user is told.
 TEST_F(AjusteInformeTest, SinInformeNoSeAjustaNada) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the full device is Linux's /dev/full";
+#else
     Desbalanceados(3);
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), carpeta.archivo(QStringLiteral("140509.xls"))));
     EXPECT_FALSE(Corre(gDB(), carpeta.ruta(), QTime(14, 5, 9)));
@@ -144,6 +157,7 @@ TEST_F(AjusteInformeTest, SinInformeNoSeAjustaNada) {
     EXPECT_EQ(ajuste->Ajustados(), 0);
     ASSERT_EQ(guion->preguntas().size(), 1u);
     EXPECT_TRUE(guion->preguntas()[0].texto.endsWith(QStringLiteral("\r\nNo se ajustó ningún comprobante.")));
+#endif
 }
 
 // Another connection holds the write lock past the wait: each voucher's transaction cannot

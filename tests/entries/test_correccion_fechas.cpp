@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <vector>
 
 namespace kv::prueba {
 namespace {
@@ -131,10 +132,15 @@ TEST_F(CorreccionFechasTest, SinInformeNoSeCorrigeNada) {
     DosComprobantesConDosFechas();
     QDir(carpeta.ruta()).mkdir(QStringLiteral("ocupada"));
     QDir(carpeta.archivo(QStringLiteral("ocupada"))).mkdir(CorreccionFechas::NombreInforme);
+    std::vector<const char*> carpetas{"no_existe", "ocupada"};
+#ifndef _WIN32
+    // A full device is Linux's /dev/full, reached through a link.
     QDir(carpeta.ruta()).mkdir(QStringLiteral("llena"));
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), carpeta.archivo(QStringLiteral("llena/")) +
                                                            CorreccionFechas::NombreInforme));
-    for (const char* folder : {"no_existe", "ocupada", "llena"}) {
+    carpetas.push_back("llena");
+#endif
+    for (const char* folder : carpetas) {
         SCOPED_TRACE(folder);
         guion->Olvida();
         EXPECT_FALSE(Corre(QStringLiteral("2"), carpeta.archivo(QString::fromLatin1(folder))));
@@ -152,6 +158,9 @@ TEST_F(CorreccionFechasTest, SinInformeNoSeCorrigeNada) {
 // The device refuses the second voucher's line: the first stays corrected and listed, the
 // second's correction is taken back and nothing runs after it.
 TEST_F(CorreccionFechasTest, LineaQueNoSeEscribeDetieneLaCorrida) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the full device is Linux's /dev/full";
+#endif
     DosComprobantesConDosFechas();
     Entrada("FC", "00000003", 3, {1}, 0, "2024-03-15 00:00:00");
     Entrada("FC", "00000003", 3, {2}, 0, "2024-03-16 00:00:00");

@@ -105,7 +105,7 @@ TEST_F(ExportacionDemo, TodasLasSalidasEnSuOrden) {
     ASSERT_TRUE(ExportacionEstudio(d, servicios, *guion).Ejecuta());
 
     const QString pre = d.Destino + QDir::separator();
-    const QString mes = pre + QStringLiteral("SIAP/3-2024/");
+    const QString mes = QDir::toNativeSeparators(pre + QStringLiteral("SIAP/3-2024/"));
     EXPECT_TRUE(QDir(mes).exists());
     const QStringList esperados = {
         QStringLiteral("Se ha generado el archivo ") + pre + QStringLiteral("DetalleLibroIVAVentas_01032024_31032024.xlsx|ATENCION|5"),

@@ -10,11 +10,18 @@
 #include "platform/shell/comandos.h"
 #include "platform/utilidades/util_windows.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 namespace kv::prueba {
 namespace {
+
+// The task's file as the Task Scheduler reads it: UTF-16 after its byte-order mark.
+QString TextoUtf16(const QByteArray& bytes) {
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+}
 
 TEST(FechaInicioTarea, DiaDelMesDelServidor) {
     const QDateTime marzo(QDate(2025, 3, 20), QTime(10, 0));
@@ -104,11 +111,15 @@ TEST_F(Registro, EscribeLosTresArchivosYCorreLaTarea) {
     EXPECT_EQ(carpeta.Lee(QStringLiteral("dest/CerrarExe.CMD")), QByteArray("taskkill /F /IM Ut_Mervadoquinal.exe\r\n"));
     EXPECT_EQ(contenido, AWindows1252(QStringLiteral("SCHTASKS /Delete /TN ZavoCont /F\r\nSCHTASKS /Create /TN ZavoCont /xml \"") + d +
                                       QStringLiteral("tarea.xml\"\r\n")));
-    const QByteArray xml = carpeta.Lee(QStringLiteral("dest/tarea.xml"));
-    EXPECT_TRUE(xml.endsWith("</Task>\r\n"));
-    EXPECT_EQ(xml.count("\r\n"), 52);
-    EXPECT_TRUE(xml.contains(QByteArray("-05T08:30:00</StartBoundary>\r\n")));
-    EXPECT_TRUE(xml.contains(AWindows1252(QStringLiteral("<Command>") + CarpetaPrograma() + QDir::separator() + QStringLiteral("Ut_Mervadoquinal.exe</Command>"))));
+    // UTF-16, as its first line declares: the Task Scheduler refuses the file otherwise.
+    const QByteArray bytes = carpeta.Lee(QStringLiteral("dest/tarea.xml"));
+    ASSERT_TRUE(bytes.startsWith("\xFF\xFE<\0?\0x\0m\0l\0"));
+    const QString xml = TextoUtf16(bytes);
+    EXPECT_TRUE(xml.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n")));
+    EXPECT_TRUE(xml.endsWith(QStringLiteral("</Task>\r\n")));
+    EXPECT_EQ(xml.count(QStringLiteral("\r\n")), 52);
+    EXPECT_TRUE(xml.contains(QStringLiteral("-05T08:30:00</StartBoundary>\r\n")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<Command>") + CarpetaPrograma() + QDir::separator() + QStringLiteral("Ut_Mervadoquinal.exe</Command>")));
     EXPECT_EQ(corridos, QStringList{d + QStringLiteral("TAREA.CMD")});
 #ifdef Q_OS_WIN
     EXPECT_EQ(avisos, QStringList{QStringLiteral("PROCESO EJECUTADO, POR FAVOR VERIFIQUE DESDE EL PROGRAMADOR DE TAREAS DE WINDOWS, "
@@ -123,6 +134,34 @@ TEST_F(Registro, EscribeLosTresArchivosYCorreLaTarea) {
 #endif
     EXPECT_TRUE(guion->preguntas().empty());
 }
+
+#ifdef _WIN32
+// Here the command file really reaches the Task Scheduler through the interpreter: afterwards
+// the task is there (deleting it works once), also when it was registered twice (replaced).
+TEST_F(Registro, ElProgramadorDeTareasRecibeLaTarea) {
+    const QString destino = carpeta.archivo(QStringLiteral("dest con blanco"));
+    const QString nombre = QStringLiteral("kv_prueba_%1").arg(QCoreApplication::applicationPid());
+    const auto ejecuta = [](const QString& archivo, QString& error) {
+        const qintptr r = EjecutaArchivoComandos(archivo, {});
+        if (r > 32) return true;
+        error = TextoErrorShell(r);
+        return false;
+    };
+    const auto aviso = [](const QString&, const QString&, int) {};
+    for (int vez = 0; vez < 2; ++vez)
+        ASSERT_TRUE(RegistroTarea({destino, nombre, QStringLiteral("8:30"), QStringLiteral("5"), QStringLiteral("@x")},
+                                  ejecuta, aviso)
+                        .Registra());
+    const auto borra = [&] {
+        QProcess p;
+        p.start(QStringLiteral("schtasks"), {QStringLiteral("/Delete"), QStringLiteral("/TN"), nombre, QStringLiteral("/F")});
+        return p.waitForFinished(60000) ? p.exitCode() : -1;
+    };
+    EXPECT_EQ(borra(), 0);  // registered
+    EXPECT_NE(borra(), 0);  // and only once
+    EXPECT_TRUE(guion->preguntas().empty());
+}
+#endif
 
 // What cannot be written into the files is refused before anything is written.
 TEST_F(Registro, LoQueNoSePuedeEscribirSeRechazaSinEscribirNada) {
@@ -170,7 +209,8 @@ TEST_F(Registro, LaCarpetaSeTomaSinBlancosAlrededor) {
     ASSERT_TRUE(Registra({QStringLiteral("  ") + destino + QStringLiteral(" "), QStringLiteral("ZavoCont"), QStringLiteral("8:30"), {}, {}}));
     const QString d = destino + QDir::separator();
     EXPECT_EQ(corridos, QStringList{d + QStringLiteral("TAREA.CMD")});
-    EXPECT_TRUE(carpeta.Lee(QStringLiteral("dest/tarea.xml")).contains(AWindows1252(QStringLiteral("<Command>") + d + QStringLiteral("CerrarExe.CMD</Command>"))));
+    EXPECT_TRUE(TextoUtf16(carpeta.Lee(QStringLiteral("dest/tarea.xml")))
+                    .contains(QStringLiteral("<Command>") + d + QStringLiteral("CerrarExe.CMD</Command>")));
     EXPECT_EQ(QDir(carpeta.ruta()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("dest")});
 }
 

@@ -144,6 +144,7 @@ TEST_F(Detalle, UnRangoVacioDejaSoloElEncabezado) {
 TEST_F(Detalle, EmpresaGeneradaListaLasDiferenciasPlantadas) {
     demo::OpcionesGenerador op;
     op.comprobantes = 3000;
+    ReiniciaObjetosDB();  // the company is made again: the connection of SetUp lets it go first
     demo::GeneraEmpresa(Base(), op);
     ConectaGlobal();
     ASSERT_TRUE(Corre("", "31/12/2024"));
@@ -190,7 +191,7 @@ TEST_F(Detalle, LaVentanaPreguntaAlTerminarYNoAlSalir) {
     v.txtfields[1]->setText("31/03/2024");
     guion->Responde(respuesta::No);
     v.cmdComprobar->click();
-    const QString ruta = carpeta.ruta() + "/" + ControlDetalle::NombreInforme;
+    const QString ruta = carpeta.ruta() + QDir::separator() + ControlDetalle::NombreInforme;
     ASSERT_EQ(guion->preguntas().size(), 1u);
     EXPECT_EQ(guion->preguntas()[0].texto, "Se generó un archivo en \r\n" + ruta + "\r\n¿Desea abrirlo?");
     EXPECT_TRUE(abiertos.isEmpty());

@@ -163,7 +163,7 @@ TEST_F(Huecos, LaVentanaCorreOfreceAbrirYConservaLoElegido) {
     v.show();
     guion->Responde(respuesta::Yes);
     v.cmdComprobar->click();
-    const QString ruta = carpeta.ruta() + "/" + ControlHuecos::NombreInforme;
+    const QString ruta = carpeta.ruta() + QDir::separator() + ControlHuecos::NombreInforme;
     ASSERT_EQ(guion->preguntas().size(), 1u);
     EXPECT_EQ(guion->preguntas()[0].texto, "Se generó un archivo en \r\n" + ruta + "\r\n¿Desea abrirlo?");
     EXPECT_EQ(guion->preguntas()[0].titulo, "Atención");

@@ -234,6 +234,7 @@ TEST_F(LinealTest, UnaCorridaAbandonadaDevuelveElInformeAnterior) {
 TEST_F(LinealTest, EmpresaGeneradaListaLosTotalesPlantados) {
     demo::OpcionesGenerador op;
     op.comprobantes = 3000;
+    ReiniciaObjetosDB();  // the company is made again: the connection of SetUp lets it go first
     demo::GeneraEmpresa(Base(), op);
     ConectaGlobal();
     for (const char* libro : {"Ventas", "Compras"}) {

@@ -1,6 +1,7 @@
 // The sibling-program launcher (ModGlobal.MenuExes, MenuExes2) and the sibling parameter list.
 #include "comun/comun.h"
 #include "data/db_dll.h"
+#include "platform/basic/carpetas.h"
 #include "data/log_errores.h"
 #include "data/sesion.h"
 #include "platform/basic/carpetas.h"
@@ -62,7 +63,8 @@ protected:
             return id;
         });
     }
-    QString Carpeta() const { return Util().AgregaBarra(carpeta.ruta()); }
+    // Where the sibling programs are: beside the program on Windows, the data folder elsewhere.
+    static QString Carpeta() { return Util().AgregaBarra(CarpetaPrograma()); }
     // The start-up string the launcher writes for this login and free item.
     static QString Esperada(const QString& libre) {
         return QStringLiteral(" ; @server=SRV01; @dbname=EMPRESA; @usuario=JUAN; @Password=* *; @ParametroAdicional=") +
@@ -317,6 +319,19 @@ TEST_F(LanzadorReal, IniciaElProgramaDeLaCarpetaSinEsperarlo) {
     // One argument: the start-up string exactly as written, leading blank and all.
     EXPECT_EQ(Registro(registro), "1\n" + Esperada(lista).toUtf8() + "\n");
 }
+
+#ifdef _WIN32
+// On Windows the sibling is the .exe beside the program, not in the data folder: here the
+// tests' own folder, where kv_sql.exe is built.
+TEST_F(LanzadorReal, ElHermanoEsElExeJuntoAlPrograma) {
+    ASSERT_NE(Carpeta(), Util().AgregaBarra(CarpetaDatos()));
+    QString lista = "@tipo:C|";
+    qint32 id = 0;
+    MenuExes2("SHELL:kv_sql.exe", lista, id);
+    EXPECT_GT(id, 0);
+    EXPECT_TRUE(Cajas().isEmpty());
+}
+#endif
 
 TEST_F(LanzadorReal, ProgramaInexistenteEsElError53) {
     guion->Responde(respuesta::Ignore);

@@ -40,7 +40,7 @@ TEST_F(Skin, SinArchivoIniValenLosValoresPorDefecto) {
     gDB().gDBName = "DEMO";
     ModGlobal::AplicaSkin(&ventana);
     EXPECT_EQ(ModGlobal::gSkin, 4);
-    EXPECT_EQ(skin->HojaEstilo(), carpeta.ruta() + "/Styles/iTunes.qss");
+    EXPECT_EQ(skin->HojaEstilo(), QDir::toNativeSeparators(carpeta.ruta() + "/Styles/iTunes.qss"));
     EXPECT_EQ(ventana.styleSheet(), "");
     EXPECT_EQ(skin->ApplyOptions, 1);
 }
@@ -62,7 +62,7 @@ TEST_F(Skin, ClavesIniSinImportarMayusculas) {
     gDB().gDBName = "Demo";
     ModGlobal::AplicaSkin(&ventana);
     EXPECT_EQ(ModGlobal::gSkin, 2);
-    EXPECT_EQ(skin->HojaEstilo(), carpeta.ruta() + "/Styles/WinXP.Luna.qss");
+    EXPECT_EQ(skin->HojaEstilo(), QDir::toNativeSeparators(carpeta.ruta() + "/Styles/WinXP.Luna.qss"));
     // The same user on another database keeps the default skin.
     gDB().gDBName = "OTRA";
     ModGlobal::AplicaSkin(&ventana);

@@ -1,4 +1,5 @@
 #include "widgets/clogo.h"
+#include "comun/comun.h"
 
 #include <QApplication>
 #include <QImage>
@@ -117,6 +118,7 @@ TEST(cLogo, ElMismoColorNoRepinta) {
 }
 
 TEST(cLogo, TituloLeidoHaciaArriba) {
+    if (kv::prueba::BajoWine()) GTEST_SKIP() << "Wine's substitute fonts place the text otherwise than a desktop's";
     QImage img = Imagen(60, 300);
     cLogo logo;
     logo.StartColor(Blanco);

@@ -37,6 +37,7 @@ protected:
 };
 
 TEST_F(FrmDirPrueba, ControlesYCarga) {
+    if (prueba::BajoWine()) GTEST_SKIP() << "Wine gives drive letters in either case and no volume labels";
     FrmDir f;
     EXPECT_EQ(f.windowTitle(), "Seleccione un directorio");
     EXPECT_EQ(f.CmdAceptar->text(), "&Aceptar");
@@ -75,6 +76,7 @@ TEST(FrmDir, RaizDeLaUnidad) {
 }
 
 TEST_F(FrmDirPrueba, UnidadConEtiquetaAbreSuRaiz) {
+    if (prueba::BajoWine()) GTEST_SKIP() << "Wine gives drive letters in either case and no volume labels";
     FrmDir f;
     EligeUnidad(f, carpeta.ruta() + " [DATOS]");
     EXPECT_EQ(f.Dir1->Path(), Nativa());
@@ -88,6 +90,7 @@ TEST_F(FrmDirPrueba, UnidadConEtiquetaAbreSuRaiz) {
 }
 
 TEST_F(FrmDirPrueba, ElArbolCambiaLaEtiqueta) {
+    if (prueba::BajoWine()) GTEST_SKIP() << "Wine gives drive letters in either case and no volume labels";
     FrmDir f;
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
@@ -110,6 +113,7 @@ TEST_F(FrmDirPrueba, ElArbolCambiaLaEtiqueta) {
 }
 
 TEST_F(FrmDirPrueba, UnidadQueNoEstaNoCambiaNada) {
+    if (prueba::BajoWine()) GTEST_SKIP() << "Wine gives drive letters in either case and no volume labels";
     FrmDir f;
     EligeUnidad(f, carpeta.ruta());
     EligeUnidad(f, carpeta.archivo("no existe") + " [PERDIDA]");

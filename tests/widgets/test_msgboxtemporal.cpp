@@ -203,6 +203,18 @@ TEST(MsgBoxTemporal, AceptarDuranteLaEsperaOcultaYLaLlamadaDuraLaEspera) {
     EXPECT_EQ(vecesVisibleDespues, 0);
 }
 
+// Clicked before the platform got to activate the box (nothing processed since it was shown):
+// the wait still runs, so the call lasts it as when clicked later.
+TEST(FrmMsgBox, AceptarAntesDeActivarseIgualEspera) {
+    RelojPrueba reloj(100);
+    FrmMsgBox f;
+    f.Espera = 2;
+    f.show();
+    f.CmdAceptar_Click();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(f.EsperaEnCurso());
+}
+
 TEST(MsgBoxTemporal, AceptarConElRelojVerdaderoEsperaIgual) {
     QElapsedTimer medido;
     qint64 alAceptar = -1;

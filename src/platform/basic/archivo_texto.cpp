@@ -160,4 +160,17 @@ void ArchivoTexto::CierraSinError() noexcept {
     }
 }
 
+void EscribeArchivoUtf16(const QString& ruta, const QStringList& lineas) {
+    QByteArray bytes("\xFF\xFE", 2);
+    for (const QString& l : lineas) {
+        const QString linea = l + QStringLiteral("\r\n");
+        for (const QChar c : linea) bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    }
+    QFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw ErrorApertura(ruta, f.errorString());
+    const bool escrito = f.write(bytes) == bytes.size() && f.flush();
+    f.close();
+    if (!escrito) throw ErrorVB(errores::ErrorES, QStringLiteral("Error de E/S en el dispositivo"), ruta);
+}
+
 }  // namespace kv

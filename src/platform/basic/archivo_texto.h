@@ -21,6 +21,11 @@ QString DeWindows1252(const QByteArray& bytes);
 // without its end is kept. Error 53 when the file does not exist, 75 when it cannot be read.
 QStringList LeeLineasAnsi(const QString& ruta);
 
+// A text file in UTF-16 (little-endian, with its byte-order mark), CR LF after every line,
+// replacing the file: the form in which Windows' own tools read an XML file that declares
+// "UTF-16". Errors as ArchivoTexto's (76, 75, 57).
+void EscribeArchivoUtf16(const QString& ruta, const QStringList& lineas);
+
 enum class ModoArchivo { Reemplaza, Agrega };
 
 class ArchivoTexto {

@@ -1,7 +1,8 @@
 #pragma once
-// Where the program keeps its files. Windows keeps them beside the executable; here the
-// program folder for data files is $KV_DATOS when set, else the executable's folder when
-// writable, else ~/.local/share/kv_Tervaloquindrex/.
+// Where the program keeps its files: the program folder for data files is $KV_DATOS when set,
+// else the executable's folder when it can be written, else the user's own folder:
+// %LOCALAPPDATA%\kv_Tervaloquindrex on Windows, ~/.local/share/kv_Tervaloquindrex/ elsewhere.
+// On Windows every folder given here is in native form (backslashes), the form the user sees.
 #include <QString>
 
 namespace kv {
@@ -16,7 +17,7 @@ QString CarpetaPrograma();
 void EstableceCarpetaPrograma(const QString& carpeta);
 // The temporary folder: TEMP, then TMP, then the system's; without a trailing separator.
 QString CarpetaTemporal();
-// Joins a folder and a file name with one separator.
+// Joins a folder and a file name with one separator (the native one).
 QString Ruta(const QString& carpeta, const QString& nombre);
 
 }  // namespace kv

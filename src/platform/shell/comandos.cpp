@@ -3,9 +3,14 @@
 #include "platform/basic/archivo_texto.h"
 #include "platform/basic/error_vb.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <algorithm>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace kv {
 
@@ -62,6 +67,22 @@ QString TraduceCopy(const QStringList& palabras, bool& textoUsado) {
            CitaSh(destino + QStringLiteral(".kvtmp"));
 }
 
+#ifdef Q_OS_WIN
+// The interpreter gets the file's native path (with "/" its copy copies nothing) and runs
+// minimised, not in front of the user's window.
+void IniciaInterpreteMinimizado(QProcess& proceso, const QString& archivo) {
+    proceso.setProgram(QStringLiteral("cmd.exe"));
+    // Nobody answers a command that asks (copy's "Overwrite?"): it reads the end at once.
+    proceso.setStandardInputFile(QProcess::nullDevice());
+    proceso.setNativeArguments(QStringLiteral("/c \"") + QDir::toNativeSeparators(archivo) + QLatin1Char('"'));
+    proceso.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* a) {
+        a->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
+        a->startupInfo->wShowWindow = SW_SHOWMINNOACTIVE;
+    });
+    proceso.start();
+}
+#endif
+
 qintptr EjecutorPorDefecto(const QString& archivo, const std::function<void()>& cede) {
     const QFileInfo info(archivo);
     if (!info.isFile())
@@ -72,7 +93,7 @@ qintptr EjecutorPorDefecto(const QString& archivo, const std::function<void()>& 
     proceso.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     proceso.setStandardOutputFile(QProcess::nullDevice());
 #ifdef Q_OS_WIN
-    proceso.start(QStringLiteral("cmd.exe"), {QStringLiteral("/c"), info.absoluteFilePath()});
+    IniciaInterpreteMinimizado(proceso, info.absoluteFilePath());
 #else
     proceso.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), TraduceComandos(LeeLineasAnsi(archivo))});
 #endif
@@ -172,8 +193,14 @@ QString CitaRutaComando(const QString& ruta) {
     // Besides the blank, these would split the word or start another command (a file named
     // "a&b.txt" must not run "b.txt"); "+" and "," would join or separate copy's sources.
     static const QString especiales = QStringLiteral(" &|<>^()+,;=");
-    const bool cita = std::any_of(ruta.begin(), ruta.end(), [](QChar c) { return especiales.contains(c); });
-    return cita ? QLatin1Char('"') + ruta + QLatin1Char('"') : ruta;
+#ifdef Q_OS_WIN
+    // The interpreter's commands take only native paths: copy with "/" copies nothing.
+    const QString palabra = QDir::toNativeSeparators(ruta);
+#else
+    const QString& palabra = ruta;
+#endif
+    const bool cita = std::any_of(palabra.begin(), palabra.end(), [](QChar c) { return especiales.contains(c); });
+    return cita ? QLatin1Char('"') + palabra + QLatin1Char('"') : palabra;
 }
 
 QString CitaComponentesRuta(const QString& ruta) {

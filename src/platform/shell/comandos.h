@@ -45,6 +45,7 @@ QStringList PalabrasComando(const QString& linea);
 // A path as one word of a command line: between double quotes when it holds a blank or a
 // character the interpreter would act on, else unchanged. A quoted path holding a blank is
 // quoted again, as the interpreter's callers have always done.
+// On Windows the path is given in native form.
 QString CitaRutaComando(const QString& ruta);
 // A path whose components holding a blank are put between double quotes, each followed by
 // its separator ("/" or "\"); the text after the last separator stays as it is.

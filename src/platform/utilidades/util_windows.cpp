@@ -3,13 +3,17 @@
 #include "platform/basic/carpetas.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSysInfo>
 #include <QUrl>
 #include <cstdio>
 
-#ifdef Q_OS_UNIX
+#ifdef _WIN32
+#include <windows.h>
+#include <shellapi.h>
+#else
 #include <pwd.h>
 #include <unistd.h>
 #endif
@@ -18,16 +22,44 @@ namespace kv {
 
 namespace {
 
-bool AbreConEscritorio(const QString& archivo, const QString&) {
+#ifdef _WIN32
+// The shell's own verb ("open" when none is given) on the document, as the user's double
+// click would; its value above 32 when it worked, else the shell's error code.
+int AbreConShell(const QString& archivo, const QString& verbo) {
+    const std::wstring v = (verbo.trimmed().isEmpty() ? QStringLiteral("open") : verbo.trimmed()).toStdWString();
+    const std::wstring a = QDir::toNativeSeparators(archivo).toStdWString();
+    return static_cast<int>(reinterpret_cast<qintptr>(
+        ShellExecuteW(nullptr, v.c_str(), a.c_str(), nullptr, nullptr, SW_SHOWNORMAL)));
+}
+
+// The name of the user the program runs as, from the system when no variable gives it.
+QString UsuarioSistema() {
+    wchar_t nombre[257];
+    DWORD largo = sizeof nombre / sizeof nombre[0];
+    if (!GetUserNameW(nombre, &largo) || largo == 0) return {};
+    return QString::fromWCharArray(nombre, static_cast<qsizetype>(largo) - 1);  // largo counts the final zero
+}
+#else
+int AbreConShell(const QString& archivo, const QString&) {
+    const QUrl url = QFileInfo::exists(archivo) ? QUrl::fromLocalFile(QFileInfo(archivo).absoluteFilePath())
+                                                : QUrl::fromUserInput(archivo);
+    return QDesktopServices::openUrl(url) ? 33 : 2;
+}
+
+QString UsuarioSistema() {
+    if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name) return QString::fromLocal8Bit(pw->pw_name);
+    return {};
+}
+#endif
+
+int AbreConEscritorio(const QString& archivo, const QString& verbo) {
     // Without a screen (tests, the scheduled run) there is no one to show the document to.
     if (QGuiApplication::platformName() == QLatin1String("offscreen") ||
         QGuiApplication::platformName() == QLatin1String("minimal")) {
         std::fprintf(stderr, "EjecutaShell sin pantalla: %s\n", archivo.toLocal8Bit().constData());
-        return false;
+        return 2;
     }
-    const QUrl url = QFileInfo::exists(archivo) ? QUrl::fromLocalFile(QFileInfo(archivo).absoluteFilePath())
-                                                : QUrl::fromUserInput(archivo);
-    return QDesktopServices::openUrl(url);
+    return AbreConShell(archivo, verbo);
 }
 
 }  // namespace
@@ -48,10 +80,7 @@ QString UtilWindows::UsuarioWindows() const {
         const QString v = qEnvironmentVariable(variable);
         if (!v.isEmpty()) return v;
     }
-#ifdef Q_OS_UNIX
-    if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name) return QString::fromLocal8Bit(pw->pw_name);
-#endif
-    return {};
+    return UsuarioSistema();
 }
 
 QString UtilWindows::CarpetaTemporal() const { return kv::CarpetaTemporal(); }
@@ -60,8 +89,8 @@ int UtilWindows::EjecutaShell(qintptr, const QString& verbo, const QString& arch
                               const QString&, int) {
     QString ruta = archivo.trimmed();
     if (ruta.size() >= 2 && ruta.startsWith('"') && ruta.endsWith('"')) ruta = ruta.mid(1, ruta.size() - 2);
-    const bool abierto = abridor_ ? abridor_(ruta, verbo) : AbreConEscritorio(ruta, verbo);
-    return abierto ? 33 : 2;
+    if (abridor_) return abridor_(ruta, verbo) ? 33 : 2;
+    return AbreConEscritorio(ruta, verbo);
 }
 
 UtilWindows::Abridor UtilWindows::EstableceAbridor(Abridor abridor) {

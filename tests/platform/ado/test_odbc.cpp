@@ -1,44 +1,76 @@
 // The ODBC engine through the real unixODBC driver manager: the SQLite3 ODBC driver for
 // statements, rows, types, errors and transactions; FreeTDS against a closed port for a
 // connection that is refused.
+#ifdef _WIN32
+#include <winsock2.h>  // before windows.h, which odbc_base.h brings
+#endif
+
 #include "comun/comun.h"
 #include "comun/variable_entorno.h"
 #include "platform/ado/motor.h"
+#include "platform/ado/odbc/odbc_base.h"
 
+#include <QDir>
 #include <QFileInfo>
+#ifndef _WIN32
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <sql.h>
-#include <sqlext.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 namespace kv::ado {
 namespace {
 
 using prueba::VariableEntorno;
 
-// The driver's name when the driver manager has it registered, else its library's path.
+// The driver's name when the driver manager has it registered, else its library's path. Under
+// Wine the driver manager is the host's, reached through Windows' ODBC, and so are the drivers.
 QString DriverODBC(const QString& nombre, const char* biblioteca) {
-    SQLHENV env = SQL_NULL_HANDLE;
-    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
-    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    SQLCHAR desc[256], attrs[1024];
-    SQLSMALLINT l1 = 0, l2 = 0;
-    bool registrado = false;
-    for (SQLUSMALLINT dir = SQL_FETCH_FIRST;
-         SQLDrivers(env, dir, desc, sizeof desc, &l1, attrs, sizeof attrs, &l2) == SQL_SUCCESS; dir = SQL_FETCH_NEXT)
-        registrado = registrado || nombre == QString::fromUtf8(reinterpret_cast<char*>(desc));
-    SQLFreeHandle(SQL_HANDLE_ENV, env);
-    if (registrado) return nombre;
+    if (odbc::DriversInstalados().contains(nombre)) return nombre;
     for (const char* carpeta : {"/usr/lib/x86_64-linux-gnu/odbc/", "/usr/lib/aarch64-linux-gnu/odbc/", "/usr/lib/odbc/"})
         if (QFileInfo::exists(QLatin1String(carpeta) + QLatin1String(biblioteca)))
             return QLatin1String(carpeta) + QLatin1String(biblioteca);
     return {};
 }
 
+// The path of a file as the driver must be given it: under Wine the driver runs on the host and
+// opens host paths; elsewhere the path itself.
+QString RutaParaDriver(const QString& ruta) {
+#ifdef _WIN32
+    using Convierte = char*(__cdecl*)(const wchar_t*);
+    const auto convierte = reinterpret_cast<Convierte>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (convierte) {
+        const std::wstring nativa = QDir::toNativeSeparators(ruta).toStdWString();
+        if (char* anfitrion = convierte(nativa.c_str())) {
+            const QString r = QString::fromLocal8Bit(anfitrion);
+            HeapFree(GetProcessHeap(), 0, anfitrion);
+            return r;
+        }
+    }
+    return QDir::toNativeSeparators(ruta);
+#else
+    return ruta;
+#endif
+}
+
 // A port of 127.0.0.1 that nothing listens on: bound by us, then closed.
 int PuertoCerrado() {
+#ifdef _WIN32
+    WSADATA datos;
+    if (WSAStartup(MAKEWORD(2, 2), &datos) != 0) return 0;
+    const SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int largo = sizeof a;
+    const bool ok = s != INVALID_SOCKET && bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+                    getsockname(s, reinterpret_cast<sockaddr*>(&a), &largo) == 0;
+    if (s != INVALID_SOCKET) closesocket(s);
+    WSACleanup();
+    return ok ? ntohs(a.sin_port) : 0;
+#else
     const int s = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -49,6 +81,7 @@ int PuertoCerrado() {
         return 0;
     close(s);
     return ntohs(a.sin_port);
+#endif
 }
 
 // A database file reached through the SQLite3 ODBC driver, as if it were a server.
@@ -58,7 +91,7 @@ protected:
         const QString driver = DriverODBC(QStringLiteral("SQLite3"), "libsqlite3odbc.so");
         if (driver.isEmpty()) GTEST_SKIP() << "the SQLite3 ODBC driver is not installed";
         entorno_.emplace("KV_ODBC_DRIVER", driver);
-        archivo = carpeta.archivo(QStringLiteral("empresa.db"));
+        archivo = RutaParaDriver(carpeta.archivo(QStringLiteral("empresa.db")));
         cn.Open(Cadena());
         for (const char* sql : {
                  "CREATE TABLE MV (id INTEGER PRIMARY KEY, nombre VARCHAR(30) NOT NULL, tasa DOUBLE, "

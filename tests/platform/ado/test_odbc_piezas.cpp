@@ -38,13 +38,40 @@ TEST(CadenaODBC, TraduceLaCadenaDeADO) {
         {{}, QStringLiteral("Oracle 19 ODBC driver"), "Provider=OraOLEDB.Oracle.1;Data Source=ORCL;User Id=u;Password=p;", "",
          "", "DRIVER={Oracle 19 ODBC driver};DBQ=ORCL;UID=u;PWD=p;"},
     };
+#ifdef _WIN32
+    // Windows has no FreeTDS by default (see the test below): named here.
+    const std::optional<QString> porDefecto = QStringLiteral("FreeTDS");
+#else
+    const std::optional<QString> porDefecto;
+#endif
     for (const Caso& c : casos) {
-        VariableEntorno d("KV_ODBC_DRIVER", c.driver), o("KV_ODBC_DRIVER_ORACLE", c.driverOracle);
+        VariableEntorno d("KV_ODBC_DRIVER", c.driver ? c.driver : porDefecto), o("KV_ODBC_DRIVER_ORACLE", c.driverOracle);
         const CadenaODBC r = ArmaCadena(ParametrosConexion::Lee(QString::fromUtf8(c.cadena)),
                                         QString::fromUtf8(c.usuario), QString::fromUtf8(c.clave));
         EXPECT_EQ(r.texto, QString::fromUtf8(c.esperada)) << c.cadena;
         EXPECT_TRUE(r.error.isEmpty()) << c.cadena;
     }
+}
+
+// A Windows workstation's SQL Server driver: Microsoft's ODBC driver 17 before 18 (which
+// refuses self-made certificates), then older ones, and "SQL Server" when it has nothing else.
+TEST(CadenaODBC, DriverDeSQLServerEnWindows) {
+    const std::pair<QStringList, const char*> casos[] = {
+        {{}, "SQL Server"},
+        {{"SQLite3", "SQL Server"}, "SQL Server"},
+        {{"SQL Server", "SQL Server Native Client 11.0"}, "SQL Server Native Client 11.0"},
+        {{"ODBC Driver 18 for SQL Server", "ODBC Driver 17 for SQL Server", "SQL Server"}, "ODBC Driver 17 for SQL Server"},
+        {{"odbc driver 18 for sql server", "SQL Server Native Client 11.0"}, "ODBC Driver 18 for SQL Server"},
+    };
+    for (const auto& [instalados, esperado] : casos)
+        EXPECT_EQ(DriverSQLServerWindows(instalados), QLatin1String(esperado)) << instalados.join(',').toStdString();
+#ifdef _WIN32
+    // With no variable, the driver chosen among the installed ones, the port after a comma.
+    VariableEntorno d("KV_ODBC_DRIVER", std::nullopt);
+    const CadenaODBC r = ArmaCadena(ParametrosConexion::Lee(QStringLiteral("PROVIDER=SQLOLEDB;Server=srv:1500;Database=E;")), {}, {});
+    EXPECT_EQ(r.driver, DriverSQLServerWindows(DriversInstalados()));
+    EXPECT_TRUE(r.texto.contains(QStringLiteral(";SERVER=srv,1500;"))) << r.texto.toStdString();
+#endif
 }
 
 TEST(CadenaODBC, SinServidorNiDriverOracleDiceQueFalta) {

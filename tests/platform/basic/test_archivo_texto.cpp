@@ -5,8 +5,10 @@
 #include <QDir>
 #include <QFile>
 
+#ifndef _WIN32
 #include <sched.h>
 #include <sys/mount.h>
+#endif
 
 namespace kv {
 namespace {
@@ -73,6 +75,9 @@ TEST_F(ArchivoTextoTest, FallasDeAperturaYEscrituraSonErroresDelRuntime) {
 // back and the file ends with the last whole one; the buffered lines before it are on disk;
 // error 57. Needs a private mount (root); skipped without one.
 TEST_F(ArchivoTextoTest, UnaLineaEnteraONadaEnUnDiscoLleno) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a small file system of its own is a Linux mount";
+#else
     const QString llena = carpeta.archivo("llena");
     ASSERT_TRUE(QDir().mkpath(llena));
     if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
@@ -97,6 +102,26 @@ TEST_F(ArchivoTextoTest, UnaLineaEnteraONadaEnUnDiscoLleno) {
     EXPECT_EQ(enteras, (4096 - 8) / 101);
     EXPECT_EQ(bytes, QByteArray("titulo\r\n") + (QByteArray(99, 'x') + "\r\n").repeated(enteras));
     umount2(QFile::encodeName(llena).constData(), MNT_DETACH);
+#endif
+}
+
+// UTF-16 little-endian after its mark, each line ended by CR LF, replacing what was there; a
+// character outside the BMP stays its pair of surrogates. Failing to open is the runtime's error.
+TEST_F(ArchivoTextoTest, Utf16ConMarcaYCRLF) {
+    const QString ruta = carpeta.Escribe("tarea.xml", QByteArray(300, 'x'));
+    EscribeArchivoUtf16(ruta, {QStringLiteral("<a>Año €</a>"), QString(), QStringLiteral("\U0001F600")});
+    const QByteArray esperado("\xFF\xFE<\0a\0>\0A\0\xF1\0o\0 \0\xAC\x20<\0/\0a\0>\0\r\0\n\0"
+                              "\r\0\n\0"
+                              "\x3D\xD8\x00\xDE\r\0\n\0",
+                              42);
+    EXPECT_EQ(carpeta.Lee("tarea.xml"), esperado);
+    try {
+        EscribeArchivoUtf16(carpeta.archivo("no/existe/tarea.xml"), {QStringLiteral("x")});
+        FAIL() << "escribió en una carpeta inexistente";
+    } catch (const ErrorVB& e) {
+        EXPECT_EQ(e.Number, errores::RutaNoEncontrada);
+    }
+    EXPECT_THROW(EscribeArchivoUtf16(carpeta.ruta(), {QStringLiteral("x")}), ErrorVB);
 }
 
 // One byte for each character the text holds: a pair of surrogates is one character, and what

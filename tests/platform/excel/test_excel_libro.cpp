@@ -73,6 +73,36 @@ TEST_F(LibroXlsx, GuardaValoresFormatosYFormulas) {
     EXPECT_TRUE(LectorXlsx::Partes(ruta).contains(QStringLiteral("xl/worksheets/sheet2.xml")));
 }
 
+// The tests' own zip reader: a workbook's parts come back whole; what is not a zip, or is cut
+// short, or lacks the part, gives nothing (a test then fails on the missing cells).
+TEST_F(LibroXlsx, ElLectorDeZipNoInventaPartes) {
+    Libro libro(1);
+    libro.ActiveSheet().Cells(1, 1).Value(QStringLiteral("uno"));
+    const QString ruta = carpeta.archivo(QStringLiteral("libro.xlsx"));
+    QString error;
+    ASSERT_TRUE(libro.SaveAs(ruta, &error)) << error.toStdString();
+    const QByteArray bytes = carpeta.Lee(QStringLiteral("libro.xlsx"));
+    EXPECT_TRUE(NombresZip(ruta).contains(QStringLiteral("xl/workbook.xml")));
+    EXPECT_TRUE(MiembroZip(ruta, QStringLiteral("xl/workbook.xml")).trimmed().endsWith("</workbook>"));
+    EXPECT_TRUE(MiembroZip(ruta, QStringLiteral("xl/no_esta.xml")).isEmpty());
+    const struct {
+        const char* nombre;
+        QByteArray contenido;
+    } danados[] = {
+        {"vacio.xlsx", {}},
+        {"texto.xlsx", "no es un zip\r\n"},
+        {"cortado.xlsx", bytes.left(bytes.size() / 2)},
+        {"sin_final.xlsx", bytes.left(bytes.size() - 10)},
+    };
+    for (const auto& d : danados) {
+        const QString r = carpeta.Escribe(QString::fromLatin1(d.nombre), d.contenido);
+        EXPECT_TRUE(NombresZip(r).isEmpty()) << d.nombre;
+        EXPECT_TRUE(MiembroZip(r, QStringLiteral("xl/workbook.xml")).isEmpty()) << d.nombre;
+        EXPECT_FALSE(LectorXlsx(r).Existe()) << d.nombre;
+    }
+    EXPECT_TRUE(NombresZip(carpeta.archivo(QStringLiteral("no_existe.xlsx"))).isEmpty());
+}
+
 TEST_F(LibroXlsx, AutoAjusteMideElTextoMasLargo) {
     Libro libro(1);
     Hoja& h = libro.ActiveSheet();

@@ -9,7 +9,6 @@
 #include "platform/excel/xlsx_comun.h"
 
 #include <QFile>
-#include <QProcess>
 
 namespace kv::prueba {
 namespace {
@@ -276,10 +275,7 @@ TEST_F(LibroContinuoXlsx, DoscientasMilFilasSinQueCrezcaLaMemoria) {
     EXPECT_LT(mb, 40.0);
 #endif
 
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), ruta, QStringLiteral("xl/worksheets/sheet1.xml")});
-    ASSERT_TRUE(unzip.waitForFinished(120000));
-    const QByteArray hoja = unzip.readAllStandardOutput();
+    const QByteArray hoja = MiembroZip(ruta, QStringLiteral("xl/worksheets/sheet1.xml"));
     EXPECT_TRUE(hoja.contains("<c r=\"J200000\"")) << "sin la última fila";
     // Measured over every row: the longest amount, "1.258,75" of row 999, has 8 characters,
     // which the file widens by the cell's padding.

@@ -75,6 +75,10 @@ TEST_F(Comandos, CopyUneEnModoTextoYCopiaUnaSolaFuenteEntera) {
 }
 
 TEST_F(Comandos, UnaFuenteQueFaltaNoDejaDestinoNiRestos) {
+#ifdef _WIN32
+    GTEST_SKIP() << "this is the stand-in for Windows' copy; Windows' own writes what it found (the merge checks "
+                    "its sources before it runs)";
+#endif
     Escribe(QStringLiteral("a.txt"), "uno");
     const QString cmd = carpeta.archivo(QStringLiteral("UNIR.CMD"));
     EscribeArchivoComandos(cmd, {QStringLiteral("copy ") + carpeta.archivo(QStringLiteral("a.txt")) + QStringLiteral(" + ") +

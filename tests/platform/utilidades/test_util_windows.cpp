@@ -3,6 +3,7 @@
 
 #include "comun/comun.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -30,7 +31,7 @@ TEST(UtilWindows, NamesOfTheComputerAndTheUser) {
 class UtilWindowsCarpeta : public prueba::ConCarpeta {};
 
 TEST_F(UtilWindowsCarpeta, CarpetaTemporalIsTEMP) {
-    EXPECT_EQ(UtilWin().CarpetaTemporal(), carpeta.ruta());
+    EXPECT_EQ(UtilWin().CarpetaTemporal(), QDir::toNativeSeparators(carpeta.ruta()));
 }
 
 TEST(UtilWindows, EjecutaShellGoesToTheOpener) {

@@ -26,6 +26,17 @@ QString Driver(const QString& nombre) {
 
 }  // namespace
 
+QString DriverSQLServerWindows(const QStringList& instalados) {
+    // Driver 18 encrypts by default and refuses a server's self-made certificate, which the
+    // suite's servers mostly have: 17 comes before it.
+    static const char* const preferidos[] = {"ODBC Driver 17 for SQL Server", "ODBC Driver 18 for SQL Server",
+                                             "ODBC Driver 13 for SQL Server", "SQL Server Native Client 11.0",
+                                             "SQL Server Native Client 10.0"};
+    for (const char* d : preferidos)
+        if (instalados.contains(QLatin1String(d), Qt::CaseInsensitive)) return QLatin1String(d);
+    return QStringLiteral("SQL Server");
+}
+
 CadenaODBC ArmaCadena(const ParametrosConexion& p, const QString& usuario, const QString& clave) {
     CadenaODBC c;
     const QString usr = !usuario.isEmpty() ? usuario : Primero(p, {"UID", "USER ID", "USER"});
@@ -45,7 +56,11 @@ CadenaODBC ArmaCadena(const ParametrosConexion& p, const QString& usuario, const
         return c;
     }
     c.driver = qEnvironmentVariable("KV_ODBC_DRIVER").trimmed();
+#ifdef _WIN32
+    if (c.driver.isEmpty()) c.driver = DriverSQLServerWindows(DriversInstalados());
+#else
     if (c.driver.isEmpty()) c.driver = QStringLiteral("FreeTDS");
+#endif
     c.servidor = Primero(p, {"SERVER", "DATA SOURCE", "ADDRESS"}).trimmed();
     c.base = Primero(p, {"DATABASE", "INITIAL CATALOG"}).trimmed();
     if (c.servidor.isEmpty()) {

@@ -11,7 +11,13 @@ struct CadenaODBC {
     QString driver, servidor, base;
 };
 
-// SQLOLEDB: the SQL Server driver named by KV_ODBC_DRIVER (FreeTDS when unset), a server
+// The SQL Server driver of a Windows workstation among its installed ones: Microsoft's ODBC
+// drivers (17 before 18, which refuses self-made certificates), then the Native Client, then
+// "SQL Server", which every Windows has.
+QString DriverSQLServerWindows(const QStringList& instalados);
+
+// SQLOLEDB: the SQL Server driver named by KV_ODBC_DRIVER (when unset, FreeTDS; on Windows the
+// one DriverSQLServerWindows picks among the installed drivers), a server
 // "host:port" or "host,port" reaching that port. OraOLEDB: the driver named by
 // KV_ODBC_DRIVER_ORACLE on the Data Source. A user or password given to Open wins over
 // the string's own.

@@ -3,6 +3,10 @@
 // code for each column.
 #include "platform/ado/tabla_datos.h"
 
+// Windows' ODBC headers use its types without including them.
+#ifdef _WIN32
+#include <windows.h>
+#endif
 #include <sql.h>
 #include <sqlext.h>
 

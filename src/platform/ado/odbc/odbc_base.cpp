@@ -175,4 +175,20 @@ QString ValorAtributo(const QString& v) {
     return QLatin1Char('{') + s + QLatin1Char('}');
 }
 
+QStringList DriversInstalados() {
+    QStringList nombres;
+    SQLHANDLE h = SQL_NULL_HANDLE;
+    const auto ok = [](SQLRETURN r) { return r == SQL_SUCCESS || r == SQL_SUCCESS_WITH_INFO; };
+    if (!ok(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h))) return nombres;
+    const Manija env(SQL_HANDLE_ENV, h);
+    SQLSetEnvAttr(env.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLWCHAR nombre[256], atributos[1024];
+    SQLSMALLINT largo = 0, largoAtributos = 0;
+    for (SQLUSMALLINT dir = SQL_FETCH_FIRST; ok(SQLDriversW(env.get(), dir, nombre, 256, &largo, atributos, 1024,
+                                                            &largoAtributos));
+         dir = SQL_FETCH_NEXT)
+        nombres << DesdeWide(nombre, std::min<qsizetype>(largo, 255));
+    return nombres;
+}
+
 }  // namespace kv::ado::odbc

@@ -3,6 +3,10 @@
 // diagnostics of a handle turned into ADO Errors with SQL Server's native numbers.
 #include "platform/ado/ado.h"
 
+// Windows' ODBC headers use its types without including them.
+#ifdef _WIN32
+#include <windows.h>
+#endif
 #include <sql.h>
 #include <sqlext.h>
 
@@ -55,6 +59,9 @@ Error ErrorADO(Sistema sistema, const Diagnostico& d, bool conectado, const QStr
 qint64 NumeroADO(const QString& sqlState, qint64 nativoSQLServer);
 // The SQLSTATEs of a connection that is gone.
 bool EsConexionPerdida(const QString& sqlState);
+
+// The names of the drivers the driver manager has registered.
+QStringList DriversInstalados();
 
 // Every diagnostic record of a handle, in order.
 std::vector<Diagnostico> LeeDiagnosticos(SQLSMALLINT tipo, SQLHANDLE h);
