@@ -7,6 +7,7 @@
 #include "platform/utilidades/utilidades.h"
 #include "startup/modglobal.h"
 #include "startup/modglobal_errores.h"
+#include "widgets/fila_etiquetada.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -19,12 +20,6 @@
 namespace kv {
 
 namespace {
-
-QLabel* Etiqueta(const QString& texto, QWidget* padre) {
-    auto* l = new QLabel(texto, padre);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return l;
-}
 
 QPushButton* Boton(const QString& nombre, const QString& texto, QWidget* padre) {
     auto* b = new QPushButton(texto, padre);
@@ -88,12 +83,8 @@ void frmAcceso::ArmaControles() {
                                                 {QStringLiteral("Base de datos"), TxtDbName},
                                                 {QStringLiteral("Servidor"), TxtServidor}};
     int fila = 0;
-    for (const auto& [texto, control] : filas) {
-        campos->addWidget(Etiqueta(texto, this), fila, 0);
-        campos->addWidget(control, fila++, 1, 1, 2);
-    }
-    campos->addWidget(Etiqueta(QStringLiteral("Plataforma"), this), fila, 0);
-    campos->addWidget(CboPlataformaDB, fila, 1);
+    for (const auto& [texto, control] : filas) FilaEtiquetada(*campos, fila++, texto, control, 2);
+    FilaEtiquetada(*campos, fila, QStringLiteral("Plataforma"), CboPlataformaDB);
     campos->addWidget(TxtPuerto, fila, 2);
     campos->setColumnStretch(1, 1);
     // Every hint is read whole: the boxes are at least as wide as the longest one.

@@ -9,6 +9,7 @@
 #include "platform/utilidades/util_windows.h"
 #include "platform/utilidades/utilidades.h"
 #include "startup/modglobal_ventanas.h"
+#include "widgets/fila_etiquetada.h"
 
 #include <QGridLayout>
 #include <cmath>
@@ -37,18 +38,12 @@ CAsientos::CAsientos(QWidget* padre) : VentanaAsientos(padre) {
     txtfields[2]->setProperty(PropiedadTipo, QString::fromLatin1(tipo_campo::Numero));
     txtfields[3]->setProperty(PropiedadTipo, QString::fromLatin1(tipo_campo::Importe));
 
-    auto* etiquetaPeriodo = new QLabel(QStringLiteral("Ejercicio "), this);
-    etiquetaPeriodo->hide();
-    txtfields[0]->hide();
     auto* grilla = new QGridLayout;
-    grilla->addWidget(etiquetaPeriodo, 0, 0);
-    grilla->addWidget(txtfields[0], 0, 1);
-    grilla->addWidget(new QLabel(QStringLiteral("Año"), this), 1, 0);
-    grilla->addWidget(txtfields[2], 1, 1);
-    grilla->addWidget(new QLabel(QStringLiteral("Mes"), this), 2, 0);
-    grilla->addWidget(txtfields[1], 2, 1);
-    grilla->addWidget(new QLabel(QStringLiteral("Omitir Dif < a:"), this), 3, 0);
-    grilla->addWidget(txtfields[3], 3, 1);
+    FilaEtiquetada(*grilla, 0, QStringLiteral("Ejercicio "), txtfields[0])->hide();
+    txtfields[0]->hide();
+    FilaEtiquetada(*grilla, 1, QStringLiteral("Año"), txtfields[2]);
+    FilaEtiquetada(*grilla, 2, QStringLiteral("Mes"), txtfields[1]);
+    FilaEtiquetada(*grilla, 3, QStringLiteral("Omitir Dif < a:"), txtfields[3]);
 
     auto* instruccion = new QLabel(
         QStringLiteral("Ingrese el Año a Controlar, si desea ver un mes en particular, complete el campo Mes."), this);

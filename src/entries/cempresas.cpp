@@ -10,6 +10,7 @@
 #include "startup/modglobal.h"
 #include "startup/modglobal_niveles.h"
 #include "startup/modglobal_ventanas.h"
+#include "widgets/fila_etiquetada.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -59,9 +60,7 @@ CEmpresas::CEmpresas(QWidget* padre)
         caja->installEventFilter(this);
         Carga().Atiende(caja);
         txtfields[i] = caja;
-        QGridLayout* g = grillas[d.marco];
-        g->addWidget(new QLabel(QString::fromLatin1(d.etiqueta), marco), filas[d.marco], 0);
-        g->addWidget(caja, filas[d.marco]++, 1);
+        FilaEtiquetada(*grillas[d.marco], filas[d.marco]++, QString::fromLatin1(d.etiqueta), caja);
     }
     RegistraCampos({txtfields.begin(), txtfields.end()});
     txtfields[0]->setProperty(PropiedadTipo, QString::fromLatin1(tipo_campo::Numero));

@@ -10,6 +10,7 @@
 #include "platform/utilidades/utilidades.h"
 #include "startup/modglobal.h"
 #include "startup/modglobal_ventanas.h"
+#include "widgets/fila_etiquetada.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -43,8 +44,7 @@ KV_AjusteDifBalanceo::KV_AjusteDifBalanceo(QWidget* padre) : VentanaAsientos(pad
         t->setProperty(PropiedadCampo, QString::fromLatin1(Campos[i]));
         t->installEventFilter(this);
         Carga().Atiende(t);
-        grilla->addWidget(new QLabel(QString::fromUtf8(Etiquetas[i]), this), fila, 0);
-        grilla->addWidget(t, fila, 1);
+        FilaEtiquetada(*grilla, fila, QString::fromUtf8(Etiquetas[i]), t);
         if (fila > 0) setTabOrder(txtfields[size_t(Orden[fila - 1])], t);
     }
     RegistraCampos({txtfields.begin(), txtfields.end()});

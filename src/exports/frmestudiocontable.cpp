@@ -18,12 +18,12 @@
 #include "startup/skin.h"
 #include "widgets/barra_estado.h"
 #include "widgets/fhocx.h"
+#include "widgets/fila_etiquetada.h"
 #include "widgets/frmdir.h"
 #include "widgets/progreso.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -74,8 +74,7 @@ void FrmEstudioContable::Construye() {
     auto* capa = new QGridLayout(this);
     int fila = 0;
     FhOcx1 = new FhOcx(this);
-    capa->addWidget(new QLabel(QStringLiteral("Periodo :"), this), fila, 0);
-    capa->addWidget(FhOcx1, fila++, 1, 1, 3);
+    FilaEtiquetada(*capa, fila++, QStringLiteral("Periodo :"), FhOcx1, 3);
 
     const auto campo = [this](int i, const char* nombreCampo, const char* tag) {
         auto* t = new QLineEdit(this);
@@ -93,11 +92,9 @@ void FrmEstudioContable::Construye() {
     campo(4, "UnidadNegocio", "V_ta_unidadnegocio");
 
     CmdBuscarCarpeta = new QPushButton(QStringLiteral("..."), this);
-    capa->addWidget(new QLabel(QStringLiteral("Carpeta  "), this), fila, 0);
-    capa->addWidget(txtfields[0], fila, 1, 1, 2);
+    FilaEtiquetada(*capa, fila, QStringLiteral("Carpeta  "), txtfields[0], 2);
     capa->addWidget(CmdBuscarCarpeta, fila++, 3);
-    capa->addWidget(new QLabel(QStringLiteral("Unidad de Negocio:"), this), fila, 0);
-    capa->addWidget(txtfields[4], fila++, 1);
+    FilaEtiquetada(*capa, fila++, QStringLiteral("Unidad de Negocio:"), txtfields[4]);
 
     auto* marco = new QGroupBox(this);
     auto* capaMarco = new QGridLayout(marco);
@@ -112,10 +109,8 @@ void FrmEstudioContable::Construye() {
     auto* tarea = new QGroupBox(QStringLiteral("Programar Tarea"), this);
     auto* capaTarea = new QGridLayout(tarea);
     capaTarea->addWidget(txtfields[1], 0, 0, 1, 2);
-    capaTarea->addWidget(new QLabel(QStringLiteral("Hora"), tarea), 1, 0);
-    capaTarea->addWidget(txtfields[2], 1, 1);
-    capaTarea->addWidget(new QLabel(QStringLiteral("Dia del Mes"), tarea), 2, 0);
-    capaTarea->addWidget(txtfields[3], 2, 1);
+    FilaEtiquetada(*capaTarea, 1, QStringLiteral("Hora"), txtfields[2]);
+    FilaEtiquetada(*capaTarea, 2, QStringLiteral("Dia del Mes"), txtfields[3]);
     CmdTarea = new QPushButton(QStringLiteral("&Programar Tarea"), tarea);
     capaTarea->addWidget(CmdTarea, 3, 0, 1, 2);
     auto* nota1 = new QLabel(QStringLiteral("Al pulsar \"Programar Tarea\" , el sistema intentará crear una tarea programada segun los datos especificados"), tarea);
@@ -373,12 +368,7 @@ void FrmEstudioContable::BuscarAyudaCampo() {
 void FrmEstudioContable::EjecutarTareaProg() { EjecutaConsolaTareas(); }
 
 bool FrmEstudioContable::EjecutarCmd(const QString& Archivo, QString& ErrDevuelto) {
-    const qintptr manejador = EjecutaArchivoComandos(Archivo, [] { QCoreApplication::processEvents(); });
-    if (manejador <= 32) {
-        ErrDevuelto = TextoErrorShell(manejador);
-        return false;
-    }
-    return true;
+    return CorreArchivoComandos(Archivo, ErrDevuelto);
 }
 
 QString FrmEstudioContable::saneaDirectorio(const QString& Ruta) { return CitaComponentesRuta(Ruta); }

@@ -60,9 +60,8 @@ public:
 
     // Opens the Task Scheduler console.
     static void EjecutarTareaProg();
-    // Runs a command file minimised and waits for its end, keeping the windows alive. False
-    // with the shell's error text in ErrDevuelto when its process could not be opened; a file
-    // that cannot be started at all raises ErrorVB.
+    // Runs a command file and waits for its end, keeping the windows alive: CorreArchivoComandos
+    // (platform/shell/comandos.h), which the merge window runs its copies with too.
     static bool EjecutarCmd(const QString& Archivo, QString& ErrDevuelto);
     // Puts every component of the path that holds a blank between double quotes.
     static QString saneaDirectorio(const QString& Ruta);

@@ -1,13 +1,13 @@
 #include "exports/frmunirarchivos.h"
 
 #include "controles/servicios_control.h"
-#include "exports/frmestudiocontable.h"
 #include "platform/basic/archivo_texto.h"
 #include "platform/basic/pasos.h"
 #include "platform/dialogos/dialogos.h"
 #include "platform/shell/comandos.h"
 #include "platform/utilidades/utilidades.h"
 #include "startup/modglobal.h"
+#include "widgets/fila_etiquetada.h"
 #include "widgets/frmdir.h"
 
 #include <QCloseEvent>
@@ -69,8 +69,7 @@ frmUnirArchivos::frmUnirArchivos(QWidget* padre) : VentanaBase(padre) {
         b->setAutoDefault(false);
         cmdBuscar[static_cast<size_t>(f.boton)] = b;
         connect(b, &QPushButton::clicked, this, [this, i = f.boton] { cmdBuscar_Click(i); });
-        capa->addWidget(new QLabel(QLatin1String(f.etiqueta), this), fila, 0);
-        capa->addWidget(f.campo, fila, 1);
+        FilaEtiquetada(*capa, fila, QLatin1String(f.etiqueta), f.campo);
         capa->addWidget(b, fila++, 2);
     }
     cmdUnir = new QPushButton(QStringLiteral("UNIR >>"), this);
@@ -191,7 +190,7 @@ void frmUnirArchivos::Une() {
              EscribeArchivoComandos(cmd, {QStringLiteral("copy ") + saneaDirectorio2(fuente1) + QStringLiteral(" + ") +
                                           saneaDirectorio2(fuente2) + QLatin1Char(' ') + saneaDirectorio2(salida)});
              QString error;
-             if (!FrmEstudioContable::EjecutarCmd(cmd, error)) {
+             if (!CorreArchivoComandos(cmd, error)) {
                  Dlg().MsgBox(error, estilo::OK, {});
                  return;
              }

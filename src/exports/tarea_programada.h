@@ -47,7 +47,8 @@ QStringList LineasTareaCmd(const QString& nombre, const QString& archivoXml);
 
 class RegistroTarea {
 public:
-    // The runner of command files (EjecutarCmd of the export window) and the timed notice.
+    // The runner of command files (CorreArchivoComandos, the export window's EjecutarCmd) and
+    // the timed notice.
     using Ejecutor = std::function<bool(const QString& archivo, QString& error)>;
     using Aviso = std::function<void(const QString& mensaje, const QString& titulo, int segundos)>;
 

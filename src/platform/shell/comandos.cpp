@@ -3,6 +3,7 @@
 #include "platform/basic/archivo_texto.h"
 #include "platform/basic/error_vb.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -125,6 +126,15 @@ void EscribeArchivoComandos(const QString& ruta, const QStringList& lineas) {
 qintptr EjecutaArchivoComandos(const QString& archivo, const std::function<void()>& cede) {
     const EjecutorComandos& e = EjecutorInstalado();
     return e ? e(archivo, cede) : EjecutorPorDefecto(archivo, cede);
+}
+
+bool CorreArchivoComandos(const QString& archivo, QString& error) {
+    const qintptr manejador = EjecutaArchivoComandos(archivo, [] { QCoreApplication::processEvents(); });
+    if (manejador <= 32) {
+        error = TextoErrorShell(manejador);
+        return false;
+    }
+    return true;
 }
 
 EjecutorComandos EstableceEjecutorComandos(EjecutorComandos ejecutor) {

@@ -22,6 +22,11 @@ void EscribeArchivoComandos(const QString& ruta, const QStringList& lineas);
 using EjecutorComandos = std::function<qintptr(const QString& archivo, const std::function<void()>& cede)>;
 
 qintptr EjecutaArchivoComandos(const QString& archivo, const std::function<void()>& cede);
+
+// Runs a command file the way the windows do: waits for its end with the event loop turning,
+// so that they stay alive. False, with the shell's error text in `error`, when its process
+// could not be opened; a file that cannot be started at all raises ErrorVB.
+bool CorreArchivoComandos(const QString& archivo, QString& error);
 // Waits until `proceso` has ended, calling `cede` between short waits.
 void EsperaFinProceso(QProcess& proceso, const std::function<void()>& cede);
 

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QThread>
+#include <QTimer>
 
 namespace kv::prueba {
 namespace {
@@ -133,6 +134,31 @@ TEST_F(Comandos, UnHijoQueTerminaEnSeguidaSeVeTerminadoAunqueElBucleLoRecoja) {
         }
     }
     EXPECT_EQ(carpeta.Lee(QStringLiteral("d.txt")), QByteArray("uno"));
+}
+
+// What the windows run their command files with: a handle of 32 or less is a process that did
+// not open, told by its text; above it the file ran. The event loop turns while it waits, and a
+// file that cannot be started at all still reaches the caller.
+TEST_F(Comandos, CorrerComoLasVentanasDaElTextoDelShellYMantieneVivoElBucle) {
+    const std::pair<qintptr, const char*> casos[] = {{0, "Error desconocido"}, {2, "Archivo no encontrado"},
+                                                     {32, "DLL no encontrada"}, {33, nullptr}, {4000, nullptr}};
+    for (const auto& [manejador, texto] : casos) {
+        SCOPED_TRACE(manejador);
+        bool atendido = false;
+        QTimer::singleShot(0, [&] { atendido = true; });
+        const auto previo = EstableceEjecutorComandos([m = manejador](const QString&, const std::function<void()>& cede) {
+            cede();
+            return m;
+        });
+        QString error = QStringLiteral("previo");
+        const bool corrio = CorreArchivoComandos(carpeta.archivo(QStringLiteral("X.CMD")), error);
+        EstableceEjecutorComandos(previo);
+        EXPECT_EQ(corrio, texto == nullptr);
+        EXPECT_EQ(error, texto ? QString::fromUtf8(texto) : QStringLiteral("previo"));
+        EXPECT_TRUE(atendido);
+    }
+    QString error;
+    EXPECT_THROW(CorreArchivoComandos(carpeta.archivo(QStringLiteral("NOHAY.CMD")), error), ErrorVB);
 }
 
 TEST(TextoErrorShell, TablaDeCodigos) {
