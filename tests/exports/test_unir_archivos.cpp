@@ -146,7 +146,7 @@ TEST_F(Unir, NombresQueLaLineaDeComandosNoLleva) {
     // Windows' interpreter reads the command file in the console's code page, not in the one
     // it is written in: a name outside ASCII does not reach copy, and the merge says it failed.
     EXPECT_FALSE(QFile::exists(carpeta.archivo(QStringLiteral("D/a\u00f1o.txt"))));
-    EXPECT_EQ(cajas.removeAll(QStringLiteral("No se pudo unir. Comuniquese con el encargado de sistemas")), 1);
+    EXPECT_EQ(cajas.removeIf([](const QString& c) { return c.startsWith(QStringLiteral("No se pudo unir a\u00f1o.txt: ")); }), 1);
 #else
     EXPECT_EQ(carpeta.Lee(QStringLiteral("D/a\u00f1o.txt")), QByteArray("1\r\n2\r\n\x1a"));
 #endif

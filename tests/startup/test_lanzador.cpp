@@ -324,6 +324,7 @@ TEST_F(LanzadorReal, IniciaElProgramaDeLaCarpetaSinEsperarlo) {
 // On Windows the sibling is the .exe beside the program, not in the data folder: here the
 // tests' own folder, where kv_sql.exe is built.
 TEST_F(LanzadorReal, ElHermanoEsElExeJuntoAlPrograma) {
+    EstableceCarpetaPrograma({});  // the executable's own folder, not the stand-ins'
     ASSERT_NE(Carpeta(), Util().AgregaBarra(CarpetaDatos()));
     QString lista = "@tipo:C|";
     qint32 id = 0;

@@ -150,7 +150,10 @@ TEST_F(FrmDirPrueba, AbreEnLaCarpetaDeLaCaja) {
         EXPECT_EQ(f.LblDir->text(), esperada);
         // The folders above it can still be reached: the tree's top is a drive's root.
         ASSERT_EQ(f.Dir1->topLevelItemCount(), 1);
-        EXPECT_EQ(f.Dir1->topLevelItem(0)->text(0), QDir::toNativeSeparators(FrmDir::RaizUnidad(f.Drive1->currentText())));
+        // A drive's letter is the same drive in either case (Wine gives both).
+        const QString raiz = f.Dir1->topLevelItem(0)->text(0),
+                      unidad = QDir::toNativeSeparators(FrmDir::RaizUnidad(f.Drive1->currentText()));
+        EXPECT_EQ(raiz.compare(unidad, Qt::CaseInsensitive), 0) << raiz.toStdString() << " / " << unidad.toStdString();
         EXPECT_TRUE(esperada.startsWith(f.Dir1->topLevelItem(0)->text(0), Qt::CaseInsensitive));
     }
     // Through the callers' protocol: accepted at once, the folder of the box comes back.
