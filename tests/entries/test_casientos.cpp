@@ -188,14 +188,9 @@ TEST_F(CAsientosTest, UnInformeQueNoSePuedeAbrirSeAvisa) {
     GTEST_SKIP() << "the stand-in opener is a shell script";
 #else
     Comprobante("2024-03-01", "00000001", 5);
-    const QString abridor = carpeta.archivo(QStringLiteral("xdg-open"));
-    {
-        QFile f(abridor);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\necho 'xdg-open: no method available for opening' \"$1\" >&2\nexit 3\n");
-        f.close();
-        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
-    }
+    const QString abridor = carpeta.Escribe(QStringLiteral("xdg-open"),
+                                            "#!/bin/sh\necho 'xdg-open: no method available for opening' \"$1\" >&2\nexit 3\n");
+    QFile::setPermissions(abridor, QFile::permissions(abridor) | QFileDevice::ExeOwner);
     UtilWin().EstableceAbridor(AbridorPrograma(abridor));
     CAsientos w;
     w.Form_Load();

@@ -10,6 +10,7 @@
 #include "ivabooks/frmkvlivadif3.h"
 #include "platform/dialogos/dialogos.h"
 #include "platform/dialogos/dialogos_guion.h"
+#include "platform/utilidades/util_windows.h"
 #include "widgets/etiqueta_fechas.h"
 
 #include <QApplication>
@@ -290,6 +291,31 @@ TEST_F(VentanasLibros, DetalleNombraUnaDiferenciaQueNoEsImporte) {
         ASSERT_EQ(guion->preguntas().size(), 1u) << omitir;
         EXPECT_TRUE(guion->preguntas()[0].texto.contains(QStringLiteral("¿Desea abrirlo?")));
     }
+}
+
+// "¿Desea abrirlo?" answered Sí on a system with no program for the report (xdg-open exits 3,
+// "no method available") says so, with the path, instead of nothing; the report stays.
+TEST_F(VentanasLibros, SiNadaAbreElInformeSeAvisa) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the stand-in opener is a shell script";
+#else
+    Libro("FC", "0001", "00000001", "A");
+    const QString abridor = carpeta.Escribe(QStringLiteral("xdg-open"),
+                                            "#!/bin/sh\necho 'xdg-open: no method available for opening' \"$1\" >&2\nexit 3\n");
+    QFile::setPermissions(abridor, QFile::permissions(abridor) | QFileDevice::ExeOwner);
+    UtilWin().EstableceAbridor(AbridorPrograma(abridor));
+    FrmHuecos v;
+    v.show();
+    guion->Responde(respuesta::Yes);
+    v.cmdComprobar->click();
+    ASSERT_EQ(guion->preguntas().size(), 2u);
+    const QString ruta = carpeta.archivo(ControlHuecos::NombreInforme);
+    EXPECT_TRUE(guion->preguntas()[0].texto.endsWith(ruta + QStringLiteral("\r\n¿Desea abrirlo?")));
+    EXPECT_EQ(guion->preguntas()[1].texto, QStringLiteral("No se pudo abrir el archivo\r\n") + ruta +
+                                               QStringLiteral("\r\nNo hay en este equipo un programa que lo abra; el "
+                                                              "archivo quedó guardado."));
+    EXPECT_FALSE(carpeta.Lee(ControlHuecos::NombreInforme).isEmpty());
+#endif
 }
 
 // "Fecha desde:", nineteen blanks, "hasta": the caption keeps its text, and on screen each box

@@ -235,6 +235,8 @@ TEST(DialogosQt, InputBoxButtonsAnswerToTheirAccessKeys) {
     for (const auto& c : casos) {
         bool sinRespuesta = false;
         prueba::AlAbrirse([&](QWidget* caja) {
+            // A desktop gives the box the activation; the offscreen platform does not.
+            QApplication::setActiveWindow(caja);
             auto* campo = caja->findChild<QLineEdit*>();
             campo->setFocus();
             campo->end(false);

@@ -60,12 +60,8 @@ TEST_F(UtilWindowsCarpeta, AnOpenerIsJudgedByItsExitStatus) {
     GTEST_SKIP() << "the stand-in openers are shell scripts";
 #else
     const auto abridor = [this](const char* nombre, const char* cuerpo) {
-        const QString ruta = carpeta.archivo(QString::fromLatin1(nombre));
-        QFile f(ruta);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray("#!/bin/sh\n") + cuerpo + "\n");
-        f.close();
-        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        const QString ruta = carpeta.Escribe(QString::fromLatin1(nombre), QByteArray("#!/bin/sh\n") + cuerpo + "\n");
+        QFile::setPermissions(ruta, QFile::permissions(ruta) | QFileDevice::ExeOwner);
         return ruta;
     };
     const QString visto = carpeta.archivo(QStringLiteral("visto.txt"));
