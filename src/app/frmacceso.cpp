@@ -230,17 +230,23 @@ void frmAcceso::AsignarDatosBase() {
     TxtPuerto->setText(puerto_.value_or(QString()));
 }
 
-void frmAcceso::bcAceptar_Click() {
-    // No connection opens without its database and its server: the empty box is named, takes
-    // the cursor, and the dialog stays (rather than a technical text from the connection).
+// No connection opens or is registered without its database and its server: the empty box is
+// named, takes the cursor, and the dialog stays (rather than a technical text from the
+// connection, or a login blamed for it).
+bool frmAcceso::CajasLlenas() {
     for (QLineEdit* caja : {TxtDbName, TxtServidor}) {
         if (!caja->text().trimmed().isEmpty()) continue;
         Dlg().MsgBox(QStringLiteral("El campo \"") + (caja == TxtDbName ? QStringLiteral("Base de datos") : QStringLiteral("Servidor")) +
                          QStringLiteral("\" está vacío: ") + caja->placeholderText() + QLatin1Char('.'),
                      estilo::Exclamation, QStringLiteral("Atención"));
         caja->setFocus();
-        return;
+        return false;
     }
+    return true;
+}
+
+void frmAcceso::bcAceptar_Click() {
+    if (!CajasLlenas()) return;
     SesionGlobal().gUsuarioLogeado = TxtUserId->text();
     SesionGlobal().gClaveUsuario = TxtUserPassword->text();
     aceptar_ = true;
@@ -258,7 +264,7 @@ void frmAcceso::reject() { bcCancelar_Click(); }
 
 void frmAcceso::RegistrarBases() {
     rutaBases_ = ArchivoBases();
-    if (!ModGlobal::ExisteArchivo(rutaBases_)) CmdRegistrar_Click();
+    if (!ModGlobal::ExisteArchivo(rutaBases_)) Registra(true);
 }
 
 void frmAcceso::Label8_Click() { ModGlobal::AbreDocumento(DireccionWeb(), true); }

@@ -83,6 +83,12 @@ protected:
 
 private:
     void ArmaControles();
+    // The database and the server hold something; else the empty box is named and takes the
+    // cursor.
+    bool CajasLlenas();
+    // The registration of the typed connection. When `conexionSigue` (Conectar), a company that
+    // is missing or in use is left for the connection that follows to tell.
+    void Registra(bool conexionSigue);
     QString rutaBases_;
     RegistroConexion leido_;  // the record last read from the file
     QString servidorEncontrado_;

@@ -65,6 +65,11 @@ bool frmAcceso::ExisteBaseDeDatos(const QString& Servidor, const QString& Dbname
 }
 
 void frmAcceso::CmdRegistrar_Click() {
+    if (!CajasLlenas()) return;
+    Registra(false);
+}
+
+void frmAcceso::Registra(bool conexionSigue) {
     bool registrado = false;
     QString servidorParte, clave, servidorCaja;
     // A registration ends the checks; the closing steps follow.
@@ -110,12 +115,17 @@ void frmAcceso::CmdRegistrar_Click() {
             prueba.gDBName = TxtDbName->text();
             prueba.OpenServerADODB(false, ado::adUseClient, QString(), false, false);
             if (prueba.gOpenFlag) return registra();
-            // A company that is missing or in use is no matter of the login: the connection
-            // that follows says so in those words.
-            if (CausaFallaConexion(prueba.gCnn.Errors()) == CausaConexion::Otra)
+            // A company that is missing or in use is no matter of the login: it is told in the
+            // words the start-up uses, by the connection that follows Conectar, here otherwise.
+            const CausaConexion causa = CausaFallaConexion(prueba.gCnn.Errors());
+            if (causa == CausaConexion::Otra)
                 Dlg().MsgBox(QStringLiteral("NO SE PUDO CONECTAR AL SERVIDOR ") + servidorCaja +
                                  QStringLiteral(" VERIFIQUE EL NOMBRE DE USUARIO Y PASSWORD INGRESADO"),
                              estilo::Information, QStringLiteral("AVISO AL OPERADOR"));
+            else if (!conexionSigue)
+                Dlg().MsgBox(TextoCausaConexion(causa, prueba.gDBName, servidorCaja) +
+                                 QStringLiteral("\r\nLa conexión no se registró."),
+                             estilo::Exclamation, QStringLiteral("AVISO AL OPERADOR"));
             return Flujo::Fin;
         },
     };

@@ -1,6 +1,9 @@
 #include "controles/lecturas.h"
 
 #include "platform/basic/conversiones.h"
+#include "platform/basic/error_vb.h"
+
+#include <QRegularExpression>
 
 namespace kv {
 
@@ -18,6 +21,16 @@ bool LeeEntradas(const std::vector<Paso>& pasos, const Respondedor& respondedor)
 
 Moneda Importe(const Valor& valor, const Regional& regional) {
     return valor.EsNulo() ? Moneda() : CCur(valor, regional);
+}
+
+std::optional<Moneda> ImporteTipeado(const QString& texto) {
+    static const QRegularExpression numero(QStringLiteral("^\\s*[-+]?(\\d+([.,]\\d*)?|[.,]\\d+)\\s*$"));
+    if (!numero.match(texto).hasMatch()) return std::nullopt;
+    try {
+        return Moneda::DesdeTexto(texto.trimmed());
+    } catch (const ErrorVB&) {
+        return std::nullopt;  // more digits than an amount holds
+    }
 }
 
 }  // namespace kv

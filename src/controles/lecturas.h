@@ -5,6 +5,8 @@
 #include "platform/basic/regional.h"
 #include "platform/basic/valor.h"
 
+#include <QString>
+#include <optional>
 #include <vector>
 
 namespace kv {
@@ -17,5 +19,10 @@ bool LeeEntradas(const std::vector<Paso>& pasos, const Respondedor& respondedor)
 
 // An amount column of a row: Null reads as 0, anything else converts as CCur does.
 Moneda Importe(const Valor& valor, const Regional& regional);
+
+// An amount typed in a field: digits with an optional sign and one decimal sign, a point or a
+// comma whatever the workstation's (a window's default "0.01" is written with a point), rounded
+// to the ten-thousandth. Nothing when the text is no such number or too large for an amount.
+std::optional<Moneda> ImporteTipeado(const QString& texto);
 
 }  // namespace kv

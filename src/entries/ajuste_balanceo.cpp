@@ -123,6 +123,12 @@ bool AjusteBalanceo::AceptaEntradas() {
                            QStringLiteral("Aviso al usuario"));
         return false;
     }
+    // So would a month the view cannot hold: the run would adjust nothing and say so as if the
+    // month were clean. The balance control refuses it in the same words.
+    if (!ControlBalanceo::AceptaMes(e_.mes, s_.dialogos)) {
+        campoRechazado_ = "Mes";
+        return false;
+    }
     if (!s_.db.ExisteEnTabla(QStringLiteral("MA_CUENTAS"), e_.cuenta.trimmed(), QStringLiteral("CODIGO"), nullptr, 8,
                              {}, true)) {
         campoRechazado_ = "Cuenta";

@@ -12,7 +12,6 @@
 #include "widgets/fila_etiquetada.h"
 
 #include <QGridLayout>
-#include <cmath>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -113,11 +112,6 @@ void CAsientos::Registra(const QString& Mensaje) {
     if (control_) control_->Registra(Mensaje);
 }
 
-bool CAsientos::MesValido(const QString& mes) {
-    const double m = Val(mes);
-    return m == 0 || (m == std::floor(m) && m >= 1 && m <= 12);
-}
-
 void CAsientos::Corre(bool fechas) {
     if (Corriendo()) return;
     auto texto = [this](const char* campo) {
@@ -126,15 +120,15 @@ void CAsientos::Corre(bool fechas) {
     };
     EntradasBalanceo entradas{texto("Anio"), texto("Mes"), texto("Dif"), texto("Periodo"), fechas};
     // A month the view cannot hold is refused as the year is, before the report is touched.
-    if (!MesValido(entradas.mes)) {
-        Dlg().MsgBox(QStringLiteral("Debe informar correctamente el mes!!!"), estilo::Information,
-                     QStringLiteral("Aviso al usuario"));
+    if (!ControlBalanceo::AceptaMes(entradas.mes, Dlg())) {
         if (QLineEdit* mes = Campo(QStringLiteral("Mes"))) {
             mes->setFocus();
             mes->selectAll();
         }
         return;
     }
+    // So is a difference to leave out that is no amount, rather than answered by the runtime.
+    if (QLineEdit* dif = Campo(QStringLiteral("Dif")); dif && !ImporteValido(dif, QStringLiteral("Omitir Dif"))) return;
 
     VentanaBase::Corre({CmdEjecutar, CmdSalir}, *avance_, [&] {
         control_.reset();  // the last run's result set goes before the next one opens

@@ -44,9 +44,6 @@ public:
     QPushButton* CmdEjecutar = nullptr;
     QPushButton* CmdSalir = nullptr;
 
-    // The month field: empty, 0 or no number (the whole year), or a whole month 1 to 12.
-    static bool MesValido(const QString& mes);
-
     // The path of the last run's report.
     QString RutaInforme() const { return rutaInforme_; }
 

@@ -8,6 +8,8 @@
 #include "platform/dialogos/dialogos.h"
 #include "platform/utilidades/utilidades.h"
 
+#include <cmath>
+
 namespace kv {
 
 namespace {
@@ -30,6 +32,18 @@ QString ControlBalanceo::RutaInforme() const {
 }
 
 bool ControlBalanceo::AnioValido(const QString& anio) { return IsDate(QStringLiteral("01/01/") + anio); }
+
+bool ControlBalanceo::MesValido(const QString& mes) {
+    const double m = Val(mes);
+    return m == 0 || (m == std::floor(m) && m >= 1 && m <= 12);
+}
+
+bool ControlBalanceo::AceptaMes(const QString& mes, Dialogos& dialogos) {
+    if (MesValido(mes)) return true;
+    dialogos.MsgBox(QStringLiteral("Debe informar correctamente el mes!!!"), estilo::Information,
+                    QStringLiteral("Aviso al usuario"));
+    return false;
+}
 
 QString ControlBalanceo::SentenciaBalanceo(const QString& anio, const QString& mes, const QString& dif) {
     const QString mesLiteral = LiteralNumero(mes);

@@ -58,6 +58,11 @@ public:
 
     // "01/01/" followed by the year text is a date.
     static bool AnioValido(const QString& anio);
+    // The month field: empty, 0 or no number (the whole year), or a whole month 1 to 12.
+    static bool MesValido(const QString& mes);
+    // A month the view cannot hold is told through `dialogos` ("Debe informar correctamente el
+    // mes!!!"): false. A run on it would find nothing and read as a clean year.
+    static bool AceptaMes(const QString& mes, Dialogos& dialogos);
     static QString SentenciaBalanceo(const QString& anio, const QString& mes, const QString& dif);
     static QString SentenciaFechas(const QString& anio, const QString& mes, const QString& dif);
 

@@ -144,6 +144,10 @@ void KV_AjusteDifBalanceo::Corre(Corrida corrida) {
 }
 
 void KV_AjusteDifBalanceo::CmdEjecutar_Click() {
+    if (Corriendo()) return;
+    // The difference below which vouchers are adjusted must be an amount: a text or an endless
+    // number is named here rather than answered by the runtime's own error.
+    if (QLineEdit* dif = Campo("Dif"); dif && !ImporteValido(dif, QStringLiteral("Sólo Dif"))) return;
     Corre([this]() -> std::optional<std::pair<QString, QString>> {
         EntradasAjuste e{Texto("Anio"),   Texto("Mes"),      Texto("Dif"),      Texto("TC"),
                          Texto("Cuenta"), Texto("CuentaEF"), Texto("CuentaCF"), txtfields[0]->text(),

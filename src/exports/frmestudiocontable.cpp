@@ -192,7 +192,11 @@ bool FrmEstudioContable::event(QEvent* evento) {
 }
 
 void FrmEstudioContable::Form_Activate() {
-    if (FhOcx1->Fh_Desde.trimmed().isEmpty()) FhOcx1->ComboText(QStringLiteral("Mes Pasado"));
+    // The previous month is the window's default period, for a range not yet given: a date-to
+    // the user typed (a run left with the date-from blank) is kept.
+    if (FhOcx1->Fh_Desde.trimmed().isEmpty() && FhOcx1->Fh_Hasta.trimmed().isEmpty() &&
+        FhOcx1->txtFechas[1]->text().trimmed().isEmpty())
+        FhOcx1->ComboText(QStringLiteral("Mes Pasado"));
     if (txtfields[1]->text().trimmed().isEmpty()) txtfields[1]->setText(QStringLiteral("ZavoCont"));
     // The notices of the run take the activation and give it back: the unattended export
     // runs once per opening, never again inside itself.

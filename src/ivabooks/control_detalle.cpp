@@ -9,8 +9,6 @@
 #include "platform/dialogos/dialogos.h"
 #include "platform/utilidades/utilidades.h"
 
-#include <QRegularExpression>
-
 namespace kv {
 
 namespace {
@@ -119,9 +117,9 @@ QString ControlDetalle::SentenciaComparacion(const QString& filtro, Moneda toler
 Moneda ControlDetalle::Tolerancia(const QString& texto) {
     // The default "0.01" is written with a point: either sign reads as the decimal sign, so
     // the tolerance means the same under every regional setting.
-    static const QRegularExpression numero(QStringLiteral("^\\s*[-+]?(\\d+([.,]\\d*)?|[.,]\\d+)\\s*$"));
-    if (!numero.match(texto).hasMatch()) throw ErrorVB(errores::TiposNoCoinciden, QStringLiteral("No coinciden los tipos"));
-    const Moneda tolerancia = Moneda::DesdeTexto(texto.trimmed());
+    const std::optional<Moneda> leida = ImporteTipeado(texto);
+    if (!leida) throw ErrorVB(errores::TiposNoCoinciden, QStringLiteral("No coinciden los tipos"));
+    const Moneda tolerancia = *leida;
     if (tolerancia < Moneda())
         throw ErrorVB(errores::LlamadaInvalida, QStringLiteral("La diferencia a omitir no puede ser negativa"));
     return tolerancia;

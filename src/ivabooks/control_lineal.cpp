@@ -9,6 +9,8 @@
 #include "platform/dialogos/dialogos.h"
 #include "platform/utilidades/utilidades.h"
 
+#include <functional>
+
 namespace kv {
 
 namespace {
@@ -21,17 +23,27 @@ const char* const Columnas[] = {"Liva_Total", "liva_impnetograv", "LIVA_ImpNetoN
                                 "Liva_Ret_Ganancias", "Liva_ImpIva2", "Liva_ImpIva3", "Liva_ImpIva4",
                                 "TC", "Sucursal", "Numero", "letra"};
 
-// A blank answer is no bound; Cancel ends the command (nothing); a text that is no date is asked
-// again, saying why, with the text to mend as the answer.
-std::optional<QString> PideFecha(Dialogos& d, const QString& texto) {
+// What stops an answer from being taken, as the first line of the question asked again; empty
+// when it can be taken.
+using Objecion = std::function<QString(const QString& respuesta)>;
+
+QString NoEsFecha(const QString& respuesta) {
+    if (respuesta.trimmed().isEmpty() || IsDate(respuesta)) return {};
+    return QLatin1Char('"') + respuesta + QStringLiteral("\" no es una fecha válida (como 31/12/2024).");
+}
+
+// A blank answer is no bound; Cancel ends the command (nothing); an answer that cannot be taken
+// is asked again, saying why, with the text to mend as the answer.
+std::optional<QString> PideFecha(Dialogos& d, const QString& texto, const Objecion& objeta) {
     QString pregunta = texto;
     QString respuesta;
     for (;;) {
         const std::optional<QString> r = d.InputBox(pregunta, Titulo, respuesta);
         if (!r) return std::nullopt;
         respuesta = *r;
-        if (respuesta.trimmed().isEmpty() || IsDate(respuesta)) return respuesta;
-        pregunta = QLatin1Char('"') + respuesta + QStringLiteral("\" no es una fecha válida (como 31/12/2024).\r\n") + texto;
+        const QString porque = objeta(respuesta);
+        if (porque.isEmpty()) return respuesta;
+        pregunta = porque + QStringLiteral("\r\n") + texto;
     }
 }
 
@@ -45,10 +57,18 @@ bool EsLibro(const QString& respuesta) {
 
 std::optional<FiltrosLineal> ControlLineal::PideFiltros(Dialogos& dialogos) {
     FiltrosLineal f;
-    const std::optional<QString> desde = PideFecha(dialogos, QStringLiteral("Ingrese la Fecha Desde: "));
+    const std::optional<QString> desde = PideFecha(dialogos, QStringLiteral("Ingrese la Fecha Desde: "), NoEsFecha);
     if (!desde) return std::nullopt;
     f.desde = *desde;
-    const std::optional<QString> hasta = PideFecha(dialogos, QStringLiteral("Ingrese la Fecha Hasta: "));
+    // A range the wrong way round finds nothing: its report would hold its headings only.
+    const auto antesDeDesde = [&f](const QString& respuesta) {
+        if (QString porque = NoEsFecha(respuesta); !porque.isEmpty()) return porque;
+        const auto d = LeeFecha(f.desde), h = LeeFecha(respuesta);
+        if (!d || !h || d->date() <= h->date()) return QString();
+        return QLatin1Char('"') + respuesta + QStringLiteral("\" no puede ser anterior a la Fecha Desde, ") +
+               f.desde.trimmed() + QLatin1Char('.');
+    };
+    const std::optional<QString> hasta = PideFecha(dialogos, QStringLiteral("Ingrese la Fecha Hasta: "), antesDeDesde);
     if (!hasta) return std::nullopt;
     f.hasta = *hasta;
     do {

@@ -90,7 +90,16 @@ QLineEdit* frmKVLIVADIF::Campo(const QString& nombre) const {
     return i >= 0 ? txtfields[size_t(i)] : nullptr;
 }
 
-void frmKVLIVADIF::cmdComprobar_Click() { Corre({cmdComprobar, cmdSalir}, avance_, [this] { Corrida(); }); }
+void frmKVLIVADIF::cmdComprobar_Click() {
+    if (Corriendo()) return;
+    // The run corrects the book's entries: a date that is no date would be dropped and the
+    // correction run over more than was asked, and a range the wrong way round would read as a
+    // clean book. Either is named before anything is read or changed.
+    if (!RangoValido(Campo(QStringLiteral("FDesde")), QStringLiteral("Fecha desde"), Campo(QStringLiteral("FHasta")),
+                     QStringLiteral("Fecha hasta")))
+        return;
+    Corre({cmdComprobar, cmdSalir}, avance_, [this] { Corrida(); });
+}
 
 void frmKVLIVADIF::Corrida() {
     auto texto = [this](const char* campo) {

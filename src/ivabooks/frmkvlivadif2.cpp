@@ -124,10 +124,9 @@ void frmKVLIVADIF2::CmdSalir_Click() { hide(); }
 
 void frmKVLIVADIF2::cmdComprobar_Click() {
     if (Corriendo()) return;
-    // The check asks for the period itself; a date-to typed after a valid date-from must be a
-    // date, and not before it, before anything is opened.
-    if (IsDate(txtfields[0]->text()) &&
-        !RangoValido(txtfields[0], QStringLiteral("Fecha desde"), txtfields[1], QStringLiteral("Fecha hasta")))
+    // Both dates are needed (the date-from's month names the report): each must be a date, and
+    // the range in order, before anything is opened; the field that is not is named.
+    if (!RangoValido(txtfields[0], QStringLiteral("Fecha desde"), txtfields[1], QStringLiteral("Fecha hasta"), true))
         return;
     // Without an account every voucher of the book would be listed as missing it.
     if (!CampoValido(txtfields[2], QStringLiteral("Cuenta"), !txtfields[2]->text().trimmed().isEmpty(),

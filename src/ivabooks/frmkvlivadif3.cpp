@@ -95,6 +95,9 @@ void frmKVLIVADIF3::cmdComprobar_Click() {
     // The date-from may be blank and the check asks for a blank date-to itself; a date typed
     // must be a date, and the range in order, before anything is opened.
     if (!RangoValido(txtfields[0], QStringLiteral("Fecha desde"), txtfields[1], QStringLiteral("Fecha hasta"))) return;
+    // So must the difference to leave out: a text, a negative or an endless number is named here
+    // rather than answered by the runtime's own error.
+    if (!ImporteValido(txtfields[2], QStringLiteral("Omitir diferencias"))) return;
     Corre({cmdComprobar, CmdSalir}, *avance_, [this] {
         libro_ = ControlDetalle::Libro;
         ControlDetalle control({txtfields[0]->text(), txtfields[1]->text(), txtfields[2]->text()},

@@ -133,8 +133,10 @@ std::optional<QString> DialogosQt::InputBox(const QString& mensaje, const QStrin
     caja.setWindowTitle(Titulo(titulo));
     caja.setLabelText(mensaje);
     caja.setTextValue(porDefecto);
-    caja.setOkButtonText(QStringLiteral("Aceptar"));
-    caja.setCancelButtonText(QStringLiteral("Cancelar"));
+    // The message boxes' access keys; with the cursor in the box a letter alone is typed, so
+    // they answer to Alt and the letter.
+    caja.setOkButtonText(TextoBoton(respuesta::OK));
+    caja.setCancelButtonText(TextoBoton(respuesta::Cancel));
     if (caja.exec() != QDialog::Accepted) return std::nullopt;
     return caja.textValue();
 }

@@ -1,5 +1,6 @@
 #include "widgets/ventana_base.h"
 
+#include "controles/lecturas.h"
 #include "platform/basic/conversiones.h"
 #include "platform/dialogos/dialogos.h"
 #include "widgets/dialogos_qt.h"
@@ -54,19 +55,26 @@ bool VentanaBase::CampoValido(QLineEdit* campo, const QString& nombre, bool vali
     return false;
 }
 
-bool VentanaBase::FechaValida(QLineEdit* campo, const QString& nombre) {
+bool VentanaBase::FechaValida(QLineEdit* campo, const QString& nombre, bool obligatoria) {
     const QString texto = campo->text();
-    return CampoValido(campo, nombre, texto.trimmed().isEmpty() || IsDate(texto),
+    return CampoValido(campo, nombre, (!obligatoria && texto.trimmed().isEmpty()) || IsDate(texto),
                        QStringLiteral("debe tener una fecha válida, como 31/12/2024"));
 }
 
-bool VentanaBase::RangoValido(QLineEdit* desde, const QString& nombreDesde, QLineEdit* hasta, const QString& nombreHasta) {
-    if (!FechaValida(desde, nombreDesde) || !FechaValida(hasta, nombreHasta)) return false;
+bool VentanaBase::RangoValido(QLineEdit* desde, const QString& nombreDesde, QLineEdit* hasta, const QString& nombreHasta,
+                              bool obligatorias) {
+    if (!FechaValida(desde, nombreDesde, obligatorias) || !FechaValida(hasta, nombreHasta, obligatorias)) return false;
     const auto d = LeeFecha(desde->text());
     const auto h = LeeFecha(hasta->text());
     return CampoValido(hasta, nombreHasta, !d || !h || d->date() <= h->date(),
                        QStringLiteral("no puede ser anterior al campo \"") + nombreDesde + QStringLiteral("\", ") +
                            desde->text().trimmed());
+}
+
+bool VentanaBase::ImporteValido(QLineEdit* campo, const QString& nombre) {
+    const std::optional<Moneda> importe = ImporteTipeado(campo->text());
+    return CampoValido(campo, nombre, importe && *importe >= Moneda(),
+                       QStringLiteral("debe tener un importe de 0 o más, como 0.01"));
 }
 
 void VentanaBase::closeEvent(QCloseEvent* evento) {

@@ -34,11 +34,16 @@ protected:
     // A typed field checked before a run opens or empties anything: when it does not hold what
     // it must, the user is told which field (by its caption) and what it holds, the field takes
     // the focus, and the answer is false.
-    // A date field: blank, or a date.
-    bool FechaValida(QLineEdit* campo, const QString& nombre);
-    // Two date fields of a range: each blank or a date, and the second not before the first
-    // (a range the wrong way round finds nothing, and its report would hold its heading only).
-    bool RangoValido(QLineEdit* desde, const QString& nombreDesde, QLineEdit* hasta, const QString& nombreHasta);
+    // A date field: a date, or blank when the date is not `obligatoria`.
+    bool FechaValida(QLineEdit* campo, const QString& nombre, bool obligatoria = false);
+    // Two date fields of a range: each a date (or blank when the dates are not `obligatorias`),
+    // and the second not before the first (a range the wrong way round finds nothing, and its
+    // report would hold its heading only).
+    bool RangoValido(QLineEdit* desde, const QString& nombreDesde, QLineEdit* hasta, const QString& nombreHasta,
+                     bool obligatorias = false);
+    // An amount field (a tolerance, a difference to leave out): a number of 0 or more that an
+    // amount can hold, with a point or a comma as its decimal sign.
+    bool ImporteValido(QLineEdit* campo, const QString& nombre);
     // Any field, with the check given and the words that say what it must hold.
     bool CampoValido(QLineEdit* campo, const QString& nombre, bool valido, const QString& debe);
     void closeEvent(QCloseEvent* evento) override;

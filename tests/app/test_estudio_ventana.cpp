@@ -83,6 +83,27 @@ TEST_F(VentanaEstudio, LasFechasSeRevisanAntesDeCorrer) {
     EXPECT_TRUE(QDir(destino).exists());
 }
 
+// The previous month is the period of a window opened with no dates; a date-to the user typed
+// with the date-from left blank is kept when the window is activated again after the run (both
+// dates used to go back to "Mes Pasado").
+TEST_F(VentanaEstudio, LaActivacionNoPisaLaFechaHastaTipeada) {
+    ventana->Form_Activate();
+    EXPECT_EQ(ventana->FhOcx1->CmbComboFH->currentText(), QStringLiteral("Mes Pasado"));
+    EXPECT_FALSE(ventana->FhOcx1->txtFechas[0]->text().trimmed().isEmpty());
+    EXPECT_FALSE(ventana->FhOcx1->txtFechas[1]->text().trimmed().isEmpty());
+
+    ventana->show();
+    ventana->txtfields[0]->setText(carpeta.archivo(QStringLiteral("Estudio")));
+    ventana->FhOcx1->txtFechas[0]->clear();
+    ventana->FhOcx1->txtFechas[1]->setText(QStringLiteral("31/03/2024"));
+    ventana->CmdGenerar->click();
+    EXPECT_TRUE(guion->preguntas().empty());
+    ventana->Form_Activate();
+    EXPECT_EQ(ventana->FhOcx1->txtFechas[0]->text().trimmed(), QString());
+    EXPECT_EQ(ventana->FhOcx1->txtFechas[1]->text(), QStringLiteral("31/03/2024"));
+    EXPECT_EQ(ventana->FhOcx1->Fh_Hasta, QStringLiteral("31/03/2024"));
+}
+
 // Tab goes through the window as it reads, the task's name, hour and day included (they came
 // after Ejecutar or not at all).
 TEST_F(VentanaEstudio, TabRecorreLaVentanaEnSuOrden) {

@@ -102,28 +102,30 @@ TEST_F(FrmAccesoPrueba, LasAyudasNoSonValores) {
     EXPECT_EQ(SesionGlobal().gUsuarioLogeado, "");
 }
 
-// Conectar with the database or the server empty names that box, which takes the cursor; the
-// dialog stays and nothing is accepted.
-TEST_F(FrmAccesoPrueba, ConectarConUnaCajaVaciaLaNombra) {
-    Registrada("DEMO / SQLITE", "DEMO", "SQLITE");
+// Conectar or Registrar with the database or the server empty names that box, which takes the
+// cursor (Registrar used to blame the user and password); the dialog stays, nothing is accepted
+// and nothing registered.
+TEST_F(FrmAccesoPrueba, ConectarORegistrarConUnaCajaVaciaLaNombra) {
     const struct {
         const char *base, *servidor, *texto;
     } casos[] = {
         {"", "SQLITE", "El campo \"Base de datos\" está vacío: ingrese el nombre de la base de datos."},
         {"DEMO", "  ", "El campo \"Servidor\" está vacío: ingrese el nombre del servidor e instancia."},
     };
-    for (const auto& c : casos) {
-        guion->Olvida();
-        frmAcceso f;
-        f.show();
-        Tipea(f, "pepe", "x", c.base, c.servidor);
-        f.bcAceptar_Click();
-        ASSERT_EQ(guion->preguntas().size(), 1u);
-        EXPECT_EQ(guion->preguntas()[0].texto, QString::fromUtf8(c.texto));
-        EXPECT_EQ(f.focusWidget(), QString::fromUtf8(c.base).isEmpty() ? f.TxtDbName : f.TxtServidor);
-        EXPECT_FALSE(f.Aceptar());
-        EXPECT_TRUE(f.isVisible());
-    }
+    for (const auto boton : {&frmAcceso::bcAceptar_Click, &frmAcceso::CmdRegistrar_Click})
+        for (const auto& c : casos) {
+            guion->Olvida();
+            frmAcceso f;
+            f.show();
+            Tipea(f, "pepe", "x", c.base, c.servidor);
+            (f.*boton)();
+            ASSERT_EQ(guion->preguntas().size(), 1u);
+            EXPECT_EQ(guion->preguntas()[0].texto, QString::fromUtf8(c.texto));
+            EXPECT_EQ(f.focusWidget(), QString::fromUtf8(c.base).isEmpty() ? f.TxtDbName : f.TxtServidor);
+            EXPECT_FALSE(f.Aceptar());
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_FALSE(QFile::exists(carpeta.archivo("BASES.TXT")));
+        }
 }
 
 TEST_F(FrmAccesoPrueba, EnterPasaAlCampoSiguienteYNuncaConecta) {
@@ -238,15 +240,27 @@ TEST_F(FrmAccesoPrueba, UnaFallaAlComprobarSeAvisaYLaListaSeVuelveALeer) {
     SesionIntacta();
 }
 
-// A company the server does not have is no matter of the user and password: the registration
-// does not say so; the connection that follows tells the user the company does not exist.
-TEST_F(FrmAccesoPrueba, UnaEmpresaQueNoExisteNoPideRevisarElUsuario) {
+// A company the server does not have is no matter of the user and password. Registrar alone
+// says so in the words the start-up uses, and registers nothing; under Conectar the registration
+// leaves it to the connection that follows, so the user is told once.
+TEST_F(FrmAccesoPrueba, UnaEmpresaQueNoExisteSeDiceSinPedirRevisarElUsuario) {
     frmAcceso f;
     Tipea(f, "pepe", "x", "NOEXISTE", "SQLITE");
     f.CmdRegistrar_Click();
-    EXPECT_TRUE(guion->preguntas().empty()) << guion->preguntas()[0].texto.toStdString();
+    ASSERT_EQ(guion->preguntas().size(), 1u);
+    EXPECT_EQ(guion->preguntas()[0].texto,
+              QStringLiteral("La empresa NOEXISTE no existe en el servidor SQLITE (o su usuario no tiene permiso para "
+                             "abrirla). Verifique el nombre de la base de datos.\r\nLa conexión no se registró."));
+    EXPECT_EQ(guion->preguntas()[0].titulo, "AVISO AL OPERADOR");
     EXPECT_FALSE(QFile::exists(carpeta.archivo("BASES.TXT")));
     SesionIntacta();
+
+    guion->Olvida();
+    f.show();
+    f.bcAceptar_Click();
+    EXPECT_TRUE(guion->preguntas().empty()) << guion->preguntas()[0].texto.toStdString();
+    EXPECT_TRUE(f.Aceptar());
+    EXPECT_FALSE(QFile::exists(carpeta.archivo("BASES.TXT")));
 }
 
 TEST_F(FrmAccesoPrueba, ElegirUnaConexionCargaServidorPuertoYBase) {

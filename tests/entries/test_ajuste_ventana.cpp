@@ -72,26 +72,37 @@ TEST_F(VentanaAjusteTest, SinClaveNiCajaLaCorridaSeDetiene) {
 // The field a run refuses takes the cursor, with its text selected to type over, so that the
 // user mends what the box named (not the first field of the window).
 TEST_F(VentanaAjusteTest, ElCampoRechazadoTomaElCursor) {
+    // A month the view cannot hold is refused as the balance window refuses it (a run on Mes 13
+    // adjusted nothing and said "Comprobantes ajustados: 0"), and so is a difference that is no
+    // amount (the runtime answered "(6) Desbordamiento").
+    Configura("TPV_CUENTADIF", "9999");
+    Entrada("FC", "00000001", 1, {1, 2}, 0.5);
     const struct {
-        const char *anio, *cuenta, *mensaje, *campo;
+        const char *campo, *valor, *mensaje;
     } casos[] = {
-        {"2024", "ZZZZ", "La cuenta informada es inexistente!!!", "Cuenta"},
-        {"20x4", "1101", "Debe informar correctamente el año!!!", "Anio"},
+        {"Cuenta", "ZZZZ", "La cuenta informada es inexistente!!!"},
+        {"Anio", "20x4", "Debe informar correctamente el año!!!"},
+        {"Mes", "13", "Debe informar correctamente el mes!!!"},
+        {"Mes", "2.5", "Debe informar correctamente el mes!!!"},
+        {"Dif", "12345678901234567890123",
+         "El campo \"Sólo Dif\" debe tener un importe de 0 o más, como 0.01 (tiene \"12345678901234567890123\")."},
+        {"Dif", "uno", "El campo \"Sólo Dif\" debe tener un importe de 0 o más, como 0.01 (tiene \"uno\")."},
     };
     for (const auto& c : casos) {
-        SCOPED_TRACE(c.campo);
+        SCOPED_TRACE(std::string(c.campo) + " " + c.valor);
         guion->Olvida();
         KV_AjusteDifBalanceo w;
         w.Form_Load();
         w.show();
-        Campo(w, "Anio")->setText(QString::fromUtf8(c.anio));
-        Campo(w, "Cuenta")->setText(QString::fromUtf8(c.cuenta));
+        Campo(w, c.campo)->setText(QString::fromUtf8(c.valor));
         w.CmdEjecutar->setFocus();
         w.CmdEjecutar->click();
         ASSERT_EQ(guion->preguntas().size(), 1u);
         EXPECT_EQ(guion->preguntas()[0].texto, QString::fromUtf8(c.mensaje));
         EXPECT_EQ(w.focusWidget(), Campo(w, c.campo));
-        EXPECT_EQ(Campo(w, c.campo)->selectedText(), QString::fromUtf8(c.campo == std::string("Anio") ? c.anio : c.cuenta));
+        EXPECT_EQ(Campo(w, c.campo)->selectedText(), QString::fromUtf8(c.valor));
+        EXPECT_EQ(Lineas("00000001").size(), 2);  // nothing adjusted
+        EXPECT_TRUE(abiertos.isEmpty());
     }
 }
 

@@ -44,6 +44,15 @@ protected:
         return r;
     }
 
+    // The report of a run before, as the test folder keeps it: what a refused run must leave.
+    QByteArray Previo(const QString& informe) {
+        const QByteArray bueno = "el informe de la corrida anterior\r\n";
+        QFile f(carpeta.archivo(informe));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bueno);
+        return bueno;
+    }
+
     UtilWindows::Abridor abridorAnterior;
     QStringList abiertos;
 };
@@ -76,7 +85,6 @@ TEST_F(CAsientosTest, CargaConValoresDelDiaYTituloSegunModo) {
 // modes; an empty month, 0 or a text that is no number still mean the whole year.
 TEST_F(CAsientosTest, UnMesFueraDeRangoSeRechazaSinTocarElInforme) {
     Comprobante("2024-03-01", "00000001", 5);
-    const QByteArray bueno = "el informe de la corrida anterior\r\n";
     struct Caso {
         const char* mes;
         bool rechazado;
@@ -85,10 +93,7 @@ TEST_F(CAsientosTest, UnMesFueraDeRangoSeRechazaSinTocarElInforme) {
     for (bool fechas : {false, true}) {
         for (const Caso& c : casos) {
             SCOPED_TRACE(std::string(c.mes) + (fechas ? " fechas" : ""));
-            QFile f(carpeta.archivo(QStringLiteral("Tervaloquindrex.XLS")));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(bueno);
-            f.close();
+            const QByteArray bueno = Previo(QStringLiteral("Tervaloquindrex.XLS"));
             guion->Olvida();
             CAsientos w;
             w.ControlarFechas = fechas;
@@ -146,6 +151,60 @@ TEST_F(CAsientosTest, EjecutarTerminaConMensajeYAbreElInforme) {
     EXPECT_EQ(LineasInforme("Tervaloquindrex.XLS").size(), 8);
     EXPECT_EQ(w.LblMensaje->text(), QString());
     EXPECT_TRUE(w.CmdEjecutar->isEnabled());
+}
+
+// "Omitir Dif" that is no amount of 0 or more (the runtime answered a huge one with "(6)
+// Desbordamiento" and put the cursor in Año) is named in one box, in either mode: the cursor
+// goes to it and the report of the run before is as it was.
+TEST_F(CAsientosTest, UnaDiferenciaQueNoEsImporteSeNombra) {
+    Comprobante("2024-03-01", "00000001", 5);
+    for (bool fechas : {false, true})
+        for (const char* dif : {"123456789012345678901234", "x", "-1"}) {
+            SCOPED_TRACE(std::string(dif) + (fechas ? " fechas" : ""));
+            const QString informe = fechas ? QStringLiteral("TervaloquindrexFH.xls") : QStringLiteral("Tervaloquindrex.XLS");
+            const QByteArray bueno = Previo(informe);
+            guion->Olvida();
+            CAsientos w;
+            w.ControlarFechas = fechas;
+            w.Form_Load();
+            w.show();
+            Campo(w, "Anio")->setText(QStringLiteral("2024"));
+            Campo(w, "Dif")->setText(QString::fromUtf8(dif));
+            w.CmdEjecutar->click();
+            ASSERT_EQ(guion->preguntas().size(), 1u);
+            EXPECT_EQ(guion->preguntas()[0].texto,
+                      QStringLiteral("El campo \"Omitir Dif\" debe tener un importe de 0 o más, como 0.01 (tiene \"%1\").")
+                          .arg(QString::fromUtf8(dif)));
+            EXPECT_EQ(w.focusWidget(), Campo(w, "Dif"));
+            EXPECT_EQ(carpeta.Lee(informe), bueno);
+            EXPECT_TRUE(abiertos.isEmpty());
+        }
+}
+
+// When the system has no program for the report (xdg-open answers "no method available"), the
+// automatic open after the run says so, with the path, instead of nothing.
+TEST_F(CAsientosTest, UnInformeQueNoSePuedeAbrirSeAvisa) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the stand-in opener is a shell script";
+#else
+    Comprobante("2024-03-01", "00000001", 5);
+    const QString abridor = carpeta.Escribe(QStringLiteral("xdg-open"),
+                                            "#!/bin/sh\necho 'xdg-open: no method available for opening' \"$1\" >&2\nexit 3\n");
+    QFile::setPermissions(abridor, QFile::permissions(abridor) | QFileDevice::ExeOwner);
+    UtilWin().EstableceAbridor(AbridorPrograma(abridor));
+    CAsientos w;
+    w.Form_Load();
+    Campo(w, "Anio")->setText("2024");
+    w.CmdEjecutar->click();
+    const QString ruta = carpeta.archivo(QStringLiteral("Tervaloquindrex.XLS"));
+    ASSERT_EQ(guion->preguntas().size(), 2u);
+    EXPECT_EQ(guion->preguntas()[0].texto, "Proceso Finalizado, consulte el archivo " + ruta);
+    EXPECT_EQ(guion->preguntas()[1].texto, QStringLiteral("No se pudo abrir el archivo\r\n") + ruta +
+                                               QStringLiteral("\r\nNo hay en este equipo un programa que lo abra; el "
+                                                              "archivo quedó guardado."));
+    EXPECT_EQ(guion->preguntas()[1].titulo, QStringLiteral("Aviso al Usuario"));
+    EXPECT_EQ(LineasInforme("Tervaloquindrex.XLS").size(), 8);
+#endif
 }
 
 TEST_F(CAsientosTest, ModoFechasConAnioInvalidoSoloAvisa) {

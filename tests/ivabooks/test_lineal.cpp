@@ -101,6 +101,30 @@ TEST_F(LinealTest, PideFiltrosHastaRespuestasValidas) {
     EXPECT_EQ(p[5].porDefecto, "  ");
 }
 
+// A date-to before the date-from would find nothing and offer a report of headings only: it is
+// asked again, saying which date it cannot precede. The same day at both ends is a range, and a
+// blank end none to compare.
+TEST_F(LinealTest, UnaFechaHastaAnteriorALaDesdeSePideDeNuevo) {
+    guion->RespondeTexto("01/03/2024");
+    guion->RespondeTexto("29/02/2024");
+    guion->RespondeTexto("1/3/2024");
+    guion->RespondeTexto("Ventas");
+    const std::optional<FiltrosLineal> f = ControlLineal::PideFiltros(*guion);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->hasta, "1/3/2024");
+    const auto& p = guion->preguntas();
+    ASSERT_EQ(p.size(), 4u);
+    EXPECT_EQ(p[2].texto, "\"29/02/2024\" no puede ser anterior a la Fecha Desde, 01/03/2024.\r\nIngrese la Fecha Hasta: ");
+    EXPECT_EQ(p[2].porDefecto, "29/02/2024");
+
+    // A date-to that is no date is still told as such.
+    guion->Olvida();
+    for (const char* r : {"01/03/2024", "30/02/2024", "", "Ventas"}) guion->RespondeTexto(QString::fromUtf8(r));
+    ASSERT_TRUE(ControlLineal::PideFiltros(*guion));
+    ASSERT_EQ(guion->preguntas().size(), 4u);
+    EXPECT_EQ(guion->preguntas()[2].texto, "\"30/02/2024\" no es una fecha válida (como 31/12/2024).\r\nIngrese la Fecha Hasta: ");
+}
+
 // Cancel at any prompt ends the command there: no later prompt is shown, nothing runs. Also
 // Cancel at a date asked again for its reason.
 TEST_F(LinealTest, CancelarEnCualquierPreguntaTerminaElComando) {

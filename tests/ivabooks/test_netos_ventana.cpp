@@ -27,13 +27,14 @@ protected:
         const int i = Carga().IndiceCampo(QLatin1String(nombre), w.txtfields);
         return i < 0 ? nullptr : w.txtfields[size_t(i)];
     }
-    void UnaVenta() {
+    // 1231 agrees with the net: reported on every run, never corrected; 1331 is corrected.
+    void UnaVenta(double total = 1231) {
         LineaAsiento l;
         l.livaTipo = QStringLiteral("VENTAS");
         l.netoGravado = 1000;
         l.iva = 231;
         l.alicuota = 21;
-        l.total = 1231;  // agrees with the net: reported on every run, never corrected
+        l.total = total;
         ASSERT_TRUE(InsertaLineaAsiento(Base(), l));
     }
 
@@ -138,6 +139,48 @@ TEST_F(VentanaNetos, ElCierreDiceCuantoEncontroYCuantoCorrigio) {
             EXPECT_EQ(abiertos, QStringList{RutaInforme()});
         }
         EXPECT_FALSE(w.isVisible());
+    }
+}
+
+// The run corrects the company: a range that is no range (a date that is no date, dates the
+// wrong way round) is named before anything is read or changed. One box names the field and
+// what it holds, the cursor goes to it, the window stays, no net is corrected and the report of
+// the run before is as it was.
+TEST_F(VentanaNetos, UnRangoQueNoEsRangoNoCorrigeNada) {
+    UnaVenta(1331);  // a run on March corrects its net
+    const QStringList netos = Netos();
+    {
+        ArchivoTexto previo(RutaInforme());
+        previo.Escribe(QStringLiteral("el informe de la corrida anterior"));
+        previo.Cierra();
+    }
+    const QStringList informePrevio = Informe();
+    const struct {
+        const char *desde, *hasta, *campo, *texto;
+    } casos[] = {
+        {"31/02/2024", "31/03/2024", "FDesde",
+         "El campo \"Fecha desde\" debe tener una fecha válida, como 31/12/2024 (tiene \"31/02/2024\")."},
+        {"01/03/2024", "marzo", "FHasta",
+         "El campo \"Fecha hasta\" debe tener una fecha válida, como 31/12/2024 (tiene \"marzo\")."},
+        {"31/03/2024", "01/03/2024", "FHasta",
+         "El campo \"Fecha hasta\" no puede ser anterior al campo \"Fecha desde\", 31/03/2024 (tiene \"01/03/2024\")."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        guion->Olvida();
+        frmKVLIVADIF w;
+        w.show();
+        Campo(w, "FDesde")->setText(QString::fromUtf8(c.desde));
+        Campo(w, "FHasta")->setText(QString::fromUtf8(c.hasta));
+        w.cmdComprobar->click();
+        ASSERT_EQ(guion->preguntas().size(), 1u);
+        EXPECT_EQ(guion->preguntas()[0].texto, QString::fromUtf8(c.texto));
+        EXPECT_EQ(guion->preguntas()[0].titulo, QStringLiteral("Aviso al Operador"));
+        EXPECT_EQ(w.focusWidget(), Campo(w, c.campo));
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(w.cmdComprobar->isEnabled());
+        EXPECT_EQ(Netos(), netos);
+        EXPECT_EQ(Informe(), informePrevio);
     }
 }
 

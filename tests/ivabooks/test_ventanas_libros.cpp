@@ -10,6 +10,7 @@
 #include "ivabooks/frmkvlivadif3.h"
 #include "platform/dialogos/dialogos.h"
 #include "platform/dialogos/dialogos_guion.h"
+#include "platform/utilidades/util_windows.h"
 #include "widgets/etiqueta_fechas.h"
 
 #include <QApplication>
@@ -224,6 +225,97 @@ TEST_F(VentanasLibros, CuentaIVASinCuentaNoCorre) {
         EXPECT_EQ(v.focusWidget(), v.txtfields[2]);
         EXPECT_EQ(carpeta.Lee(QStringLiteral("controlic3.xls")), kBueno);
     }
+}
+
+// The IVA-account window needs both dates (the date-from's month names its report): one that is
+// blank or no date is named, with the cursor in it, before anything is asked or opened.
+TEST_F(VentanasLibros, CuentaIVANombraCadaFechaQueFalta) {
+    Libro("FC", "0001", "00000001", "A");
+    Previo(QStringLiteral("controlic3.xls"));
+    frmKVLIVADIF2 v;
+    v.show();
+    v.txtfields[2]->setText(QStringLiteral("210301"));
+    const struct {
+        const char *desde, *hasta;
+        int campo;
+        const char* texto;
+    } casos[] = {
+        {"marzo", "31/03/2024", 0, "El campo \"Fecha desde\" debe tener una fecha válida, como 31/12/2024 (tiene \"marzo\")."},
+        {"", "31/03/2024", 0, "El campo \"Fecha desde\" debe tener una fecha válida, como 31/12/2024 (tiene \"\")."},
+        {"01/03/2024", " ", 1, "El campo \"Fecha hasta\" debe tener una fecha válida, como 31/12/2024 (tiene \" \")."},
+        {"31/03/2024", "01/03/2024", 1,
+         "El campo \"Fecha hasta\" no puede ser anterior al campo \"Fecha desde\", 31/03/2024 (tiene \"01/03/2024\")."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        guion->Olvida();
+        v.txtfields[0]->setText(QString::fromUtf8(c.desde));
+        v.txtfields[1]->setText(QString::fromUtf8(c.hasta));
+        v.cmdComprobar->click();
+        ASSERT_EQ(guion->preguntas().size(), 1u);
+        EXPECT_EQ(guion->preguntas()[0].texto, QString::fromUtf8(c.texto));
+        EXPECT_EQ(v.focusWidget(), v.txtfields[size_t(c.campo)]);
+        EXPECT_EQ(carpeta.Lee(QStringLiteral("controlic3.xls")), kBueno);
+    }
+}
+
+// The detail window's difference to leave out is named when it is no amount of 0 or more (the
+// runtime answered "(13) No coinciden los tipos", "(5)", "(6) Desbordamiento" and Retry asked
+// again): one box, the cursor in the field, nothing opened.
+TEST_F(VentanasLibros, DetalleNombraUnaDiferenciaQueNoEsImporte) {
+    Libro("FC", "0001", "00000001", "A");
+    Previo(ControlDetalle::NombreInforme);
+    frmKVLIVADIF3 v;
+    v.show();
+    v.txtfields[0]->setText(QStringLiteral("01/03/2024"));
+    v.txtfields[1]->setText(QStringLiteral("31/03/2024"));
+    for (const char* omitir : {"abc", "-5", "12345678901234567890123", "", "1.2.3"}) {
+        SCOPED_TRACE(omitir);
+        guion->Olvida();
+        v.txtfields[2]->setText(QString::fromUtf8(omitir));
+        v.cmdComprobar->click();
+        ASSERT_EQ(guion->preguntas().size(), 1u);
+        EXPECT_EQ(guion->preguntas()[0].texto,
+                  QStringLiteral("El campo \"Omitir diferencias\" debe tener un importe de 0 o más, como 0.01 (tiene \"%1\").")
+                      .arg(QString::fromUtf8(omitir)));
+        EXPECT_EQ(guion->preguntas()[0].titulo, QStringLiteral("Aviso al Operador"));
+        EXPECT_EQ(v.focusWidget(), v.txtfields[2]);
+        EXPECT_EQ(carpeta.Lee(ControlDetalle::NombreInforme), kBueno);
+    }
+    // Either decimal sign, and 0, are amounts: the run goes on to its question.
+    for (const char* omitir : {"0,5", "0"}) {
+        guion->Olvida();
+        v.txtfields[2]->setText(QString::fromUtf8(omitir));
+        guion->Responde(respuesta::No);
+        v.cmdComprobar->click();
+        ASSERT_EQ(guion->preguntas().size(), 1u) << omitir;
+        EXPECT_TRUE(guion->preguntas()[0].texto.contains(QStringLiteral("¿Desea abrirlo?")));
+    }
+}
+
+// "¿Desea abrirlo?" answered Sí on a system with no program for the report (xdg-open exits 3,
+// "no method available") says so, with the path, instead of nothing; the report stays.
+TEST_F(VentanasLibros, SiNadaAbreElInformeSeAvisa) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the stand-in opener is a shell script";
+#else
+    Libro("FC", "0001", "00000001", "A");
+    const QString abridor = carpeta.Escribe(QStringLiteral("xdg-open"),
+                                            "#!/bin/sh\necho 'xdg-open: no method available for opening' \"$1\" >&2\nexit 3\n");
+    QFile::setPermissions(abridor, QFile::permissions(abridor) | QFileDevice::ExeOwner);
+    UtilWin().EstableceAbridor(AbridorPrograma(abridor));
+    FrmHuecos v;
+    v.show();
+    guion->Responde(respuesta::Yes);
+    v.cmdComprobar->click();
+    ASSERT_EQ(guion->preguntas().size(), 2u);
+    const QString ruta = carpeta.archivo(ControlHuecos::NombreInforme);
+    EXPECT_TRUE(guion->preguntas()[0].texto.endsWith(ruta + QStringLiteral("\r\n¿Desea abrirlo?")));
+    EXPECT_EQ(guion->preguntas()[1].texto, QStringLiteral("No se pudo abrir el archivo\r\n") + ruta +
+                                               QStringLiteral("\r\nNo hay en este equipo un programa que lo abra; el "
+                                                              "archivo quedó guardado."));
+    EXPECT_FALSE(carpeta.Lee(ControlHuecos::NombreInforme).isEmpty());
+#endif
 }
 
 // "Fecha desde:", nineteen blanks, "hasta": the caption keeps its text, and on screen each box

@@ -218,10 +218,38 @@ TEST(DialogosQt, InputBoxGivesTheTypedTextOrNothing) {
     EXPECT_EQ(etiqueta, QStringLiteral("Sucursal"));
     EXPECT_EQ(titulo, QStringLiteral("Datos"));
     EXPECT_EQ(inicial, QStringLiteral("0001"));
-    EXPECT_EQ(botones, (QStringList{"Aceptar", "Cancelar"}));
+    EXPECT_EQ(botones, (QStringList{"&Aceptar", "&Cancelar"}));
 
     prueba::AlAbrirse([](QWidget* caja) { Boton(caja, QStringLiteral("Cancelar"))->click(); });
     EXPECT_EQ(d.InputBox(QStringLiteral("Sucursal"), {}, QStringLiteral("0001")), std::nullopt);
+}
+
+// Its buttons answer to Alt and their letter, as the message boxes' do, with the cursor in the
+// box; the letter alone is typed into it.
+TEST(DialogosQt, InputBoxButtonsAnswerToTheirAccessKeys) {
+    DialogosQt d;
+    const struct {
+        Qt::Key tecla;
+        std::optional<QString> esperado;
+    } casos[] = {{Qt::Key_A, QStringLiteral("0001a")}, {Qt::Key_C, std::nullopt}};
+    for (const auto& c : casos) {
+        bool sinRespuesta = false;
+        prueba::AlAbrirse([&](QWidget* caja) {
+            // A desktop gives the box the activation; the offscreen platform does not.
+            QApplication::setActiveWindow(caja);
+            auto* campo = caja->findChild<QLineEdit*>();
+            campo->setFocus();
+            campo->end(false);
+            QTest::keyClick(campo, Qt::Key_A);  // typed, presses nothing
+            QTest::keyClick(campo, c.tecla, Qt::AltModifier);
+            QTimer::singleShot(5000, caja, [caja, &sinRespuesta] {
+                sinRespuesta = true;
+                static_cast<QDialog*>(caja)->done(0);
+            });
+        });
+        EXPECT_EQ(d.InputBox(QStringLiteral("Sucursal"), {}, QStringLiteral("0001")), c.esperado);
+        EXPECT_FALSE(sinRespuesta);
+    }
 }
 
 TEST(DialogosQt, DatePickerGivesTheChosenDay) {

@@ -2,12 +2,14 @@
 
 #include "platform/basic/carpetas.h"
 
-#include <QDesktopServices>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QSysInfo>
-#include <QUrl>
 #include <cstdio>
 
 #ifdef _WIN32
@@ -40,10 +42,13 @@ QString UsuarioSistema() {
     return QString::fromWCharArray(nombre, static_cast<qsizetype>(largo) - 1);  // largo counts the final zero
 }
 #else
-int AbreConShell(const QString& archivo, const QString&) {
-    const QUrl url = QFileInfo::exists(archivo) ? QUrl::fromLocalFile(QFileInfo(archivo).absoluteFilePath())
-                                                : QUrl::fromUserInput(archivo);
-    return QDesktopServices::openUrl(url) ? 33 : 2;
+// The desktop's own opener, as the user's double click would use it; its answer is its exit
+// status (see AbridorPrograma).
+int AbreConShell(const QString& archivo, const QString& verbo) {
+    const QString abridor = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (abridor.isEmpty()) return 2;
+    const QString destino = QFileInfo::exists(archivo) ? QFileInfo(archivo).absoluteFilePath() : archivo;
+    return AbridorPrograma(abridor)(destino, verbo) ? 33 : 2;
 }
 
 QString UsuarioSistema() {
@@ -91,6 +96,30 @@ int UtilWindows::EjecutaShell(qintptr, const QString& verbo, const QString& arch
     if (ruta.size() >= 2 && ruta.startsWith('"') && ruta.endsWith('"')) ruta = ruta.mid(1, ruta.size() - 2);
     if (abridor_) return abridor_(ruta, verbo) ? 33 : 2;
     return AbreConEscritorio(ruta, verbo);
+}
+
+UtilWindows::Abridor AbridorPrograma(const QString& programa, std::chrono::milliseconds espera) {
+    return [programa, espera](const QString& archivo, const QString&) {
+        // Owned by the application rather than by this call: an opener still running when the
+        // wait ends is left to run, and goes once it ends.
+        auto* proceso = new QProcess(QCoreApplication::instance());
+        QObject::connect(proceso, &QProcess::finished, proceso, &QObject::deleteLater);
+        proceso->setProcessChannelMode(QProcess::ForwardedChannels);
+        proceso->start(programa, {archivo});
+        if (!proceso->waitForStarted()) {
+            proceso->deleteLater();
+            return false;
+        }
+        // The window keeps painting while the opener answers; what the user types meanwhile
+        // waits for the answer.
+        const QDeadlineTimer plazo(espera);
+        while (proceso->state() != QProcess::NotRunning && !plazo.hasExpired()) {
+            if (proceso->waitForFinished(20)) break;
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+        if (proceso->state() != QProcess::NotRunning) return true;
+        return proceso->exitStatus() == QProcess::NormalExit && proceso->exitCode() == 0;
+    };
 }
 
 UtilWindows::Abridor UtilWindows::EstableceAbridor(Abridor abridor) {

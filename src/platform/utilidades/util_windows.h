@@ -3,6 +3,7 @@
 // folder, and opening a document with the desktop's default program.
 #include <QString>
 #include <QtGlobal>
+#include <chrono>
 #include <functional>
 
 class QObject;
@@ -35,6 +36,13 @@ public:
 private:
     Abridor abridor_;
 };
+
+// An opener that runs `programa` with the document as its one argument and takes its exit
+// status as the answer: 0 opened, anything else (xdg-open's 3, "no method available") did not.
+// An opener that keeps running past `espera` (xdg-open waits for the program it started on
+// some desktops) has found a program: that counts as opened, and it is left to run.
+UtilWindows::Abridor AbridorPrograma(const QString& programa,
+                                     std::chrono::milliseconds espera = std::chrono::seconds(5));
 
 // The process-wide object, created on first use.
 UtilWindows& UtilWin();

@@ -4,6 +4,8 @@
 #include "comun/comun.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -48,6 +50,48 @@ TEST(UtilWindows, EjecutaShellGoesToTheOpener) {
     EXPECT_EQ(abiertos[0], std::make_pair(QString("/tmp/informe.txt"), QString("open")));
     EXPECT_EQ(abiertos[1].first, "/tmp/con blanco.txt");
     EXPECT_EQ(abiertos[2].second, "");
+}
+
+// The desktop's opener tells by its exit status whether a program took the document: xdg-open
+// exits 3 with "no method available" when none did, which is no open. One that is still running
+// when the wait ends has started the program (some desktops keep xdg-open until it closes).
+TEST_F(UtilWindowsCarpeta, AnOpenerIsJudgedByItsExitStatus) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the stand-in openers are shell scripts";
+#else
+    const auto abridor = [this](const char* nombre, const char* cuerpo) {
+        const QString ruta = carpeta.Escribe(QString::fromLatin1(nombre), QByteArray("#!/bin/sh\n") + cuerpo + "\n");
+        QFile::setPermissions(ruta, QFile::permissions(ruta) | QFileDevice::ExeOwner);
+        return ruta;
+    };
+    const QString visto = carpeta.archivo(QStringLiteral("visto.txt"));
+    const struct {
+        const char* nombre;
+        QString cuerpo;
+        bool abierto;
+    } casos[] = {
+        {"abre", QStringLiteral("echo \"$1\" > '%1'").arg(visto), true},
+        {"sin-metodo", QStringLiteral("echo 'xdg-open: no method available for opening' >&2; exit 3"), false},
+        {"falla", QStringLiteral("exit 4"), false},
+        {"muere", QStringLiteral("kill -9 $$"), false},
+        {"espera", QStringLiteral("sleep 2"), true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QElapsedTimer reloj;
+        reloj.start();
+        const auto abre = AbridorPrograma(abridor(c.nombre, c.cuerpo.toUtf8().constData()), std::chrono::milliseconds(300));
+        EXPECT_EQ(abre(QStringLiteral("/tmp/con blanco.xls"), QStringLiteral("open")), c.abierto);
+        EXPECT_LT(reloj.elapsed(), 1500);  // the wait is bounded
+    }
+    EXPECT_EQ(carpeta.Lee(QStringLiteral("visto.txt")), QByteArray("/tmp/con blanco.xls\n"));
+    EXPECT_FALSE(AbridorPrograma(carpeta.archivo(QStringLiteral("no-existe")))(QStringLiteral("/tmp/x.xls"), {}));
+
+    // Through the shell's call: 33 opened, 2 not, as the shell answers.
+    UtilWindows u;
+    u.EstableceAbridor(AbridorPrograma(carpeta.archivo(QStringLiteral("sin-metodo"))));
+    EXPECT_EQ(u.EjecutaShell(0, "open", "/tmp/informe.xls"), 2);
+#endif
 }
 
 TEST(UtilWindows, WithoutAScreenNothingOpens) {
