@@ -9,6 +9,7 @@
 #include "entries/control_balanceo.h"
 #include "entries/ventana_asientos.h"
 #include "widgets/avance_ventana.h"
+#include "widgets/marco_ventana.h"
 #include "widgets/progreso.h"
 
 #include <QLabel>
@@ -40,9 +41,7 @@ public:
     // Controls. txtfields is bound by field: Periodo (hidden), Mes, Anio, Dif.
     std::array<QLineEdit*, 4> txtfields{};
     QLabel* LblMensaje = nullptr;
-    CuadroImagen* PicMsg = nullptr;
-    QPushButton* CmdEjecutar = nullptr;
-    QPushButton* CmdSalir = nullptr;
+    MarcoVentana Marco;  // PicMsg, CmdEjecutar, CmdSalir
 
     // The month field: empty, 0 or no number (the whole year), or a whole month 1 to 12.
     static bool MesValido(const QString& mes);

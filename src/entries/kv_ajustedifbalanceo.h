@@ -10,6 +10,7 @@
 #include "entries/correccion_fechas.h"
 #include "entries/ventana_asientos.h"
 #include "widgets/avance_ventana.h"
+#include "widgets/marco_ventana.h"
 #include "widgets/progreso.h"
 
 #include <QCheckBox>
@@ -44,9 +45,7 @@ public:
     QCheckBox* Chkiva = nullptr;
     QLabel* LblMensaje = nullptr;
     QLabel* Label2 = nullptr;
-    CuadroImagen* PicMsg = nullptr;
-    QPushButton* CmdEjecutar = nullptr;
-    QPushButton* CmdSalir = nullptr;
+    MarcoVentana Marco;  // PicMsg, CmdEjecutar, CmdSalir
 
     // The report of the last run.
     QString RutaInforme() const { return rutaInforme_; }

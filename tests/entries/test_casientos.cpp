@@ -95,7 +95,7 @@ TEST_F(CAsientosTest, UnMesFueraDeRangoSeRechazaSinTocarElInforme) {
             w.Form_Load();
             Campo(w, "Anio")->setText(QStringLiteral("2024"));
             Campo(w, "Mes")->setText(QString::fromUtf8(c.mes));
-            w.CmdEjecutar->click();
+            w.Marco.Ejecutar->click();
             ASSERT_FALSE(guion->preguntas().empty());
             if (c.rechazado) {
                 ASSERT_EQ(guion->preguntas().size(), 1u);
@@ -137,7 +137,7 @@ TEST_F(CAsientosTest, EjecutarTerminaConMensajeYAbreElInforme) {
     w.Form_Load();
     Campo(w, "Anio")->setText("2024");
     w.Registra(QStringLiteral("sin informe abierto"));  // no run yet: nothing, no error
-    QTest::mouseClick(w.CmdEjecutar, Qt::LeftButton);
+    QTest::mouseClick(w.Marco.Ejecutar, Qt::LeftButton);
     w.Registra(QStringLiteral("despues de la corrida"));  // the report is closed
     const QString ruta = carpeta.archivo(QStringLiteral("Tervaloquindrex.XLS"));
     EXPECT_EQ(w.RutaInforme(), ruta);
@@ -145,7 +145,7 @@ TEST_F(CAsientosTest, EjecutarTerminaConMensajeYAbreElInforme) {
     EXPECT_EQ(abiertos, QStringList{ruta});
     EXPECT_EQ(LineasInforme("Tervaloquindrex.XLS").size(), 8);
     EXPECT_EQ(w.LblMensaje->text(), QString());
-    EXPECT_TRUE(w.CmdEjecutar->isEnabled());
+    EXPECT_TRUE(w.Marco.Ejecutar->isEnabled());
 }
 
 TEST_F(CAsientosTest, ModoFechasConAnioInvalidoSoloAvisa) {
@@ -174,8 +174,8 @@ TEST_F(CAsientosTest, DuranteLaCorridaNadaEntraNiCierra) {
     bool ejecutarActivo = true, salirActivo = true, visible = false, atendido = false;
     QTimer::singleShot(0, &w, [&] {
         atendido = true;
-        ejecutarActivo = w.CmdEjecutar->isEnabled();
-        salirActivo = w.CmdSalir->isEnabled();
+        ejecutarActivo = w.Marco.Ejecutar->isEnabled();
+        salirActivo = w.Marco.Salir->isEnabled();
         w.CmdEjecutar_Click();
         w.close();
         visible = w.isVisible();
@@ -188,7 +188,7 @@ TEST_F(CAsientosTest, DuranteLaCorridaNadaEntraNiCierra) {
     EXPECT_EQ(Finales().size(), 1);
     EXPECT_EQ(LineasInforme("Tervaloquindrex.XLS").size(), 10);
     EXPECT_FALSE(w.isVisible());
-    EXPECT_TRUE(w.CmdEjecutar->isEnabled());
+    EXPECT_TRUE(w.Marco.Ejecutar->isEnabled());
 }
 
 }  // namespace

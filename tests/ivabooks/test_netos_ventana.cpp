@@ -55,8 +55,8 @@ TEST_F(VentanaNetos, AbreConVentasSinOpcionYFechasVacias) {
     EXPECT_EQ(w.ChkMurgal->text(), QStringLiteral("Especial MURGAL (Corrige NO GRAV)"));
     EXPECT_EQ(w.Label1->text(), QStringLiteral("CORRIGE EL NETO GRAV SI HAY DIFERENCIA"));
     EXPECT_EQ(w.Label5->text(), QStringLiteral("Fecha desde:                   hasta"));
-    EXPECT_EQ(w.cmdComprobar->text(), QStringLiteral("Comprobar"));
-    EXPECT_EQ(w.cmdSalir->text(), QStringLiteral("Salir"));
+    EXPECT_EQ(w.Marco.Ejecutar->text(), QStringLiteral("Comprobar"));
+    EXPECT_EQ(w.Marco.Salir->text(), QStringLiteral("Salir"));
 }
 
 TEST_F(VentanaNetos, LaCorridaPreguntaSiAbrirElInformeYOcultaLaVentana) {
@@ -69,7 +69,7 @@ TEST_F(VentanaNetos, LaCorridaPreguntaSiAbrirElInformeYOcultaLaVentana) {
         Campo(w, "FDesde")->setText(QStringLiteral("01/03/2024"));
         Campo(w, "FHasta")->setText(QStringLiteral("31/03/2024"));
         guion->Responde(respuestaAbrir);
-        w.cmdComprobar->click();
+        w.Marco.Ejecutar->click();
 
         ASSERT_EQ(guion->preguntas().size(), 1u);
         const auto& p = guion->preguntas()[0];
@@ -80,7 +80,7 @@ TEST_F(VentanaNetos, LaCorridaPreguntaSiAbrirElInformeYOcultaLaVentana) {
         EXPECT_EQ(p.estilo, estilo::YesNo | estilo::Question);
         EXPECT_EQ(abiertos, respuestaAbrir == respuesta::Yes ? QStringList{RutaInforme()} : QStringList{});
         EXPECT_FALSE(w.isVisible());
-        EXPECT_TRUE(w.cmdComprobar->isEnabled());
+        EXPECT_TRUE(w.Marco.Ejecutar->isEnabled());
         EXPECT_TRUE(w.optVentas->isEnabled());
         EXPECT_EQ(Informe().value(0), QStringLiteral("FECHA DESDE\t01/03/2024"));
         EXPECT_EQ(Informe().value(4), QStringLiteral("15/03/2024\tFC000100000001A\t1000\t1100\t-100"));
@@ -124,7 +124,7 @@ TEST_F(VentanaNetos, ElCierreDiceCuantoEncontroYCuantoCorrigio) {
         w.show();
         w.ChkMurgal->setChecked(c.noGravado);
         if (!c.totales.empty()) guion->Responde(respuesta::Yes);
-        w.cmdComprobar->click();
+        w.Marco.Ejecutar->click();
         ASSERT_EQ(guion->preguntas().size(), 1u);
         const auto& p = guion->preguntas()[0];
         EXPECT_TRUE(p.texto.startsWith(QString::fromUtf8(c.texto))) << p.texto.toStdString();
@@ -148,13 +148,13 @@ TEST_F(VentanaNetos, AbandonarTrasUnErrorDejaLaVentanaAbierta) {
     frmKVLIVADIF w;
     w.show();
     guion->Responde(respuesta::Abort);
-    w.cmdComprobar->click();
+    w.Marco.Ejecutar->click();
     ASSERT_EQ(guion->preguntas().size(), 1u);
     EXPECT_TRUE(guion->preguntas()[0].texto.startsWith(QStringLiteral("Ha ocurrido el Siguiente Error")));
     EXPECT_TRUE(abiertos.isEmpty());
     EXPECT_TRUE(w.isVisible());
-    EXPECT_TRUE(w.cmdComprobar->isEnabled());
-    w.cmdSalir->click();
+    EXPECT_TRUE(w.Marco.Ejecutar->isEnabled());
+    w.Marco.Salir->click();
     EXPECT_FALSE(w.isVisible());
 }
 

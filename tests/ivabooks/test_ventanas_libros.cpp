@@ -47,21 +47,21 @@ const CasoVentana kVentanas[] = {
      [] {
          auto* v = new FrmHuecos;
          v->Form_Load();
-         return VentanaLibro{std::unique_ptr<VentanaBase>(v), v->txtfields[0], v->txtfields[1], v->cmdComprobar,
-                             v->Picture1, ControlHuecos::NombreInforme, 0, QStringLiteral("Fecha Hasta"), false};
+         return VentanaLibro{std::unique_ptr<VentanaBase>(v), v->txtfields[0], v->txtfields[1], v->Marco.Ejecutar,
+                             v->Marco.Cuadro, ControlHuecos::NombreInforme, 0, QStringLiteral("Fecha Hasta"), false};
      }},
     {"CuentaIVA",
      [] {
          auto* v = new frmKVLIVADIF2;
          v->txtfields[2]->setText(QStringLiteral("210301"));
-         return VentanaLibro{std::unique_ptr<VentanaBase>(v), v->txtfields[0], v->txtfields[1], v->cmdComprobar,
-                             v->Picture1, QStringLiteral("controlic3.xls"), 1, QStringLiteral("Fecha hasta"), true};
+         return VentanaLibro{std::unique_ptr<VentanaBase>(v), v->txtfields[0], v->txtfields[1], v->Marco.Ejecutar,
+                             v->Marco.Cuadro, QStringLiteral("controlic3.xls"), 1, QStringLiteral("Fecha hasta"), true};
      }},
     {"Detalle",
      [] {
          auto* v = new frmKVLIVADIF3;
-         return VentanaLibro{std::unique_ptr<VentanaBase>(v), v->txtfields[0], v->txtfields[1], v->cmdComprobar,
-                             v->Picture1, ControlDetalle::NombreInforme, 0, QStringLiteral("Fecha hasta"), false};
+         return VentanaLibro{std::unique_ptr<VentanaBase>(v), v->txtfields[0], v->txtfields[1], v->Marco.Ejecutar,
+                             v->Marco.Cuadro, ControlDetalle::NombreInforme, 0, QStringLiteral("Fecha hasta"), false};
      }},
 };
 
@@ -194,10 +194,10 @@ TEST_F(VentanasLibros, HuecosNombraCadaFechaDelRango) {
     Previo(ControlHuecos::NombreInforme);
     FrmHuecos v;
     v.txtfields[0]->setText(QStringLiteral("32/13/2024"));
-    v.cmdComprobar->click();
+    v.Marco.Ejecutar->click();
     v.txtfields[0]->clear();
     v.txtfields[1]->setText(QStringLiteral("marzo"));
-    v.cmdComprobar->click();
+    v.Marco.Ejecutar->click();
     ASSERT_EQ(guion->preguntas().size(), 2u);
     EXPECT_TRUE(guion->preguntas()[0].texto.startsWith(QStringLiteral("El campo \"Fecha desde\"")));
     EXPECT_TRUE(guion->preguntas()[1].texto.startsWith(QStringLiteral("El campo \"Fecha Hasta\"")));
@@ -216,7 +216,7 @@ TEST_F(VentanasLibros, CuentaIVASinCuentaNoCorre) {
     for (const char* cuenta : {"", "   "}) {
         guion->Olvida();
         v.txtfields[2]->setText(QString::fromUtf8(cuenta));
-        v.cmdComprobar->click();
+        v.Marco.Ejecutar->click();
         ASSERT_EQ(guion->preguntas().size(), 1u);
         EXPECT_EQ(guion->preguntas()[0].texto,
                   QStringLiteral("El campo \"Cuenta\" debe tener la cuenta de IVA que se busca en los asientos (tiene \"%1\").")
