@@ -26,9 +26,6 @@ public:
     explicit CAsientos(QWidget* padre = nullptr);
     ~CAsientos() override;
 
-    // Selects the date-consistency mode; read by the load (caption) and by every run.
-    bool ControlarFechas = false;
-
     // One line to the open report of the current run; nothing without one.
     void Registra(const QString& Mensaje);
     // The date-consistency report.

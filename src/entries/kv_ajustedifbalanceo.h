@@ -28,8 +28,6 @@ public:
     explicit KV_AjusteDifBalanceo(QWidget* padre = nullptr);
     ~KV_AjusteDifBalanceo() override;
 
-    // Read by the load (caption) only.
-    bool ControlarFechas = false;
     // One line to the report of the last run; nothing without one.
     void Registra(const QString& Mensaje);
     // Gives every line of a voucher's entry in the fiscal year of the Periodo box one date.
