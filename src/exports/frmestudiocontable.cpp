@@ -126,7 +126,7 @@ void FrmEstudioContable::Construye() {
     Marco.CreaCuadro(this, nullptr)->setMinimumHeight(18);
     avance_ = Marco.Avance(BarraRoja);
     capa->addWidget(Marco.Cuadro, fila++, 0, 1, 4);
-    // The frame's buttons stand at the right of the window's own, which come between them.
+    // The frame's run and exit buttons are made around the window's own two, and stand to their right.
     Marco.Ejecutar = new QPushButton(QStringLiteral("&Ejecutar"), this);
     cmdUnir = new QPushButton(QStringLiteral("Unir Archivos"), this);
     Command1 = new QPushButton(QStringLiteral("Command1"), this);
