@@ -12,14 +12,9 @@
 #include "widgets/fila_etiquetada.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
+#include <cmath>
 
 namespace kv {
-
-namespace {
-constexpr quint32 ColorProgreso = 255;  // red
-}  // namespace
 
 CAsientos::CAsientos(QWidget* padre) : VentanaAsientos(padre) {
     setObjectName(QStringLiteral("CAsientos"));
@@ -50,38 +45,22 @@ CAsientos::CAsientos(QWidget* padre) : VentanaAsientos(padre) {
     instruccion->setWordWrap(true);
     LblMensaje = new QLabel(this);
     LblMensaje->setObjectName(QStringLiteral("LblMensaje"));
-    PicMsg = new CuadroImagen(this);
-    PicMsg->setObjectName(QStringLiteral("PicMsg"));
-    CmdEjecutar = new QPushButton(QStringLiteral("&Ejecutar"), this);
-    CmdEjecutar->setObjectName(QStringLiteral("CmdEjecutar"));
-    CmdEjecutar->setAutoDefault(false);
-    CmdSalir = new QPushButton(QStringLiteral("Salir"), this);
-    CmdSalir->setObjectName(QStringLiteral("CmdSalir"));
-    CmdSalir->setAutoDefault(false);
+    Marco.CreaCuadro(this, "PicMsg");
+    Marco.CreaBotones(this, "CmdEjecutar", QStringLiteral("&Ejecutar"), "CmdSalir");
 
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(CmdEjecutar);
-    botones->addWidget(CmdSalir);
-    auto* capa = new QVBoxLayout(this);
-    capa->addWidget(instruccion);
-    capa->addLayout(grilla);
-    capa->addWidget(LblMensaje);
-    capa->addWidget(PicMsg);
-    capa->addLayout(botones);
+    Marco.Arma(this, {instruccion, grilla, LblMensaje});
     setTabOrder(txtfields[2], txtfields[1]);
     setTabOrder(txtfields[1], txtfields[3]);
-    setTabOrder(txtfields[3], CmdEjecutar);
-    setTabOrder(CmdEjecutar, CmdSalir);
+    setTabOrder(txtfields[3], Marco.Ejecutar);
+    setTabOrder(Marco.Ejecutar, Marco.Salir);
     // The load fits the window to its contents; the wrapped instruction alone would let it
     // shrink to a narrow column.
     setMinimumWidth(440);
     resize(440, 260);
 
-    avance_ = std::make_unique<AvanceVentana>(PicMsg, ColorProgreso, [this](const QString& t) { LblMensaje->setText(t); });
+    avance_ = Marco.Avance(BarraRoja, [this](const QString& t) { LblMensaje->setText(t); });
 
-    connect(CmdEjecutar, &QPushButton::clicked, this, &CAsientos::CmdEjecutar_Click);
-    connect(CmdSalir, &QPushButton::clicked, this, &CAsientos::CmdSalir_Click);
+    Marco.Conecta(this, &CAsientos::CmdEjecutar_Click, &CAsientos::CmdSalir_Click);
 }
 
 CAsientos::~CAsientos() = default;
@@ -130,7 +109,7 @@ void CAsientos::Corre(bool fechas) {
     // So is a difference to leave out that is no amount, rather than answered by the runtime.
     if (QLineEdit* dif = Campo(QStringLiteral("Dif")); dif && !ImporteValido(dif, QStringLiteral("Omitir Dif"))) return;
 
-    VentanaBase::Corre({CmdEjecutar, CmdSalir}, *avance_, [&] {
+    VentanaBase::Corre(Marco.Botones(), *avance_, [&] {
         control_.reset();  // the last run's result set goes before the next one opens
         control_ = std::make_unique<ControlBalanceo>(std::move(entradas), ServiciosPrograma(*avance_, CarpetaDatos()));
         rutaInforme_ = control_->RutaInforme();

@@ -9,6 +9,7 @@
 #include "entries/control_balanceo.h"
 #include "entries/ventana_asientos.h"
 #include "widgets/avance_ventana.h"
+#include "widgets/marco_ventana.h"
 #include "widgets/progreso.h"
 
 #include <QLabel>
@@ -25,9 +26,6 @@ public:
     explicit CAsientos(QWidget* padre = nullptr);
     ~CAsientos() override;
 
-    // Selects the date-consistency mode; read by the load (caption) and by every run.
-    bool ControlarFechas = false;
-
     // One line to the open report of the current run; nothing without one.
     void Registra(const QString& Mensaje);
     // The date-consistency report.
@@ -40,9 +38,7 @@ public:
     // Controls. txtfields is bound by field: Periodo (hidden), Mes, Anio, Dif.
     std::array<QLineEdit*, 4> txtfields{};
     QLabel* LblMensaje = nullptr;
-    CuadroImagen* PicMsg = nullptr;
-    QPushButton* CmdEjecutar = nullptr;
-    QPushButton* CmdSalir = nullptr;
+    MarcoVentana Marco;  // PicMsg, CmdEjecutar, CmdSalir
 
     // The path of the last run's report.
     QString RutaInforme() const { return rutaInforme_; }

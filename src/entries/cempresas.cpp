@@ -11,6 +11,7 @@
 #include "startup/modglobal_niveles.h"
 #include "startup/modglobal_ventanas.h"
 #include "widgets/fila_etiquetada.h"
+#include "widgets/marco_ventana.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -66,15 +67,9 @@ CEmpresas::CEmpresas(QWidget* padre)
     txtfields[0]->setProperty(PropiedadTipo, QString::fromLatin1(tipo_campo::Numero));
     txtfields[1]->setProperty(PropiedadTipo, QString::fromLatin1(tipo_campo::Numero));
 
-    auto nuevoBoton = [this](const char* nombre, const char* texto) {
-        auto* b = new QPushButton(QString::fromUtf8(texto), this);
-        b->setObjectName(QLatin1String(nombre));
-        b->setAutoDefault(false);
-        return b;
-    };
-    CmdComparar = nuevoBoton("CmdComparar", "&Comparar Plan de Cuentas");
-    CmdEjecutar = nuevoBoton("CmdEjecutar", "&Ejecutar");
-    CmdSalir = nuevoBoton("CmdSalir", "Salir");
+    CmdComparar = BotonVentana(this, "CmdComparar", QStringLiteral("&Comparar Plan de Cuentas"));
+    CmdEjecutar = BotonVentana(this, "CmdEjecutar", QStringLiteral("&Ejecutar"));
+    CmdSalir = BotonVentana(this, "CmdSalir", QStringLiteral("Salir"));
     auto nuevaCasilla = [this](const char* nombre, const char* texto) {
         auto* c = new QCheckBox(QString::fromUtf8(texto), this);
         c->setObjectName(QLatin1String(nombre));

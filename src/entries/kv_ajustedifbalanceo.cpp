@@ -13,14 +13,10 @@
 #include "widgets/fila_etiquetada.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 namespace kv {
 
 namespace {
-
-constexpr quint32 ColorProgreso = 255;  // red
 
 const char* const Campos[] = {"Periodo", "Mes", "Anio", "Dif", "TC", "Cuenta", "CuentaEF", "CuentaCF"};
 const char* const Etiquetas[] = {"Ejercicio ", "Mes", "Año", "Sólo Dif < a:", "TC:", "Cuenta de AJUSTE:",
@@ -62,34 +58,17 @@ KV_AjusteDifBalanceo::KV_AjusteDifBalanceo(QWidget* padre) : VentanaAsientos(pad
     Label2->setWordWrap(true);
     LblMensaje = new QLabel(this);
     LblMensaje->setObjectName(QStringLiteral("LblMensaje"));
-    PicMsg = new CuadroImagen(this);
-    PicMsg->setObjectName(QStringLiteral("PicMsg"));
-    CmdEjecutar = new QPushButton(QStringLiteral("&Ejecutar"), this);
-    CmdEjecutar->setObjectName(QStringLiteral("CmdEjecutar"));
-    CmdEjecutar->setAutoDefault(false);
-    CmdSalir = new QPushButton(QStringLiteral("Salir"), this);
-    CmdSalir->setObjectName(QStringLiteral("CmdSalir"));
-    CmdSalir->setAutoDefault(false);
+    Marco.CreaCuadro(this, "PicMsg");
+    Marco.CreaBotones(this, "CmdEjecutar", QStringLiteral("&Ejecutar"), "CmdSalir");
     setTabOrder(txtfields[7], Chkiva);
-    setTabOrder(Chkiva, CmdEjecutar);
-    setTabOrder(CmdEjecutar, CmdSalir);
+    setTabOrder(Chkiva, Marco.Ejecutar);
+    setTabOrder(Marco.Ejecutar, Marco.Salir);
 
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(CmdEjecutar);
-    botones->addWidget(CmdSalir);
-    auto* capa = new QVBoxLayout(this);
-    capa->addWidget(Label2);
-    capa->addLayout(grilla);
-    capa->addWidget(Chkiva);
-    capa->addWidget(LblMensaje);
-    capa->addWidget(PicMsg);
-    capa->addLayout(botones);
+    Marco.Arma(this, {Label2, grilla, Chkiva, LblMensaje});
     setMinimumWidth(480);
-    avance_ = std::make_unique<AvanceVentana>(PicMsg, ColorProgreso, [this](const QString& t) { LblMensaje->setText(t); });
+    avance_ = Marco.Avance(BarraRoja, [this](const QString& t) { LblMensaje->setText(t); });
 
-    connect(CmdEjecutar, &QPushButton::clicked, this, &KV_AjusteDifBalanceo::CmdEjecutar_Click);
-    connect(CmdSalir, &QPushButton::clicked, this, &KV_AjusteDifBalanceo::CmdSalir_Click);
+    Marco.Conecta(this, &KV_AjusteDifBalanceo::CmdEjecutar_Click, &KV_AjusteDifBalanceo::CmdSalir_Click);
 }
 
 KV_AjusteDifBalanceo::~KV_AjusteDifBalanceo() = default;
@@ -134,7 +113,7 @@ void KV_AjusteDifBalanceo::Form_Load() {
 // reached its end.
 template <class Corrida>
 void KV_AjusteDifBalanceo::Corre(Corrida corrida) {
-    VentanaBase::Corre({CmdEjecutar, CmdSalir}, *avance_, [&] {
+    VentanaBase::Corre(Marco.Botones(), *avance_, [&] {
         const std::optional<std::pair<QString, QString>> fin = corrida();
         if (!fin) return;
         rutaInforme_ = fin->first;

@@ -10,6 +10,7 @@
 #include "entries/correccion_fechas.h"
 #include "entries/ventana_asientos.h"
 #include "widgets/avance_ventana.h"
+#include "widgets/marco_ventana.h"
 #include "widgets/progreso.h"
 
 #include <QCheckBox>
@@ -27,8 +28,6 @@ public:
     explicit KV_AjusteDifBalanceo(QWidget* padre = nullptr);
     ~KV_AjusteDifBalanceo() override;
 
-    // Read by the load (caption) only.
-    bool ControlarFechas = false;
     // One line to the report of the last run; nothing without one.
     void Registra(const QString& Mensaje);
     // Gives every line of a voucher's entry in the fiscal year of the Periodo box one date.
@@ -44,9 +43,7 @@ public:
     QCheckBox* Chkiva = nullptr;
     QLabel* LblMensaje = nullptr;
     QLabel* Label2 = nullptr;
-    CuadroImagen* PicMsg = nullptr;
-    QPushButton* CmdEjecutar = nullptr;
-    QPushButton* CmdSalir = nullptr;
+    MarcoVentana Marco;  // PicMsg, CmdEjecutar, CmdSalir
 
     // The report of the last run.
     QString RutaInforme() const { return rutaInforme_; }

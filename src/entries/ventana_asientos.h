@@ -13,6 +13,11 @@ class VentanaAsientos : public VentanaBase {
 public:
     explicit VentanaAsientos(QWidget* padre = nullptr);
 
+    // The date-consistency mode of the balance control and of the adjustment, set before the
+    // load: the load captions the window for it, and the balance control runs it. The company
+    // comparison has no such mode and leaves it unset.
+    bool ControlarFechas = false;
+
     // The field look-up hook of the entry windows: it does nothing.
     void cmdConsultar() {}
     void txtfields_GotFocus(int Index);

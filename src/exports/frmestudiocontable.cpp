@@ -38,7 +38,6 @@ namespace kv {
 namespace {
 
 const QString kDatos = QStringLiteral("DATOS");
-constexpr quint32 ColorProgreso = 255;  // red
 
 void Graba(const QString& clave, const Valor& valor) { ModGlobal::GrabaCfg(clave, valor, {}, false, kDatos, true, false); }
 
@@ -124,18 +123,18 @@ void FrmEstudioContable::Construye() {
     capaTarea->addWidget(nota2, 5, 0, 1, 2);
     capa->addWidget(tarea, fila++, 0, 1, 4);
 
-    PicMsg = new CuadroImagen(this);
-    PicMsg->setMinimumHeight(18);
-    avance_ = std::make_unique<AvanceVentana>(PicMsg, ColorProgreso);
-    capa->addWidget(PicMsg, fila++, 0, 1, 4);
-    CmdGenerar = new QPushButton(QStringLiteral("&Ejecutar"), this);
+    Marco.CreaCuadro(this, nullptr)->setMinimumHeight(18);
+    avance_ = Marco.Avance(BarraRoja);
+    capa->addWidget(Marco.Cuadro, fila++, 0, 1, 4);
+    // The frame's run and exit buttons are made around the window's own two, and stand to their right.
+    Marco.Ejecutar = new QPushButton(QStringLiteral("&Ejecutar"), this);
     cmdUnir = new QPushButton(QStringLiteral("Unir Archivos"), this);
     Command1 = new QPushButton(QStringLiteral("Command1"), this);
-    CmdSalir = new QPushButton(QStringLiteral("Salir"), this);
+    Marco.Salir = new QPushButton(QStringLiteral("Salir"), this);
     capa->addWidget(Command1, fila, 0);
     capa->addWidget(cmdUnir, fila, 1);
-    capa->addWidget(CmdGenerar, fila, 2);
-    capa->addWidget(CmdSalir, fila++, 3);
+    capa->addWidget(Marco.Ejecutar, fila, 2);
+    capa->addWidget(Marco.Salir, fila++, 3);
     sbStatusBar = new BarraEstado(this);
     // The start-up's set-up fills these by key: the message, the connection and the version. No
     // seventh panel: it would hold nothing, and its share of the width goes to these.
@@ -148,14 +147,13 @@ void FrmEstudioContable::Construye() {
     std::vector<QWidget*> orden{FhOcx1->CmbComboFH, FhOcx1->txtFechas[0], FhOcx1->txtFechas[1], txtfields[0], CmdBuscarCarpeta,
                                 txtfields[4]};
     orden.insert(orden.end(), ChkGenera.begin(), ChkGenera.end());
-    orden.insert(orden.end(), {txtfields[1], txtfields[2], txtfields[3], CmdTarea, Command1, cmdUnir, CmdGenerar, CmdSalir});
+    orden.insert(orden.end(), {txtfields[1], txtfields[2], txtfields[3], CmdTarea, Command1, cmdUnir, Marco.Ejecutar, Marco.Salir});
     for (size_t i = 1; i < orden.size(); ++i) setTabOrder(orden[i - 1], orden[i]);
 
-    for (QPushButton* b : {CmdBuscarCarpeta, CmdGenerar, CmdSalir, CmdTarea, cmdUnir, Command1}) b->setAutoDefault(false);
-    connect(CmdGenerar, &QPushButton::clicked, this, &FrmEstudioContable::CmdGenerar_Click);
+    for (QPushButton* b : {CmdBuscarCarpeta, Marco.Ejecutar, Marco.Salir, CmdTarea, cmdUnir, Command1}) b->setAutoDefault(false);
+    Marco.Conecta(this, &FrmEstudioContable::CmdGenerar_Click, &FrmEstudioContable::CmdSalir_Click);
     connect(CmdTarea, &QPushButton::clicked, this, &FrmEstudioContable::CmdTarea_Click);
     connect(CmdBuscarCarpeta, &QPushButton::clicked, this, &FrmEstudioContable::CmdBuscarCarpeta_Click);
-    connect(CmdSalir, &QPushButton::clicked, this, &FrmEstudioContable::CmdSalir_Click);
     connect(cmdUnir, &QPushButton::clicked, this, &FrmEstudioContable::cmdUnir_Click);
     connect(Command1, &QPushButton::clicked, this, &FrmEstudioContable::Command1_Click);
 }
@@ -208,7 +206,7 @@ void FrmEstudioContable::Form_Activate() {
 }
 
 void FrmEstudioContable::Trabaja(const std::function<void()>& trabajo) {
-    Corre({CmdBuscarCarpeta, CmdGenerar, CmdSalir, CmdTarea, cmdUnir, Command1}, *avance_, [&] {
+    Corre({CmdBuscarCarpeta, Marco.Ejecutar, Marco.Salir, CmdTarea, cmdUnir, Command1}, *avance_, [&] {
         try {
             trabajo();
         } catch (const ErrorVB& e) {
@@ -232,7 +230,7 @@ void FrmEstudioContable::CmdGenerar_Click() {
         d.FhDesde = FhOcx1->Fh_Desde;
         d.FhHasta = FhOcx1->Fh_Hasta;
         for (size_t n = 0; n < 8; ++n) d.Genera[n] = ChkGenera[n]->isChecked();
-        PicMsg->setVisible(true);
+        Marco.Cuadro->setVisible(true);
         const bool hecho =
             ExportacionEstudio(d, ServiciosExportacionEstudio::DelPrograma(), DialogosControles(), avance_.get()).Ejecuta();
         // The close waits for the end of the run.

@@ -7,6 +7,7 @@
 // from the configuration table, each closing saves them. Started with the additional
 // parameter "1" it runs the export on its first activation and closes.
 #include "widgets/avance_ventana.h"
+#include "widgets/marco_ventana.h"
 #include "widgets/ventana_base.h"
 
 #include <QString>
@@ -34,12 +35,10 @@ public:
     std::array<QCheckBox*, 8> ChkGenera{};
     std::array<QLabel*, 8> lblUltimaFecha{};
     QPushButton* CmdBuscarCarpeta = nullptr;
-    QPushButton* CmdGenerar = nullptr;
-    QPushButton* CmdSalir = nullptr;
     QPushButton* CmdTarea = nullptr;
     QPushButton* cmdUnir = nullptr;
     QPushButton* Command1 = nullptr;
-    CuadroImagen* PicMsg = nullptr;
+    MarcoVentana Marco;  // PicMsg, CmdGenerar, CmdSalir
     BarraEstado* sbStatusBar = nullptr;
 
     // The start-up string the scheduled task hands to the export program; built at load.

@@ -10,18 +10,10 @@
 #include "platform/utilidades/utilidades.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 namespace kv {
 
-namespace {
-constexpr quint32 ColorProgreso = 0xFF0000;  // &HFF0000, blue
-}
-
-FrmHuecos::FrmHuecos(QWidget* padre)
-    : VentanaBase(padre),
-      avance_(std::make_unique<AvanceVentana>(Picture1, ColorProgreso, nullptr, AvanceVentana::Vacio::LimpiaCuadro)) {
+FrmHuecos::FrmHuecos(QWidget* padre) : VentanaBase(padre) {
     setObjectName(QStringLiteral("FrmHuecos"));
     setWindowTitle(QStringLiteral("Control de Huecos en numeracion"));
     CmbTC = new QComboBox(this);
@@ -38,15 +30,9 @@ FrmHuecos::FrmHuecos(QWidget* padre)
         txtfields[i]->setProperty(PropiedadTipo, QString::fromLatin1(tipo_campo::Fecha));
         Carga().Atiende(txtfields[i]);
     }
-    cmdComprobar = new QPushButton(QStringLiteral("Comprobar"), this);
-    cmdComprobar->setObjectName(QStringLiteral("cmdComprobar"));
-    cmdComprobar->setAutoDefault(false);
-    CmdSalir = new QPushButton(QStringLiteral("Salir"), this);
-    CmdSalir->setObjectName(QStringLiteral("CmdSalir"));
-    CmdSalir->setAutoDefault(false);
-    Picture1 = new CuadroImagen(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setFixedHeight(24);
+    Marco.CreaBotones(this, "cmdComprobar", QStringLiteral("Comprobar"), "CmdSalir");
+    Marco.CreaCuadro(this, "Picture1")->setFixedHeight(24);
+    avance_ = Marco.Avance(BarraAzul, nullptr, AvanceVentana::Vacio::LimpiaCuadro);
     Label1 = new QLabel(QStringLiteral("Comprobante:"), this);
     Label5 = new QLabel(QStringLiteral("Fecha desde:  "), this);
     Label2 = new QLabel(QStringLiteral("Fecha Hasta:  "), this);
@@ -58,19 +44,11 @@ FrmHuecos::FrmHuecos(QWidget* padre)
     grilla->addWidget(txtfields[0], 1, 1);
     grilla->addWidget(Label2, 2, 0);
     grilla->addWidget(txtfields[1], 2, 1);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(cmdComprobar);
-    botones->addWidget(CmdSalir);
-    auto* capa = new QVBoxLayout(this);
-    capa->addLayout(grilla);
-    capa->addWidget(Picture1);
-    capa->addLayout(botones);
+    Marco.Arma(this, {grilla});
     setTabOrder(txtfields[0], txtfields[1]);
     setMinimumWidth(380);
 
-    connect(cmdComprobar, &QPushButton::clicked, this, &FrmHuecos::cmdComprobar_Click);
-    connect(CmdSalir, &QPushButton::clicked, this, &FrmHuecos::CmdSalir_Click);
+    Marco.Conecta(this, &FrmHuecos::cmdComprobar_Click, &FrmHuecos::CmdSalir_Click);
 }
 
 FrmHuecos::~FrmHuecos() = default;
@@ -84,7 +62,7 @@ void FrmHuecos::cmdComprobar_Click() {
     // Both dates may be left blank; one typed must be a date, and the range in order, before
     // anything is opened.
     if (!RangoValido(txtfields[0], QStringLiteral("Fecha desde"), txtfields[1], QStringLiteral("Fecha Hasta"))) return;
-    Corre({cmdComprobar, CmdSalir}, *avance_, [this] {
+    Corre(Marco.Botones(), *avance_, [this] {
         ControlHuecos control({CmbTC->currentText(), txtfields[0]->text(), txtfields[1]->text()},
                               ServiciosPrograma(*avance_, CarpetaTemporal()));
         rutaInforme_ = control.RutaInforme();

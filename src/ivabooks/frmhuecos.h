@@ -6,6 +6,7 @@
 // for the next opening.
 #include "ivabooks/control_huecos.h"
 #include "widgets/avance_ventana.h"
+#include "widgets/marco_ventana.h"
 #include "widgets/progreso.h"
 #include "widgets/ventana_base.h"
 
@@ -29,9 +30,7 @@ public:
 
     QComboBox* CmbTC = nullptr;
     std::array<QLineEdit*, 2> txtfields{};  // FDesde, FHasta
-    QPushButton* cmdComprobar = nullptr;
-    QPushButton* CmdSalir = nullptr;
-    CuadroImagen* Picture1 = nullptr;
+    MarcoVentana Marco;  // cmdComprobar, CmdSalir, Picture1
     QLabel* Label1 = nullptr;
     QLabel* Label5 = nullptr;
     QLabel* Label2 = nullptr;

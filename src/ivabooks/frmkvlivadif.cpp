@@ -13,18 +13,11 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QVBoxLayout>
 
 namespace kv {
 
-namespace {
-
-constexpr quint32 ColorProgreso = 0xFF0000;  // &HFF0000, blue
-
-}  // namespace
-
 frmKVLIVADIF::frmKVLIVADIF(QWidget* padre)
-    : VentanaBase(padre), avance_(Picture1, ColorProgreso, nullptr, AvanceVentana::Vacio::LimpiaCuadro) {
+    : VentanaBase(padre), avance_(Marco.Cuadro, BarraAzul, nullptr, AvanceVentana::Vacio::LimpiaCuadro) {
     setObjectName(QStringLiteral("frmKVLIVADIF"));
     setWindowTitle(QStringLiteral("LIVA -dif "));
     const char* campos[] = {"FDesde", "FHasta"};
@@ -46,15 +39,8 @@ frmKVLIVADIF::frmKVLIVADIF(QWidget* padre)
     ChkMurgal->setObjectName(QStringLiteral("ChkMurgal"));
     Label1 = new QLabel(QStringLiteral("CORRIGE EL NETO GRAV SI HAY DIFERENCIA"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Picture1 = new CuadroImagen(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setMinimumHeight(22);
-    cmdComprobar = new QPushButton(QStringLiteral("Comprobar"), this);
-    cmdComprobar->setObjectName(QStringLiteral("cmdComprobar"));
-    cmdComprobar->setAutoDefault(false);
-    cmdSalir = new QPushButton(QStringLiteral("Salir"), this);
-    cmdSalir->setObjectName(QStringLiteral("cmdSalir"));
-    cmdSalir->setAutoDefault(false);
+    Marco.CreaCuadro(this, "Picture1")->setMinimumHeight(22);
+    Marco.CreaBotones(this, "cmdComprobar", QStringLiteral("Comprobar"), "cmdSalir");
 
     auto* fechas = new QHBoxLayout;
     fechas->addWidget(new EtiquetaFechas(Label5, txtfields[3], txtfields[4], this));
@@ -63,24 +49,13 @@ frmKVLIVADIF::frmKVLIVADIF(QWidget* padre)
     libros->addWidget(optVentas);
     libros->addWidget(optCompras);
     libros->addStretch();
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(cmdComprobar);
-    botones->addWidget(cmdSalir);
-    auto* capa = new QVBoxLayout(this);
-    capa->addLayout(fechas);
-    capa->addLayout(libros);
-    capa->addWidget(ChkMurgal);
-    capa->addWidget(Label1);
-    capa->addWidget(Picture1);
-    capa->addLayout(botones);
+    Marco.Arma(this, {fechas, libros, ChkMurgal, Label1});
     setTabOrder(txtfields[3], txtfields[4]);
-    setTabOrder(txtfields[4], cmdComprobar);
-    setTabOrder(cmdComprobar, cmdSalir);
+    setTabOrder(txtfields[4], Marco.Ejecutar);
+    setTabOrder(Marco.Ejecutar, Marco.Salir);
     setMinimumWidth(380);
 
-    connect(cmdComprobar, &QPushButton::clicked, this, &frmKVLIVADIF::cmdComprobar_Click);
-    connect(cmdSalir, &QPushButton::clicked, this, &frmKVLIVADIF::CmdSalir_Click);
+    Marco.Conecta(this, &frmKVLIVADIF::cmdComprobar_Click, &frmKVLIVADIF::CmdSalir_Click);
 }
 
 frmKVLIVADIF::~frmKVLIVADIF() = default;
@@ -98,7 +73,7 @@ void frmKVLIVADIF::cmdComprobar_Click() {
     if (!RangoValido(Campo(QStringLiteral("FDesde")), QStringLiteral("Fecha desde"), Campo(QStringLiteral("FHasta")),
                      QStringLiteral("Fecha hasta")))
         return;
-    Corre({cmdComprobar, cmdSalir}, avance_, [this] { Corrida(); });
+    Corre(Marco.Botones(), avance_, [this] { Corrida(); });
 }
 
 void frmKVLIVADIF::Corrida() {

@@ -8,6 +8,7 @@
 // While a run is active the buttons and options are disabled and closing the window waits for
 // the run, so nothing re-enters it or changes its inputs.
 #include "widgets/avance_ventana.h"
+#include "widgets/marco_ventana.h"
 #include "widgets/progreso.h"
 #include "widgets/ventana_base.h"
 
@@ -37,9 +38,7 @@ public:
     std::array<QLineEdit*, 5> txtfields{};
     QLabel* Label5 = nullptr;
     QLabel* Label1 = nullptr;
-    QPushButton* cmdComprobar = nullptr;
-    QPushButton* cmdSalir = nullptr;
-    CuadroImagen* Picture1 = nullptr;
+    MarcoVentana Marco;  // cmdComprobar, cmdSalir, Picture1
     QRadioButton* optVentas = nullptr;
     QRadioButton* optCompras = nullptr;
     QCheckBox* ChkMurgal = nullptr;

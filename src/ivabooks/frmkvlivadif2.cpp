@@ -14,24 +14,14 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 
 namespace kv {
 
-namespace {
-
-constexpr quint32 ColorProgreso = 255;  // red
-
-}  // namespace
-
 frmKVLIVADIF2::frmKVLIVADIF2(QWidget* padre)
-    : VentanaBase(padre),
-      Picture1(new CuadroImagen(this)),
-      avance_(Picture1, ColorProgreso, nullptr, AvanceVentana::Vacio::LimpiaCuadro) {
+    : VentanaBase(padre), avance_(Marco.Cuadro, BarraRoja, nullptr, AvanceVentana::Vacio::LimpiaCuadro) {
     setObjectName(QStringLiteral("frmKVLIVADIF2"));
     setWindowTitle(QStringLiteral("LIVA -dif "));
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setFixedHeight(24);
+    Marco.CreaCuadro(this, "Picture1")->setFixedHeight(24);
 
     struct Def { const char* campo; const char* tipo; int largo; };
     const Def defs[] = {{"FDesde", tipo_campo::Fecha, 10}, {"FHasta", tipo_campo::Fecha, 10}, {"Cuenta", nullptr, 15}};
@@ -48,12 +38,7 @@ frmKVLIVADIF2::frmKVLIVADIF2(QWidget* padre)
     optVentas = new QRadioButton(QStringLiteral("Ventas"), this);
     optVentas->setObjectName(QStringLiteral("optVentas"));
     optVentas->setChecked(true);
-    cmdComprobar = new QPushButton(QStringLiteral("Comprobar"), this);
-    cmdComprobar->setObjectName(QStringLiteral("cmdComprobar"));
-    cmdComprobar->setAutoDefault(false);
-    cmdSalir = new QPushButton(QStringLiteral("Salir"), this);
-    cmdSalir->setObjectName(QStringLiteral("cmdSalir"));
-    cmdSalir->setAutoDefault(false);
+    Marco.CreaBotones(this, "cmdComprobar", QStringLiteral("Comprobar"), "cmdSalir");
     Label1 = new QLabel(QStringLiteral("Cuenta:"), this);
     Label5 = new QLabel(QStringLiteral("Fecha desde:") + QString(19, QLatin1Char(' ')) + QStringLiteral("hasta"), this);
     Label2 = new QLabel(
@@ -70,24 +55,14 @@ frmKVLIVADIF2::frmKVLIVADIF2(QWidget* padre)
     grilla->addWidget(new EtiquetaFechas(Label5, txtfields[0], txtfields[1], this), 0, 0, 1, 2);
     grilla->addWidget(Label1, 1, 0);
     grilla->addWidget(txtfields[2], 1, 1);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(cmdComprobar);
-    botones->addWidget(cmdSalir);
-    auto* capa = new QVBoxLayout(this);
-    capa->addWidget(Label2);
-    capa->addLayout(libros);
-    capa->addLayout(grilla);
-    capa->addWidget(Picture1);
-    capa->addLayout(botones);
+    Marco.Arma(this, {Label2, libros, grilla});
     setTabOrder(txtfields[0], txtfields[1]);
     setTabOrder(txtfields[1], txtfields[2]);
     setMinimumWidth(460);
 
     connect(optCompras, &QRadioButton::clicked, this, &frmKVLIVADIF2::optCompras_Click);
     connect(optVentas, &QRadioButton::clicked, this, &frmKVLIVADIF2::optVentas_Click);
-    connect(cmdComprobar, &QPushButton::clicked, this, &frmKVLIVADIF2::cmdComprobar_Click);
-    connect(cmdSalir, &QPushButton::clicked, this, &frmKVLIVADIF2::CmdSalir_Click);
+    Marco.Conecta(this, &frmKVLIVADIF2::cmdComprobar_Click, &frmKVLIVADIF2::CmdSalir_Click);
 }
 
 frmKVLIVADIF2::~frmKVLIVADIF2() = default;
@@ -132,7 +107,7 @@ void frmKVLIVADIF2::cmdComprobar_Click() {
     if (!CampoValido(txtfields[2], QStringLiteral("Cuenta"), !txtfields[2]->text().trimmed().isEmpty(),
                      QStringLiteral("debe tener la cuenta de IVA que se busca en los asientos")))
         return;
-    Corre({cmdComprobar, cmdSalir}, avance_, [this] { Comprueba(); });
+    Corre(Marco.Botones(), avance_, [this] { Comprueba(); });
 }
 
 void frmKVLIVADIF2::Comprueba() {

@@ -9,6 +9,7 @@
 // nothing re-enters it.
 #include "ivabooks/control_cuenta_iva.h"
 #include "widgets/avance_ventana.h"
+#include "widgets/marco_ventana.h"
 #include "widgets/progreso.h"
 #include "widgets/ventana_base.h"
 
@@ -48,9 +49,7 @@ public:
     std::array<QLineEdit*, 3> txtfields{};
     QRadioButton* optCompras = nullptr;
     QRadioButton* optVentas = nullptr;
-    CuadroImagen* Picture1 = nullptr;
-    QPushButton* cmdComprobar = nullptr;
-    QPushButton* cmdSalir = nullptr;
+    MarcoVentana Marco;  // Picture1, cmdComprobar, cmdSalir
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label5 = nullptr;

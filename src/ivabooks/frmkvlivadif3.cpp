@@ -12,17 +12,10 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 
 namespace kv {
 
-namespace {
-constexpr quint32 ColorProgreso = 0xFF;  // &HFF, red
-}
-
-frmKVLIVADIF3::frmKVLIVADIF3(QWidget* padre)
-    : VentanaBase(padre),
-      avance_(std::make_unique<AvanceVentana>(Picture1, ColorProgreso, nullptr, AvanceVentana::Vacio::LimpiaCuadro)) {
+frmKVLIVADIF3::frmKVLIVADIF3(QWidget* padre) : VentanaBase(padre) {
     setObjectName(QStringLiteral("frmKVLIVADIF3"));
     setWindowTitle(QStringLiteral("CONTROL CABECERA / DETALLE"));
     const char* campos[] = {"FDesde", "FHasta", "Cuenta"};
@@ -40,15 +33,9 @@ frmKVLIVADIF3::frmKVLIVADIF3(QWidget* padre)
     optVentas = new QRadioButton(QStringLiteral("Ventas"), this);
     optVentas->setObjectName(QStringLiteral("optVentas"));
     optVentas->setChecked(true);
-    cmdComprobar = new QPushButton(QStringLiteral("Comprobar"), this);
-    cmdComprobar->setObjectName(QStringLiteral("cmdComprobar"));
-    cmdComprobar->setAutoDefault(false);
-    CmdSalir = new QPushButton(QStringLiteral("Salir"), this);
-    CmdSalir->setObjectName(QStringLiteral("CmdSalir"));
-    CmdSalir->setAutoDefault(false);
-    Picture1 = new CuadroImagen(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setFixedHeight(24);
+    Marco.CreaBotones(this, "cmdComprobar", QStringLiteral("Comprobar"), "CmdSalir");
+    Marco.CreaCuadro(this, "Picture1")->setFixedHeight(24);
+    avance_ = Marco.Avance(BarraRoja, nullptr, AvanceVentana::Vacio::LimpiaCuadro);
     Label1 = new QLabel(QStringLiteral("Omitir diferencias"), this);
     Label5 = new QLabel(QStringLiteral("Fecha desde:") + QString(19, QLatin1Char(' ')) + QStringLiteral("hasta"), this);
     Label2 = new QLabel(QStringLiteral("Este proceso controla si el detalle del comprobante stock, coincide con el "
@@ -67,21 +54,11 @@ frmKVLIVADIF3::frmKVLIVADIF3(QWidget* padre)
     grilla->addWidget(optVentas, 0, 1);
     grilla->addWidget(Label1, 1, 0);
     grilla->addWidget(txtfields[2], 1, 1);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(cmdComprobar);
-    botones->addWidget(CmdSalir);
-    auto* capa = new QVBoxLayout(this);
-    capa->addWidget(Label2);
-    capa->addLayout(fechas);
-    capa->addLayout(grilla);
-    capa->addWidget(Picture1);
-    capa->addLayout(botones);
+    Marco.Arma(this, {Label2, fechas, grilla});
     setTabOrder(txtfields[0], txtfields[1]);
     setMinimumWidth(460);
 
-    connect(cmdComprobar, &QPushButton::clicked, this, &frmKVLIVADIF3::cmdComprobar_Click);
-    connect(CmdSalir, &QPushButton::clicked, this, &frmKVLIVADIF3::CmdSalir_Click);
+    Marco.Conecta(this, &frmKVLIVADIF3::cmdComprobar_Click, &frmKVLIVADIF3::CmdSalir_Click);
 }
 
 frmKVLIVADIF3::~frmKVLIVADIF3() = default;
@@ -98,7 +75,7 @@ void frmKVLIVADIF3::cmdComprobar_Click() {
     // So must the difference to leave out: a text, a negative or an endless number is named here
     // rather than answered by the runtime's own error.
     if (!ImporteValido(txtfields[2], QStringLiteral("Omitir diferencias"))) return;
-    Corre({cmdComprobar, CmdSalir}, *avance_, [this] {
+    Corre(Marco.Botones(), *avance_, [this] {
         libro_ = ControlDetalle::Libro;
         ControlDetalle control({txtfields[0]->text(), txtfields[1]->text(), txtfields[2]->text()},
                                ServiciosPrograma(*avance_, CarpetaTemporal()));

@@ -6,6 +6,7 @@
 // forward when it is opened again. "Salir" hides it.
 #include "ivabooks/control_detalle.h"
 #include "widgets/avance_ventana.h"
+#include "widgets/marco_ventana.h"
 #include "widgets/progreso.h"
 #include "widgets/ventana_base.h"
 
@@ -33,9 +34,7 @@ public:
     std::array<QLineEdit*, 3> txtfields{};  // FDesde, FHasta, Cuenta (the tolerance)
     QRadioButton* optCompras = nullptr;
     QRadioButton* optVentas = nullptr;
-    QPushButton* cmdComprobar = nullptr;
-    QPushButton* CmdSalir = nullptr;
-    CuadroImagen* Picture1 = nullptr;
+    MarcoVentana Marco;  // cmdComprobar, CmdSalir, Picture1
     QLabel* Label1 = nullptr;
     QLabel* Label5 = nullptr;
     QLabel* Label2 = nullptr;

@@ -64,19 +64,19 @@ TEST_F(VentanaEstudio, LasFechasSeRevisanAntesDeCorrer) {
         ventana->txtfields[0]->setText(destino);
         ventana->FhOcx1->txtFechas[0]->setText(QString::fromUtf8(c.desde));
         ventana->FhOcx1->txtFechas[1]->setText(QString::fromUtf8(c.hasta));
-        ventana->CmdGenerar->click();
+        ventana->Marco.Ejecutar->click();
         ASSERT_EQ(guion->preguntas().size(), 1u);
         EXPECT_EQ(guion->preguntas()[0].texto, QString::fromUtf8(c.mensaje));
         EXPECT_EQ(ventana->focusWidget(), ventana->FhOcx1->txtFechas[size_t(c.caja)]);
         EXPECT_FALSE(QDir(destino).exists());
         EXPECT_EQ(Cfg("DESTINO_ARCHIVOSCONT"), QString());  // nothing saved either
-        EXPECT_TRUE(ventana->CmdGenerar->isEnabled());
+        EXPECT_TRUE(ventana->Marco.Ejecutar->isEnabled());
     }
     // Typed dates in order are what the run takes.
     guion->Olvida();
     ventana->FhOcx1->txtFechas[0]->setText(QStringLiteral("01/03/2024"));
     ventana->FhOcx1->txtFechas[1]->setText(QStringLiteral("01/03/2024"));
-    ventana->CmdGenerar->click();
+    ventana->Marco.Ejecutar->click();
     EXPECT_TRUE(guion->preguntas().empty());
     EXPECT_EQ(ventana->FhOcx1->Fh_Desde, QStringLiteral("01/03/2024"));
     EXPECT_EQ(Cfg("DESTINO_ARCHIVOSCONT"), destino);
@@ -96,7 +96,7 @@ TEST_F(VentanaEstudio, LaActivacionNoPisaLaFechaHastaTipeada) {
     ventana->txtfields[0]->setText(carpeta.archivo(QStringLiteral("Estudio")));
     ventana->FhOcx1->txtFechas[0]->clear();
     ventana->FhOcx1->txtFechas[1]->setText(QStringLiteral("31/03/2024"));
-    ventana->CmdGenerar->click();
+    ventana->Marco.Ejecutar->click();
     EXPECT_TRUE(guion->preguntas().empty());
     ventana->Form_Activate();
     EXPECT_EQ(ventana->FhOcx1->txtFechas[0]->text().trimmed(), QString());
@@ -119,7 +119,7 @@ TEST_F(VentanaEstudio, TabRecorreLaVentanaEnSuOrden) {
     }
     ventana->ChkGenera[7]->setFocus();
     for (QWidget* w : std::vector<QWidget*>{ventana->txtfields[1], ventana->txtfields[2], ventana->txtfields[3], ventana->CmdTarea,
-                                            ventana->Command1, ventana->cmdUnir, ventana->CmdGenerar, ventana->CmdSalir}) {
+                                            ventana->Command1, ventana->cmdUnir, ventana->Marco.Ejecutar, ventana->Marco.Salir}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), w) << w->objectName().toStdString();
     }
@@ -151,7 +151,7 @@ TEST_F(VentanaEstudio, UnCierrePedidoDuranteUnAvisoSeCumpleAlTerminar) {
         principalVisible = principal.isVisible();
         ventana->close();
     });
-    ventana->CmdGenerar->click();
+    ventana->Marco.Ejecutar->click();
     FrmMsgBox::EstableceReloj(relojPrevio);
     EstableceAvisos(nullptr);
     EXPECT_TRUE(aviso.startsWith(QStringLiteral("No se ha generado el archivo "))) << aviso.toStdString();

@@ -157,7 +157,7 @@ TEST_F(Principal, ElDetalleDelLibroEsNoModalYVuelveAlFrente) {
     // The menu stays usable beside it, and opening it again brings the same one forward.
     f.mnu_CtrolLibroIVA->trigger();
     EXPECT_EQ(f.findChildren<frmKVLIVADIF3*>(), abiertas);
-    v->CmdSalir->click();
+    v->Marco.Salir->click();
     EXPECT_FALSE(v->isVisible());
     f.mnu_CtrolLibroIVA->trigger();
     EXPECT_EQ(f.findChildren<frmKVLIVADIF3*>(), abiertas);
@@ -266,7 +266,7 @@ TEST_F(Principal, MientrasExportaLosControlesEsperanYSusCajasSonDeLaExportacion)
         for (QPushButton* b : caja->findChildren<QPushButton*>()) b->click();
     });
     QApplication::setActiveWindow(&f);
-    estudio->CmdGenerar->click();
+    estudio->Marco.Ejecutar->click();
     EstableceDialogos(guion);
     EXPECT_EQ(texto, QStringLiteral("Debe informar la carpeta destino"));
     EXPECT_EQ(duenia, estudio);

@@ -62,11 +62,11 @@ TEST_F(VentanaAjusteTest, SinClaveNiCajaLaCorridaSeDetiene) {
     w.Form_Load();
     EXPECT_EQ(Campo(w, "Cuenta")->text(), QStringLiteral(" "));
     EXPECT_EQ(Campo(w, "CuentaEF")->text(), QString());
-    w.CmdEjecutar->click();
+    w.Marco.Ejecutar->click();
     ASSERT_EQ(guion->preguntas().size(), 1u);
     EXPECT_EQ(guion->preguntas()[0].texto, QStringLiteral("La cuenta informada es inexistente!!!"));
     EXPECT_TRUE(abiertos.isEmpty());
-    EXPECT_TRUE(w.CmdEjecutar->isEnabled());
+    EXPECT_TRUE(w.Marco.Ejecutar->isEnabled());
 }
 
 // The field a run refuses takes the cursor, with its text selected to type over, so that the
@@ -95,8 +95,8 @@ TEST_F(VentanaAjusteTest, ElCampoRechazadoTomaElCursor) {
         w.Form_Load();
         w.show();
         Campo(w, c.campo)->setText(QString::fromUtf8(c.valor));
-        w.CmdEjecutar->setFocus();
-        w.CmdEjecutar->click();
+        w.Marco.Ejecutar->setFocus();
+        w.Marco.Ejecutar->click();
         ASSERT_EQ(guion->preguntas().size(), 1u);
         EXPECT_EQ(guion->preguntas()[0].texto, QString::fromUtf8(c.mensaje));
         EXPECT_EQ(w.focusWidget(), Campo(w, c.campo));
@@ -112,7 +112,7 @@ TEST_F(VentanaAjusteTest, EjecutarAjustaYAbreElInforme) {
     KV_AjusteDifBalanceo w;
     w.Form_Load();
     w.show();
-    w.CmdEjecutar->click();
+    w.Marco.Ejecutar->click();
     ASSERT_EQ(guion->preguntas().size(), 1u);
     // The closing box counts what was done.
     EXPECT_EQ(guion->preguntas()[0].texto,
@@ -137,7 +137,7 @@ TEST_F(VentanaAjusteTest, EscapeYBotonDerechoNoHacenNada) {
     QTest::mouseClick(mes, Qt::RightButton);
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(mes->text(), QStringLiteral("3"));
-    w.CmdSalir->click();
+    w.Marco.Salir->click();
     EXPECT_FALSE(w.isVisible());
 }
 
@@ -167,7 +167,7 @@ TEST_F(VentanaAjusteTest, ControlFechasSinInformeSoloExplica) {
     ASSERT_EQ(guion->preguntas().size(), 1u);
     EXPECT_TRUE(guion->preguntas()[0].texto.startsWith(QStringLiteral("No se pudo escribir el informe ")));
     EXPECT_TRUE(abiertos.isEmpty());
-    EXPECT_TRUE(w.CmdEjecutar->isEnabled());
+    EXPECT_TRUE(w.Marco.Ejecutar->isEnabled());
 }
 
 }  // namespace

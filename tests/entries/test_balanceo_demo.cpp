@@ -113,8 +113,8 @@ TEST_F(BalanceoDemoTest, CorridaDesdeElMenu) {
         vistos << campo(w, "Anio")->text() + "/" + campo(w, "Mes")->text() + "/" + campo(w, "Dif")->text();
         campo(w, "Anio")->setText("2024");
         campo(w, "Mes")->clear();
-        QTest::mouseClick(w->CmdEjecutar, Qt::LeftButton);
-        QTest::mouseClick(w->CmdSalir, Qt::LeftButton);
+        QTest::mouseClick(w->Marco.Ejecutar, Qt::LeftButton);
+        QTest::mouseClick(w->Marco.Salir, Qt::LeftButton);
     });
     principal.mnu_Balanceo->trigger();
     EXPECT_EQ(principal.findChild<CAsientos*>(), nullptr);
@@ -126,7 +126,7 @@ TEST_F(BalanceoDemoTest, CorridaDesdeElMenu) {
 
     AlMostrarse(principal, [&](CAsientos* w) {
         vistos << campo(w, "Anio")->text() + "/" + campo(w, "Mes")->text() + "/" + campo(w, "Dif")->text();
-        QTest::mouseClick(w->CmdSalir, Qt::LeftButton);
+        QTest::mouseClick(w->Marco.Salir, Qt::LeftButton);
     });
     principal.mnu_Balanceo->trigger();
     EXPECT_EQ(vistos, (QStringList{"2026/3/1", "2026/3/1"}));

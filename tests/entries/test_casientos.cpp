@@ -100,7 +100,7 @@ TEST_F(CAsientosTest, UnMesFueraDeRangoSeRechazaSinTocarElInforme) {
             w.Form_Load();
             Campo(w, "Anio")->setText(QStringLiteral("2024"));
             Campo(w, "Mes")->setText(QString::fromUtf8(c.mes));
-            w.CmdEjecutar->click();
+            w.Marco.Ejecutar->click();
             ASSERT_FALSE(guion->preguntas().empty());
             if (c.rechazado) {
                 ASSERT_EQ(guion->preguntas().size(), 1u);
@@ -142,7 +142,7 @@ TEST_F(CAsientosTest, EjecutarTerminaConMensajeYAbreElInforme) {
     w.Form_Load();
     Campo(w, "Anio")->setText("2024");
     w.Registra(QStringLiteral("sin informe abierto"));  // no run yet: nothing, no error
-    QTest::mouseClick(w.CmdEjecutar, Qt::LeftButton);
+    QTest::mouseClick(w.Marco.Ejecutar, Qt::LeftButton);
     w.Registra(QStringLiteral("despues de la corrida"));  // the report is closed
     const QString ruta = carpeta.archivo(QStringLiteral("Tervaloquindrex.XLS"));
     EXPECT_EQ(w.RutaInforme(), ruta);
@@ -150,7 +150,7 @@ TEST_F(CAsientosTest, EjecutarTerminaConMensajeYAbreElInforme) {
     EXPECT_EQ(abiertos, QStringList{ruta});
     EXPECT_EQ(LineasInforme("Tervaloquindrex.XLS").size(), 8);
     EXPECT_EQ(w.LblMensaje->text(), QString());
-    EXPECT_TRUE(w.CmdEjecutar->isEnabled());
+    EXPECT_TRUE(w.Marco.Ejecutar->isEnabled());
 }
 
 // "Omitir Dif" that is no amount of 0 or more (the runtime answered a huge one with "(6)
@@ -170,7 +170,7 @@ TEST_F(CAsientosTest, UnaDiferenciaQueNoEsImporteSeNombra) {
             w.show();
             Campo(w, "Anio")->setText(QStringLiteral("2024"));
             Campo(w, "Dif")->setText(QString::fromUtf8(dif));
-            w.CmdEjecutar->click();
+            w.Marco.Ejecutar->click();
             ASSERT_EQ(guion->preguntas().size(), 1u);
             EXPECT_EQ(guion->preguntas()[0].texto,
                       QStringLiteral("El campo \"Omitir Dif\" debe tener un importe de 0 o más, como 0.01 (tiene \"%1\").")
@@ -195,7 +195,7 @@ TEST_F(CAsientosTest, UnInformeQueNoSePuedeAbrirSeAvisa) {
     CAsientos w;
     w.Form_Load();
     Campo(w, "Anio")->setText("2024");
-    w.CmdEjecutar->click();
+    w.Marco.Ejecutar->click();
     const QString ruta = carpeta.archivo(QStringLiteral("Tervaloquindrex.XLS"));
     ASSERT_EQ(guion->preguntas().size(), 2u);
     EXPECT_EQ(guion->preguntas()[0].texto, "Proceso Finalizado, consulte el archivo " + ruta);
@@ -233,8 +233,8 @@ TEST_F(CAsientosTest, DuranteLaCorridaNadaEntraNiCierra) {
     bool ejecutarActivo = true, salirActivo = true, visible = false, atendido = false;
     QTimer::singleShot(0, &w, [&] {
         atendido = true;
-        ejecutarActivo = w.CmdEjecutar->isEnabled();
-        salirActivo = w.CmdSalir->isEnabled();
+        ejecutarActivo = w.Marco.Ejecutar->isEnabled();
+        salirActivo = w.Marco.Salir->isEnabled();
         w.CmdEjecutar_Click();
         w.close();
         visible = w.isVisible();
@@ -247,7 +247,7 @@ TEST_F(CAsientosTest, DuranteLaCorridaNadaEntraNiCierra) {
     EXPECT_EQ(Finales().size(), 1);
     EXPECT_EQ(LineasInforme("Tervaloquindrex.XLS").size(), 10);
     EXPECT_FALSE(w.isVisible());
-    EXPECT_TRUE(w.CmdEjecutar->isEnabled());
+    EXPECT_TRUE(w.Marco.Ejecutar->isEnabled());
 }
 
 }  // namespace

@@ -221,7 +221,7 @@ TEST_F(CuentaIvaTest, VentanaCorreYOfreceAbrirElInforme) {
     w.txtfields[2]->setText(kCuenta);
     guion->Responde(respuesta::OK);
     guion->Responde(respuesta::Yes);
-    w.cmdComprobar->click();
+    w.Marco.Ejecutar->click();
     const QString ruta = carpeta.archivo("controlic3.xls");
     ASSERT_EQ(guion->preguntas().size(), 2u);
     EXPECT_EQ(guion->preguntas()[1].texto, "Se generó el archivo \r\n" + ruta + "\r\n¿Desea abrirlo?");
@@ -229,10 +229,10 @@ TEST_F(CuentaIvaTest, VentanaCorreYOfreceAbrirElInforme) {
     EXPECT_EQ(guion->preguntas()[1].estilo, estilo::YesNo | estilo::Question);
     EXPECT_EQ(abiertos, QStringList{ruta});
     EXPECT_EQ(Informe(), Falta("00000071", "1210"));
-    EXPECT_TRUE(w.cmdComprobar->isEnabled());
+    EXPECT_TRUE(w.Marco.Ejecutar->isEnabled());
     // "Salir" hides it; the fields stay for the next opening.
     w.show();
-    w.cmdSalir->click();
+    w.Marco.Salir->click();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.txtfields[2]->text(), kCuenta);
     EstableceEntornoControles({});

@@ -177,26 +177,26 @@ TEST_F(Detalle, LaVentanaPreguntaAlTerminarYNoAlSalir) {
     EXPECT_EQ(v.Label5->text(), "Fecha desde:" + QString(19, ' ') + "hasta");
     v.show();
     // Salir before any run asks nothing; a refused run has no report to offer either.
-    v.CmdSalir->click();
+    v.Marco.Salir->click();
     EXPECT_TRUE(guion->preguntas().empty());
     v.show();
-    v.cmdComprobar->click();
+    v.Marco.Ejecutar->click();
     ASSERT_EQ(guion->preguntas().size(), 1u);
     EXPECT_EQ(v.Libro(), "Ventas");
-    v.CmdSalir->click();
+    v.Marco.Salir->click();
     EXPECT_EQ(guion->preguntas().size(), 1u);
     guion->Olvida();
 
     v.show();
     v.txtfields[1]->setText("31/03/2024");
     guion->Responde(respuesta::No);
-    v.cmdComprobar->click();
+    v.Marco.Ejecutar->click();
     const QString ruta = carpeta.ruta() + QDir::separator() + ControlDetalle::NombreInforme;
     ASSERT_EQ(guion->preguntas().size(), 1u);
     EXPECT_EQ(guion->preguntas()[0].texto, "Se generó un archivo en \r\n" + ruta + "\r\n¿Desea abrirlo?");
     EXPECT_TRUE(abiertos.isEmpty());
     EXPECT_TRUE(v.isVisible());
-    v.CmdSalir->click();
+    v.Marco.Salir->click();
     EXPECT_EQ(guion->preguntas().size(), 1u);
     EXPECT_TRUE(abiertos.isEmpty());
     EXPECT_FALSE(v.isVisible());

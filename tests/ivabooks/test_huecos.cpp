@@ -162,7 +162,7 @@ TEST_F(Huecos, LaVentanaCorreOfreceAbrirYConservaLoElegido) {
     v.txtfields[1]->setText("31/12/2024");
     v.show();
     guion->Responde(respuesta::Yes);
-    v.cmdComprobar->click();
+    v.Marco.Ejecutar->click();
     const QString ruta = carpeta.ruta() + QDir::separator() + ControlHuecos::NombreInforme;
     ASSERT_EQ(guion->preguntas().size(), 1u);
     EXPECT_EQ(guion->preguntas()[0].texto, "Se generó un archivo en \r\n" + ruta + "\r\n¿Desea abrirlo?");
@@ -170,14 +170,14 @@ TEST_F(Huecos, LaVentanaCorreOfreceAbrirYConservaLoElegido) {
     EXPECT_EQ(guion->preguntas()[0].estilo, 36);
     EXPECT_EQ(abiertos, QStringList{"Open " + ruta});
     EXPECT_TRUE(carpeta.Lee(ControlHuecos::NombreInforme).endsWith("NC 0001\tA\t00000002\t00000002\tInexistentes\t1\t15/03/2024\tFalso\tFalso\tFalso\r\n"));
-    EXPECT_TRUE(v.cmdComprobar->isEnabled());
-    v.CmdSalir->click();
+    EXPECT_TRUE(v.Marco.Ejecutar->isEnabled());
+    v.Marco.Salir->click();
     EXPECT_FALSE(v.isVisible());
     EXPECT_EQ(v.CmbTC->currentIndex(), 1);
     EXPECT_EQ(v.txtfields[1]->text(), "31/12/2024");
     // No: nothing opened.
     guion->Responde(respuesta::No);
-    v.cmdComprobar->click();
+    v.Marco.Ejecutar->click();
     EXPECT_EQ(abiertos.size(), 1);
 }
 

@@ -56,8 +56,8 @@ TEST_F(VentanaNetos, AbreConVentasSinOpcionYFechasVacias) {
     EXPECT_EQ(w.ChkMurgal->text(), QStringLiteral("Especial MURGAL (Corrige NO GRAV)"));
     EXPECT_EQ(w.Label1->text(), QStringLiteral("CORRIGE EL NETO GRAV SI HAY DIFERENCIA"));
     EXPECT_EQ(w.Label5->text(), QStringLiteral("Fecha desde:                   hasta"));
-    EXPECT_EQ(w.cmdComprobar->text(), QStringLiteral("Comprobar"));
-    EXPECT_EQ(w.cmdSalir->text(), QStringLiteral("Salir"));
+    EXPECT_EQ(w.Marco.Ejecutar->text(), QStringLiteral("Comprobar"));
+    EXPECT_EQ(w.Marco.Salir->text(), QStringLiteral("Salir"));
 }
 
 TEST_F(VentanaNetos, LaCorridaPreguntaSiAbrirElInformeYOcultaLaVentana) {
@@ -70,7 +70,7 @@ TEST_F(VentanaNetos, LaCorridaPreguntaSiAbrirElInformeYOcultaLaVentana) {
         Campo(w, "FDesde")->setText(QStringLiteral("01/03/2024"));
         Campo(w, "FHasta")->setText(QStringLiteral("31/03/2024"));
         guion->Responde(respuestaAbrir);
-        w.cmdComprobar->click();
+        w.Marco.Ejecutar->click();
 
         ASSERT_EQ(guion->preguntas().size(), 1u);
         const auto& p = guion->preguntas()[0];
@@ -81,7 +81,7 @@ TEST_F(VentanaNetos, LaCorridaPreguntaSiAbrirElInformeYOcultaLaVentana) {
         EXPECT_EQ(p.estilo, estilo::YesNo | estilo::Question);
         EXPECT_EQ(abiertos, respuestaAbrir == respuesta::Yes ? QStringList{RutaInforme()} : QStringList{});
         EXPECT_FALSE(w.isVisible());
-        EXPECT_TRUE(w.cmdComprobar->isEnabled());
+        EXPECT_TRUE(w.Marco.Ejecutar->isEnabled());
         EXPECT_TRUE(w.optVentas->isEnabled());
         EXPECT_EQ(Informe().value(0), QStringLiteral("FECHA DESDE\t01/03/2024"));
         EXPECT_EQ(Informe().value(4), QStringLiteral("15/03/2024\tFC000100000001A\t1000\t1100\t-100"));
@@ -125,7 +125,7 @@ TEST_F(VentanaNetos, ElCierreDiceCuantoEncontroYCuantoCorrigio) {
         w.show();
         w.ChkMurgal->setChecked(c.noGravado);
         if (!c.totales.empty()) guion->Responde(respuesta::Yes);
-        w.cmdComprobar->click();
+        w.Marco.Ejecutar->click();
         ASSERT_EQ(guion->preguntas().size(), 1u);
         const auto& p = guion->preguntas()[0];
         EXPECT_TRUE(p.texto.startsWith(QString::fromUtf8(c.texto))) << p.texto.toStdString();
@@ -172,13 +172,13 @@ TEST_F(VentanaNetos, UnRangoQueNoEsRangoNoCorrigeNada) {
         w.show();
         Campo(w, "FDesde")->setText(QString::fromUtf8(c.desde));
         Campo(w, "FHasta")->setText(QString::fromUtf8(c.hasta));
-        w.cmdComprobar->click();
+        w.Marco.Ejecutar->click();
         ASSERT_EQ(guion->preguntas().size(), 1u);
         EXPECT_EQ(guion->preguntas()[0].texto, QString::fromUtf8(c.texto));
         EXPECT_EQ(guion->preguntas()[0].titulo, QStringLiteral("Aviso al Operador"));
         EXPECT_EQ(w.focusWidget(), Campo(w, c.campo));
         EXPECT_TRUE(w.isVisible());
-        EXPECT_TRUE(w.cmdComprobar->isEnabled());
+        EXPECT_TRUE(w.Marco.Ejecutar->isEnabled());
         EXPECT_EQ(Netos(), netos);
         EXPECT_EQ(Informe(), informePrevio);
     }
@@ -191,13 +191,13 @@ TEST_F(VentanaNetos, AbandonarTrasUnErrorDejaLaVentanaAbierta) {
     frmKVLIVADIF w;
     w.show();
     guion->Responde(respuesta::Abort);
-    w.cmdComprobar->click();
+    w.Marco.Ejecutar->click();
     ASSERT_EQ(guion->preguntas().size(), 1u);
     EXPECT_TRUE(guion->preguntas()[0].texto.startsWith(QStringLiteral("Ha ocurrido el Siguiente Error")));
     EXPECT_TRUE(abiertos.isEmpty());
     EXPECT_TRUE(w.isVisible());
-    EXPECT_TRUE(w.cmdComprobar->isEnabled());
-    w.cmdSalir->click();
+    EXPECT_TRUE(w.Marco.Ejecutar->isEnabled());
+    w.Marco.Salir->click();
     EXPECT_FALSE(w.isVisible());
 }
 

@@ -48,21 +48,21 @@ const CasoVentana kVentanas[] = {
      [] {
          auto* v = new FrmHuecos;
          v->Form_Load();
-         return VentanaLibro{std::unique_ptr<VentanaBase>(v), v->txtfields[0], v->txtfields[1], v->cmdComprobar,
-                             v->Picture1, ControlHuecos::NombreInforme, 0, QStringLiteral("Fecha Hasta"), false};
+         return VentanaLibro{std::unique_ptr<VentanaBase>(v), v->txtfields[0], v->txtfields[1], v->Marco.Ejecutar,
+                             v->Marco.Cuadro, ControlHuecos::NombreInforme, 0, QStringLiteral("Fecha Hasta"), false};
      }},
     {"CuentaIVA",
      [] {
          auto* v = new frmKVLIVADIF2;
          v->txtfields[2]->setText(QStringLiteral("210301"));
-         return VentanaLibro{std::unique_ptr<VentanaBase>(v), v->txtfields[0], v->txtfields[1], v->cmdComprobar,
-                             v->Picture1, QStringLiteral("controlic3.xls"), 1, QStringLiteral("Fecha hasta"), true};
+         return VentanaLibro{std::unique_ptr<VentanaBase>(v), v->txtfields[0], v->txtfields[1], v->Marco.Ejecutar,
+                             v->Marco.Cuadro, QStringLiteral("controlic3.xls"), 1, QStringLiteral("Fecha hasta"), true};
      }},
     {"Detalle",
      [] {
          auto* v = new frmKVLIVADIF3;
-         return VentanaLibro{std::unique_ptr<VentanaBase>(v), v->txtfields[0], v->txtfields[1], v->cmdComprobar,
-                             v->Picture1, ControlDetalle::NombreInforme, 0, QStringLiteral("Fecha hasta"), false};
+         return VentanaLibro{std::unique_ptr<VentanaBase>(v), v->txtfields[0], v->txtfields[1], v->Marco.Ejecutar,
+                             v->Marco.Cuadro, ControlDetalle::NombreInforme, 0, QStringLiteral("Fecha hasta"), false};
      }},
 };
 
@@ -195,10 +195,10 @@ TEST_F(VentanasLibros, HuecosNombraCadaFechaDelRango) {
     Previo(ControlHuecos::NombreInforme);
     FrmHuecos v;
     v.txtfields[0]->setText(QStringLiteral("32/13/2024"));
-    v.cmdComprobar->click();
+    v.Marco.Ejecutar->click();
     v.txtfields[0]->clear();
     v.txtfields[1]->setText(QStringLiteral("marzo"));
-    v.cmdComprobar->click();
+    v.Marco.Ejecutar->click();
     ASSERT_EQ(guion->preguntas().size(), 2u);
     EXPECT_TRUE(guion->preguntas()[0].texto.startsWith(QStringLiteral("El campo \"Fecha desde\"")));
     EXPECT_TRUE(guion->preguntas()[1].texto.startsWith(QStringLiteral("El campo \"Fecha Hasta\"")));
@@ -217,7 +217,7 @@ TEST_F(VentanasLibros, CuentaIVASinCuentaNoCorre) {
     for (const char* cuenta : {"", "   "}) {
         guion->Olvida();
         v.txtfields[2]->setText(QString::fromUtf8(cuenta));
-        v.cmdComprobar->click();
+        v.Marco.Ejecutar->click();
         ASSERT_EQ(guion->preguntas().size(), 1u);
         EXPECT_EQ(guion->preguntas()[0].texto,
                   QStringLiteral("El campo \"Cuenta\" debe tener la cuenta de IVA que se busca en los asientos (tiene \"%1\").")
@@ -251,7 +251,7 @@ TEST_F(VentanasLibros, CuentaIVANombraCadaFechaQueFalta) {
         guion->Olvida();
         v.txtfields[0]->setText(QString::fromUtf8(c.desde));
         v.txtfields[1]->setText(QString::fromUtf8(c.hasta));
-        v.cmdComprobar->click();
+        v.Marco.Ejecutar->click();
         ASSERT_EQ(guion->preguntas().size(), 1u);
         EXPECT_EQ(guion->preguntas()[0].texto, QString::fromUtf8(c.texto));
         EXPECT_EQ(v.focusWidget(), v.txtfields[size_t(c.campo)]);
@@ -273,7 +273,7 @@ TEST_F(VentanasLibros, DetalleNombraUnaDiferenciaQueNoEsImporte) {
         SCOPED_TRACE(omitir);
         guion->Olvida();
         v.txtfields[2]->setText(QString::fromUtf8(omitir));
-        v.cmdComprobar->click();
+        v.Marco.Ejecutar->click();
         ASSERT_EQ(guion->preguntas().size(), 1u);
         EXPECT_EQ(guion->preguntas()[0].texto,
                   QStringLiteral("El campo \"Omitir diferencias\" debe tener un importe de 0 o más, como 0.01 (tiene \"%1\").")
@@ -287,7 +287,7 @@ TEST_F(VentanasLibros, DetalleNombraUnaDiferenciaQueNoEsImporte) {
         guion->Olvida();
         v.txtfields[2]->setText(QString::fromUtf8(omitir));
         guion->Responde(respuesta::No);
-        v.cmdComprobar->click();
+        v.Marco.Ejecutar->click();
         ASSERT_EQ(guion->preguntas().size(), 1u) << omitir;
         EXPECT_TRUE(guion->preguntas()[0].texto.contains(QStringLiteral("¿Desea abrirlo?")));
     }
@@ -307,7 +307,7 @@ TEST_F(VentanasLibros, SiNadaAbreElInformeSeAvisa) {
     FrmHuecos v;
     v.show();
     guion->Responde(respuesta::Yes);
-    v.cmdComprobar->click();
+    v.Marco.Ejecutar->click();
     ASSERT_EQ(guion->preguntas().size(), 2u);
     const QString ruta = carpeta.archivo(ControlHuecos::NombreInforme);
     EXPECT_TRUE(guion->preguntas()[0].texto.endsWith(ruta + QStringLiteral("\r\n¿Desea abrirlo?")));
