@@ -69,9 +69,11 @@ Moneda frmKVLIVADIF3::TotalSegunStock(const QString& TC, const QString& IdCompro
 
 void frmKVLIVADIF3::cmdComprobar_Click() {
     if (Corriendo()) return;
-    // The date-from may be blank and the check asks for a blank date-to itself; a date typed
-    // must be a date, and the range in order, before anything is opened.
-    if (!RangoValido(txtfields[0], QStringLiteral("Fecha desde"), txtfields[1], QStringLiteral("Fecha hasta"))) return;
+    // The date-from may be blank, the date-to may not; a date typed must be a date, and the
+    // range in order, before anything is opened.
+    if (!RangoValido(txtfields[0], QStringLiteral("Fecha desde"), txtfields[1], QStringLiteral("Fecha hasta")) ||
+        !FechaValida(txtfields[1], QStringLiteral("Fecha hasta"), true))
+        return;
     // So must the difference to leave out: a text, a negative or an endless number is named here
     // rather than answered by the runtime's own error.
     if (!ImporteValido(txtfields[2], QStringLiteral("Omitir diferencias"))) return;

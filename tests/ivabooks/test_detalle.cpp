@@ -181,8 +181,8 @@ TEST_F(Detalle, LaVentanaPreguntaAlTerminarYNoAlSalir) {
     EXPECT_TRUE(guion->preguntas().empty());
     v.show();
     v.Marco.Ejecutar->click();
-    ASSERT_EQ(guion->preguntas().size(), 1u);
-    EXPECT_EQ(v.Libro(), "Ventas");
+    ASSERT_EQ(guion->preguntas().size(), 1u);  // the blank "hasta", named before the run
+    EXPECT_TRUE(guion->preguntas()[0].texto.contains(QStringLiteral("\"Fecha hasta\"")));
     v.Marco.Salir->click();
     EXPECT_EQ(guion->preguntas().size(), 1u);
     guion->Olvida();

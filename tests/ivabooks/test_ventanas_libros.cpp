@@ -293,6 +293,24 @@ TEST_F(VentanasLibros, DetalleNombraUnaDiferenciaQueNoEsImporte) {
     }
 }
 
+// A blank "hasta" is named like a wrong one, with the cursor in it; a blank "desde" is not
+// refused (the book is read from its start).
+TEST_F(VentanasLibros, DetalleNombraUnaFechaHastaEnBlanco) {
+    Libro("FC", "0001", "00000001", "A");
+    Previo(ControlDetalle::NombreInforme);
+    frmKVLIVADIF3 v;
+    v.show();
+    v.txtfields[0]->clear();
+    v.txtfields[1]->setText(QStringLiteral("  "));
+    v.txtfields[2]->setText(QStringLiteral("0"));
+    v.Marco.Ejecutar->click();
+    ASSERT_EQ(guion->preguntas().size(), 1u);
+    EXPECT_TRUE(guion->preguntas()[0].texto.startsWith(QStringLiteral("El campo \"Fecha hasta\" debe tener una fecha")))
+        << guion->preguntas()[0].texto.toStdString();
+    EXPECT_EQ(v.focusWidget(), v.txtfields[1]);
+    EXPECT_EQ(carpeta.Lee(ControlDetalle::NombreInforme), kBueno);
+}
+
 // "¿Desea abrirlo?" answered Sí on a system with no program for the report (xdg-open exits 3,
 // "no method available") says so, with the path, instead of nothing; the report stays.
 TEST_F(VentanasLibros, SiNadaAbreElInformeSeAvisa) {
