@@ -1,14 +1,21 @@
 # The rule of direction: a target links, and its files include, only targets of a lower layer
-# (KV_CAPAS, lowest first: "rank:target,target..."). Links are checked here, when configuring;
+# (KV_CAPAS, lowest first: "rank:target,target..."). A target written "target@feature" belongs
+# to a feature folder, which may give targets in two layers (its checks, its windows): such a
+# target reaches only targets of its own feature or of none, so features stay apart. Links are checked here, when configuring;
 # includes at build time, before any layered target compiles (cmake/capas_includes.cmake), so
-# an include that goes up or sideways stops the build. Below kv_widgets nothing links Qt
-# Widgets, directly or through another target: a check never touches a widget.
+# an include that goes up or sideways, quoted or in angle brackets, stops the build. Below
+# kv_widgets nothing links Qt Widgets, directly or through another target, and no file includes
+# a Qt Widgets header: a check never touches a widget.
 set(KV_OBJETIVOS_CAPAS)
 foreach(capa ${KV_CAPAS})
   string(REGEX REPLACE "[:,]" ";" partes "${capa}")
   list(GET partes 0 rango)
   list(REMOVE_AT partes 0)
   foreach(objetivo ${partes})
+    if(objetivo MATCHES "^(.+)@(.+)$")
+      set(objetivo ${CMAKE_MATCH_1})
+      set(KV_FAMILIA_${objetivo} ${CMAKE_MATCH_2})
+    endif()
     set(KV_RANGO_${objetivo} ${rango})
     list(APPEND KV_OBJETIVOS_CAPAS ${objetivo})
   endforeach()
@@ -57,6 +64,11 @@ foreach(objetivo ${KV_OBJETIVOS_CAPAS})
       message(FATAL_ERROR "${objetivo} (layer ${KV_RANGO_${objetivo}}) links ${enlace} (layer ${KV_RANGO_${enlace}}): "
                           "a target may link only the layers below its own")
     endif()
+    if(DEFINED KV_FAMILIA_${enlace} AND DEFINED KV_FAMILIA_${objetivo}
+       AND NOT KV_FAMILIA_${enlace} STREQUAL KV_FAMILIA_${objetivo})
+      message(FATAL_ERROR "${objetivo} (${KV_FAMILIA_${objetivo}}) links ${enlace} (${KV_FAMILIA_${enlace}}): "
+                          "one feature folder may not use another's targets")
+    endif()
   endforeach()
   if(KV_RANGO_${objetivo} LESS KV_RANGO_kv_widgets)
     kv_enlaces_transitivos(${objetivo} todos)
@@ -80,17 +92,32 @@ foreach(objetivo ${KV_OBJETIVOS_CAPAS})
     endif()
     get_filename_component(ruta "${fuente}" ABSOLUTE BASE_DIR "${carpeta}")
     if(ruta MATCHES "^${PROJECT_SOURCE_DIR}/" AND EXISTS "${ruta}")
-      string(APPEND mapa "${KV_RANGO_${objetivo}}|${objetivo}|${ruta}\n")
+      string(APPEND mapa "${KV_RANGO_${objetivo}}|${objetivo}|${ruta}|${KV_FAMILIA_${objetivo}}\n")
       list(APPEND fuentes_capas "${ruta}")
     endif()
   endforeach()
 endforeach()
 file(CONFIGURE OUTPUT ${KV_MAPA_CAPAS} CONTENT "${mapa}")
 
+# Qt Widgets' own header folder, whose names a file below kv_widgets may not include.
+get_target_property(carpetas_qt Qt6::Widgets INTERFACE_INCLUDE_DIRECTORIES)
+set(KV_QT_WIDGETS)
+foreach(carpeta ${carpetas_qt})
+  if(carpeta MATCHES "/QtWidgets$" OR carpeta MATCHES "/QtWidgets.framework/Headers$")
+    set(KV_QT_WIDGETS "${carpeta}")
+  endif()
+endforeach()
+if(NOT IS_DIRECTORY "${KV_QT_WIDGETS}")
+  # The links are still judged; the same files' headers are judged wherever Qt shows its folder.
+  message(WARNING "Qt Widgets' header folder not found among ${carpetas_qt}: its headers are not judged here")
+  set(KV_QT_WIDGETS "")
+endif()
+
 set(KV_SELLO_CAPAS ${CMAKE_BINARY_DIR}/capas_includes.sello)
 add_custom_command(
   OUTPUT ${KV_SELLO_CAPAS}
   COMMAND ${CMAKE_COMMAND} -DMAPA=${KV_MAPA_CAPAS} "-DRAICES=${PROJECT_SOURCE_DIR}/src|${PROJECT_SOURCE_DIR}"
+          -DQT_WIDGETS=${KV_QT_WIDGETS} -DCAPA_WIDGETS=${KV_RANGO_kv_widgets}
           -DSELLO=${KV_SELLO_CAPAS} -P ${PROJECT_SOURCE_DIR}/cmake/capas_includes.cmake
   DEPENDS ${fuentes_capas} ${KV_MAPA_CAPAS} ${PROJECT_SOURCE_DIR}/cmake/capas_includes.cmake
   COMMENT "Checking that every include goes to a lower layer"

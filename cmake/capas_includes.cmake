@@ -1,10 +1,16 @@
 # The rule of direction for includes, run as a script (cmake -P) at build time:
-#   cmake -DMAPA=<file> [-DRAICES=<dir|dir>] [-DSELLO=<file>] -P capas_includes.cmake
-# MAPA lists every file of every layered target, one "rank|target|path" a line. A file may
-# include its own target's headers and those of targets of a lower rank; an include that
-# reaches a target of its own rank or a higher one stops the build with every such line named.
-# Includes are looked for under each of RAICES (the folders the targets search), then beside
-# the file; an include that is no file of a layered target (Qt, generated files) is not judged.
+#   cmake -DMAPA=<file> [-DRAICES=<dir|dir>] [-DQT_WIDGETS=<dir> -DCAPA_WIDGETS=<rank>] [-DSELLO=<file>]
+#         -P capas_includes.cmake
+# MAPA lists every file of every layered target, one "rank|target|path|feature" a line (the
+# feature folder may be empty). A file may include its own target's headers and those of targets
+# of a lower rank, and of its own feature or of none; any other include stops the build with
+# its file and line named.
+# Both forms are judged: "..." is looked for beside the file and under each of RAICES (the
+# folders every target searches), <...> under RAICES only, as the compiler does. An include
+# that is no file of a layered target (Qt, the system, generated files) is not judged, except
+# that a file of a rank below CAPA_WIDGETS may not name a Qt Widgets header: <QtWidgets/...>,
+# <QtWidgets>, or any header of the QT_WIDGETS folder that Qt Gui or Qt Core do not also have.
+cmake_minimum_required(VERSION 3.22)
 if(NOT MAPA)
   message(FATAL_ERROR "capas_includes.cmake: MAPA is required")
 endif()
@@ -17,10 +23,59 @@ foreach(fila IN LISTS filas)
   list(GET partes 0 rango)
   list(GET partes 1 objetivo)
   list(GET partes 2 ruta)
+  set(familia "")
+  list(LENGTH partes n)
+  if(n GREATER 3)
+    list(GET partes 3 familia)
+  endif()
   set("DUENIO_${ruta}" "${objetivo}")
   set("RANGO_${objetivo}" "${rango}")
+  set("FAMILIA_${objetivo}" "${familia}")
   list(APPEND archivos "${ruta}")
 endforeach()
+if(QT_WIDGETS)
+  get_filename_component(raiz_qt "${QT_WIDGETS}" DIRECTORY)
+endif()
+
+# Whether an included name is a header of Qt Widgets.
+function(kv_es_de_widgets incluido salida)
+  set(es FALSE)
+  if(QT_WIDGETS)
+    if(incluido MATCHES "^QtWidgets(/|$)")
+      set(es TRUE)
+    elseif(EXISTS "${QT_WIDGETS}/${incluido}" AND NOT IS_DIRECTORY "${QT_WIDGETS}/${incluido}"
+           AND NOT EXISTS "${raiz_qt}/QtGui/${incluido}" AND NOT EXISTS "${raiz_qt}/QtCore/${incluido}")
+      set(es TRUE)
+    endif()
+  endif()
+  set(${salida} ${es} PARENT_SCOPE)
+endfunction()
+
+# The line numbers of the include lines `lineas` (matches of the text, in order, each but one at
+# the very start carrying the newline before it).
+function(kv_numeros_de_linea texto lineas salida)
+  set(numeros)
+  set(linea 1)
+  foreach(incluye IN LISTS lineas)
+    string(FIND "${texto}" "${incluye}" donde)
+    string(SUBSTRING "${texto}" 0 ${donde} antes)
+    string(REGEX MATCHALL "\n" saltos "${antes}")
+    list(LENGTH saltos n)
+    math(EXPR linea "${linea} + ${n}")
+    set(numero ${linea})
+    if(incluye MATCHES "^\n")
+      math(EXPR numero "${linea} + 1")
+    endif()
+    list(APPEND numeros ${numero})
+    string(LENGTH "${incluye}" largo)
+    math(EXPR donde "${donde} + ${largo}")
+    string(SUBSTRING "${texto}" ${donde} -1 texto)
+    string(REGEX MATCHALL "\n" saltos "${incluye}")
+    list(LENGTH saltos n)
+    math(EXPR linea "${linea} + ${n}")
+  endforeach()
+  set(${salida} ${numeros} PARENT_SCOPE)
+endfunction()
 
 set(faltas)
 foreach(archivo IN LISTS archivos)
@@ -29,30 +84,69 @@ foreach(archivo IN LISTS archivos)
   endif()
   set(propio "${DUENIO_${archivo}}")
   get_filename_component(carpeta "${archivo}" DIRECTORY)
-  file(STRINGS "${archivo}" incluidos REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
-  foreach(linea IN LISTS incluidos)
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" incluido "${linea}")
+  file(READ "${archivo}" texto)
+  # List separators and brackets would cut or join the lines; replacements of the same length
+  # keep every position.
+  string(REPLACE ";" "," texto "${texto}")
+  string(REPLACE "[" "(" texto "${texto}")
+  string(REPLACE "]" ")" texto "${texto}")
+  string(REPLACE "\\" "/" texto "${texto}")
+  string(REGEX MATCHALL "(^|\n)[ \t]*#[ \t]*include[ \t]*(\"[^\"\n]+\"|<[^>\n]+>)" lineas "${texto}")
+  set(malas)
+  set(motivos)
+  set(indice 0)
+  foreach(linea IN LISTS lineas)
+    string(REGEX REPLACE "^\n?[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]+)[\">]$" "\\1" incluido "${linea}")
+    set(comillas FALSE)
+    if(linea MATCHES "\"$")
+      set(comillas TRUE)
+    endif()
+    set(donde_buscar ${RAICES})
+    if(comillas)
+      list(APPEND donde_buscar "${carpeta}")
+    endif()
     set(destino)
-    foreach(raiz IN LISTS RAICES carpeta)
+    foreach(raiz IN LISTS donde_buscar)
       get_filename_component(candidato "${raiz}/${incluido}" ABSOLUTE)
       if(DEFINED "DUENIO_${candidato}")
         set(destino "${DUENIO_${candidato}}")
         break()
       endif()
     endforeach()
-    if(NOT destino OR destino STREQUAL propio)
-      continue()
+    if(comillas)
+      set(escrito "\"${incluido}\"")
+    else()
+      set(escrito "<${incluido}>")
     endif()
-    if(NOT RANGO_${destino} LESS RANGO_${propio})
-      list(APPEND faltas "${archivo} (${propio}, layer ${RANGO_${propio}}) includes \"${incluido}\" "
-                         "(${destino}, layer ${RANGO_${destino}})\n")
+    if(destino AND NOT destino STREQUAL propio AND NOT RANGO_${destino} LESS RANGO_${propio})
+      list(APPEND malas ${indice})
+      list(APPEND motivos "includes ${escrito} (${destino}, layer ${RANGO_${destino}})")
+    elseif(destino AND NOT FAMILIA_${destino} STREQUAL "" AND NOT FAMILIA_${propio} STREQUAL ""
+           AND NOT FAMILIA_${destino} STREQUAL FAMILIA_${propio})
+      list(APPEND malas ${indice})
+      list(APPEND motivos "includes ${escrito} (${destino}, of the feature ${FAMILIA_${destino}})")
+    elseif(NOT destino AND CAPA_WIDGETS AND RANGO_${propio} LESS CAPA_WIDGETS)
+      kv_es_de_widgets("${incluido}" widgets)
+      if(widgets)
+        list(APPEND malas ${indice})
+        list(APPEND motivos "includes ${escrito}, a Qt Widgets header, below layer ${CAPA_WIDGETS}")
+      endif()
     endif()
+    math(EXPR indice "${indice} + 1")
   endforeach()
+  if(NOT "${malas}" STREQUAL "")
+    kv_numeros_de_linea("${texto}" "${lineas}" numeros)
+    foreach(mala motivo IN ZIP_LISTS malas motivos)
+      list(GET numeros ${mala} numero)
+      list(APPEND faltas "${archivo}:${numero}: (${propio}, layer ${RANGO_${propio}}) ${motivo}\n")
+    endforeach()
+  endif()
 endforeach()
 
 if(faltas)
   string(JOIN "" texto ${faltas})
-  message(FATAL_ERROR "A file may include only its own target's headers and those of the layers below:\n${texto}")
+  message(FATAL_ERROR "A file may include only its own target's headers and those of the layers below, of its "
+                      "own feature folder, and no Qt Widgets header below the widgets' layer:\n${texto}")
 endif()
 if(SELLO)
   file(TOUCH "${SELLO}")

@@ -67,9 +67,7 @@ public:
     void lstBases_DblClick();
     void lstBases_KeyDown();
 
-    // The look-up results and the port value, as the pick uses them.
-    QString ServidorEncontrado() const { return servidorEncontrado_; }
-    QString BaseEncontrada() const { return baseEncontrada_; }
+    // The port value, as the pick uses it.
     std::optional<QString> Puerto() const { return puerto_; }
 
     // The maker's web address that Label8 opens.

@@ -7,6 +7,7 @@
 #include "widgets/aplicacion.h"
 #include "widgets/avisos_ventanas.h"
 #include "widgets/dialogos_qt.h"
+#include "widgets/ventanas_utilidades.h"
 #include "widgets/visor_libro.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     kv::InstalaDialogoAcceso();
     kv::InstalaAvisos();
     kv::InstalaDialogos();
+    kv::InstalaVentanasUtilidades();
     kv::excel::InstalaVisor();
     kv::FrmControl principal;
     try {

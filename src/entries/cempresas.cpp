@@ -164,7 +164,7 @@ void CEmpresas::Corre(bool asientos) {
     if (Corriendo()) return;
     QCheckBox* copia = asientos ? ChkInsertar : ChkInsertaPDC;
     EntradasComparacion entradas{Texto("Server"), Texto("database"), Texto("databaseori"), Texto("Periodo"),
-                                 Texto("Mes"), [copia] { return copia->isChecked(); }};
+                                 Texto("Mes"), [copia] { return copia->isChecked(); }, &ModGlobal::gPeriodo};
 
     VentanaBase::Corre({CmdComparar, CmdEjecutar, CmdSalir}, *avance_, [&] {
         control_.reset();

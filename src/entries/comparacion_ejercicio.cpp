@@ -22,7 +22,10 @@ bool ValidaEstadoPeriodoActual(DB_Dll& db, qint16 periodo, const Regional& regio
     };
     const ResultadoPasos r = EjecutaPasos(
         {
-            [&] { db.AbrirRecordset(QStringLiteral("SELECT * FROM MV_EJERCICIOS ORDER BY PERIODO"), rs, nullptr, 2, 3); },
+            [&] {
+                db.AbrirRecordset(QStringLiteral("SELECT * FROM MV_EJERCICIOS ORDER BY PERIODO"), rs, nullptr,
+                                  ado::adOpenDynamic, ado::adLockOptimistic);
+            },
             [&] {
                 if (!rs.EOF_()) return;
                 Mensaje = QStringLiteral("No se han creado Ejercicios!!!") + QChar(13) +

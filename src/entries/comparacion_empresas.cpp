@@ -7,7 +7,6 @@
 #include "platform/basic/conversiones.h"
 #include "platform/dialogos/dialogos.h"
 #include "platform/utilidades/utilidades.h"
-#include "startup/modglobal.h"
 
 
 namespace kv {
@@ -44,6 +43,7 @@ void Siguiente(ado::Recordset& rs, Dialogos& dialogos) {
 ComparacionEmpresas::ComparacionEmpresas(EntradasComparacion entradas, ServiciosControl servicios)
     : e_(std::move(entradas)), s_(std::move(servicios)) {
     if (!e_.insertar) e_.insertar = [] { return false; };
+    if (!e_.periodoActual) e_.periodoActual = &periodoPropio_;
     if (!s_.respondedor)
         s_.respondedor = RespuestaError(s_.dialogos, estilo::AbortRetryIgnore, QStringLiteral("ValidaTCRegistraciones"));
 }
@@ -174,7 +174,7 @@ ResultadoPasos ComparacionEmpresas::Recorre(const QString& titulo, const QString
             [this] { s_.avance.Mensaje(Procesando); },
             [this] { s_.avance.Cede(); },
             [this, titulo] { Registra(titulo); },
-            [this, sentencia] { s_.db.AbrirRecordset(sentencia, rs_, nullptr, 0, 1); },
+            [this, sentencia] { s_.db.AbrirRecordset(sentencia, rs_, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly); },
             [this] {
                 // The data layer has shown why; a report that reads "nothing is missing"
                 // would be wrong, so the run ends here.
@@ -353,9 +353,9 @@ ComparacionEmpresas::Fin ComparacionEmpresas::ComparaAsientos() {
 std::optional<ComparacionEmpresas::Fin> ComparacionEmpresas::PreparaCopiaAsientos() {
     if (!Confirma()) return Fin::Desistida;
     // A year that is no number (or no 16-bit one) leaves the current period as it was.
-    Cada({[this] { ModGlobal::gPeriodo = static_cast<qint16>(CInt(Valor(e_.periodo), s_.regional)); }});
+    Cada({[this] { *e_.periodoActual = static_cast<qint16>(CInt(Valor(e_.periodo), s_.regional)); }});
     QString mensaje, desde, hasta;
-    if (!ValidaEstadoPeriodoActual(s_.db, ModGlobal::gPeriodo, s_.regional, s_.respondedor, mensaje, desde, hasta)) {
+    if (!ValidaEstadoPeriodoActual(s_.db, *e_.periodoActual, s_.regional, s_.respondedor, mensaje, desde, hasta)) {
         // False without a warning: the years could not be read and the error was answered by
         // leaving (or passed over). The state of the year is unknown, so nothing is copied.
         if (mensaje.trimmed().isEmpty()) {

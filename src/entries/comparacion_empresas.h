@@ -40,6 +40,10 @@ struct EntradasComparacion {
     QString mes;         // operating month, 0 or empty: the whole year (entries)
     // The copy box, read again for every row: a change during a run counts from the next row.
     std::function<bool()> insertar = [] { return false; };
+    // The current fiscal year of the caller (the window hands the program's), which a copy of
+    // entries sets to the typed one before checking its state; nothing: one of the run's own,
+    // starting at 0.
+    qint16* periodoActual = nullptr;
 };
 
 // The state of the current fiscal year before entries are copied into it. True when a run may
@@ -137,6 +141,7 @@ private:
     QStringList informes_;
     long contador_ = 0, total_ = 0;
     bool cancelada_ = false;
+    qint16 periodoPropio_ = 0;  // the current fiscal year when the caller hands none
 };
 
 }  // namespace kv

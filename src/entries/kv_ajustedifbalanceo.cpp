@@ -100,7 +100,8 @@ void KV_AjusteDifBalanceo::Form_Load() {
         // Without a connection there is no chart to read (the configuration reads give
         // nothing either), and no lost connection to ask about.
         if (gDB().gCnn.State() != ado::adStateOpen) return;
-        gDB().AbrirRecordset(ConsultaEfectivo, rsCuentas_, nullptr, 0, 1, -1);
+        gDB().AbrirRecordset(ConsultaEfectivo, rsCuentas_, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly,
+                             ado::adCmdUnspecified);
         if (rsCuentas_.State() == ado::adStateOpen && !rsCuentas_.EOF_())
             Campo("CuentaEF")->setText(Util().NzTexto(rsCuentas_["Codigo"]));
     } catch (const ErrorVB& e) {

@@ -47,8 +47,6 @@ public:
 
     // The report of the last run.
     QString RutaInforme() const { return rutaInforme_; }
-    // The result of the chart-of-accounts query of the load, left open.
-    ado::Recordset& CuentasEfectivo() { return rsCuentas_; }
 
 private:
     QLineEdit* Campo(const char* nombre) const;

@@ -21,8 +21,6 @@ namespace {
 
 const QString kDatos = QStringLiteral("DATOS");
 
-void Graba(const QString& clave, const Valor& valor) { ModGlobal::GrabaCfg(clave, valor, {}, false, kDatos, true, false); }
-
 // Output n's file name before its date tags, and the workbook title.
 struct Salida {
     const char* nombre;
@@ -59,6 +57,15 @@ ServiciosExportacionEstudio ServiciosExportacionEstudio::DelPrograma() {
     };
     s.MostrarAviso = [](const QString& mensaje, const QString& titulo, int espera) {
         Aviso().AvisoTemporal(mensaje, titulo, espera);
+    };
+    s.GrabaConfiguracion = [](const QString& clave, const Valor& valor) {
+        ModGlobal::GrabaCfg(clave, valor, {}, false, kDatos, true, false);
+    };
+    s.FechaServidor = [] { return ModGlobal::FechaServidor(BaseControles()); };
+    s.Lanza = [](const QString& programa, QString& parametros, bool entera) {
+        qint32 tarea = 0;
+        (entera ? ModGlobal::MenuExes2 : ModGlobal::MenuExes)(programa, parametros, tarea);
+        return tarea;
     };
     return s;
 }
@@ -137,8 +144,8 @@ QString ExportacionEstudio::Etiquetas() const {
 }
 
 bool ExportacionEstudio::Ejecuta() {
-    Graba(QStringLiteral("UNEGOCIOCONT"), datos_.UnidadNegocio.trimmed());
-    Graba(QStringLiteral("DESTINO_ARCHIVOSCONT"), Destino());
+    servicios_.GrabaConfiguracion(QStringLiteral("UNEGOCIOCONT"), datos_.UnidadNegocio.trimmed());
+    servicios_.GrabaConfiguracion(QStringLiteral("DESTINO_ARCHIVOSCONT"), Destino());
     if (Destino().isEmpty()) {
         dialogos_.MsgBox(QStringLiteral("Debe informar la carpeta destino"), estilo::Information, QStringLiteral("Atencion"));
         return false;
@@ -152,7 +159,8 @@ bool ExportacionEstudio::Ejecuta() {
     for (const SalidaEstudio n : Orden) {
         if (!datos_.Genera[static_cast<size_t>(n)]) continue;
         if (!HazSalida(n, where)) continue;
-        Graba(QStringLiteral("UltimaContadores") + QString::number(static_cast<int>(n)), ModGlobal::FechaServidor());
+        servicios_.GrabaConfiguracion(QStringLiteral("UltimaContadores") + QString::number(static_cast<int>(n)),
+                                      servicios_.FechaServidor());
         servicios_.MostrarAviso(QStringLiteral("Se ha generado el archivo ") + rutaSalida_ +
                                     (EsPdf(n) ? QStringLiteral(".PDF") : QString()),
                                 QStringLiteral("ATENCION"), 5);
@@ -184,8 +192,7 @@ bool ExportacionEstudio::ArchivosAfip() {
                         .Agrega(QStringLiteral("FHD"), datos_.FhDesde)
                         .Agrega(QStringLiteral("FHH"), datos_.FhHasta)
                         .Agrega(QStringLiteral("DEST"), mes);
-    qint32 tarea = 0;
-    ModGlobal::MenuExes2(QStringLiteral("SHELL:UT_Quenasmorel.EXE"), lista, tarea);
+    const qint32 tarea = servicios_.Lanza(QStringLiteral("SHELL:UT_Quenasmorel.EXE"), lista, true);
     // The files land in the month folder; the notice names it. A program that did not start
     // has been told by the launcher.
     rutaSalida_ = mes;
@@ -203,9 +210,7 @@ bool ExportacionEstudio::LibroPdf(SalidaEstudio n) {
                                            .Agrega(QStringLiteral("Ung"), unidadSql_)
                                            .Agrega(QStringLiteral("arch"), rutaSalida_)
                                            .Texto();
-    qint32 tarea = 0;
-    ModGlobal::MenuExes(QStringLiteral("SHELL:RP_Dravintelos.EXE"), lista, tarea);
-    return tarea != 0;
+    return servicios_.Lanza(QStringLiteral("SHELL:RP_Dravintelos.EXE"), lista, false) != 0;
 }
 
 }  // namespace kv

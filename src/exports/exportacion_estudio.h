@@ -7,6 +7,9 @@
 // nor announced: its failure is told once, with its cause.
 #include "exports/modexportarexcel.h"
 
+#include "platform/basic/valor.h"
+
+#include <QDateTime>
 #include <QString>
 #include <array>
 #include <functional>
@@ -48,8 +51,16 @@ struct ServiciosExportacionEstudio {
         ExportaExcel;
     // The timed notice (message, title, seconds).
     std::function<void(const QString&, const QString&, int)> MostrarAviso;
+    // Keeps one of the run's settings (key, value) in the company's configuration table.
+    std::function<void(const QString&, const Valor&)> GrabaConfiguracion;
+    // The server's date and time, that stamps each output done.
+    std::function<QDateTime()> FechaServidor;
+    // Starts a sibling program with its parameter list, as the launcher does (`entera`: the
+    // list passed whole; otherwise only what follows its first blank); its task number, 0 when
+    // it did not start.
+    std::function<qint32(const QString& programa, QString& parametros, bool entera)> Lanza;
     // The defaults: the Excel export on the program's database and dialogs (the checks' own),
-    // and the program's timed notice.
+    // the program's timed notice, configuration table, server clock and launcher.
     static ServiciosExportacionEstudio DelPrograma();
 };
 

@@ -65,9 +65,6 @@ public:
     // Puts every component of the path that holds a blank between double quotes.
     static QString saneaDirectorio(const QString& Ruta);
 
-    // The test of a run in progress: buttons are off and closing waits for its end.
-    bool Ejecutando() const { return Corriendo(); }
-
 protected:
     bool event(QEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;

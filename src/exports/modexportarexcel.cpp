@@ -1,6 +1,7 @@
 #include "exports/modexportarexcel.h"
 
 #include "controles/avance_control.h"
+#include "controles/servicios_control.h"
 #include "data/db_dll.h"
 #include "platform/ado/ado.h"
 #include "platform/basic/conversiones.h"
@@ -94,6 +95,7 @@ private:
 // What one export keeps between its routines: the model's application when the sheet is held
 // there, where the routines write, the title rows and the header row's number.
 struct Exportacion {
+    DB_Dll* db = nullptr;  // whose server dates the title row
     std::unique_ptr<excel::Aplicacion> excel;
     std::unique_ptr<Destino> destino;
     QString titulo, subtitulo;
@@ -389,7 +391,7 @@ void EscribeEncabezado(Exportacion& e, int NumColumnas, const QStringList& nombr
             // title when that is the same cell.
             const int columnaFecha = std::max(n, 1);
             if (columnaFecha != 2) d.Celda(r, 2, e.titulo, rojaNegrita);
-            d.Celda(r, columnaFecha, ModGlobal::FechaServidor().toString(QStringLiteral("dd/MM")), rojaNegrita);
+            d.Celda(r, columnaFecha, ModGlobal::FechaServidor(*e.db).toString(QStringLiteral("dd/MM")), rojaNegrita);
         });
         ++r;
     }
@@ -424,6 +426,8 @@ QString LetraColumna(int Indice) {
 void CrearLibroExcel(int& Hojas) { CreaLibroModelo(DelModulo(), Hojas); }
 
 void EscribirEncabezadoExcel(int NumColumnas, const QStringList& nombres, const QList<int>& anchos) {
+    // Called on its own, the routine has no connection of its own: the checks' one.
+    DelModulo().db = &BaseControles();
     EscribeEncabezado(DelModulo(), NumColumnas, nombres, anchos);
 }
 
@@ -434,6 +438,7 @@ Resultado ExportarExcelPorRS(DB_Dll& db, Dialogos& dialogos, const QString& SQL,
         if (!Archivo.isEmpty() && ModGlobal::ExisteArchivo(Archivo)) QFile::remove(QString(Archivo).remove(u'"'));
     });
     Exportacion e;
+    e.db = &db;
     e.titulo = Titulo;
     e.subtitulo = Subtitulo;
     // Read forward, one row held at a time: a year of a book never sits in memory.

@@ -124,18 +124,20 @@ QDateTime FechaSinServidor() {
 
 }  // namespace
 
-QDateTime FechaServidor() {
+QDateTime FechaServidor() { return FechaServidor(gDB()); }
+
+QDateTime FechaServidor(DB_Dll& db) {
     std::optional<QDateTime> fecha;
     ado::Recordset rs;
     try {
-        gDB().AbrirRecordset(QStringLiteral("select  getDate() as fecha"), rs);
+        db.AbrirRecordset(QStringLiteral("select  getDate() as fecha"), rs);
         if (!rs.BOF() && !rs.EOF_()) fecha = AlSegundo(CDate(rs[QStringLiteral("fecha")]));
     } catch (const ErrorVB&) {
         // A statement the server cannot run (Oracle has no getDate) was already reported by
         // the data layer; the day still needs a date.
     }
     try {
-        gDB().CierraRecordset(rs);
+        db.CierraRecordset(rs);
     } catch (const ErrorVB&) {
     }
     if (fecha && fecha->isValid()) return *fecha;

@@ -13,6 +13,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace kv {
+class DB_Dll;
+}
+
 namespace kv::ModGlobal {
 
 // ---- login values of the start-up string (user and password live in kv::Sesion) ----------
@@ -26,7 +30,7 @@ extern QString gTablaConfiguracion;
 
 // ---- settings that other windows read ----------------------------------------------------
 extern bool gSSConfidencialidad;  // SS_CONFIDENCIALIDAD, mirrored into kv::Sesion
-extern qint16 gPeriodo;           // PERIODO; the entry comparison may overwrite it
+extern qint16 gPeriodo;           // PERIODO; the entry comparison's window hands it to be overwritten
 extern qint32 gCFondo;            // CFondo: background of the focused field (&HBBGGRR)
 extern qint32 gCLetra;            // CLetra: text of the focused field
 extern bool gUsaFechaDia;         // UTILIZARFECHADIA
@@ -115,6 +119,8 @@ bool ExisteArchivo(const QString& ruta);
 // configured FECHAOPERHASTA when the day date is in use and it holds a date, else the
 // workstation's date and time.
 QDateTime FechaServidor();
+// The same asked of the connection `db` (a check's own) rather than the program's.
+QDateTime FechaServidor(DB_Dll& db);
 
 // Opens a document or console with its program (show mode 6 when `mostrar`, else 0).
 void AbreDocumento(const QString& documento, bool mostrar);

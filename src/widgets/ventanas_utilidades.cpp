@@ -1,10 +1,7 @@
-// The members of the maker's utility classes that draw: laying a window out and the code
-// look-up window. Their classes live below the windows (platform/utilidades), which never link
-// a widget; a program that shows windows links these with the rest of kv_widgets.
+// What the maker's utility library draws: laying a window out and the code look-up window.
+#include "widgets/ventanas_utilidades.h"
+
 #include "platform/basic/conversiones.h"
-#include "platform/dialogos/dialogos.h"
-#include "platform/utilidades/buscador_codigos.h"
-#include "platform/utilidades/utilidades.h"
 #include "widgets/dialogos_qt.h"
 
 #include <QDialog>
@@ -125,59 +122,31 @@ private:
     QStringList claves_;
 };
 
+class VentanasQt : public VentanasUtilidades {
+public:
+    void PreparaFormulario(QWidget* formulario) override {
+        formulario->adjustSize();
+        QRect marco;
+        if (QWidget* padre = formulario->parentWidget(); padre && formulario->isWindow())
+            marco = padre->window()->geometry();
+        else if (QScreen* pantalla = QGuiApplication::primaryScreen())
+            marco = pantalla->availableGeometry();
+        if (!marco.isValid() || !formulario->isWindow()) return;
+        QRect r = formulario->frameGeometry();
+        r.moveCenter(marco.center());
+        formulario->move(r.topLeft());
+    }
+
+    std::optional<QString> EligeFila(const QString& titulo, ado::Recordset& filas, int columnaClave, int visibles,
+                                     const QStringList& nombres) override {
+        VentanaBuscador ventana(titulo, filas, columnaClave, visibles, nombres);
+        if (ventana.exec() != QDialog::Accepted) return std::nullopt;
+        return ventana.elegido;
+    }
+};
+
 }  // namespace
 
-void Utilidades::PreparaFormulario(QWidget* formulario, int) const {
-    if (!formulario) return;
-    formulario->adjustSize();
-    QRect marco;
-    if (QWidget* padre = formulario->parentWidget(); padre && formulario->isWindow())
-        marco = padre->window()->geometry();
-    else if (QScreen* pantalla = QGuiApplication::primaryScreen())
-        marco = pantalla->availableGeometry();
-    if (!marco.isValid() || !formulario->isWindow()) return;
-    QRect r = formulario->frameGeometry();
-    r.moveCenter(marco.center());
-    formulario->move(r.topLeft());
-}
-
-bool BuscadorCodigos::Busca(const QString& vista, ado::Connection* conexion, const QString&,
-                            const QString&, const QString&, const QString&, bool, const QString&) {
-    valorElegido_.clear();
-    if (!Habilitado) return false;
-    if (!conexion) conexion = Conexion();
-
-    const auto definicion = BuscaDefinicion(ArchivoDefiniciones, vista);
-    const QString titulo = definicion && !definicion->Titulo.isEmpty() ? definicion->Titulo : vista.trimmed();
-    QStringList columnas = definicion ? definicion->Columnas : QStringList();
-    const int visibles = columnas.isEmpty() ? -1 : static_cast<int>(columnas.size());
-    if (!columnas.isEmpty() && !CampoClave.isEmpty() && !columnas.contains(CampoClave, Qt::CaseInsensitive))
-        columnas << CampoClave;
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY 1")
-                            .arg(columnas.isEmpty() ? QStringLiteral("*") : columnas.join(QStringLiteral(", ")),
-                                 vista.trimmed());
-
-    ado::Recordset filas;
-    int clave = 0;
-    try {
-        if (!conexion || conexion->State() != ado::adStateOpen)
-            throw ErrorVB(errores::ConexionNoValida,
-                          QStringLiteral("No hay conexión con la base de datos para la búsqueda"));
-        filas.Open(sql, conexion);
-        if (!CampoClave.isEmpty()) {
-            clave = filas.IndiceDe(CampoClave);
-            if (clave < 0)
-                throw ErrorVB(errores::CampoNoEncontrado,
-                              QStringLiteral("No se encontró el campo %1 en %2").arg(CampoClave, vista.trimmed()));
-        }
-    } catch (const ErrorVB& e) {
-        Dlg().MsgBox(e.Description, estilo::OK | estilo::Critical, titulo);
-        return false;
-    }
-    VentanaBuscador ventana(titulo, filas, clave, visibles < 0 ? filas.FieldCount() : visibles, columnas);
-    if (ventana.exec() != QDialog::Accepted) return false;
-    valorElegido_ = ventana.elegido;
-    return true;
-}
+void InstalaVentanasUtilidades() { EstableceVentanas(std::make_shared<VentanasQt>()); }
 
 }  // namespace kv

@@ -18,7 +18,7 @@ protected:
                                    const QString& periodo = QStringLiteral("2"), const QString& mes = QStringLiteral("0")) {
         control = std::make_unique<ComparacionEmpresas>(
             EntradasComparacion{QStringLiteral("SQLITE"), base, QStringLiteral("DEMO"), periodo, mes,
-                                [insertar] { return insertar; }},
+                                [insertar] { return insertar; }, &periodoActual},
             ServiciosControl{gDB(), kComa, *guion, avance, carpeta.ruta(), [this](const ErrorVB& e) {
                                      erroresEjercicio << e.Description;
                                      return 3;
@@ -26,6 +26,7 @@ protected:
         return asientos ? control->ComparaAsientos() : control->ComparaCuentas();
     }
     QStringList Lineas(const QString& nombre) const { return LineasInforme(nombre); }
+    qint16 periodoActual = 0;  // the caller's current fiscal year
     QStringList Preguntas() const {
         QStringList r;
         for (const auto& p : guion->preguntas()) r << p.titulo + "|" + p.texto;
@@ -276,7 +277,7 @@ TEST_F(AsientosTest, ListaLosAsientosQueFaltanConSusLineas) {
     EXPECT_EQ(control->Informes(), (QStringList{carpeta.archivo(ComparacionEmpresas::NombreInforme),
                                                 carpeta.archivo(ComparacionEmpresas::NombreResumen)}));
     EXPECT_EQ(Cuantos(Base2(), "SELECT COUNT(*) FROM MV_ASIENTOS"), 2);
-    EXPECT_EQ(ModGlobal::gPeriodo, 0);  // only a copy sets the current period
+    EXPECT_EQ(periodoActual, 0);  // only a copy sets the current period
     EXPECT_EQ(avance.mensajes.mid(1, 3),
               (QStringList{"Procesando... 0 de 3", "Procesando... 1 de 3", "Procesando... 2 de 3"}));
 
@@ -303,7 +304,8 @@ TEST_F(AsientosTest, CopiaFijaElPeriodoYLasFechasDelEjercicio) {
     Ejercicio(Base(), 2, 2024, 0, 0);
     guion->Responde(respuesta::Yes);
     EXPECT_EQ(Corre(true, true), Fin::Terminada);
-    EXPECT_EQ(ModGlobal::gPeriodo, 2);
+    EXPECT_EQ(periodoActual, 2);
+    EXPECT_EQ(ModGlobal::gPeriodo, 0);  // the program's is set only when its window hands it
     EXPECT_EQ(ConsultaEnBase(Base2(), "SELECT VALOR FROM TA_CONFIGURACION ORDER BY CLAVE"),
               (QStringList{"01/01/2024", "31/12/2024"}));
     EXPECT_EQ(Cuantos(Base2(), "SELECT COUNT(*) FROM MV_ASIENTOS"), 8);

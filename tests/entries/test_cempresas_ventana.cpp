@@ -75,6 +75,22 @@ TEST_F(CEmpresasTest, CadaBotonTerminaConMensajeYAbreSusInformes) {
     EXPECT_EQ(LineasInforme("ControlEmpresas.txt").size(), 1);
 }
 
+// The window hands the comparison the program's current fiscal year: a copy of entries sets it
+// to the typed one.
+TEST_F(CEmpresasTest, LaCopiaFijaElEjercicioDelPrograma) {
+    Asiento(Base(), "V", 3, 1, "00000001");
+    Ejercicio(Base(), 2, 2024, 0, 0);
+    guion->Responde(respuesta::Yes);
+    CEmpresas w;
+    w.Form_Load();
+    Campo(w, "database")->setText("DEMO2");
+    Campo(w, "Periodo")->setText("2");
+    w.ChkInsertar->setChecked(true);
+    ASSERT_EQ(ModGlobal::gPeriodo, 0);
+    w.CmdEjecutar_Click();
+    EXPECT_EQ(ModGlobal::gPeriodo, 2);
+}
+
 TEST_F(CEmpresasTest, DuranteLaCorridaNadaEntraNiCierra) {
     Asiento(Base(), "V", 3, 1, "00000001");
     CEmpresas w;

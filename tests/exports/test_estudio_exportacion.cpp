@@ -9,6 +9,7 @@
 #include "controles/avance_control.h"
 #include "demo/generador.h"
 #include "exports/exportacion_estudio.h"
+#include "platform/basic/conversiones.h"
 #include "visor_prueba.h"
 #include "startup/modglobal.h"
 #include "startup/modglobal_lanzador.h"
@@ -90,7 +91,7 @@ protected:
     };
     bool arranca = true;
     IniciadorProceso previo;
-    ServiciosExportacionEstudio servicios;
+    ServiciosExportacionEstudio servicios = ServiciosExportacionEstudio::DelPrograma();
     std::vector<Libro> libros;
     QStringList avisos, arranques;
 };
@@ -166,6 +167,38 @@ TEST_F(ExportacionDemo, SinCarpetaAvisaYNoGeneraNada) {
     EXPECT_TRUE(libros.empty());
     EXPECT_TRUE(avisos.isEmpty());
     EXPECT_EQ(Cfg(QStringLiteral("UNEGOCIOCONT")), QStringLiteral("7"));  // saved before the check
+}
+
+// The run keeps its settings, dates its stamps and starts its sibling programs only through
+// the services it is handed: the program's own configuration, clock and launcher stay untouched.
+TEST_F(ExportacionDemo, GuardaFechaYArrancaPorSusServicios) {
+    QStringList grabados, lanzados;
+    const QDateTime fecha(QDate(2024, 4, 2), QTime(9, 30));
+    servicios.GrabaConfiguracion = [&](const QString& clave, const Valor& valor) {
+        grabados << clave + QLatin1Char('=') + (clave.startsWith(QLatin1String("UltimaContadores"))
+                                                    ? CDate(valor).toString(QStringLiteral("dd/MM/yyyy hh:mm"))
+                                                    : TextoCanonico(valor));
+    };
+    servicios.FechaServidor = [&] { return fecha; };
+    servicios.Lanza = [&](const QString& programa, QString&, bool entera) {
+        lanzados << programa + (entera ? QStringLiteral("|entera") : QStringLiteral("|corta"));
+        return 7;
+    };
+    DatosExportacionEstudio d;
+    d.Destino = carpeta.ruta();
+    d.UnidadNegocio = QStringLiteral(" 3 ");
+    d.FhDesde = QStringLiteral("01/03/2024");
+    d.Genera[1] = d.Genera[2] = d.Genera[7] = true;
+    ASSERT_TRUE(ExportacionEstudio(d, servicios, *guion).Ejecuta());
+    EXPECT_EQ(grabados, (QStringList{QStringLiteral("UNEGOCIOCONT=3"), QStringLiteral("DESTINO_ARCHIVOSCONT=") + carpeta.ruta(),
+                                     QStringLiteral("UltimaContadores1=02/04/2024 09:30"),
+                                     QStringLiteral("UltimaContadores2=02/04/2024 09:30"),
+                                     QStringLiteral("UltimaContadores7=02/04/2024 09:30")}));
+    EXPECT_EQ(lanzados, (QStringList{QStringLiteral("SHELL:UT_Quenasmorel.EXE|entera"),
+                                     QStringLiteral("SHELL:RP_Dravintelos.EXE|corta")}));
+    EXPECT_TRUE(arranques.isEmpty());
+    EXPECT_EQ(Sellos(), QStringList());
+    EXPECT_EQ(Cfg(QStringLiteral("UNEGOCIOCONT")), QString());
 }
 
 // A sibling program that does not start has been told by the launcher: its output is neither

@@ -216,12 +216,4 @@ Valor TablaDatos::Lee(long fila, int columna) const {
     }
 }
 
-size_t TablaDatos::BytesUsados() const {
-    size_t n = sizeof(Impl) + d_->columnas.size() * (sizeof(Columna) + sizeof(ColumnaDatos));
-    for (const auto& c : d_->datos) n += c.bloques.size() * sizeof(ColumnaDatos::Bloque);
-    for (const auto& t : d_->textos) n += t.capacity();
-    if (d_->fechas) n += sizeof(FechasHechas);
-    return n;
-}
-
 }  // namespace kv::ado

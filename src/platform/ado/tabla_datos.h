@@ -37,7 +37,6 @@ public:
 
     // A cell of the last row that its filler has not reached yet reads as Null.
     Valor Lee(long fila, int columna) const;
-    size_t BytesUsados() const;
 
 private:
     struct Impl;

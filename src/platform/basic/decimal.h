@@ -23,8 +23,6 @@ public:
     // Point as decimal sign, no grouping, no trailing zeros, leading "-".
     QString Texto() const;
 
-    bool EsCero() const { return magnitud_ == 0; }
-
     std::strong_ordering operator<=>(const Decimal& o) const;
     bool operator==(const Decimal& o) const { return (*this <=> o) == 0; }
 

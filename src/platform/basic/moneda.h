@@ -33,7 +33,6 @@ public:
     Moneda& operator+=(Moneda o) { return *this = *this + o; }
     Moneda& operator-=(Moneda o) { return *this = *this - o; }
     Moneda Abs() const;
-    constexpr bool EsCero() const { return v_ == 0; }
 
     constexpr auto operator<=>(const Moneda&) const = default;
 

@@ -132,8 +132,6 @@ class Libro {
 public:
     explicit Libro(int hojas);
     Hoja& ActiveSheet() { return *hojas_[activa_]; }
-    int SheetsCount() const { return static_cast<int>(hojas_.size()); }
-    Hoja& Sheets(int indice) { return *hojas_[indice - 1]; }  // 1-based
     // Writes the workbook as an .xlsx file, replacing one of the same name. False, with the
     // reason in `error`, when it could not be written.
     bool SaveAs(const QString& ruta, QString* error = nullptr);

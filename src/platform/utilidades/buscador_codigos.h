@@ -39,8 +39,8 @@ public:
     // Shows the look-up over `vista` through `conexion` (nothing: the look-up's own). The four
     // texts, the flag and the last text are the callers' extra search settings; every caller
     // leaves them empty and they play no part. Nothing is shown while the look-up is switched
-    // off. True when a row was chosen. The window is a widget: Busca is defined with the widgets
-    // (widgets/ventanas_utilidades.cpp), so only a program that links them can call it.
+    // off. True when a row was chosen. The window is the one the program installed
+    // (platform/utilidades/ventanas.h): with none, no row is chosen.
     bool Busca(const QString& vista, ado::Connection* conexion = nullptr, const QString& = {},
                const QString& = {}, const QString& = {}, const QString& = {}, bool = false,
                const QString& = {});

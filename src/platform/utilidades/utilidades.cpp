@@ -1,6 +1,7 @@
 #include "platform/utilidades/utilidades.h"
 
 #include "platform/basic/conversiones.h"
+#include "platform/utilidades/ventanas.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -61,6 +62,10 @@ QString Utilidades::Reemplaza(const QString& texto, const QString& viejo, const 
 QString Utilidades::PideFecha() const {
     const auto fecha = Dlg().ElegirFecha(QDate::currentDate());
     return fecha ? TextoFecha(QDateTime(*fecha, QTime(0, 0))) : QString();
+}
+
+void Utilidades::PreparaFormulario(QWidget* formulario, int) const {
+    if (formulario) VentanasActuales().PreparaFormulario(formulario);
 }
 
 QString Utilidades::TextoSQL(const QString& texto, int formato) const {

@@ -32,8 +32,8 @@ public:
     QString Reemplaza(const QString& texto, const QString& viejo, const QString& nuevo) const;
     // A date chosen in the modal picker, as "dd/MM/yyyy"; the empty text when cancelled.
     QString PideFecha() const;
-    // Sets a window up in its load handler: centred over its parent or on its screen. It draws,
-    // so it is defined with the widgets (widgets/ventanas_utilidades.cpp).
+    // Sets a window up in its load handler: fitted and centred over its parent or on its screen,
+    // by the windows the program installed (platform/utilidades/ventanas.h).
     void PreparaFormulario(QWidget* formulario, int modo = 0) const;
     // The SQL form of a value: with FormatoCodigo the text with its apostrophes doubled, for the
     // caller to put between apostrophes; otherwise the amount it holds as a numeric literal.

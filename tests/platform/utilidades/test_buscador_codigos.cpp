@@ -3,6 +3,8 @@
 
 #include "platform/basic/archivo_texto.h"
 #include "platform/dialogos/dialogos_guion.h"
+#include "platform/utilidades/utilidades.h"
+#include "widgets/ventanas_utilidades.h"
 #include "comun/comun.h"
 #include "comun/espera_caja.h"
 
@@ -43,8 +45,12 @@ protected:
         buscador.CadenaConexion =
             "PROVIDER=SQLOLEDB;Server=SQLITE;Database =EMPRESA;UId=EMPRESA;Pwd=EMPRESA;";
         ASSERT_EQ(buscador.Conexion()->State(), ado::adStateOpen);
+        InstalaVentanasUtilidades();  // the look-up window, as the program installs it
     }
-    void TearDown() override { EstableceDialogos(nullptr); }
+    void TearDown() override {
+        EstableceDialogos(nullptr);
+        EstableceVentanas(nullptr);
+    }
 
     BuscadorCodigos buscador;
 };
@@ -82,6 +88,14 @@ TEST_F(Busqueda, AnUnusableConnectionIsReportedAndNothingIsChosen) {
     EXPECT_EQ(buscador.ValorElegido(), "");
     ASSERT_EQ(guion->preguntas().size(), 1u);
     EXPECT_EQ(guion->preguntas()[0].titulo, "Unidades de Negocio");
+}
+
+// The library draws nothing of its own: without the program's windows the look-up still reads
+// its rows but no row is chosen and nothing waits for a user.
+TEST_F(Busqueda, WithoutTheProgramsWindowsNothingIsChosen) {
+    EstableceVentanas(nullptr);
+    EXPECT_FALSE(buscador.Busca("V_TA_UnidadNegocio"));
+    EXPECT_EQ(buscador.ValorElegido(), "");
 }
 
 // What the look-up window showed.
@@ -158,6 +172,28 @@ TEST_F(Busqueda, WithoutADefinitionEveryColumnShowsUnderTheViewsName) {
     EXPECT_EQ(vista.titulo, "V_TA_UnidadNegocio");
     EXPECT_EQ(vista.columnas.size(), 5);
     EXPECT_EQ(vista.filas, (QStringList{"0001", "0002", "0003"}));
+}
+
+}  // namespace
+}  // namespace kv
+
+namespace kv {
+namespace {
+
+// A window is set up only by the windows the program installed: centred over its parent.
+TEST(PreparaFormulario, CentraSoloConLasVentanasDelPrograma) {
+    QWidget padre;
+    padre.setGeometry(100, 80, 800, 600);
+    QDialog ventana(&padre);
+    ventana.setGeometry(0, 0, 200, 100);
+    EstableceVentanas(nullptr);
+    Util().PreparaFormulario(&ventana, 0);
+    EXPECT_EQ(ventana.pos(), QPoint(0, 0));
+    InstalaVentanasUtilidades();
+    Util().PreparaFormulario(&ventana, 0);
+    const QPoint diferencia = ventana.frameGeometry().center() - padre.geometry().center();
+    EXPECT_LE(diferencia.manhattanLength(), 2);
+    EstableceVentanas(nullptr);
 }
 
 }  // namespace

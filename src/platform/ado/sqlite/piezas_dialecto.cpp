@@ -3,6 +3,8 @@
 // date or a text) and the type SQL Server would give an expression (money or a number).
 #include "platform/ado/sqlite/piezas_dialecto.h"
 
+#include "platform/basic/invariante.h"
+
 #include <algorithm>
 
 namespace kv::ado::sqlite::piezas {
@@ -237,6 +239,7 @@ std::vector<std::pair<size_t, size_t>> RangosArgumentos(const Tokens& t, const s
             continue;
         }
         if (j < c && !t[j].EsSimbolo(",")) continue;
+        KV_INVARIANTE(p < desde && desde <= j && j <= c);
         r.emplace_back(desde, j);
         desde = j + 1;
     }
@@ -343,6 +346,9 @@ int Expresiones::Clase(size_t desde, size_t hasta) {
 // Operands joined by operators, with "*", "/" and "%" before "+" and "-", as SQL Server
 // evaluates them; what the operators need is decided on the way.
 Expresiones::Operando Expresiones::Cadena(size_t i, size_t fin) {
+    // Every walk stays inside the tokens and moves on: an operand is never empty.
+    KV_INVARIANTE(i < fin && fin <= t_.size());
+    KV_INVARIANTE(memoFin_[i] == 0 || memoFin_[i] > i);
     if (i < memoFin_.size() && memoFin_[i] != 0 && memoFin_[i] <= fin) return {memoClase_[i], i, memoFin_[i], memoLiteral_[i], true};
     std::vector<Operando> f;
     std::vector<size_t> ops;
@@ -353,6 +359,7 @@ Expresiones::Operando Expresiones::Cadena(size_t i, size_t fin) {
         if (k >= fin || !Inicia(k)) break;  // "TOP 10 * FROM": not an operator
         Operando siguiente = Factor(k, fin);
         if (!siguiente.valido) break;
+        KV_INVARIANTE(siguiente.desde == k && siguiente.fin > k && siguiente.fin <= t_.size());
         ops.push_back(op);
         f.push_back(siguiente);
     }
@@ -402,6 +409,7 @@ Expresiones::Operando Expresiones::Cadena(size_t i, size_t fin) {
         total = {Combina(a, op, b), total.desde, x.fin, false, true};
     }
     total.literalNoCero = f.size() == 1 && f[0].literalNoCero;
+    KV_INVARIANTE(total.desde == i && total.fin > i && total.fin <= t_.size());
     if (i < memoFin_.size()) {
         memoClase_[i] = total.clase;
         memoFin_[i] = total.fin;
@@ -451,6 +459,7 @@ Expresiones::Operando Expresiones::Primario(size_t i, size_t fin) {
         ~Nivel() { --p; }
     } nivel(profundidad_);
     if (k.EsSimbolo("(")) {
+        KV_INVARIANTE(pareja_[i] == t_.size() || (pareja_[i] > i && t_[pareja_[i]].EsSimbolo(")")));
         const size_t c = std::min(pareja_[i], fin);
         const size_t s = Sig(t_, i + 1);
         int r = clase::Desconocida;
@@ -571,10 +580,6 @@ int Expresiones::ClaseSubconsulta(size_t s, size_t fin) {
     return memoClase_[j];
 }
 
-int ClaseExpresion(const Tokens& t, size_t desde, size_t hasta, const Tablas& tb, const ContextoDialecto& cx) {
-    return Expresiones(t, tb, cx).Clase(desde, hasta);
-}
-
 Tokens Aplica(const Tokens& t, const DecisionesAritmeticas& d) {
     if (d.unen.empty() && d.exactas.empty() && d.envolturas.empty()) return t;
     // What is written before token i: the envelopes that close there (inner ones, the ones that
@@ -598,9 +603,18 @@ Tokens Aplica(const Tokens& t, const DecisionesAritmeticas& d) {
         if (a.otro != b.otro) return a.otro > b.otro;
         return a.abre ? a.orden > b.orden : a.orden < b.orden;
     });
+    // The decisions were made on these very tokens: each names one of their "+" or "/" signs,
+    // and each envelope a run of them.
+    for (const Envoltura& e : d.envolturas) KV_INVARIANTE(e.desde < e.hasta && e.hasta <= t.size());
     std::vector<bool> une(t.size()), exacta(t.size());
-    for (size_t i : d.unen) une[i] = true;
-    for (size_t i : d.exactas) exacta[i] = true;
+    for (size_t i : d.unen) {
+        KV_INVARIANTE(i < t.size() && t[i].EsSimbolo("+"));
+        une[i] = true;
+    }
+    for (size_t i : d.exactas) {
+        KV_INVARIANTE(i < t.size() && t[i].EsSimbolo("/"));
+        exacta[i] = true;
+    }
     Tokens r;
     r.reserve(t.size() + marcas.size() * 3);
     size_t m = 0;
@@ -657,6 +671,7 @@ std::vector<ItemSelect> ItemsSelect(const Tokens& t, size_t s) {
             } else if (t[u].clase == C::Identificador && (!antes || antes->EsSimbolo("."))) {
                 it.nombre = t[u].Nombre();  // a column keeps its name
             }
+            KV_INVARIANTE(it.desde <= it.hasta && it.hasta <= t.size());
             r.push_back(it);
         }
         if (termina) break;

@@ -122,9 +122,6 @@ private:
     int profundidad_ = 0;
 };
 
-// The class of the expression in [desde, hasta) (see Expresiones).
-int ClaseExpresion(const Tokens& t, size_t desde, size_t hasta, const Tablas& tb, const ContextoDialecto& cx);
-
 // One item of a select list.
 struct ItemSelect {
     size_t desde = 0, hasta = 0;  // the expression's tokens (the alias left out)
