@@ -20,7 +20,7 @@ void CompletaServicios(ServiciosControl& servicios) {
 
 Respondedor RespuestaError(Dialogos& dialogos, int botones, const QString& rutina) {
     return [&dialogos, botones, rutina](const ErrorVB& e) {
-        if (const auto r = RespuestaPorBloqueo(e, BaseControles())) return *r;
+        if (const auto r = RespuestaPorBloqueo(e, BaseControles(), dialogos)) return *r;
         return dialogos.MsgBox(Util().TextoError(e, rutina), (botones & 15) | estilo::Critical, {});
     };
 }

@@ -44,16 +44,16 @@ bool EsErrorBloqueo(const ErrorVB& e) {
     return e.Description.contains(QLatin1String("Lock request time out period exceeded"), Qt::CaseInsensitive);
 }
 
-std::optional<int> RespuestaPorBloqueo(const ErrorVB& e, DB_Dll& db) {
+std::optional<int> RespuestaPorBloqueo(const ErrorVB& e, DB_Dll& db, Dialogos& dialogos) {
     if (Respuesta() == respuestas::Anular) return respuestas::Anular;
-    if (EsErrorBloqueo(e)) return RespondeBloqueo(db);
+    if (EsErrorBloqueo(e)) return RespondeBloqueo(db, dialogos);
     return std::nullopt;
 }
 
-int RespondeBloqueo(DB_Dll& db) {
+int RespondeBloqueo(DB_Dll& db, Dialogos& dialogos) {
     if (Respuesta() != 0) return Respuesta();
-    const int r = Dlg().MsgBox(TextoEmpresaBloqueada(db.gDBName), estilo::Critical | estilo::AbortRetryIgnore,
-                               QStringLiteral("Empresa en uso"));
+    const int r = dialogos.MsgBox(TextoEmpresaBloqueada(db.gDBName), estilo::Critical | estilo::AbortRetryIgnore,
+                                  QStringLiteral("Empresa en uso"));
     const QString archivo = db.gLogErr.isEmpty() ? Ruta(CarpetaDatos(), QStringLiteral("VQERR.LOG")) : db.gLogErr;
     AgregaLineaLog(archivo, LineaLogErrores(AhoraLog(), QStringLiteral("EmpresaBloqueada"),
                                             TextoEmpresaBloqueada(db.gDBName), r));

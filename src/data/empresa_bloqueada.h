@@ -7,6 +7,7 @@
 // answer stands until the program next waits for the user.
 #include "platform/ado/ado.h"
 #include "platform/basic/error_vb.h"
+#include "platform/dialogos/dialogos.h"
 
 #include <QString>
 #include <optional>
@@ -21,13 +22,13 @@ bool EsEsperaBloqueo(const ado::Connection& cnn);
 bool EsErrorBloqueo(const ErrorVB& e);
 
 // The answer for a statement of `db` that met the lock (respuestas::Reintentar, Omitir or
-// Anular): asked the first time in the action, the same answer after that.
-int RespondeBloqueo(DB_Dll& db);
+// Anular): asked through `dialogos` the first time in the action, the same answer after that.
+int RespondeBloqueo(DB_Dll& db, Dialogos& dialogos = Dlg());
 
 // For the program's error boxes: the lock's time-out answered as RespondeBloqueo does, and any
 // error at all once the action was left with Anular (it only follows from that); nothing for
 // the rest, which the box asks as before.
-std::optional<int> RespuestaPorBloqueo(const ErrorVB& e, DB_Dll& db);
+std::optional<int> RespuestaPorBloqueo(const ErrorVB& e, DB_Dll& db, Dialogos& dialogos = Dlg());
 
 // The action was left with Anular: nothing more is sent until it ends. `cnn` gets the lock's
 // error, so that callers that read the error collection see the statement as failed.
