@@ -1,6 +1,7 @@
 #include "controles/servicios_control.h"
 
 #include "data/db_dll.h"
+#include "data/empresa_bloqueada.h"
 #include "platform/utilidades/utilidades.h"
 
 namespace kv {
@@ -19,6 +20,7 @@ void CompletaServicios(ServiciosControl& servicios) {
 
 Respondedor RespuestaError(Dialogos& dialogos, int botones, const QString& rutina) {
     return [&dialogos, botones, rutina](const ErrorVB& e) {
+        if (const auto r = RespuestaPorBloqueo(e, BaseControles(), dialogos)) return *r;
         return dialogos.MsgBox(Util().TextoError(e, rutina), (botones & 15) | estilo::Critical, {});
     };
 }

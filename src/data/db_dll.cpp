@@ -1,5 +1,6 @@
 #include "data/db_dll.h"
 
+#include "data/empresa_bloqueada.h"
 #include "data/dialogo_conexion.h"
 #include "data/falla_conexion.h"
 #include "data/oracle_dicc.h"
@@ -46,6 +47,7 @@ DB_Dll& gDBAux() { return CreadoAlUsarlo(2); }
 
 void ReiniciaObjetosDB() {
     for (int i = 0; i < 3; ++i) Instancia(i).reset();
+    TerminaAccionBloqueo();  // an answer about a lock belonged to the objects dropped
 }
 
 DB_Dll::DB_Dll() = default;

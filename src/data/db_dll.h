@@ -109,6 +109,10 @@ public:
                         ado::Connection* Conexionactiva = nullptr, int CursorType = ado::adOpenForwardOnly,
                         int LockType = ado::adLockReadOnly, long Options = ado::adCmdUnspecified,
                         bool ConvOracle = true);
+    // The same read-only forward opening, but a failure that is not a lost connection goes to
+    // `aviso` instead of this layer's box (AbreSentencia in data/sentencia.h uses it).
+    void AbrirRecordsetAvisando(const QString& SentenciaSQL, ado::Recordset& LRCS,
+                                const std::function<int(const ErrorVB&)>& aviso);
 
     // The statement rewritten for Oracle.
     QString ORACLE_Dicc(const QString& SentenciaSQL) const;
@@ -191,6 +195,8 @@ private:
     // conSinonimos), opened under the look-ups' recovery.
     bool ExisteConsulta(const std::function<QString()>& sentencia, ado::Recordset* LRCS, bool SoloLectura,
                         bool conSinonimos);
+    void AbreRecordset(QString& SentenciaSQL, ado::Recordset& LRCS, ado::Connection* Conexionactiva, int CursorType,
+                       int LockType, long Options, bool ConvOracle, const std::function<int(const ErrorVB&)>& aviso);
     // The statement on this connection: the Oracle script runner or Execute.
     void EjecutaEnConexion(QString& SentenciaSQL, long& RecordsAffected, std::shared_ptr<ado::Recordset>* LRCS);
 

@@ -1,6 +1,7 @@
 // Key look-ups: does a row with this key exist, and what does one of its columns hold.
 #include "data/db_dll.h"
 
+#include "data/empresa_bloqueada.h"
 #include "data/sentencias_consulta.h"
 #include "platform/basic/conversiones.h"
 #include "platform/basic/pasos.h"
@@ -10,6 +11,7 @@
 namespace kv {
 
 int DB_Dll::AvisoAlOperador(const ErrorVB& e) {
+    if (const auto r = RespuestaPorBloqueo(e, *this)) return *r;
     return Dlg().MsgBox(e.Description, estilo::Critical | estilo::AbortRetryIgnore, QStringLiteral("Aviso al Operador"));
 }
 

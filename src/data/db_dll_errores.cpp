@@ -1,6 +1,7 @@
 // The data layer's own error dialog, so that the data layer does not depend on the shell.
 #include "data/db_dll.h"
 
+#include "data/empresa_bloqueada.h"
 #include "data/log_errores.h"
 #include "platform/basic/carpetas.h"
 #include "platform/dialogos/dialogos.h"
@@ -9,6 +10,7 @@ namespace kv {
 
 int DB_Dll::TratamientoErrores(const ErrorVB& CodErr, std::optional<int> Botones, std::optional<QString> Rutina) {
     if (CodErr.Number == 0) return 0;
+    if (const auto r = RespuestaPorBloqueo(CodErr, *this)) return *r;
     const QString mensaje = MensajeError(CodErr.Number, CodErr.Description);
     QString titulo = CodErr.Source;
     if (Rutina) titulo += QStringLiteral(" - ") + *Rutina;

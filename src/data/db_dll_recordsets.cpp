@@ -1,6 +1,7 @@
 // Recordsets, action statements and the recovery of a lost connection.
 #include "data/db_dll.h"
 
+#include "data/empresa_bloqueada.h"
 #include "data/sesion.h"
 #include "data/sinonimos.h"
 #include "platform/ado/ado.h"
@@ -92,7 +93,25 @@ void DB_Dll::AbrirRecordset(const QString& SentenciaSQL, ado::Recordset& LRCS, a
 
 void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& LRCS, ado::Connection* Conexionactiva,
                             int CursorType, int LockType, long Options, bool ConvOracle) {
+    AbreRecordset(SentenciaSQL, LRCS, Conexionactiva, CursorType, LockType, Options, ConvOracle,
+                  [this](const ErrorVB& e) { return TratamientoErrores(e, std::nullopt, QStringLiteral("AbrirRecordset")); });
+}
+
+void DB_Dll::AbrirRecordsetAvisando(const QString& SentenciaSQL, ado::Recordset& LRCS,
+                                    const std::function<int(const ErrorVB&)>& aviso) {
+    QString sentencia = SentenciaSQL;
+    AbreRecordset(sentencia, LRCS, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified, true,
+                  aviso);
+}
+
+void DB_Dll::AbreRecordset(QString& SentenciaSQL, ado::Recordset& LRCS, ado::Connection* Conexionactiva,
+                           int CursorType, int LockType, long Options, bool ConvOracle,
+                           const std::function<int(const ErrorVB&)>& aviso) {
     int contador = 2;
+    if (AccionAnuladaPorBloqueo(Conexionactiva ? *Conexionactiva : gCnn)) {
+        CierraRecordset(LRCS);
+        return;
+    }
     EjecutaPasos(
         {
             [&] { CierraRecordset(LRCS); },
@@ -125,7 +144,15 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& LRCS, ado::Co
                     }
                 }
             }
-            return TratamientoErrores(e, std::nullopt, QStringLiteral("AbrirRecordset"));
+            // The company held by another program is told in its own words, once per action,
+            // whoever else would tell this failure.
+            if (EsEsperaBloqueo(Conexionactiva ? *Conexionactiva : gCnn)) {
+                const int r = RespondeBloqueo(*this);
+                if (r == respuestas::Reintentar) return r;
+                aviso(e);
+                return respuestas::Anular;
+            }
+            return aviso(e);
         });
 }
 
@@ -165,6 +192,7 @@ void DB_Dll::EjecutaConsultaSQL(const QString& SentenciaSQL, long* RecordsAffect
 void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, long& RecordsAffected,
                                 std::shared_ptr<ado::Recordset>* LRCS) {
     int contador = 0;
+    if (AccionAnuladaPorBloqueo(gCnn)) return;
     // The Oracle script runner consumes the statement variable and rewrites its transaction
     // commands, so the tests of the text look at the statement as it was sent.
     QString enviada;
@@ -174,6 +202,14 @@ void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, long& RecordsAffected,
             [&] { EjecutaEnConexion(SentenciaSQL, RecordsAffected, LRCS); },
         },
         [&](const ErrorVB&) -> int {
+            // The lock's error stays in the collection for the caller, whatever the answer.
+            if (EsEsperaBloqueo(gCnn)) {
+                const ado::Errors bloqueo = gCnn.Errors();
+                if (RespondeBloqueo(*this) == respuestas::Reintentar && !Contiene(enviada, "TRANS"))
+                    return respuestas::Reintentar;
+                gCnn.Errors() = bloqueo;
+                return respuestas::Anular;
+            }
             // A transaction script is never run twice: part of it may already be committed.
             if (!ConexionPerdidaEn(gCnn) || Contiene(enviada, "TRANS")) return respuestas::Anular;
             const ado::Errors perdida = gCnn.Errors();

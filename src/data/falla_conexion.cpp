@@ -4,6 +4,20 @@
 
 namespace kv {
 
+namespace {
+
+QString EnUso(const QString& base) {
+    return QStringLiteral("La empresa %1 está en uso por otro programa, que la tiene bloqueada: ").arg(base.trimmed());
+}
+
+}  // namespace
+
+QString TextoEmpresaBloqueada(const QString& base) {
+    return EnUso(base) + QStringLiteral("lo pedido no se pudo hacer en el tiempo de espera. Cierre ese programa o espere "
+                                        "a que termine y elija Reintentar. Omitir sigue sin lo que no se pudo hacer, "
+                                        "sin volver a esperar; Anular deja lo que estaba haciendo.");
+}
+
 CausaConexion CausaFallaConexion(const ado::Errors& errores) {
     if (errores.Count() == 0) return CausaConexion::Otra;
     const ado::Error& e = errores.Item(0);
@@ -18,10 +32,8 @@ QString TextoCausaConexion(CausaConexion causa, const QString& base, const QStri
     const QString empresa = base.trimmed();
     switch (causa) {
     case CausaConexion::EnUso:
-        return QStringLiteral("La empresa %1 está en uso por otro programa, que la tiene bloqueada: no se pudo abrir "
-                              "en el tiempo de espera. Cierre ese programa o espere a que termine, e intente "
-                              "nuevamente.")
-            .arg(empresa);
+        return EnUso(empresa) + QStringLiteral("no se pudo abrir en el tiempo de espera. Cierre ese programa o espere a "
+                                               "que termine, e intente nuevamente.");
     case CausaConexion::Inexistente:
         return QStringLiteral("La empresa %1 no existe en el servidor %2 (o su usuario no tiene permiso para "
                               "abrirla). Verifique el nombre de la base de datos.")

@@ -16,4 +16,7 @@ CausaConexion CausaFallaConexion(const ado::Errors& errores);
 // The words for a known cause, naming the company and the server; empty for any other cause.
 QString TextoCausaConexion(CausaConexion causa, const QString& base, const QString& servidor);
 
+// The same words for a statement of the session that met the lock (data/empresa_bloqueada.h).
+QString TextoEmpresaBloqueada(const QString& base);
+
 }  // namespace kv

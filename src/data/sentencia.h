@@ -28,4 +28,9 @@ struct FallaSentencia {
 // changed.
 std::optional<FallaSentencia> EjecutaSentencia(DB_Dll& db, const QString& sentencia, long* afectados = nullptr);
 
+// Opens `rs` on a query as DB_Dll::AbrirRecordset does (the synonym rule, Oracle's rewrite, a
+// lost connection reopened), but a statement the database refuses shows no box: nothing when
+// it opened, else its error, for the caller to tell where it belongs.
+std::optional<FallaSentencia> AbreSentencia(DB_Dll& db, const QString& sentencia, ado::Recordset& rs);
+
 }  // namespace kv

@@ -4,6 +4,7 @@
 #include "controles/lecturas.h"
 #include "controles/literales_sql.h"
 #include "data/db_dll.h"
+#include "data/sentencia.h"
 #include "platform/basic/carpetas.h"
 #include "platform/basic/conversiones.h"
 #include "platform/utilidades/utilidades.h"
@@ -27,6 +28,20 @@ QString Pliega(const QString& texto) {
 const std::array<QString, 3> Vistas = {QStringLiteral("V_mv_stock"), QStringLiteral("V_mv_cpte"),
                                        QStringLiteral("V_mv_cpteacciones")};
 constexpr int ClavesPorConsulta = 200;
+
+// The number each row is ordered by, read by the database, is also the number it is compared
+// as: a NUMERO such as `1e3` is 1000 to both, never 1000 in the order and 1 in the comparison.
+const QString ColumnaOrden = QStringLiteral("NUMEROORDEN");
+const QString Orden = QStringLiteral("CONVERT(FLOAT,NUMERO) AS ") + ColumnaOrden;
+const QString Origen = QStringLiteral("ControlHuecos");
+
+// The database could not read a NUMERO as a number (SQL Server's 8114, Oracle's 1722): every
+// statement that orders those rows fails, and only those.
+bool NumeroIlegible(const FallaSentencia& f) { return f.error.NativeError == 8114 || f.error.NativeError == 1722; }
+
+QString MotivoNumero(const QString& descripcion) {
+    return QStringLiteral("No se pudo leer un NUMERO del grupo como número: ") + descripcion.trimmed();
+}
 
 }  // namespace
 
@@ -64,19 +79,19 @@ QString ControlHuecos::SentenciaNumeros(const QString& tipo, const QString& sucu
     // The combined numbering spans two types and every letter: each row brings its own, so the
     // look-ups can ask for the voucher that continues the previous one.
     if (tipo.compare(TipoCombinado, Qt::CaseInsensitive) == 0)
-        return QStringLiteral("SELECT FECHA,NUMERO,IMPORTE,TC,LETRA FROM LIBROIVAVENTAS WHERE SUCURSAL='") +
-               DentroDeLiteral(sucursal) + QLatin1Char('\'') + filtro + QStringLiteral(" ORDER BY CONVERT(FLOAT,NUMERO) ASC");
-    return QStringLiteral("SELECT FECHA,NUMERO,IMPORTE FROM LIBROIVAVENTAS WHERE TC='") + DentroDeLiteral(tipo) +
-           QStringLiteral("' AND SUCURSAL='") + DentroDeLiteral(sucursal) + QStringLiteral("' AND LETRA='") + DentroDeLiteral(letra) +
+        return QStringLiteral("SELECT FECHA,NUMERO,IMPORTE,TC,LETRA,") + Orden +
+               QStringLiteral(" FROM LIBROIVAVENTAS WHERE SUCURSAL='") + DentroDeLiteral(sucursal) + QLatin1Char('\'') + filtro + QStringLiteral(" ORDER BY CONVERT(FLOAT,NUMERO) ASC");
+    return QStringLiteral("SELECT FECHA,NUMERO,IMPORTE,") + Orden + QStringLiteral(" FROM LIBROIVAVENTAS WHERE TC='") +
+           DentroDeLiteral(tipo) + QStringLiteral("' AND SUCURSAL='") + DentroDeLiteral(sucursal) + QStringLiteral("' AND LETRA='") + DentroDeLiteral(letra) +
            QStringLiteral("' ") + filtro + QStringLiteral(" ORDER BY CONVERT(FLOAT,NUMERO) ASC");
 }
 
 QString ControlHuecos::SentenciaTodos(const QString& tipo, const QString& filtro) {
     if (tipo.compare(TipoCombinado, Qt::CaseInsensitive) == 0)
-        return QStringLiteral("SELECT SUCURSAL,LETRA,FECHA,NUMERO,TC FROM LIBROIVAVENTAS WHERE SUCURSAL <> ''") + filtro +
-               QStringLiteral(" ORDER BY SUCURSAL,CONVERT(FLOAT,NUMERO) ASC");
-    return QStringLiteral("SELECT SUCURSAL,LETRA,FECHA,NUMERO FROM LIBROIVAVENTAS WHERE TC='") + DentroDeLiteral(tipo) +
-           QStringLiteral("'  ") + filtro + QStringLiteral(" ORDER BY SUCURSAL,LETRA,CONVERT(FLOAT,NUMERO) ASC");
+        return QStringLiteral("SELECT SUCURSAL,LETRA,FECHA,NUMERO,TC,") + Orden +
+               QStringLiteral(" FROM LIBROIVAVENTAS WHERE SUCURSAL <> ''") + filtro + QStringLiteral(" ORDER BY SUCURSAL,CONVERT(FLOAT,NUMERO) ASC");
+    return QStringLiteral("SELECT SUCURSAL,LETRA,FECHA,NUMERO,") + Orden + QStringLiteral(" FROM LIBROIVAVENTAS WHERE TC='") +
+           DentroDeLiteral(tipo) + QStringLiteral("'  ") + filtro + QStringLiteral(" ORDER BY SUCURSAL,LETRA,CONVERT(FLOAT,NUMERO) ASC");
 }
 
 QString ControlHuecos::OchoDigitos(Moneda numero) {
@@ -125,7 +140,7 @@ bool ControlHuecos::Ejecuta() {
                     [this] { anterior_ = Moneda(); },
                     [this] { AbreNumeros(); },
                     PasoMientras(
-                        [this] { return !filas_->EOF_() && filas_->AbsolutePosition() <= hasta_; },
+                        [this] { return filas_ && !filas_->EOF_() && filas_->AbsolutePosition() <= hasta_; },
                         {
                             [this] { Avanza(); },
                             cede,
@@ -149,7 +164,10 @@ bool ControlHuecos::Ejecuta() {
                         if (separado_) s_.db.CierraRecordset(numeros_);
                     },
                     [this] {
-                        if (!hallazgos_)
+                        if (noControlado_)
+                            Registra(LineaInforme({tipo_ + QLatin1Char(' ') + sucursal_, letra_, QStringLiteral("  "),
+                                                   QStringLiteral("  "), QStringLiteral("NO CONTROLADO"), *noControlado_}));
+                        else if (!hallazgos_)
                             Registra(LineaInforme({tipo_ + QLatin1Char(' ') + sucursal_, letra_, QStringLiteral("  "),
                                                    QStringLiteral("  "), QStringLiteral("CORRECTO")}));
                     },
@@ -170,34 +188,40 @@ void ControlHuecos::LeeTodos() {
     grupo_ = 0;
     separado_ = false;
     existentes_.reset();
-    s_.db.AbrirRecordset(SentenciaTodos(tipo_, filtro_), todos_);
+    // A number that the database cannot read fails the statement of every group at once: then
+    // each group is asked on its own, so that the number costs only its group.
+    if (const auto falla = AbreSentencia(s_.db, SentenciaTodos(tipo_, filtro_), todos_)) {
+        if (!NumeroIlegible(*falla)) throw falla->ComoError(Origen);
+        separado_ = true;
+    }
 }
 
-// The groups as the group statement gives them: runs of rows of the same branch and letter
-// (the same to the database, which ignores the case of ASCII letters). Each row's number is
-// read here once for the walks that follow.
+// The numbers of the rows from the current one to the end, for the walk; false with the
+// reason when one cannot be taken as an amount (a number too large), which leaves the rows
+// to be checked one group at a time.
+bool ControlHuecos::LeeValores(ado::Recordset& rs, QString& motivo) {
+    const int orden = rs.IndiceDe(ColumnaOrden);
+    valores_.reserve(size_t(std::max(0L, rs.RecordCount())));
+    try {
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            const Valor v = rs.Fields(orden).Value();
+            valores_.push_back(v.EsNulo() ? Moneda() : CCur(v, s_.regional));
+        }
+    } catch (const ErrorVB& e) {
+        motivo = MotivoNumero(e.Description);
+        return false;
+    }
+    return true;
+}
+
+// The groups, with each row's number read once for the walks that follow. From the single
+// statement when it could be read whole; else, one statement per group later, from the groups
+// as the group statement gives them.
 void ControlHuecos::LeeGrupos() {
     lista_.clear();
     valores_.clear();
-    const int sucursal = todos_.IndiceDe(QStringLiteral("SUCURSAL")), letra = todos_.IndiceDe(QStringLiteral("LETRA")),
-              numero = todos_.IndiceDe(QStringLiteral("NUMERO"));
-    valores_.reserve(size_t(std::max(0L, todos_.RecordCount())));
-    for (; !todos_.EOF_(); todos_.MoveNext()) {
-        valores_.push_back(Util().TextoAMoneda(TextoConcatena(todos_.Fields(numero).Value(), s_.regional)));
-        const QString s = TextoConcatena(todos_.Fields(sucursal).Value(), s_.regional);
-        const QString l = Combinado() ? QString() : TextoConcatena(todos_.Fields(letra).Value(), s_.regional);
-        const long fila = todos_.AbsolutePosition();
-        if (!lista_.empty() && s == lista_.back().sucursal && l == lista_.back().letra) {
-            lista_.back().hasta = fila;
-            continue;
-        }
-        if (lista_.empty() || Pliega(s) != Pliega(lista_.back().sucursal) || Pliega(l) != Pliega(lista_.back().letra)) {
-            lista_.push_back({s, l, fila, fila});
-            continue;
-        }
-        separado_ = true;
-        break;
-    }
+    QString motivo;
+    if (!separado_) separado_ = !LeeValores(todos_, motivo) || !AgrupaTodos();
     if (!separado_) return;
     valores_.clear();
     s_.db.CierraRecordset(todos_);
@@ -207,6 +231,27 @@ void ControlHuecos::LeeGrupos() {
         lista_.push_back({TextoConcatena(grupos_["Sucursal"], s_.regional),
                           Combinado() ? QString() : TextoConcatena(grupos_["letra"], s_.regional), 0, 0});
     s_.db.CierraRecordset(grupos_);
+}
+
+// The single statement's groups: runs of rows of the same branch and letter (the same to the
+// database, which ignores the case of ASCII letters). False when two rows of a group spell it
+// differently.
+bool ControlHuecos::AgrupaTodos() {
+    if (todos_.RecordCount() > 0) todos_.MoveFirst();
+    const int sucursal = todos_.IndiceDe(QStringLiteral("SUCURSAL")), letra = todos_.IndiceDe(QStringLiteral("LETRA"));
+    for (; !todos_.EOF_(); todos_.MoveNext()) {
+        const QString s = TextoConcatena(todos_.Fields(sucursal).Value(), s_.regional);
+        const QString l = Combinado() ? QString() : TextoConcatena(todos_.Fields(letra).Value(), s_.regional);
+        const long fila = todos_.AbsolutePosition();
+        if (!lista_.empty() && s == lista_.back().sucursal && l == lista_.back().letra) {
+            lista_.back().hasta = fila;
+            continue;
+        }
+        if (!lista_.empty() && Pliega(s) == Pliega(lista_.back().sucursal) && Pliega(l) == Pliega(lista_.back().letra))
+            return false;
+        lista_.push_back({s, l, fila, fila});
+    }
+    return true;
 }
 
 // The three look-ups of every finding in a few statements: the keys come from the same walk
@@ -257,9 +302,29 @@ void ControlHuecos::TomaGrupo() {
     letraBusqueda_ = letra_;
 }
 
+// In a run of one statement per group, a group whose numbers the database cannot read is
+// left out with its reason, and the run goes on with the next group; any other failure of
+// its statement goes to the error dialog, and the group is left out with that error whatever
+// the answer, so that it is never called correct.
 void ControlHuecos::AbreNumeros() {
+    filas_ = nullptr;
+    noControlado_.reset();
     if (separado_) {
-        s_.db.AbrirRecordset(SentenciaNumeros(tipo_, sucursal_, letra_, filtro_), numeros_);
+        valores_.clear();
+        if (const auto falla = AbreSentencia(s_.db, SentenciaNumeros(tipo_, sucursal_, letra_, filtro_), numeros_)) {
+            if (NumeroIlegible(*falla)) {
+                noControlado_ = MotivoNumero(falla->error.Description);
+                return;
+            }
+            noControlado_ = falla->error.Description.trimmed();
+            throw falla->ComoError(Origen);
+        }
+        QString motivo;
+        if (!LeeValores(numeros_, motivo)) {
+            noControlado_ = motivo;
+            return;
+        }
+        if (numeros_.RecordCount() > 0) numeros_.MoveFirst();
         filas_ = &numeros_;
         desde_ = 1;
         hasta_ = numeros_.RecordCount();
@@ -269,7 +334,6 @@ void ControlHuecos::AbreNumeros() {
         hasta_ = lista_[grupo_].hasta;
         todos_.AbsolutePosition(desde_);
     }
-    campoNumero_ = filas_->IndiceDe(QStringLiteral("Numero"));
     campoFecha_ = filas_->IndiceDe(QStringLiteral("FECHA"));
     campoTC_ = filas_->IndiceDe(QStringLiteral("TC"));
     campoLetra_ = filas_->IndiceDe(QStringLiteral("LETRA"));
@@ -293,11 +357,8 @@ void ControlHuecos::CalculaFila() {
     compara_ = previo_ + Moneda::DesdeEntero(1) != actual_;
 }
 
-// The current row's number, as the book's text reads as an amount.
-Moneda ControlHuecos::Numero() const {
-    if (!separado_) return valores_[size_t(filas_->AbsolutePosition() - 1)];
-    return Util().TextoAMoneda(TextoConcatena(filas_->Fields(campoNumero_).Value(), s_.regional));
-}
+// The current row's number, as the statement ordered it.
+Moneda ControlHuecos::Numero() const { return valores_[size_t(filas_->AbsolutePosition() - 1)]; }
 
 // Whether the voucher that should follow the previous number exists in the view.
 bool ControlHuecos::Existe(int vista) const {

@@ -4,7 +4,9 @@
 // ("Inexistentes") and every repeated number ("DUPLICADO") becomes a report line, with three
 // look-ups telling whether the voucher that should follow the previous number exists in the
 // stock, voucher and voucher-action views. A branch and letter without findings gets one
-// "CORRECTO" line. It reads only; the report goes to the temporary folder as Huecos.xls.
+// "CORRECTO" line; one whose numbers could not be read in order gets one "NO CONTROLADO" line
+// with the reason, and the other groups are still checked. It reads only; the report goes to
+// the temporary folder as Huecos.xls.
 //
 // Failing steps ask the error dialog: Retry runs the step again, Ignore goes on with the next
 // one, any other answer abandons the run (the report is closed and the previous run's report
@@ -74,6 +76,8 @@ private:
     void Encabezado();
     void LeeTodos();
     void LeeGrupos();
+    bool LeeValores(ado::Recordset& rs, QString& motivo);
+    bool AgrupaTodos();
     void AbreNumeros();
     void CargaExistentes();
     void TomaGrupo();
@@ -94,12 +98,14 @@ private:
     ado::Recordset todos_, grupos_, numeros_;
     bool separado_ = false;
     std::vector<Grupo> lista_;
-    // The number of each row of the single statement (by its position, from 0), read once.
+    // The number of each row of the statement walked (by its position, from 0), read once.
     std::vector<Moneda> valores_;
+    // Why the current group could not be checked; its rows are then not walked.
+    std::optional<QString> noControlado_;
     size_t grupo_ = 0;
     ado::Recordset* filas_ = nullptr;  // the statement the current group's rows are read from
     long desde_ = 0, hasta_ = 0;
-    int campoNumero_ = -1, campoFecha_ = -1, campoTC_ = -1, campoLetra_ = -1;
+    int campoFecha_ = -1, campoTC_ = -1, campoLetra_ = -1;
     // The vouchers found by the look-ups of the single-statement run, per view and type, in the
     // engine's case folding; without them each finding asks the database.
     std::optional<std::array<QHash<QString, QSet<QString>>, 3>> existentes_;

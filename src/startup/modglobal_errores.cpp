@@ -1,5 +1,7 @@
 #include "startup/modglobal_errores.h"
 
+#include "data/db_dll.h"
+#include "data/empresa_bloqueada.h"
 #include "data/log_errores.h"
 #include "platform/basic/carpetas.h"
 #include "platform/dialogos/dialogos.h"
@@ -20,6 +22,7 @@ int MuestraError(const ErrorVB& error, std::optional<int> Botones, std::optional
     // The log exists from the moment an error is handed in, even when nothing is written.
     TocaArchivoLog(archivo);
     if (error.Number == 0) return 0;
+    if (const auto r = RespuestaPorBloqueo(error, gDB())) return *r;
     const QString mensaje = MensajeError(error.Number, error.Description);
     QString titulo = error.Source;
     if (Rutina) titulo += QStringLiteral(" - ") + *Rutina;

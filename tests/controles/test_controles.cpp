@@ -6,6 +6,8 @@
 #include "controles/literales_sql.h"
 #include "controles/servicios_control.h"
 #include "controles/transaccion.h"
+#include "data/empresa_bloqueada.h"
+#include "data/falla_conexion.h"
 #include "platform/basic/conversiones.h"
 #include "platform/dialogos/dialogos_guion.h"
 #include "platform/utilidades/util_windows.h"
@@ -218,6 +220,30 @@ TEST(ServiciosControl, LaRespuestaDeErrorUsaLosDialogosRecibidos) {
     EXPECT_EQ(propios.preguntas().back().texto, QStringLiteral("Ha ocurrido el Siguiente Error (5) x\r\nRutina: Generar"));
     EXPECT_EQ(propios.preguntas().back().estilo, estilo::OK | estilo::Critical);
     EstableceDialogos(nullptr);
+}
+
+// A check that meets a company another program holds: its error dialog says so in the words of
+// the start-up, once; after Anular every other error of the same action (here the closed
+// recordset that follows) is answered Anular without a box, until the action ends.
+TEST(ServiciosControl, UnaEmpresaBloqueadaSeDiceUnaVezYAnularTerminaLaAccion) {
+    DialogosGuion propios;
+    AvanceMudo avance;
+    gDB().gDBName = QStringLiteral("DEMO");
+    ServiciosControl s{gDB(), Regional::Sistema(), propios, avance, {}, {}};
+    CompletaServicios(s);
+    propios.Responde(respuestas::Anular);
+    EXPECT_EQ(s.respondedor(ErrorVB(-2147217871, QStringLiteral("Lock request time out period exceeded."))),
+              respuestas::Anular);
+    EXPECT_EQ(s.respondedor(ErrorVB(3704, QStringLiteral("No se permite realizar la operación si el objeto está cerrado."))),
+              respuestas::Anular);
+    ASSERT_EQ(propios.preguntas().size(), 1u);
+    EXPECT_EQ(propios.preguntas()[0].texto, TextoEmpresaBloqueada(QStringLiteral("DEMO")));
+    EXPECT_EQ(propios.preguntas()[0].titulo, QStringLiteral("Empresa en uso"));
+    TerminaAccionBloqueo();
+    propios.Responde(respuestas::Omitir);
+    EXPECT_EQ(s.respondedor(ErrorVB(13, QStringLiteral("No coinciden los tipos"))), respuestas::Omitir);
+    EXPECT_EQ(propios.preguntas().size(), 2u);
+    ReiniciaObjetosDB();
 }
 
 // What the program hands its checks, and what a test sets in its place.

@@ -109,6 +109,54 @@ TEST_F(Huecos, LasBusquedasDeMuchosHallazgosYUnaLetraEscritaDeDosManeras) {
     EXPECT_TRUE(errores.isEmpty()) << errores.join('\n').toStdString();
 }
 
+// A NUMERO the database cannot read as a number costs its own group, named in the report with
+// the reason, without a box; the other groups keep their findings. A number with an exponent is
+// compared as the number it is ordered as.
+struct NumeroMalo {
+    const char* malo;
+    const char* motivo;
+};
+
+// The report's Windows-1252 bytes of a reason written here in UTF-8.
+std::string Ansi(const char* texto) { return QString::fromUtf8(texto).toLatin1().toStdString(); }
+
+void PrintTo(const NumeroMalo& c, std::ostream* os) { *os << c.malo; }
+
+class HuecosNumeroMalo : public Huecos, public ::testing::WithParamInterface<NumeroMalo> {};
+
+TEST_P(HuecosNumeroMalo, SoloDejaSinControlarASuGrupo) {
+    {
+        const NumeroMalo& c = GetParam();
+        for (const char* n : {"00000001", "00000002", "00000005"}) Libro("FC", "0001", n, "A");
+        for (const char* n : {"00000001", c.malo, "00000003"}) Libro("FC", "0001", n, "B");
+        for (const char* n : {"999", "1e3", "00001001"}) Libro("FC", "0002", n, "A");
+        Libro("TK", "0003", "00000001", "A");
+        Libro("TK", "0003", c.malo, "C");  // the combined choice's group spans every letter
+        Libro("TK", "0004", "00000001", "A");
+        Libro("TKFC", "0004", "00000003", "B");
+        errores.clear();
+        ASSERT_TRUE(Corre("FC         (FACTURA)")) << c.malo;
+        EXPECT_EQ(Informe(), kCabecera +
+                                 "FC 0001\tA\t00000003\t00000004\tInexistentes\t2\t15/03/2024\tFalso\tFalso\tFalso\r\n"
+                                 "FC 0001\tB\t  \t  \tNO CONTROLADO\t" + Ansi(c.motivo) + "\r\n"
+                                 "FC 0002\tA\t  \t  \tCORRECTO\r\n")
+            << c.malo;
+        ASSERT_TRUE(Corre("TK**     TK y TKFC-B "));
+        EXPECT_EQ(Informe(), kCabecera + "TK** 0003\t\t  \t  \tNO CONTROLADO\t" + Ansi(c.motivo) + "\r\n" +
+                                 "TK** 0004\t\t00000002\t00000002\tInexistentes\t1\t15/03/2024\tFalso\tFalso\tFalso\r\n")
+            << c.malo;
+        EXPECT_TRUE(errores.isEmpty()) << errores.join('\n').toStdString();
+        EXPECT_TRUE(guion->preguntas().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, HuecosNumeroMalo,
+    ::testing::Values(
+        NumeroMalo{"abc", "No se pudo leer un NUMERO del grupo como número: Error converting data type varchar to float."},
+        NumeroMalo{"1e30", "No se pudo leer un NUMERO del grupo como número: Desbordamiento"}),
+    [](const ::testing::TestParamInfo<NumeroMalo>& i) { return i.index == 0 ? "Texto" : "FueraDeRango"; });
+
 TEST(FiltroHuecos, SoloLasFechasDadasYElTipoCombinado) {
     struct Caso { QString desde, hasta, tipo, filtro; } casos[] = {
         {"", "  ", "FC", ""},
@@ -120,7 +168,8 @@ TEST(FiltroHuecos, SoloLasFechasDadasYElTipoCombinado) {
     for (const auto& c : casos) EXPECT_EQ(ControlHuecos::Filtro(c.desde, c.hasta, c.tipo), c.filtro) << c.desde.toStdString();
     EXPECT_EQ(ControlHuecos::TipoDe("TKFC     (TICKET FACTURA)"), "TKFC");
     EXPECT_EQ(ControlHuecos::SentenciaNumeros("FC", "00'1", "A", ""),
-              "SELECT FECHA,NUMERO,IMPORTE FROM LIBROIVAVENTAS WHERE TC='FC' AND SUCURSAL='00''1' AND LETRA='A'  "
+              "SELECT FECHA,NUMERO,IMPORTE,CONVERT(FLOAT,NUMERO) AS NUMEROORDEN FROM LIBROIVAVENTAS WHERE TC='FC' "
+              "AND SUCURSAL='00''1' AND LETRA='A'  "
               "ORDER BY CONVERT(FLOAT,NUMERO) ASC");
 }
 

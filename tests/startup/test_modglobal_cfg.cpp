@@ -1,6 +1,12 @@
 // The configuration table of the company and of the statistics database.
 #include "fixture_modglobal.h"
 #include "platform/basic/conversiones.h"
+#include "platform/basic/pasos.h"
+#include "platform/dialogos/dialogos.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 namespace kv {
 
@@ -163,6 +169,55 @@ TEST_F(Configuracion, BaseDeEstadisticas) {
     // The company's table is another one.
     EXPECT_EQ(Cfg("TIMEOUT"), " ");
     EXPECT_TRUE(Filas().empty());
+}
+
+// Another program holds the company's write lock while a window saves eleven settings on
+// closing: one wait and one box in Spanish, whatever the answer; after Omitir or Anular the
+// other settings are not waited for (nothing of them is written), and the next action, once the
+// program has waited for the user, waits and asks again.
+TEST_F(Configuracion, UnaEmpresaBloqueadaSeEsperaYSeDiceUnaVezPorAccion) {
+    Pon("CLAVE0", QStringLiteral("previo"));
+    DB_Dll otra;
+    Conecta(otra);
+    otra.gCnn.BeginTrans();
+    otra.gCnn.Execute(QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = VALOR"));
+    gDB().gCnn.CommandTimeout = 1;
+    for (int respuesta : {respuestas::Omitir, respuestas::Anular}) {
+        SCOPED_TRACE(respuesta);
+        guion->Olvida();
+        guion->Responde(respuesta);
+        QElapsedTimer reloj;
+        reloj.start();
+        for (int n = 0; n < 11; ++n) GrabaCfg(QStringLiteral("CLAVE%1").arg(n), n);
+        EXPECT_LT(reloj.elapsed(), 5000);  // one wait of a second, not eleven
+        ASSERT_EQ(guion->preguntas().size(), 1u);
+        EXPECT_EQ(guion->preguntas()[0].texto,
+                  "La empresa DEMO está en uso por otro programa, que la tiene bloqueada: lo pedido no se pudo hacer en el "
+                  "tiempo de espera. Cierre ese programa o espere a que termine y elija Reintentar. Omitir sigue sin lo "
+                  "que no se pudo hacer, sin volver a esperar; Anular deja lo que estaba haciendo.");
+        EXPECT_EQ(guion->preguntas()[0].titulo, "Empresa en uso");
+        EXPECT_EQ(guion->preguntas()[0].estilo, estilo::Critical | estilo::AbortRetryIgnore);
+        // The program waits for the user: the action is over.
+        QEventLoop bucle;
+        QTimer::singleShot(20, &bucle, &QEventLoop::quit);
+        bucle.exec();
+    }
+    otra.gCnn.RollbackTrans();
+    EXPECT_EQ(Cfg("CLAVE0"), "previo");
+    // Retry waits again, and the lock gone, the setting is written.
+    guion->Olvida();
+    otra.gCnn.BeginTrans();
+    otra.gCnn.Execute(QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = VALOR"));
+    guion->Responde(respuestas::Reintentar);
+    bool bloqueada = true;
+    const auto previa = ado::EstableceEsperaBloqueo([&] {
+        if (bloqueada && guion->preguntas().size() == 1) otra.gCnn.RollbackTrans(), bloqueada = false;
+    });
+    GrabaCfg(QStringLiteral("CLAVE0"), 7);
+    ado::EstableceEsperaBloqueo(previa);
+    EXPECT_FALSE(bloqueada);
+    EXPECT_EQ(guion->preguntas().size(), 1u);
+    EXPECT_EQ(Cfg("CLAVE0"), "7");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QMutex>
 #include <QSet>
+#include <utility>
 
 namespace kv::ado {
 
@@ -399,7 +400,16 @@ std::function<void()>& EsperaBloqueoInstalada() {
     static std::function<void()> espera;
     return espera;
 }
+
+bool& Cortada() {
+    static bool cortada = false;
+    return cortada;
+}
 }  // namespace
+
+bool CortaEsperaBloqueo(bool cortada) { return std::exchange(Cortada(), cortada); }
+
+bool EsperaBloqueoCortada() { return Cortada(); }
 
 std::function<void()> EstableceEsperaBloqueo(std::function<void()> espera) {
     std::swap(EsperaBloqueoInstalada(), espera);

@@ -201,5 +201,10 @@ private:
 std::function<void()> EstableceEsperaBloqueo(std::function<void()> espera);
 // Called by the engines on each pass of that wait.
 void PasoEsperaBloqueo();
+// While cut, an engine that meets another program's lock fails at once instead of waiting:
+// the user has already waited for that program once in the same action. Gives the previous
+// setting.
+bool CortaEsperaBloqueo(bool cortada);
+bool EsperaBloqueoCortada();
 
 }  // namespace kv::ado

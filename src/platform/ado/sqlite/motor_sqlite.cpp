@@ -289,6 +289,7 @@ int MotorSQLite::Progreso(void* yo) {
 // tries again, until the command's time-out (none when it is 0, as in ADO); then the
 // statement fails with SQLITE_BUSY, told as SQL Server's lock time-out.
 int MotorSQLite::Ocupado(void* yo, int veces) {
+    if (EsperaBloqueoCortada()) return 0;
     auto* m = static_cast<MotorSQLite*>(yo);
     qint64 espera = std::min(1 << std::min(veces, 5), 25);  // ms: short at first, then steady
     if (m->segundos_ > 0) {

@@ -1,0 +1,80 @@
+#include "data/empresa_bloqueada.h"
+
+#include "data/db_dll.h"
+#include "data/falla_conexion.h"
+#include "data/log_errores.h"
+#include "platform/basic/carpetas.h"
+#include "platform/basic/pasos.h"
+#include "platform/dialogos/dialogos.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QObject>
+#include <QThread>
+
+namespace kv {
+
+namespace {
+
+int& Respuesta() {
+    static int respuesta = 0;  // 0: nothing answered in this action
+    return respuesta;
+}
+
+// The action ends when the event loop is about to wait for the user; the loop that a box runs
+// ends it too, but the answer is kept after its box is closed. The lock's own wait lets
+// events through without waiting, so it never ends the action.
+void TerminaAlEsperarUsuario() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) return;
+    QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance(app->thread());
+    if (!d) return;
+    QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, app, [] { TerminaAccionBloqueo(); },
+                     Qt::SingleShotConnection);
+}
+
+}  // namespace
+
+bool EsEsperaBloqueo(const ado::Connection& cnn) {
+    const ado::Errors& errores = cnn.Errors();
+    return errores.Count() > 0 && errores.Item(0).NativeError == ado::nativo::EsperaBloqueo;
+}
+
+bool EsErrorBloqueo(const ErrorVB& e) {
+    return e.Description.contains(QLatin1String("Lock request time out period exceeded"), Qt::CaseInsensitive);
+}
+
+std::optional<int> RespuestaPorBloqueo(const ErrorVB& e, DB_Dll& db, Dialogos& dialogos) {
+    if (Respuesta() == respuestas::Anular) return respuestas::Anular;
+    if (EsErrorBloqueo(e)) return RespondeBloqueo(db, dialogos);
+    return std::nullopt;
+}
+
+int RespondeBloqueo(DB_Dll& db, Dialogos& dialogos) {
+    if (Respuesta() != 0) return Respuesta();
+    const int r = dialogos.MsgBox(TextoEmpresaBloqueada(db.gDBName), estilo::Critical | estilo::AbortRetryIgnore,
+                                  QStringLiteral("Empresa en uso"));
+    const QString archivo = db.gLogErr.isEmpty() ? Ruta(CarpetaDatos(), QStringLiteral("VQERR.LOG")) : db.gLogErr;
+    AgregaLineaLog(archivo, LineaLogErrores(AhoraLog(), QStringLiteral("EmpresaBloqueada"),
+                                            TextoEmpresaBloqueada(db.gDBName), r));
+    if (r == respuestas::Reintentar) return r;
+    Respuesta() = r == respuestas::Omitir ? respuestas::Omitir : respuestas::Anular;
+    ado::CortaEsperaBloqueo(true);
+    TerminaAlEsperarUsuario();
+    return Respuesta();
+}
+
+bool AccionAnuladaPorBloqueo(ado::Connection& cnn) {
+    if (Respuesta() != respuestas::Anular) return false;
+    cnn.Errors().Clear();
+    cnn.Errors().Add({-2147217871, QStringLiteral("HYT00"), QStringLiteral("Lock request time out period exceeded."),
+                      ado::nativo::EsperaBloqueo, {}});
+    return true;
+}
+
+void TerminaAccionBloqueo() {
+    Respuesta() = 0;
+    ado::CortaEsperaBloqueo(false);
+}
+
+}  // namespace kv

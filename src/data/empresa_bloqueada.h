@@ -1,0 +1,41 @@
+#pragma once
+// A company that another program holds, met by a statement in the middle of the session. The
+// user is told in the words of the start-up and waits once per action (a click, a key, a window
+// closed): the box asks Reintentar (wait again), Omitir (go on without that statement) or
+// Anular (leave the action). After Omitir the action's later statements that meet the lock fail
+// at once, without another wait or box; after Anular the action sends no more statements. The
+// answer stands until the program next waits for the user.
+#include "platform/ado/ado.h"
+#include "platform/basic/error_vb.h"
+#include "platform/dialogos/dialogos.h"
+
+#include <QString>
+#include <optional>
+
+namespace kv {
+
+class DB_Dll;
+
+// Whether the connection's last statement failed for the lock's time-out.
+bool EsEsperaBloqueo(const ado::Connection& cnn);
+// Whether the error is the lock's time-out, as a statement raised it or a caller passed it on.
+bool EsErrorBloqueo(const ErrorVB& e);
+
+// The answer for a statement of `db` that met the lock (respuestas::Reintentar, Omitir or
+// Anular): asked through `dialogos` the first time in the action, the same answer after that.
+int RespondeBloqueo(DB_Dll& db, Dialogos& dialogos = Dlg());
+
+// For the program's error boxes: the lock's time-out answered as RespondeBloqueo does, and any
+// error at all once the action was left with Anular (it only follows from that); nothing for
+// the rest, which the box asks as before.
+std::optional<int> RespuestaPorBloqueo(const ErrorVB& e, DB_Dll& db, Dialogos& dialogos = Dlg());
+
+// The action was left with Anular: nothing more is sent until it ends. `cnn` gets the lock's
+// error, so that callers that read the error collection see the statement as failed.
+bool AccionAnuladaPorBloqueo(ado::Connection& cnn);
+
+// Ends the action's answer. The program does it whenever its event loop waits for the user;
+// tests that run no loop call it.
+void TerminaAccionBloqueo();
+
+}  // namespace kv
