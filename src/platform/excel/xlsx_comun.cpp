@@ -8,10 +8,64 @@
 #include <algorithm>
 #include <cstdio>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <io.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
+
 namespace kv::excel::xlsx {
 
 namespace {
 int RgbDeVB(int bgr) { return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF); }
+
+// A sheet's row scratch file, known by the file it is open on: whether libxlsxwriter closed it
+// (it does so only once it copied the rows) is read from the system, never from the stream,
+// which is freed when closed.
+struct Borrador {
+    FILE* f = nullptr;
+#ifdef _WIN32
+    HANDLE h = INVALID_HANDLE_VALUE;
+    BY_HANDLE_FILE_INFORMATION info{};
+#else
+    int fd = -1;
+    struct stat info{};
+#endif
+};
+
+Borrador Identifica(FILE* f) {
+    Borrador b;
+    b.f = f;
+#ifdef _WIN32
+    b.h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(f)));
+    if (!GetFileInformationByHandle(b.h, &b.info)) b.h = INVALID_HANDLE_VALUE;
+#else
+    b.fd = fileno(f);
+    if (fstat(b.fd, &b.info) != 0) b.fd = -1;
+#endif
+    return b;
+}
+
+// True when the stream is still open on its file: then, and only then, it may be closed here.
+bool SigueAbierto(const Borrador& b) {
+#ifdef _WIN32
+    BY_HANDLE_FILE_INFORMATION ahora{};
+    return b.h != INVALID_HANDLE_VALUE && GetFileInformationByHandle(b.h, &ahora) &&
+        ahora.dwVolumeSerialNumber == b.info.dwVolumeSerialNumber && ahora.nFileIndexHigh == b.info.nFileIndexHigh &&
+        ahora.nFileIndexLow == b.info.nFileIndexLow;
+#else
+    struct stat ahora{};
+    // The scratch file has no name: a file opened since on the same number would be another.
+    return b.fd >= 0 && fcntl(b.fd, F_GETFD) != -1 && fstat(b.fd, &ahora) == 0 && ahora.st_dev == b.info.st_dev &&
+        ahora.st_ino == b.info.st_ino && ahora.st_nlink == 0;
+#endif
+}
+
 }  // namespace
 
 lxw_format* Formatos::De(const Formato& f) {
@@ -172,15 +226,17 @@ bool ArchivoXlsx::CierraBorradores() {
 lxw_error ArchivoXlsx::Cierra(bool& borradores) {
     borradores = CierraBorradores();
     // The scratch files of the sheets with rows, which libxlsxwriter closes as it copies them;
-    // when it cannot even create the file it copies none.
-    std::vector<FILE*> conFilas;
+    // when the workbook fails before a sheet is copied (the destination's disk full from the
+    // start), that sheet's stays open, and on Windows its folder with it.
+    std::vector<Borrador> conFilas;
     for (const HojaEscrita& h : hojas_)
-        if (h.x->optimize_tmpfile) conFilas.push_back(h.x->optimize_tmpfile);
+        if (h.x->optimize_tmpfile) conFilas.push_back(Identifica(h.x->optimize_tmpfile));
     const lxw_error cierre = workbook_close(libro_);
     libro_ = nullptr;
     hojas_.clear();
-    if (cierre == LXW_ERROR_CREATING_XLSX_FILE)
-        for (FILE* f : conFilas) std::fclose(f);
+    if (cierre != LXW_NO_ERROR)
+        for (const Borrador& b : conFilas)
+            if (SigueAbierto(b)) std::fclose(b.f);
     return cierre;
 }
 

@@ -256,10 +256,13 @@ TEST_F(LibroContinuoXlsx, ConElDiscoDelDestinoLlenoLaRazonNombraLaCarpeta) {
     DiscoLleno lleno(carpeta.archivo(QStringLiteral("destino")));
     if (!lleno.Hecho()) GTEST_SKIP() << lleno.Motivo().toStdString();
     const QString ruta = lleno.ruta() + QStringLiteral("/libro.xlsx");
+    const auto abiertos = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(); };
+    const qsizetype antes = abiertos();
     LibroContinuo libro(ruta);
     for (int f = 1; f <= 3000; ++f) libro.Escribe(f, 1, QStringLiteral("fila %1").arg(f));
     QString error;
     EXPECT_FALSE(libro.Cierra(&error));
+    EXPECT_EQ(abiertos(), antes);
     EXPECT_EQ(error, QStringLiteral("No se pudo escribir el libro en la carpeta %1: puede faltar espacio en su disco.")
                          .arg(QDir::toNativeSeparators(lleno.ruta())));
     EXPECT_FALSE(QFile::exists(ruta));
