@@ -308,6 +308,33 @@ TEST_F(Principal, CerrarDuranteUnaExportacionEsperaASuFin) {
               QStringLiteral("Tarea del cierre"));
 }
 
+// The same for the line-total check, which runs in the main window itself: its report is
+// written whole and offered, and then the program ends.
+TEST_F(Principal, CerrarDuranteElControlLinealEsperaASuFin) {
+    FrmControl f;
+    f.Form_Load();
+    f.show();
+    bool terminadoDurante = true, cerrado = false;
+    QObject::connect(f.txtStatus, &QLineEdit::textChanged, [&](const QString& t) {
+        if (cerrado || !t.startsWith(QStringLiteral("Libro de Iva"))) return;
+        cerrado = true;
+        f.close();
+        terminadoDurante = guion->terminado();
+    });
+    guion->Olvida();
+    guion->RespondeTexto(QString());
+    guion->RespondeTexto(QString());
+    guion->RespondeTexto(QStringLiteral("Ventas"));
+    guion->Responde(respuesta::No);  // not opened
+    f.mnu_CtrolLineal->trigger();
+    ASSERT_TRUE(cerrado);
+    EXPECT_FALSE(terminadoDurante);
+    EXPECT_EQ(guion->preguntas().size(), 4u);  // the run went to its end, its report offered
+    EXPECT_TRUE(QFile::exists(carpeta.archivo(QStringLiteral("ControlLineal.xls"))));
+    for (int i = 0; i < 100 && !guion->terminado(); ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(guion->terminado());
+}
+
 TEST_F(Principal, SalirTerminaElPrograma) {
     FrmControl f;
     EXPECT_THROW(f.mnu_Salir_Click(), ProgramaTerminado);
