@@ -6,8 +6,10 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTextStream>
 #include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -50,8 +52,18 @@ int main(int argc, char** argv) {
         err << "No se pudo crear " << dir.path() << '\n';
         return 1;
     }
+    // The file being written: one the run could not finish is removed, never left for the
+    // engine to open as an empty or half company.
+    QString enCurso;
+    const auto quitaEnCurso = [&] {
+        if (enCurso.isEmpty()) return;
+        QFile::remove(enCurso);
+        QFile::remove(enCurso + QStringLiteral("-journal"));
+        err << "No se dejo " << QDir::toNativeSeparators(enCurso) << ": no se pudo terminar de escribir\n";
+    };
     try {
         const QString demo = dir.filePath(QStringLiteral("DEMO.sqlite"));
+        enCurso = demo;
         Informa(out, demo, kv::demo::GeneraEmpresa(demo, op));
 
         // A second, smaller company with a shorter chart, to compare companies with.
@@ -62,13 +74,21 @@ int main(int argc, char** argv) {
         op2.cuit = QStringLiteral("30709876543");
         op2.cuentasReducidas = true;
         const QString demo2 = dir.filePath(QStringLiteral("DEMO2.sqlite"));
+        enCurso = demo2;
         Informa(out, demo2, kv::demo::GeneraEmpresa(demo2, op2));
 
         const QString est = dir.filePath(QStringLiteral("VQ_ESTADISTICAS.sqlite"));
+        enCurso = est;
         kv::demo::GeneraEstadisticas(est);
+        enCurso.clear();
         out << est << '\n';
     } catch (const kv::ErrorVB& e) {
         err << "Error " << e.Number << ": " << e.Description << '\n';
+        quitaEnCurso();
+        return 1;
+    } catch (const std::exception& e) {
+        err << "Error: " << e.what() << '\n';
+        quitaEnCurso();
         return 1;
     }
     return 0;

@@ -140,9 +140,44 @@ void FrmControl::Form_Load() {
 
 void FrmControl::Form_Unload() { Dlg().TerminaPrograma(0); }
 
+// Ending the program in the middle of a run would end it with the run's work half done: an
+// export's workbook and scratch folder left behind, the export window's fields unsaved. As a
+// check window does with its own close, the close waits for the end of the run; then the
+// windows still open close as their users close them (saving what they save), and the program
+// ends.
 void FrmControl::closeEvent(QCloseEvent* evento) {
-    evento->accept();
+    evento->ignore();
+    if (Ocupado()) {
+        cierrePendiente_ = true;
+        for (VentanaBase* v : findChildren<VentanaBase*>())
+            connect(v, &VentanaBase::CorridaCambia, this, &FrmControl::CierraSiPendiente, Qt::UniqueConnection);
+        if (mnu_Ctrol->isEnabled())
+            txtStatus->setText(QStringLiteral("El programa se cerrará al terminar la tarea en curso."));
+        return;
+    }
+    for (VentanaBase* v : {static_cast<VentanaBase*>(livaDif3_.data()), static_cast<VentanaBase*>(estudio_.data())})
+        if (v && v->isVisible()) v->close();
     Atiende([this] { Form_Unload(); });
+}
+
+bool FrmControl::Ocupado() const {
+    if (!mnu_Ctrol->isEnabled()) return true;
+    for (const VentanaBase* v : findChildren<VentanaBase*>())
+        if (v->Corriendo()) return true;
+    return false;
+}
+
+void FrmControl::CierraSiPendiente() {
+    if (!cierrePendiente_) return;
+    // Queued: the run's own code (its destructors included) finishes first.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!cierrePendiente_ || Ocupado()) return;
+            cierrePendiente_ = false;
+            close();
+        },
+        Qt::QueuedConnection);
 }
 
 void FrmControl::mnu_CtrolHuecos_Click() { MuestraModal(Instancia(frmHuecos_, this)); }
@@ -167,6 +202,7 @@ void FrmControl::mnu_CtrolLineal_Click() {
             f.Pic->update();
             f.txtStatus->clear();
             f.mnu_Ctrol->setEnabled(true);
+            f.CierraSiPendiente();
         }
     } fin{*this};
     // The book being read in the status box, the bar in blue; the empty text clears both.

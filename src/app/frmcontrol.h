@@ -63,6 +63,10 @@ private:
     // window went (it is no longer asked).
     void ActualizaMenu();
     void VentanaDestruida(QObject* destruida);
+    // Whether a run is under way: the line-total check here, or a run of one of the windows.
+    bool Ocupado() const;
+    // A close asked for during a run goes ahead once the run has ended and left its work.
+    void CierraSiPendiente();
     QAction* Item(const QString& nombre, const QString& titulo, void (FrmControl::*manejador)());
 
     QPointer<FrmHuecos> frmHuecos_;
@@ -70,6 +74,7 @@ private:
     QPointer<frmKVLIVADIF2> livaDif2_;
     QPointer<frmKVLIVADIF3> livaDif3_;
     QPointer<FrmEstudioContable> estudio_;
+    bool cierrePendiente_ = false;
 };
 
 // Shows a window modally and returns once it is hidden or destroyed.

@@ -81,7 +81,11 @@ void ArchivoInforme::Abandona() noexcept {
             // Whole or not at all: a full disk gets no half mark.
             EscribeEntera(LineaInformeIncompleto);
         } catch (...) {
-            // The disk that refused the findings refuses the mark too; the file is let go of.
+            // The disk that refused the findings refuses the mark too. A report of findings
+            // only gives up its last ones to make room for it, and with no room at all goes:
+            // unmarked, it would read as a finished run. A report of changes made keeps every
+            // line: it is their only record.
+            if (!cambios_ && !TerminaConLinea(LineaInformeIncompleto)) QFile::remove(Ruta());
         }
     }
     ArchivoTexto::CierraSinError();

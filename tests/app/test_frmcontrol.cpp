@@ -275,6 +275,66 @@ TEST_F(Principal, MientrasExportaLosControlesEsperanYSusCajasSonDeLaExportacion)
     for (QAction* a : f.mnu_Ctrol->actions()) EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
 }
 
+// Closing the main window in the middle of an export does not end the program under the run
+// (its workbook and scratch folder half done, the export window's fields unsaved): the close
+// waits for the end of the run, then the export window closes as its user closes it, saving
+// its fields, and the program ends.
+TEST_F(Principal, CerrarDuranteUnaExportacionEsperaASuFin) {
+    FrmControl f;
+    f.Form_Load();
+    f.show();
+    f.mnu_EstudiosContables->trigger();
+    ASSERT_EQ(f.findChildren<FrmEstudioContable*>().size(), 1);
+    FrmEstudioContable* estudio = f.findChildren<FrmEstudioContable*>()[0];
+    estudio->txtfields[0]->clear();  // no destination: the run asks for one and stops
+    estudio->txtfields[1]->setText(QStringLiteral("Tarea del cierre"));
+    InstalaDialogos();
+    bool terminadoDurante = true, visibleDurante = false;
+    AlAbrirse([&](QWidget* caja) {
+        f.close();  // as Alt+F4 on the main window while the run's box is up
+        terminadoDurante = guion->terminado();
+        visibleDurante = f.isVisible();
+        for (QPushButton* b : caja->findChildren<QPushButton*>()) b->click();
+    });
+    estudio->CmdGenerar->click();
+    EstableceDialogos(guion);
+    EXPECT_FALSE(terminadoDurante);
+    EXPECT_TRUE(visibleDurante);
+    for (int i = 0; i < 100 && !guion->terminado(); ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(guion->terminado());
+    EXPECT_EQ(ConsultaEnBase(carpeta.archivo(QStringLiteral("DEMO.sqlite")),
+                             QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'TAREACONT'"))
+                  .value(0),
+              QStringLiteral("Tarea del cierre"));
+}
+
+// The same for the line-total check, which runs in the main window itself: its report is
+// written whole and offered, and then the program ends.
+TEST_F(Principal, CerrarDuranteElControlLinealEsperaASuFin) {
+    FrmControl f;
+    f.Form_Load();
+    f.show();
+    bool terminadoDurante = true, cerrado = false;
+    QObject::connect(f.txtStatus, &QLineEdit::textChanged, [&](const QString& t) {
+        if (cerrado || !t.startsWith(QStringLiteral("Libro de Iva"))) return;
+        cerrado = true;
+        f.close();
+        terminadoDurante = guion->terminado();
+    });
+    guion->Olvida();
+    guion->RespondeTexto(QString());
+    guion->RespondeTexto(QString());
+    guion->RespondeTexto(QStringLiteral("Ventas"));
+    guion->Responde(respuesta::No);  // not opened
+    f.mnu_CtrolLineal->trigger();
+    ASSERT_TRUE(cerrado);
+    EXPECT_FALSE(terminadoDurante);
+    EXPECT_EQ(guion->preguntas().size(), 4u);  // the run went to its end, its report offered
+    EXPECT_TRUE(QFile::exists(carpeta.archivo(QStringLiteral("ControlLineal.xls"))));
+    for (int i = 0; i < 100 && !guion->terminado(); ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(guion->terminado());
+}
+
 TEST_F(Principal, SalirTerminaElPrograma) {
     FrmControl f;
     EXPECT_THROW(f.mnu_Salir_Click(), ProgramaTerminado);

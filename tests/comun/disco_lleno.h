@@ -8,8 +8,9 @@ namespace kv::prueba {
 
 class DiscoLleno {
 public:
-    // Mounts the file system on `carpeta` (made if missing) and fills it.
-    explicit DiscoLleno(const QString& carpeta);
+    // Mounts a file system of `kilobytes` on `carpeta` (made if missing) and fills it, or leaves
+    // it empty (a small disk that fills part-way through a write) when `llena` is false.
+    explicit DiscoLleno(const QString& carpeta, int kilobytes = 64, bool llena = true);
     ~DiscoLleno();
     DiscoLleno(const DiscoLleno&) = delete;
     DiscoLleno& operator=(const DiscoLleno&) = delete;

@@ -1,6 +1,7 @@
 // What every check shares: the literals and date ranges of their statements, the report path,
 // the error dialog asked through the dialogs a check was handed, the unit of work, and the
 // program's services with the seam tests use.
+#include "comun/disco_lleno.h"
 #include "comun/fixture_db_dll.h"
 #include "controles/informe.h"
 #include "controles/literales_sql.h"
@@ -169,6 +170,54 @@ TEST(Informe, ElInformeAbandonadoDiceQueEstaIncompleto) {
         destruido.Escribe(fin[0]);
     }
     EXPECT_EQ(LeeLineasAnsi(ruta), (QStringList{fin[0], LineaInformeIncompleto}));
+}
+
+// On a disk that fills part-way, whatever the mix of buffered lines and whole-line writes, every
+// line of a report is on disk whole or not at all; a run stopped there with no previous report
+// ends with the mark, its last findings given up for it; with no room even for the mark, no
+// report stays to read as a finished run.
+TEST(Informe, EnUnDiscoQueSeLlenaCadaLineaEstaEnteraYElInformeCortadoLoDice) {
+    const struct {
+        const char* nombre;
+        int kilobytes;
+        int escribePorAsienta;  // buffered lines between two whole-line writes
+        bool lleno;             // full from the start
+    } casos[] = {{"solo Escribe", 128, 1000000, false},
+                 {"tres Escribe por Asienta", 128, 3, false},
+                 {"mil Escribe por Asienta", 128, 1000, false},
+                 {"sin lugar ni para la marca", 64, 1, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        CarpetaPrueba carpeta;
+        DiscoLleno disco(carpeta.ruta() + QStringLiteral("/disco"), c.kilobytes, c.lleno);
+        if (!disco.Hecho()) GTEST_SKIP() << disco.Motivo().toStdString();
+        const QString ruta = RutaInforme(disco.ruta(), QStringLiteral("x.xls"));
+        const auto linea = [](int i) { return QStringLiteral("hallazgo %1\tcon sus columnas de importes").arg(i, 6); };
+        int escritas = 0;
+        try {
+            ArchivoInforme informe(ruta);
+            for (; escritas < 100000; ++escritas) {
+                if ((escritas + 1) % (c.escribePorAsienta + 1) == 0) informe.Asienta(linea(escritas));
+                else informe.Escribe(linea(escritas));
+            }
+            informe.Termina();
+            FAIL() << "el disco no se llenó";
+        } catch (const ErrorVB& e) {
+            EXPECT_EQ(e.Number, errores::ErrorES);
+        }
+        if (c.lleno) {
+            EXPECT_FALSE(QFile::exists(ruta));
+            continue;
+        }
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        ASSERT_TRUE(bytes.endsWith("\r\n"));
+        const QStringList lineas = LeeLineasAnsi(ruta);
+        ASSERT_GE(lineas.size(), 2);
+        EXPECT_EQ(lineas.last(), LineaInformeIncompleto);
+        for (int i = 0; i + 1 < lineas.size(); ++i) ASSERT_EQ(lineas[i], linea(i)) << "línea " << i;
+    }
 }
 
 // The report of one run: a run that ends gives the previous report up; one that does not gives

@@ -2,9 +2,11 @@
 // and reports its faults; kv_sql reaches them through the data engine.
 #include "comun/base_demo.h"
 #include "comun/comun.h"
+#include "comun/disco_lleno.h"
 #include "demo/generador.h"
 #include "platform/ado/ado.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
@@ -56,6 +58,20 @@ TEST_F(Herramientas, KvDemoEscribeLasTresBasesEInformaLasFallas) {
     EXPECT_EQ(ConsultaEnBase(carpeta.archivo(QStringLiteral("DEMO2.sqlite")),
                              QStringLiteral("SELECT COUNT(*) FROM MA_CUENTAS WHERE CODIGO = '5203'")),
               QStringList{QStringLiteral("0")});
+}
+
+// On a disk too small for the companies kv_demo fails, says which file it did not leave, and
+// leaves none begun: the engine would open an empty or half file as a company.
+TEST_F(Herramientas, KvDemoEnUnDiscoChicoNoDejaUnaEmpresaAMedias) {
+    for (const int kilobytes : {64, 512}) {
+        SCOPED_TRACE(kilobytes);
+        DiscoLleno chico(carpeta.archivo(QStringLiteral("chico%1").arg(kilobytes)), kilobytes, false);
+        if (!chico.Hecho()) GTEST_SKIP() << chico.Motivo().toStdString();
+        const Salida s = Corre(QStringLiteral("kv_demo"), {QStringLiteral("--dir"), chico.ruta()});
+        EXPECT_EQ(s.codigo, 1) << s.err.toStdString();
+        EXPECT_TRUE(s.err.contains(QStringLiteral("No se dejo "))) << s.err.toStdString();
+        EXPECT_EQ(QDir(chico.ruta()).entryList(QDir::Files), QStringList());
+    }
 }
 
 TEST_F(Herramientas, KvDemoSinCarpetaTerminaConError) {

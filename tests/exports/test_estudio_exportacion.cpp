@@ -5,6 +5,7 @@
 #include "comun/disco_lleno.h"
 #include "comun/fixture_db_dll.h"
 #include "comun/lector_xlsx.h"
+#include "comun/lector_zip.h"
 #include "comun/variable_entorno.h"
 #include "controles/avance_control.h"
 #include "demo/generador.h"
@@ -332,6 +333,39 @@ TEST_F(ExportacionReal, ConLaCarpetaTemporalLlenaNoSeAnunciaNiSeSella) {
     EXPECT_TRUE(avisos.isEmpty());
     EXPECT_EQ(Sellos(), QStringList());
     EXPECT_TRUE(QDir(destino).entryList(QDir::Files).isEmpty());
+}
+
+// With the temporary folder on a small disk, empty at the start, libxlsxwriter runs out of room
+// part-way through a sheet and closes it well formed all the same. A workbook is announced only
+// holding every row a run with room writes; one that does not is told and left nowhere.
+TEST_F(ExportacionReal, ConUnDiscoTemporalChicoSoloSeAnuncianLibrosConTodasSusFilas) {
+    const auto filas = [](const QString& libro) {
+        return MiembroZip(libro, QStringLiteral("xl/worksheets/sheet1.xml")).count("<row ");
+    };
+    const QString referencia = carpeta.archivo(QStringLiteral("Referencia"));
+    ASSERT_TRUE(Corre(Marzo(referencia, {0, 2, 3, 4, 5})));
+    QMap<QString, qsizetype> esperadas;
+    for (const QString& libro : QDir(referencia).entryList({QStringLiteral("*.xlsx")}, QDir::Files))
+        esperadas[libro] = filas(referencia + QDir::separator() + libro);
+    ASSERT_FALSE(esperadas.isEmpty());
+    int rechazados = 0;
+    for (const int kilobytes : {64, 128, 256}) {
+        SCOPED_TRACE(kilobytes);
+        DiscoLleno chico(carpeta.archivo(QStringLiteral("temporal%1").arg(kilobytes)), kilobytes, false);
+        if (!chico.Hecho()) GTEST_SKIP() << chico.Motivo().toStdString();
+        VariableEntorno temp("TEMP", chico.ruta()), tmpdir("TMPDIR", chico.ruta());
+        const QString destino = carpeta.archivo(QStringLiteral("Estudio%1").arg(kilobytes));
+        avisos.clear();
+        Corre(Marzo(destino, {0, 2, 3, 4, 5}));
+        for (auto it = esperadas.cbegin(); it != esperadas.cend(); ++it) {
+            const QString ruta = destino + QDir::separator() + it.key();
+            if (avisos.contains(Generado(ruta))) EXPECT_EQ(filas(ruta), it.value()) << it.key().toStdString();
+            else EXPECT_FALSE(QFile::exists(ruta)) << it.key().toStdString();
+            if (!QFile::exists(ruta)) ++rechazados;
+        }
+        EXPECT_EQ(QDir(chico.ruta()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+    EXPECT_GT(rechazados, 0);
 }
 
 // A query the database refuses is told once, by the data layer; nothing is announced.

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace kv {
 
@@ -35,6 +36,12 @@ ErrorVB ErrorApertura(const QString& ruta, const QString& motivo) {
     return ErrorVB(errores::ErrorAccesoRuta, QStringLiteral("Error de acceso a la ruta o el archivo"),
                    ruta + QStringLiteral(": ") + motivo);
 }
+
+ErrorVB ErrorEscritura(const QString& ruta) {
+    return ErrorVB(errores::ErrorES, QStringLiteral("Error de E/S en el dispositivo"), ruta);
+}
+
+constexpr qsizetype kTamanoLote = 64 * 1024;
 
 }  // namespace
 
@@ -101,23 +108,39 @@ ArchivoTexto::ArchivoTexto(const QString& ruta, ModoArchivo modo) { Abre(ruta, m
 
 ArchivoTexto::~ArchivoTexto() {
     // A destructor must not throw; a caller that needs the write error calls Cierra.
-    if (archivo_.isOpen()) archivo_.close();
+    CierraSinError();
 }
 
 void ArchivoTexto::Abre(const QString& ruta, ModoArchivo modo) {
-    if (archivo_.isOpen()) archivo_.close();
+    if (archivo_.isOpen()) CierraSinError();
     archivo_.setFileName(ruta);
+    pendiente_.clear();
     const QIODevice::OpenMode m = modo == ModoArchivo::Agrega ? QIODevice::WriteOnly | QIODevice::Append
                                                               : QIODevice::WriteOnly | QIODevice::Truncate;
-    if (!archivo_.open(m)) throw ErrorApertura(ruta, archivo_.errorString());
+    if (!archivo_.open(m | QIODevice::Unbuffered)) throw ErrorApertura(ruta, archivo_.errorString());
+    escrito_ = archivo_.size();
 }
 
 void ArchivoTexto::EscribeBytes(const QByteArray& bytes) {
     if (!archivo_.isOpen())
         throw ErrorVB(errores::ArchivoIncorrecto, QStringLiteral("Nombre o número de archivo incorrecto"),
                       archivo_.fileName());
-    if (archivo_.write(bytes) != bytes.size())
-        throw ErrorVB(errores::ErrorES, QStringLiteral("Error de E/S en el dispositivo"), archivo_.fileName());
+    pendiente_ += bytes;
+    if (pendiente_.size() >= kTamanoLote) Vacia(false);
+}
+
+void ArchivoTexto::Vacia(bool todo) {
+    const qsizetype n = todo ? pendiente_.size() : pendiente_.lastIndexOf("\r\n") + 2;
+    if (n <= 0) return;
+    if (archivo_.write(pendiente_.constData(), n) == n) {
+        escrito_ += n;
+        pendiente_.remove(0, n);
+        return;
+    }
+    pendiente_.clear();
+    archivo_.resize(escrito_);
+    archivo_.seek(escrito_);
+    throw ErrorEscritura(archivo_.fileName());
 }
 
 void ArchivoTexto::Escribe(const QString& linea) { EscribeBytes(AWindows1252(linea) + "\r\n"); }
@@ -125,32 +148,22 @@ void ArchivoTexto::Escribe(const QString& linea) { EscribeBytes(AWindows1252(lin
 void ArchivoTexto::EscribeSinFin(const QString& texto) { EscribeBytes(AWindows1252(texto)); }
 
 void ArchivoTexto::EscribeEntera(const QString& linea) {
-    const auto falla = [this] {
-        return ErrorVB(errores::ErrorES, QStringLiteral("Error de E/S en el dispositivo"), archivo_.fileName());
-    };
     if (!archivo_.isOpen())
         throw ErrorVB(errores::ArchivoIncorrecto, QStringLiteral("Nombre o número de archivo incorrecto"),
                       archivo_.fileName());
-    // The lines before it first: where they end is where a failed line is cut back to.
-    if (!archivo_.flush()) throw falla();
-    const qint64 inicio = archivo_.pos();
-    const QByteArray bytes = AWindows1252(linea) + "\r\n";
-    if (archivo_.write(bytes) == bytes.size() && archivo_.flush()) return;
-    // What the system did not take stays in the file's buffer and would be tried again at
-    // close: the file is closed, then opened again without that buffer and cut back.
-    archivo_.close();
-    if (archivo_.open(QIODevice::ReadWrite)) {
-        archivo_.resize(inicio);
-        archivo_.seek(inicio);
-    }
-    throw falla();
+    // With every line before it, in one write: what a failed write leaves is cut back to a
+    // line's end.
+    pendiente_ += AWindows1252(linea) + "\r\n";
+    Vacia(true);
 }
 
 void ArchivoTexto::Cierra() {
     if (!archivo_.isOpen()) return;
-    const bool ok = archivo_.flush();
-    archivo_.close();
-    if (!ok) throw ErrorVB(errores::ErrorES, QStringLiteral("Error de E/S en el dispositivo"), archivo_.fileName());
+    struct Cerrado {
+        QFile& f;
+        ~Cerrado() { f.close(); }
+    } cerrado{archivo_};
+    Vacia(true);
 }
 
 void ArchivoTexto::CierraSinError() noexcept {
@@ -158,6 +171,33 @@ void ArchivoTexto::CierraSinError() noexcept {
         Cierra();
     } catch (...) {
     }
+}
+
+bool ArchivoTexto::TerminaConLinea(const QString& linea) noexcept {
+    if (!archivo_.isOpen()) return false;
+    pendiente_.clear();
+    const QByteArray marca = AWindows1252(linea) + "\r\n";
+    bool hecho = false;
+    // The bytes of the dropped lines are space the disk already gave this file: the line
+    // goes where they ended, no further than the file's old end.
+    if (escrito_ >= marca.size()) {
+        const qint64 desde = std::max<qint64>(0, escrito_ - marca.size() - 65536);
+        QFile lector(archivo_.fileName());
+        if (lector.open(QIODevice::ReadOnly) && lector.seek(desde)) {
+            const QByteArray cola = lector.read(escrito_ - desde);
+            const qsizetype limite = cola.size() - marca.size();  // the line ends by the old end
+            const qsizetype fin = limite >= 2 ? cola.lastIndexOf("\r\n", limite - 2) : -1;
+            const qint64 corte = fin >= 0 ? desde + fin + 2 : (desde == 0 ? 0 : -1);
+            if (corte >= 0 && archivo_.resize(corte) && archivo_.seek(corte)) {
+                escrito_ = corte;
+                hecho = archivo_.write(marca) == marca.size();
+                if (hecho) escrito_ += marca.size();
+                else archivo_.resize(escrito_);
+            }
+        }
+    }
+    archivo_.close();
+    return hecho;
 }
 
 void EscribeArchivoUtf16(const QString& ruta, const QStringList& lineas) {
@@ -170,7 +210,7 @@ void EscribeArchivoUtf16(const QString& ruta, const QStringList& lineas) {
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw ErrorApertura(ruta, f.errorString());
     const bool escrito = f.write(bytes) == bytes.size() && f.flush();
     f.close();
-    if (!escrito) throw ErrorVB(errores::ErrorES, QStringLiteral("Error de E/S en el dispositivo"), ruta);
+    if (!escrito) throw ErrorEscritura(ruta);
 }
 
 }  // namespace kv

@@ -58,9 +58,24 @@ public:
     bool Abierto() const { return archivo_.isOpen(); }
     QString Ruta() const { return archivo_.fileName(); }
 
+    // Writes `linea` as the file's last line where a full disk refused it at its end: the
+    // whole lines before it are dropped, from the last, until the space they held takes it.
+    // The file is left closed; false when not even that made room (the file then stays as
+    // it was on disk, whole lines only). Lines not yet handed to the system are let go of.
+    bool TerminaConLinea(const QString& linea) noexcept;
+
 private:
     void EscribeBytes(const QByteArray& bytes);
+    // Hands the pending bytes to the system in one write: every whole line when `todo` is
+    // false, everything when true. When the system does not take all of it the file is cut
+    // back to where the write began (so no part of a line stays), the bytes are let go of and
+    // error 57 is raised.
+    void Vacia(bool todo);
     QFile archivo_;
+    // Lines are kept here, not in the file's buffer, which would hand a part of a line to
+    // a disk that fills.
+    QByteArray pendiente_;
+    qint64 escrito_ = 0;  // the bytes on disk: whole lines
 };
 
 }  // namespace kv

@@ -17,8 +17,8 @@ double AnchoAjustado(const Hoja& hoja, int columna) {
     return xlsx::AnchoParaLargo(largo);
 }
 
-lxw_error EscribeHoja(lxw_workbook* libro, const Hoja& hoja, xlsx::Formatos& formatos) {
-    lxw_worksheet* hojaX = workbook_add_worksheet(libro, hoja.Name().toUtf8().constData());
+lxw_error EscribeHoja(xlsx::ArchivoXlsx& archivo, const Hoja& hoja, xlsx::Formatos& formatos) {
+    lxw_worksheet* hojaX = archivo.AgregaHoja(hoja.Name());
     if (!hojaX) return LXW_ERROR_MEMORY_MALLOC_FAILED;
     // Columns first: the model knows them all before its rows.
     for (int c = 1; c <= std::max(hoja.UltimaColumna(), 1); ++c) {
@@ -32,8 +32,8 @@ lxw_error EscribeHoja(lxw_workbook* libro, const Hoja& hoja, xlsx::Formatos& for
             const Celda* celda = hoja.CeldaEn(f, c);
             if (!celda) break;
             const auto* formula = std::get_if<Formula>(&celda->contenido);
-            const lxw_error e = xlsx::EscribeCelda(hojaX, f, c, celda->contenido, formatos.De(hoja.FormatoEn(f, c)),
-                                                   formula ? hoja.ValorFormula(formula->texto) : 0);
+            const lxw_error e = archivo.EscribeCelda(hojaX, f, c, celda->contenido, formatos.De(hoja.FormatoEn(f, c)),
+                                                     formula ? hoja.ValorFormula(formula->texto) : 0);
             if (e != LXW_NO_ERROR) return e;
         }
     }
@@ -48,7 +48,7 @@ bool Libro::SaveAs(const QString& ruta, QString* error) {
     if (archivo.libro())
         for (const auto& hoja : hojas_) {
             xlsx::Formatos formatos(archivo.libro(), hoja->TamanoFuente());
-            e = EscribeHoja(archivo.libro(), *hoja, formatos);
+            e = EscribeHoja(archivo, *hoja, formatos);
             if (e != LXW_NO_ERROR) break;
         }
     if (archivo.Termina(e)) return true;

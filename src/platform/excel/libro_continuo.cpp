@@ -76,7 +76,7 @@ struct LibroContinuo::Impl {
         if (const double* d = std::get_if<double>(&valor)) Mide(col, *d, formato.formatoNumero);
         else if (const QString* t = std::get_if<QString>(&valor)) col.largo = std::max(col.largo, t->size());
         else if (std::holds_alternative<Formula>(valor)) Mide(col, valorFormula, formato.formatoNumero);
-        errorX = xlsx::EscribeCelda(hoja, f, c, valor, formatos->De(formato), valorFormula);
+        errorX = archivo.EscribeCelda(hoja, f, c, valor, formatos->De(formato), valorFormula);
     }
 };
 
@@ -85,7 +85,7 @@ LibroContinuo::LibroContinuo(const QString& ruta, int hojas, double tamanoFuente
     if (!libro) return;
     d_->formatos = std::make_unique<xlsx::Formatos>(libro, tamanoFuente);
     for (int i = 1; i <= std::max(1, hojas); ++i) {
-        lxw_worksheet* h = workbook_add_worksheet(libro, QStringLiteral("Hoja%1").arg(i).toUtf8().constData());
+        lxw_worksheet* h = d_->archivo.AgregaHoja(QStringLiteral("Hoja%1").arg(i));
         if (!h) {
             d_->errorX = LXW_ERROR_MEMORY_MALLOC_FAILED;
             return;
@@ -101,7 +101,7 @@ bool LibroContinuo::Bien() const { return d_->Bien(); }
 QString LibroContinuo::Error() const {
     if (!d_->error.isEmpty()) return d_->error;
     if (!d_->archivo.Error().isEmpty()) return d_->archivo.Error();
-    return d_->errorX != LXW_NO_ERROR ? QString::fromUtf8(lxw_strerror(d_->errorX)) : QString();
+    return d_->errorX != LXW_NO_ERROR ? d_->archivo.Motivo(d_->errorX) : QString();
 }
 
 void LibroContinuo::Escribe(int fila, int columna, const Contenido& valor, const Formato& formato) {

@@ -42,8 +42,10 @@ QByteArray PrimerElemento(const QByteArray& inicio) {
     return {};
 }
 
-// Inflates one part, streaming: its checksum, its size, its first and its last bytes.
-bool LeeParte(QFile& f, const Parte& p, QString& motivo) {
+// Inflates one part, streaming: its checksum, its size, its first and its last bytes, and when
+// `filas` is given the rows it holds. A row's element is the only place "<row " can stand: in
+// a text it would be written "&lt;row ".
+bool LeeParte(QFile& f, const Parte& p, QString& motivo, qint64* filas = nullptr) {
     std::array<char, 30> local{};
     if (!f.seek(p.local) || f.read(local.data(), 30) != 30 || Le32(local.data()) != 0x04034b50)
         return motivo = QStringLiteral("falta la parte ") + p.nombre, false;
@@ -57,9 +59,15 @@ bool LeeParte(QFile& f, const Parte& p, QString& motivo) {
     std::array<char, 65536> entrada{}, salida{};
     quint32 resto = p.comprimido;
     int rc = Z_OK;
+    QByteArray cola;  // the end of the bytes before, where a "<row " may begin
     const auto toma = [&](const char* datos, size_t n) {
         crc = crc32(crc, reinterpret_cast<const Bytef*>(datos), static_cast<uInt>(n));
         total += n;
+        if (filas) {
+            const QByteArray trozo = cola + QByteArray::fromRawData(datos, static_cast<qsizetype>(n));
+            for (qsizetype i = trozo.indexOf("<row "); i >= 0; i = trozo.indexOf("<row ", i + 1)) ++*filas;
+            cola = trozo.right(4);
+        }
         if (inicio.size() < 512) inicio.append(datos, static_cast<qsizetype>(std::min<size_t>(n, 512)));
         fin.append(datos, static_cast<qsizetype>(n));
         if (fin.size() > 256) fin = fin.right(256);
@@ -98,7 +106,7 @@ bool LeeParte(QFile& f, const Parte& p, QString& motivo) {
 
 }  // namespace
 
-QString FaltaEnLibro(const QString& archivo) {
+QString FaltaEnLibro(const QString& archivo, const std::vector<int>& filas) {
     QFile f(archivo);
     if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("no se puede leer ") + archivo;
     // The end of the central directory: its record is in the last 64 KB and 22 bytes.
@@ -136,8 +144,19 @@ QString FaltaEnLibro(const QString& archivo) {
     }
     if (!tipos || !libro || !hoja) return QStringLiteral("faltan partes del libro");
     QString motivo;
-    for (const Parte& p : lista)
-        if (!LeeParte(f, p, motivo)) return motivo;
+    for (const Parte& p : lista) {
+        // "xl/worksheets/sheet3.xml" is the third sheet added.
+        static const QString prefijo = QStringLiteral("xl/worksheets/sheet");
+        bool esHoja = false;
+        const int n = p.nombre.startsWith(prefijo) && p.nombre.endsWith(QLatin1String(".xml"))
+            ? p.nombre.mid(prefijo.size(), p.nombre.size() - prefijo.size() - 4).toInt(&esHoja)
+            : 0;
+        const bool cuenta = esHoja && n >= 1 && n <= static_cast<int>(filas.size());
+        qint64 halladas = 0;
+        if (!LeeParte(f, p, motivo, cuenta ? &halladas : nullptr)) return motivo;
+        if (cuenta && halladas != filas[static_cast<size_t>(n - 1)])
+            return QStringLiteral("la hoja %1 tiene %2 de sus %3 filas").arg(n).arg(halladas).arg(filas[static_cast<size_t>(n - 1)]);
+    }
     return {};
 }
 

@@ -6,11 +6,66 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstdio>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <io.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
 
 namespace kv::excel::xlsx {
 
 namespace {
 int RgbDeVB(int bgr) { return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF); }
+
+// A sheet's row scratch file, known by the file it is open on: whether libxlsxwriter closed it
+// (it does so only once it copied the rows) is read from the system, never from the stream,
+// which is freed when closed.
+struct Borrador {
+    FILE* f = nullptr;
+#ifdef _WIN32
+    HANDLE h = INVALID_HANDLE_VALUE;
+    BY_HANDLE_FILE_INFORMATION info{};
+#else
+    int fd = -1;
+    struct stat info{};
+#endif
+};
+
+Borrador Identifica(FILE* f) {
+    Borrador b;
+    b.f = f;
+#ifdef _WIN32
+    b.h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(f)));
+    if (!GetFileInformationByHandle(b.h, &b.info)) b.h = INVALID_HANDLE_VALUE;
+#else
+    b.fd = fileno(f);
+    if (fstat(b.fd, &b.info) != 0) b.fd = -1;
+#endif
+    return b;
+}
+
+// True when the stream is still open on its file: then, and only then, it may be closed here.
+bool SigueAbierto(const Borrador& b) {
+#ifdef _WIN32
+    BY_HANDLE_FILE_INFORMATION ahora{};
+    return b.h != INVALID_HANDLE_VALUE && GetFileInformationByHandle(b.h, &ahora) &&
+        ahora.dwVolumeSerialNumber == b.info.dwVolumeSerialNumber && ahora.nFileIndexHigh == b.info.nFileIndexHigh &&
+        ahora.nFileIndexLow == b.info.nFileIndexLow;
+#else
+    struct stat ahora{};
+    // The scratch file has no name: a file opened since on the same number would be another.
+    return b.fd >= 0 && fcntl(b.fd, F_GETFD) != -1 && fstat(b.fd, &ahora) == 0 && ahora.st_dev == b.info.st_dev &&
+        ahora.st_ino == b.info.st_ino && ahora.st_nlink == 0;
+#endif
+}
+
 }  // namespace
 
 lxw_format* Formatos::De(const Formato& f) {
@@ -43,8 +98,16 @@ lxw_error EscribeColumna(lxw_worksheet* hoja, int columna, double ancho, lxw_for
     return worksheet_set_column(hoja, c, c, ancho >= 0 ? ancho : LXW_DEF_COL_WIDTH, x);
 }
 
-lxw_error EscribeCelda(lxw_worksheet* hoja, int fila, int columna, const Contenido& contenido, lxw_format* x,
-                       double valorFormula) {
+lxw_worksheet* ArchivoXlsx::AgregaHoja(const QString& nombre) {
+    if (!libro_) return nullptr;
+    lxw_worksheet* x = workbook_add_worksheet(libro_, nombre.toUtf8().constData());
+    if (x) hojas_.push_back({x});
+    return x;
+}
+
+lxw_error ArchivoXlsx::EscribeCelda(lxw_worksheet* hoja, int fila, int columna, const Contenido& contenido,
+                                    lxw_format* x, double valorFormula) {
+    if (std::holds_alternative<std::monostate>(contenido) && !x) return LXW_NO_ERROR;  // nothing to write
     const auto f = static_cast<lxw_row_t>(fila - 1);
     const auto c = static_cast<lxw_col_t>(columna - 1);
     lxw_error e = LXW_NO_ERROR;
@@ -62,9 +125,15 @@ lxw_error EscribeCelda(lxw_worksheet* hoja, int fila, int columna, const Conteni
         }
     } else if (const auto* fo = std::get_if<Formula>(&contenido)) {
         e = worksheet_write_formula_num(hoja, f, c, fo->texto.toUtf8().constData(), x, valorFormula);
-    } else if (x) {
+    } else {
         e = worksheet_write_blank(hoja, f, c, x);
     }
+    if (e == LXW_NO_ERROR)
+        for (HojaEscrita& h : hojas_)
+            if (h.x == hoja && h.ultimaFila != fila) {
+                h.ultimaFila = fila;
+                ++h.filas;
+            }
     return e;
 }
 
@@ -97,7 +166,8 @@ ArchivoXlsx::ArchivoXlsx(const QString& ruta)
 
 ArchivoXlsx::~ArchivoXlsx() {
     if (!libro_) return;
-    workbook_close(libro_);
+    bool borradores = true;
+    Cierra(borradores);
     QFile::remove(temporal_);
 }
 
@@ -106,16 +176,88 @@ bool ArchivoXlsx::Falla(const QString& motivo) {
     return false;
 }
 
-bool ArchivoXlsx::Termina(lxw_error previo) {
-    if (!libro_) return false;
+QString ArchivoXlsx::Motivo(lxw_error e) const {
+    const QString destino = QDir::toNativeSeparators(QFileInfo(ruta_).absolutePath());
+    const QString temporal = QDir::toNativeSeparators(CarpetaTemporal());
+    switch (e) {
+    case LXW_ERROR_CREATING_XLSX_FILE:
+        return QStringLiteral("No se puede crear el archivo en la carpeta %1: falta permiso para escribir en ella o "
+                              "espacio en su disco.")
+            .arg(destino);
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_PARAMETER_ERROR:
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        return QStringLiteral("No se pudo escribir el libro en la carpeta %1: puede faltar espacio en su disco.")
+            .arg(destino);
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+        return QStringLiteral("No se pudo usar la carpeta temporal %1: puede faltar espacio en su disco.").arg(temporal);
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        return QStringLiteral("No hay memoria suficiente para escribir el libro.");
+    default:
+        // A value the library refused: its own words follow, for whoever looks into it.
+        return QStringLiteral("La biblioteca de planillas rechazó un dato del libro (error %1: %2).")
+            .arg(static_cast<int>(e))
+            .arg(QString::fromUtf8(lxw_strerror(e)));
+    }
+}
+
+bool ArchivoXlsx::CierraBorradores() {
+    bool bien = true;
+    for (const HojaEscrita& h : hojas_) {
+        lxw_worksheet* x = h.x;
+        if (!x->optimize_tmpfile) continue;
+        lxw_worksheet_write_single_row(x);  // the row still held in memory; the close would write it anyway
+        if (std::fflush(x->optimize_tmpfile) != 0 || std::ferror(x->optimize_tmpfile)) bien = false;
+        // libxlsxwriter closes the scratch file of a sheet only when it copies its rows: that of
+        // an empty sheet would stay open to the end of the program (on Windows, with its folder).
+        if (x->dim_rowmin == LXW_ROW_MAX) {
+            std::fclose(x->optimize_tmpfile);
+            x->optimize_tmpfile = nullptr;
+            x->file = nullptr;
+        }
+    }
+    return bien;
+}
+
+lxw_error ArchivoXlsx::Cierra(bool& borradores) {
+    borradores = CierraBorradores();
+    // The scratch files of the sheets with rows, which libxlsxwriter closes as it copies them;
+    // when the workbook fails before a sheet is copied (the destination's disk full from the
+    // start), that sheet's stays open, and on Windows its folder with it.
+    std::vector<Borrador> conFilas;
+    for (const HojaEscrita& h : hojas_)
+        if (h.x->optimize_tmpfile) conFilas.push_back(Identifica(h.x->optimize_tmpfile));
     const lxw_error cierre = workbook_close(libro_);
     libro_ = nullptr;
+    hojas_.clear();
+    if (cierre != LXW_NO_ERROR)
+        for (const Borrador& b : conFilas)
+            if (SigueAbierto(b)) std::fclose(b.f);
+    return cierre;
+}
+
+bool ArchivoXlsx::Termina(lxw_error previo) {
+    if (!libro_) return false;
+    std::vector<int> filas;
+    for (const HojaEscrita& h : hojas_) filas.push_back(h.filas);
+    bool borradores = true;
+    const lxw_error cierre = Cierra(borradores);
     const lxw_error e = previo != LXW_NO_ERROR ? previo : cierre;
     if (e != LXW_NO_ERROR) {
         QFile::remove(temporal_);
-        return Falla(QString::fromUtf8(lxw_strerror(e)));
+        return Falla(Motivo(e));
     }
-    if (const QString falta = FaltaEnLibro(temporal_); !falta.isEmpty()) {
+    if (!borradores) {
+        QFile::remove(temporal_);
+        return Falla(QStringLiteral("El libro quedó incompleto: no se pudieron escribir todas sus filas en la carpeta "
+                                    "temporal %1. Puede faltar espacio en su disco.")
+                         .arg(QDir::toNativeSeparators(CarpetaTemporal())));
+    }
+    if (const QString falta = FaltaEnLibro(temporal_, filas); !falta.isEmpty()) {
         QFile::remove(temporal_);
         return Falla(QStringLiteral("El libro quedó incompleto (%1). Puede faltar espacio en la carpeta temporal %2.")
                          .arg(falta, QDir::toNativeSeparators(CarpetaTemporal())));

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QTemporaryDir>
 #include <unordered_map>
+#include <vector>
 #include <xlsxwriter.h>
 
 namespace kv::excel::xlsx {
@@ -32,20 +33,16 @@ double AnchoParaLargo(qsizetype largo);
 // A column's width (-1: the default) and the format of its empty cells (null: none).
 lxw_error EscribeColumna(lxw_worksheet* hoja, int columna, double ancho, lxw_format* x);
 
-// One cell, 1-based. An empty text is a blank with its format, as is an empty cell with a
-// format; a formula is stored with the value it gives. A text longer than a cell holds
-// (kMaxTextoCelda) is cut to fit, ending in kMarcaCorte, so the sheet shows it was cut.
 inline constexpr qsizetype kMaxTextoCelda = 32767;
 inline const QString kMarcaCorte = QStringLiteral(" [texto cortado]");
-lxw_error EscribeCelda(lxw_worksheet* hoja, int fila, int columna, const Contenido& contenido, lxw_format* x,
-                       double valorFormula);
 
 // A workbook file written beside its target (`ruta` + ".kvtmp"), with libxlsxwriter's scratch
 // files in a folder of its own, and put in the target's place only when written whole: a
 // failed write never leaves half a workbook under the user's name.
-// What a written workbook lacks to be whole (a part missing, empty, damaged or cut), or empty
-// when it is whole.
-QString FaltaEnLibro(const QString& archivo);
+// What a written workbook lacks to be whole (a part missing, empty, damaged or cut, or a sheet
+// with other than its rows: `filas[i]` rows expected in sheet i + 1, when given), or empty when
+// it is whole.
+QString FaltaEnLibro(const QString& archivo, const std::vector<int>& filas = {});
 
 class ArchivoXlsx {
 public:
@@ -58,6 +55,17 @@ public:
     // Null when it could not be started; the reason in Error().
     lxw_workbook* libro() const { return libro_; }
     const QString& Error() const { return error_; }
+    // The reason, in the user's words, of an error of libxlsxwriter met with this workbook.
+    QString Motivo(lxw_error e) const;
+
+    // A sheet of this workbook; null when it could not be added.
+    lxw_worksheet* AgregaHoja(const QString& nombre);
+    // One cell, 1-based, of a sheet added here. An empty text is a blank with its format, as is
+    // an empty cell with a format; a formula is stored with the value it gives. A text longer
+    // than a cell holds (kMaxTextoCelda) is cut to fit, ending in kMarcaCorte, so the sheet
+    // shows it was cut. Each row written is counted, to be counted back from the file.
+    lxw_error EscribeCelda(lxw_worksheet* hoja, int fila, int columna, const Contenido& contenido, lxw_format* x,
+                           double valorFormula);
     // Closes the workbook, reads it back (FaltaEnLibro) and puts it in place. `previo` is an
     // error met while writing: then nothing is put in place. False, with the reason in
     // Error(), when not written whole.
@@ -65,6 +73,17 @@ public:
 
 private:
     bool Falla(const QString& motivo);
+    // The row scratch files flushed, those of empty sheets closed; false when a write to one
+    // failed (libxlsxwriter would go on without the rows it lost).
+    bool CierraBorradores();
+    // Closes the workbook (its scratch files with it); `borradores` false when a row was lost.
+    lxw_error Cierra(bool& borradores);
+    struct HojaEscrita {
+        lxw_worksheet* x;
+        int ultimaFila = 0;
+        int filas = 0;
+    };
+    std::vector<HojaEscrita> hojas_;
     QString ruta_, temporal_;
     QTemporaryDir trabajo_;  // in the program's temporary folder
     QByteArray carpetaTrabajo_;

@@ -8,6 +8,7 @@
 #include "platform/excel/libro_continuo.h"
 #include "platform/excel/xlsx_comun.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace kv::prueba {
@@ -195,6 +196,128 @@ TEST_F(LibroContinuoXlsx, ConLaCarpetaTemporalLlenaNoQuedaUnLibroRoto) {
         const bool escrito = libro.SaveAs(ruta, &error);
         sinLibroNuevo(escrito, error);
     }
+}
+
+// A small temporary disk, empty at the start, runs out part-way through the rows: libxlsxwriter
+// loses rows and still closes the sheet well formed. A workbook is put in place only holding
+// every row it was given; else the reason names the temporary folder and nothing is left.
+TEST_F(LibroContinuoXlsx, UnDiscoTemporalChicoNoDejaPasarUnLibroConFilasDeMenos) {
+    const struct {
+        int kilobytes, filas;
+    } casos[] = {{64, 400}, {128, 1500}, {256, 2500}, {512, 3000}, {512, 8000}, {512, 200}};
+    int rechazados = 0;
+    for (const auto& c : casos) {
+        for (const bool modelo : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1 KB, %2 filas, %3").arg(c.kilobytes).arg(c.filas)
+                             .arg(modelo ? QStringLiteral("modelo") : QStringLiteral("continuo")).toStdString());
+            const QString temporal = carpeta.archivo(QStringLiteral("t%1-%2-%3").arg(c.kilobytes).arg(c.filas).arg(modelo));
+            DiscoLleno chico(temporal, c.kilobytes, false);
+            if (!chico.Hecho()) GTEST_SKIP() << chico.Motivo().toStdString();
+            VariableEntorno temp("TEMP", temporal), tmpdir("TMPDIR", temporal);
+            const QString ruta = carpeta.archivo(QStringLiteral("chico.xlsx"));
+            QFile::remove(ruta);
+            const auto texto = [](int f) { return QStringLiteral("fila %1 del libro de IVA, con su texto").arg(f); };
+            QString error;
+            bool escrito = false;
+            if (modelo) {
+                Libro libro(3);
+                for (int f = 1; f <= c.filas; ++f) {
+                    libro.ActiveSheet().Cells(f, 1).Value(texto(f));
+                    libro.ActiveSheet().Cells(f, 2).Value(double(f));
+                }
+                escrito = libro.SaveAs(ruta, &error);
+            } else {
+                LibroContinuo libro(ruta, 2);
+                for (int f = 1; f <= c.filas; ++f) {
+                    libro.Escribe(f, 1, texto(f));
+                    libro.Escribe(f, 2, double(f));
+                }
+                escrito = libro.Cierra(&error);
+            }
+            if (escrito) {
+                const LectorXlsx leido(ruta);
+                for (int f = 1; f <= c.filas; ++f)
+                    ASSERT_EQ(leido[QStringLiteral("A%1").arg(f)].valor, texto(f)) << "fila " << f;
+            } else {
+                ++rechazados;
+                EXPECT_FALSE(QFile::exists(ruta));
+                EXPECT_TRUE(error.contains(QDir::toNativeSeparators(temporal))) << error.toStdString();
+            }
+            EXPECT_FALSE(QFile::exists(ruta + QStringLiteral(".kvtmp")));
+            // The scratch folder goes, whatever the outcome.
+            EXPECT_EQ(QDir(temporal).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        }
+    }
+    EXPECT_GE(rechazados, 6);  // the larger sheets cannot fit
+}
+
+// With the destination's disk full the reason is the user's: which folder, and why.
+TEST_F(LibroContinuoXlsx, ConElDiscoDelDestinoLlenoLaRazonNombraLaCarpeta) {
+    DiscoLleno lleno(carpeta.archivo(QStringLiteral("destino")));
+    if (!lleno.Hecho()) GTEST_SKIP() << lleno.Motivo().toStdString();
+    const QString ruta = lleno.ruta() + QStringLiteral("/libro.xlsx");
+    const auto abiertos = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(); };
+    const qsizetype antes = abiertos();
+    LibroContinuo libro(ruta);
+    for (int f = 1; f <= 3000; ++f) libro.Escribe(f, 1, QStringLiteral("fila %1").arg(f));
+    QString error;
+    EXPECT_FALSE(libro.Cierra(&error));
+    EXPECT_EQ(abiertos(), antes);
+    EXPECT_EQ(error, QStringLiteral("No se pudo escribir el libro en la carpeta %1: puede faltar espacio en su disco.")
+                         .arg(QDir::toNativeSeparators(lleno.ruta())));
+    EXPECT_FALSE(QFile::exists(ruta));
+    EXPECT_FALSE(QFile::exists(ruta + QStringLiteral(".kvtmp")));
+}
+
+// Each workbook's scratch files go with it, those of its empty sheets included (libxlsxwriter
+// keeps these open to the end of the program, and on Windows their folder with them), whether
+// the workbook was written, refused or abandoned.
+TEST_F(LibroContinuoXlsx, NoQuedaNingunaCarpetaDeTrabajoNiArchivoAbierto) {
+    const QString temporal = carpeta.archivo(QStringLiteral("temporal"));
+    QDir().mkpath(temporal);
+    VariableEntorno temp("TEMP", temporal), tmpdir("TMPDIR", temporal);
+    const auto abiertos = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(); };
+    const qsizetype antes = abiertos();
+    {
+        Libro libro(3);
+        libro.ActiveSheet().Cells(1, 1).Value(QStringLiteral("uno"));
+        EXPECT_TRUE(libro.SaveAs(carpeta.archivo(QStringLiteral("modelo.xlsx"))));
+        EXPECT_FALSE(libro.SaveAs(carpeta.archivo(QStringLiteral("no/existe.xlsx"))));
+    }
+    {
+        LibroContinuo libro(carpeta.archivo(QStringLiteral("continuo.xlsx")), 3);
+        libro.Escribe(1, 1, QStringLiteral("uno"));
+        EXPECT_TRUE(libro.Cierra());
+    }
+    {
+        LibroContinuo libro(carpeta.archivo(QStringLiteral("abandonado.xlsx")), 2);
+        libro.Escribe(1, 1, QStringLiteral("uno"));
+    }
+    {
+        LibroContinuo libro(carpeta.archivo(QStringLiteral("rechazado.xlsx")), 2);
+        libro.Escribe(2, 1, QStringLiteral("dos"));
+        libro.Escribe(1, 1, QStringLiteral("uno"));  // a row already left
+        EXPECT_FALSE(libro.Cierra());
+    }
+    EXPECT_EQ(QDir(temporal).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+#ifdef __linux__
+    EXPECT_EQ(abiertos(), antes);
+#else
+    (void)antes;
+#endif
+}
+
+// The rows are counted back from each sheet: a whole workbook with other than its rows is not whole.
+TEST_F(LibroContinuoXlsx, LasFilasSeCuentanDeNuevoEnElArchivo) {
+    const QString ruta = carpeta.archivo(QStringLiteral("contado.xlsx"));
+    {
+        LibroContinuo libro(ruta, 2);
+        for (int f = 1; f <= 500; ++f) libro.Escribe(f, 1, QStringLiteral("<row fila %1").arg(f));
+        ASSERT_TRUE(libro.Cierra());
+    }
+    EXPECT_EQ(xlsx::FaltaEnLibro(ruta, {500, 0}), QString());
+    EXPECT_EQ(xlsx::FaltaEnLibro(ruta, {501, 0}), QStringLiteral("la hoja 1 tiene 500 de sus 501 filas"));
+    EXPECT_EQ(xlsx::FaltaEnLibro(ruta, {500, 1}), QStringLiteral("la hoja 2 tiene 0 de sus 1 filas"));
 }
 
 // The reading back that decides whether a workbook is whole: a written one is, one cut short or
