@@ -296,7 +296,7 @@ TEST_F(Principal, CerrarDuranteUnaExportacionEsperaASuFin) {
         visibleDurante = f.isVisible();
         for (QPushButton* b : caja->findChildren<QPushButton*>()) b->click();
     });
-    estudio->CmdGenerar->click();
+    estudio->Marco.Ejecutar->click();
     EstableceDialogos(guion);
     EXPECT_FALSE(terminadoDurante);
     EXPECT_TRUE(visibleDurante);
