@@ -12,7 +12,8 @@
 namespace {
 
 void Informa(QTextStream& out, const QString& archivo, const kv::demo::ResumenGeneracion& r) {
-    out << archivo << ": " << r.comprobantes << " comprobantes, " << r.lineasAsiento
+    // Paths as the system writes them (backslashes on Windows), as the user typed them there.
+    out << QDir::toNativeSeparators(archivo) << ": " << r.comprobantes << " comprobantes, " << r.lineasAsiento
         << " lineas de asiento, " << r.lineasStock << " lineas de stock, "
         << QString::number(r.segundos, 'f', 2) << " s\n";
     out << "  fallas plantadas:\n";
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
     }
     const QDir dir(p.value(QStringLiteral("dir")));
     if (!dir.exists() && !QDir().mkpath(dir.path())) {
-        err << "No se pudo crear " << dir.path() << '\n';
+        err << "No se pudo crear " << QDir::toNativeSeparators(dir.path()) << '\n';
         return 1;
     }
     try {
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
 
         const QString est = dir.filePath(QStringLiteral("VQ_ESTADISTICAS.sqlite"));
         kv::demo::GeneraEstadisticas(est);
-        out << est << '\n';
+        out << QDir::toNativeSeparators(est) << '\n';
     } catch (const kv::ErrorVB& e) {
         err << "Error " << e.Number << ": " << e.Description << '\n';
         return 1;

@@ -13,9 +13,10 @@
 
 namespace kv::prueba {
 
-DiscoLleno::DiscoLleno(const QString& carpeta) : ruta_(carpeta) {
+DiscoLleno::DiscoLleno(const QString& carpeta, const std::function<void(const QString&)>& antes) : ruta_(carpeta) {
     QDir().mkpath(carpeta);
 #ifdef _WIN32
+    (void)antes;
     motivo_ = QStringLiteral("un sistema de archivos pequeño propio es un montaje de Linux");
 #else
     const QByteArray punto = QFile::encodeName(carpeta);
@@ -25,6 +26,7 @@ DiscoLleno::DiscoLleno(const QString& carpeta) : ruta_(carpeta) {
         return;
     }
     montado_ = true;
+    if (antes) antes(carpeta);
     const int fd = ::open((punto + "/relleno").constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (fd < 0) {
         motivo_ = QStringLiteral("no se puede llenar %1").arg(carpeta);

@@ -4,12 +4,15 @@
 // where the test runs without them there is none, and Motivo() says why (for GTEST_SKIP).
 #include <QString>
 
+#include <functional>
+
 namespace kv::prueba {
 
 class DiscoLleno {
 public:
-    // Mounts the file system on `carpeta` (made if missing) and fills it.
-    explicit DiscoLleno(const QString& carpeta);
+    // Mounts the file system on `carpeta` (made if missing) and fills it; `antes`, when given,
+    // writes what the disk already held (old files) before it is filled.
+    explicit DiscoLleno(const QString& carpeta, const std::function<void(const QString&)>& antes = {});
     ~DiscoLleno();
     DiscoLleno(const DiscoLleno&) = delete;
     DiscoLleno& operator=(const DiscoLleno&) = delete;
