@@ -28,11 +28,23 @@ protected:
     }
 };
 
-TEST_F(Comandos, ElArchivoSeEscribeEnAnsiConCrLfYSeReemplaza) {
+// The "ñ" as the interpreter reads it: Windows-1252's byte here, the OEM code page's on Windows
+// (0xA4 in 437 and 850).
+QByteArray EnieDelInterprete() {
+#ifdef _WIN32
+    char byte = 0;
+    WideCharToMultiByte(GetOEMCP(), 0, L"\u00f1", 1, &byte, 1, nullptr, nullptr);
+    return QByteArray(1, byte);
+#else
+    return "\xF1";
+#endif
+}
+
+TEST_F(Comandos, ElArchivoSeEscribeEnLaPaginaDelInterpreteConCrLfYSeReemplaza) {
     const QString cmd = carpeta.archivo(QStringLiteral("A.CMD"));
     EscribeArchivoComandos(cmd, {QStringLiteral("linea vieja mas larga que la nueva")});
     EscribeArchivoComandos(cmd, {QStringLiteral("copy año + b c"), QStringLiteral("taskkill /F /IM x.exe")});
-    EXPECT_EQ(carpeta.Lee(QStringLiteral("A.CMD")), QByteArray("copy a\xF1o + b c\r\ntaskkill /F /IM x.exe\r\n"));
+    EXPECT_EQ(carpeta.Lee(QStringLiteral("A.CMD")), "copy a" + EnieDelInterprete() + "o + b c\r\ntaskkill /F /IM x.exe\r\n");
     EXPECT_THROW(EscribeArchivoComandos(carpeta.archivo(QStringLiteral("no/hay/X.CMD")), {}), ErrorVB);
 }
 
@@ -221,11 +233,12 @@ TEST(MotivoNoCabeEnComandos, LoQueUnArchivoDeComandosNoLleva) {
 TEST(BytesComandos, EnLaPaginaDelInterprete) {
     const QString linea = QStringLiteral("copy C:\\Exportación\\a.txt");
 #ifdef _WIN32
-    const UINT pagina = GetOEMCP();
-    const int n = MultiByteToWideChar(pagina, 0, BytesComandos({linea}).constData(), -1, nullptr, 0);
+    const QByteArray bytes = BytesComandos({linea});
+    const int n = MultiByteToWideChar(GetOEMCP(), 0, bytes.constData(), static_cast<int>(bytes.size()), nullptr, 0);
     std::wstring leido(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(pagina, 0, BytesComandos({linea}).constData(), -1, leido.data(), n);
-    EXPECT_EQ(QString::fromWCharArray(leido.c_str()), linea + QStringLiteral("\r\n"));
+    MultiByteToWideChar(GetOEMCP(), 0, bytes.constData(), static_cast<int>(bytes.size()), leido.data(), n);
+    EXPECT_EQ(QString::fromStdWString(leido), linea + QStringLiteral("\r\n"));
+    EXPECT_FALSE(bytes.contains('\xF3')) << "Windows-1252's ó";
 #else
     EXPECT_EQ(BytesComandos({linea, QString()}), QByteArray("copy C:\\Exportaci\xF3n\\a.txt\r\n\r\n"));
 #endif
