@@ -6,6 +6,12 @@ if(NOT KV_WINDOWS_PREFIX)
   message(FATAL_ERROR "KV_WINDOWS_PREFIX: the folder of the Windows libraries (scripts/windows sets it)")
 endif()
 
+# The program is a Windows GUI program (subsystem 2): started from its Start-menu entry or a
+# shortcut it gets no console window of its own, whose closing would end it at once. What Qt
+# writes for a developer then goes to the debugger's output, nowhere a user sees. Its two tools
+# stay console programs: they write for the person who runs them.
+set_target_properties(kv_Tervaloquindrex PROPERTIES WIN32_EXECUTABLE ON)
+
 # The compiler's runtime: the DLLs named here are found where the compiler keeps them.
 set(KV_DLL_EXTERNAS)
 foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)

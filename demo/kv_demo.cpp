@@ -14,7 +14,8 @@
 namespace {
 
 void Informa(QTextStream& out, const QString& archivo, const kv::demo::ResumenGeneracion& r) {
-    out << archivo << ": " << r.comprobantes << " comprobantes, " << r.lineasAsiento
+    // Paths as the system writes them (backslashes on Windows), as the user typed them there.
+    out << QDir::toNativeSeparators(archivo) << ": " << r.comprobantes << " comprobantes, " << r.lineasAsiento
         << " lineas de asiento, " << r.lineasStock << " lineas de stock, "
         << QString::number(r.segundos, 'f', 2) << " s\n";
     out << "  fallas plantadas:\n";
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
     }
     const QDir dir(p.value(QStringLiteral("dir")));
     if (!dir.exists() && !QDir().mkpath(dir.path())) {
-        err << "No se pudo crear " << dir.path() << '\n';
+        err << "No se pudo crear " << QDir::toNativeSeparators(dir.path()) << '\n';
         return 1;
     }
     // The file being written: one the run could not finish is removed, never left for the
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
         enCurso = est;
         kv::demo::GeneraEstadisticas(est);
         enCurso.clear();
-        out << est << '\n';
+        out << QDir::toNativeSeparators(est) << '\n';
     } catch (const kv::ErrorVB& e) {
         err << "Error " << e.Number << ": " << e.Description << '\n';
         quitaEnCurso();

@@ -2,9 +2,13 @@
 ;   VERSION   la versión del programa
 ;   ORIGEN    la carpeta del programa armada con `cmake --install`
 ;   ARCHIVOS  la lista de lo que se instala, para que el desinstalador borre sólo eso
+;   EN_USO    la misma lista, para ver antes de copiar si alguno está en uso
 ;   SALIDA    el instalador que se escribe
 ; Silencioso con /S. El desinstalador deja lo que el programa escribió en su carpeta (las
 ; empresas, los informes, la configuración): nunca se pierden datos del usuario.
+; Con el programa abierto (o una de sus herramientas) no se instala nada: Windows no reemplaza
+; un archivo en uso y quedaría una instalación con archivos de dos versiones. El instalador pide
+; cerrarlo; en silencio termina con el código 2 sin tocar nada.
 Target amd64-unicode
 !include "MUI2.nsh"
 !include "x64.nsh"
@@ -24,6 +28,32 @@ SetCompressor /SOLID lzma
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Spanish"
 
+; El primer archivo instalado que está en uso, vacío si ninguno: uno que no se puede abrir para
+; escribir es uno que Windows no dejaría reemplazar.
+Var EnUso
+
+Function BuscaEnUso
+  Exch $R0
+  Push $R1
+  StrCmp $EnUso "" 0 fin
+  IfFileExists $R0 0 fin
+  ClearErrors
+  FileOpen $R1 $R0 a
+  IfErrors 0 cierra
+  StrCpy $EnUso $R0
+  Goto fin
+cierra:
+  FileClose $R1
+fin:
+  Pop $R1
+  Pop $R0
+FunctionEnd
+
+Function CompruebaEnUso
+  StrCpy $EnUso ""
+  !include "${EN_USO}"
+FunctionEnd
+
 Function .onInit
   SetRegView 64
   SetShellVarContext all
@@ -35,6 +65,17 @@ Function un.onInit
 FunctionEnd
 
 Section "Programa"
+revisa:
+  Call CompruebaEnUso
+  StrCmp $EnUso "" libre
+  IfSilent 0 pregunta
+  SetErrorLevel 2
+  Quit
+pregunta:
+  MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${PROGRAMA} está abierto: $EnUso está en uso.$\r$\n$\r$\nCierre el programa y pulse Reintentar. Cancelar deja la instalación como estaba." IDRETRY revisa
+  SetErrorLevel 2
+  Quit
+libre:
   SetOutPath "$INSTDIR"
   File /r "${ORIGEN}\*.*"
   WriteUninstaller "$INSTDIR\uninstall.exe"

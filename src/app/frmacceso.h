@@ -113,6 +113,8 @@ private:
 // Installs DialogoAcceso as the data layer's connection dialog.
 void InstalaDialogoAcceso();
 
+// The start-up string of a desktop shortcut: the program on this server and database.
+QString ParametrosAccesoDirecto(const QString& servidor, const QString& base);
 // The .desktop entry that starts the program on this server and database.
 QString EntradaEscritorio(const QString& programa, const QString& servidor, const QString& base);
 

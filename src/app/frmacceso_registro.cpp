@@ -6,6 +6,7 @@
 #include "platform/basic/carpetas.h"
 #include "platform/basic/pasos.h"
 #include "platform/dialogos/dialogos.h"
+#include "platform/shell/acceso_directo.h"
 #include "platform/shell/comandos.h"
 #include "platform/utilidades/utilidades.h"
 #include "startup/modglobal.h"
@@ -160,9 +161,12 @@ void frmAcceso::Registra(bool conexionSigue) {
     });
 }
 
+QString ParametrosAccesoDirecto(const QString& servidor, const QString& base) {
+    return QStringLiteral("@Server=") + servidor + QStringLiteral("; @DbName=") + base + QStringLiteral(";");
+}
+
 QString EntradaEscritorio(const QString& programa, const QString& servidor, const QString& base) {
-    const QString parametros =
-        QStringLiteral("@Server=") + servidor + QStringLiteral("; @DbName=") + base + QStringLiteral(";");
+    const QString parametros = ParametrosAccesoDirecto(servidor, base);
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
                           "Name=%1\n"
@@ -180,6 +184,19 @@ void frmAcceso::CmdLineaComando_Click() {
             if (escritorio.isEmpty() || !QDir().mkpath(escritorio))
                 throw ErrorVB(errores::RutaNoEncontrada, QStringLiteral("No se encontró la ruta de acceso"));
         },
+#ifdef Q_OS_WIN
+        [&] {
+            // The shell's own shortcut: the program, started in its folder on this server and
+            // database, with its icon.
+            ruta = Ruta(escritorio, ModGlobal::AppEXEName().trimmed() + QStringLiteral(".lnk"));
+            const QString programa = QCoreApplication::applicationFilePath();
+            const QString error = CreaAccesoDirecto(
+                ruta, {programa, ParametrosAccesoDirecto(TxtServidor->text().trimmed(), TxtDbName->text().trimmed()),
+                       QCoreApplication::applicationDirPath(), programa});
+            if (!error.isEmpty()) throw ErrorVB(errores::ErrorAccesoRuta, error);
+            creado = true;
+        },
+#else
         [&] {
             ruta = Ruta(escritorio, ModGlobal::AppEXEName().trimmed() + QStringLiteral(".desktop"));
             QFile archivo(ruta);
@@ -193,6 +210,7 @@ void frmAcceso::CmdLineaComando_Click() {
             archivo.setPermissions(archivo.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
             creado = true;
         },
+#endif
         [&] {
             // Where it went: the desktop folder is not always the one on screen.
             if (!creado) return;

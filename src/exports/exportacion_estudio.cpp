@@ -1,5 +1,7 @@
 #include "exports/exportacion_estudio.h"
 
+#include "platform/basic/carpetas.h"
+
 #include "controles/literales_sql.h"
 #include "controles/servicios_control.h"
 #include "data/db_dll.h"
@@ -132,9 +134,9 @@ QString ExportacionEstudio::Destino() const { return datos_.Destino.trimmed(); }
 QString ExportacionEstudio::Prefijo() const { return Util().AgregaBarra(Destino()); }
 
 bool ExportacionEstudio::CreaCarpeta(const QString& carpeta) {
-    if (QDir().mkpath(carpeta)) return true;
-    dialogos_.MsgBox(QStringLiteral("No se pudo crear la carpeta ") + carpeta, estilo::Exclamation,
-                     QStringLiteral("Atencion"));
+    const QString error = kv::CreaCarpeta(carpeta);
+    if (error.isEmpty()) return true;
+    dialogos_.MsgBox(error, estilo::Exclamation, QStringLiteral("Atencion"));
     return false;
 }
 

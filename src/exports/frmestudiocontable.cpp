@@ -241,7 +241,15 @@ void FrmEstudioContable::CmdGenerar_Click() {
 void FrmEstudioContable::CmdTarea_Click() {
     Trabaja([this] {
         DatosTarea d{txtfields[0]->text(), txtfields[1]->text(), txtfields[2]->text(), txtfields[3]->text(), ArgumentosTarea};
-        RegistroTarea(d, &FrmEstudioContable::EjecutarCmd, ServiciosExportacionEstudio::DelPrograma().MostrarAviso).Registra();
+        RegistroTarea registro(d, &FrmEstudioContable::EjecutarCmd, ServiciosExportacionEstudio::DelPrograma().MostrarAviso);
+        if (registro.Registra()) return;
+        // The cursor goes to the field the registration refused.
+        const CampoTarea campo = registro.CampoRechazado();
+        QLineEdit* const rechazado = campo == CampoTarea::Carpeta ? txtfields[0]
+                                     : campo == CampoTarea::Nombre ? txtfields[1]
+                                     : campo == CampoTarea::Hora   ? txtfields[2]
+                                                                   : nullptr;
+        if (rechazado) rechazado->setFocus();
     });
 }
 

@@ -60,7 +60,8 @@ public:
     // Opens the Task Scheduler console.
     static void EjecutarTareaProg();
     // Runs a command file and waits for its end, keeping the windows alive: CorreArchivoComandos
-    // (platform/shell/comandos.h), which the merge window runs its copies with too.
+    // (platform/shell/comandos.h), which the merge window runs its copies with too. False, with
+    // the reason, also when the file's last command failed (SCHTASKS refusing the task).
     static bool EjecutarCmd(const QString& Archivo, QString& ErrDevuelto);
     // Puts every component of the path that holds a blank between double quotes.
     static QString saneaDirectorio(const QString& Ruta);

@@ -1,7 +1,7 @@
 #include "exports/frmunirarchivos.h"
 
 #include "controles/servicios_control.h"
-#include "platform/basic/archivo_texto.h"
+#include "platform/basic/carpetas.h"
 #include "platform/basic/pasos.h"
 #include "platform/dialogos/dialogos.h"
 #include "platform/shell/comandos.h"
@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 
 namespace kv {
 
@@ -30,7 +29,9 @@ const QString kArch2 = QStringLiteral("UT_Mervado_UnirArch2");
 const QString kDestino = QStringLiteral("UT_Mervado_UnirDestino");
 
 // The box of a name that could not be merged says which, and what stood in the way.
-void NoSePudoUnir(const QString& nombre, const QString& motivo) {
+void NoSePudoUnir(const QString& nombre, QString motivo) {
+    // The interpreter ends its answers with a full stop; the sentence goes on after it.
+    while (motivo.endsWith(QLatin1Char('.'))) motivo.chop(1);
     Dlg().MsgBox(QStringLiteral("No se pudo unir ") + nombre + QStringLiteral(": ") + motivo +
                      QStringLiteral(". Comuniquese con el encargado de sistemas"),
                  estilo::Critical, QStringLiteral("Aviso"));
@@ -116,21 +117,7 @@ QString frmUnirArchivos::saneaDirectorio2(const QString& Ruta) { return CitaRuta
 
 QString frmUnirArchivos::saneaDirectorio(const QString& Ruta) { return CitaComponentesRuta(Ruta); }
 
-QString frmUnirArchivos::MotivoRutaNoTransmisible(const QString& ruta) {
-    if (ruta.contains(QLatin1Char('"'))) return QStringLiteral("lleva comillas dobles");
-    if (!CabeEnWindows1252(ruta)) return QStringLiteral("lleva caracteres que el intérprete de comandos no puede escribir");
-    return {};
-}
-
-void frmUnirArchivos::CreaCarpetas(const QString& destino) {
-    QString acumulada = destino.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString();
-    static const QRegularExpression separador(QStringLiteral("[/\\\\]"));
-    for (const QString& pieza : Util().AgregaBarra(destino).split(separador)) {
-        if (pieza.trimmed().isEmpty()) continue;
-        acumulada += pieza + QDir::separator();
-        if (!pieza.contains(QLatin1Char(':'))) QDir().mkdir(acumulada);
-    }
-}
+QString frmUnirArchivos::MotivoRutaNoTransmisible(const QString& ruta) { return MotivoNoCabeEnComandos(ruta); }
 
 void frmUnirArchivos::cmdUnir_Click() {
     Corre({cmdUnir, cmdBuscar[0], cmdBuscar[1], cmdBuscar[2]}, [this] { Une(); });
@@ -150,10 +137,17 @@ void frmUnirArchivos::Une() {
                      QStringLiteral("Aviso"));
         return;
     }
+    // A destination that cannot be made (a file of that name, a folder without permission)
+    // merges nothing: said once, with its reason.
+    if (const QString error = CreaCarpeta(destino); !error.isEmpty()) {
+        Dlg().MsgBox(error, estilo::Exclamation, QStringLiteral("Aviso"));
+        return;
+    }
     const QString carpetaDestino = Util().AgregaBarra(destino);
     const QString cmd = carpetaDestino + QStringLiteral("UNIR.CMD");
     QStringList nombres;
     size_t i = 0;
+    qsizetype unidos = 0, intentados = 0;
     QString nombre;
     const Respondedor responde = RespuestaError(DialogosControles(), estilo::AbortRetryIgnore, QStringLiteral("Unir"));
     const auto cadaArchivo = PasoMientras(
@@ -161,6 +155,7 @@ void frmUnirArchivos::Une() {
         {[&] { nombre = nombres[static_cast<qsizetype>(i++)]; },
          [&] {
              if (nombre.trimmed().isEmpty()) return;
+             ++intentados;
              const QString fuente1 = Util().AgregaBarra(origen1) + nombre, fuente2 = Util().AgregaBarra(origen2) + nombre,
                            salida = carpetaDestino + nombre;
              for (const QString& ruta : {fuente1, fuente2, salida}) {
@@ -189,27 +184,37 @@ void frmUnirArchivos::Une() {
              }
              EscribeArchivoComandos(cmd, {QStringLiteral("copy ") + saneaDirectorio2(fuente1) + QStringLiteral(" + ") +
                                           saneaDirectorio2(fuente2) + QLatin1Char(' ') + saneaDirectorio2(salida)});
+             // A copy that failed says why (the interpreter's own answer); one that went through
+             // must have left its result, from both sources: a copy short of one is no merge,
+             // even where the interpreter writes what it found.
              QString error;
-             if (!CorreArchivoComandos(cmd, error)) {
-                 Dlg().MsgBox(error, estilo::OK, {});
+             const bool corrio = CorreArchivoComandos(cmd, error);
+             if (corrio && ModGlobal::ExisteArchivo(saneaDirectorio2(salida)) && QFileInfo(fuente1).isFile() &&
+                 QFileInfo(fuente2).isFile()) {
+                 ++unidos;
                  return;
              }
-             // Both sources must have been there: a copy short of one is no merge, even where
-             // the interpreter writes what it found.
-             if (ModGlobal::ExisteArchivo(saneaDirectorio2(salida)) && QFileInfo(fuente1).isFile() &&
-                 QFileInfo(fuente2).isFile())
-                 return;
              if (!esFuente) QFile::remove(salida);
              const QString faltante = falta();
-             NoSePudoUnir(nombre, faltante.isEmpty() ? QStringLiteral("no se escribió ") + salida : QStringLiteral("falta ") + faltante);
+             NoSePudoUnir(nombre, !faltante.isEmpty() ? QStringLiteral("falta ") + faltante
+                                  : !corrio           ? error
+                                                      : QStringLiteral("no se escribió ") + salida);
          }},
         responde);
-    EjecutaPasos({[&] { CreaCarpetas(destino); },
-                  [&] {
+    EjecutaPasos({[&] {
                       // Names compared without regard to case, as the platform's folder listing does.
                       nombres = QDir(origen1).entryList({QStringLiteral("*.TXT")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
                   },
-                  cadaArchivo, [] { Dlg().MsgBox(QStringLiteral("Finalizado"), estilo::OK, {}); }},
+                  cadaArchivo,
+                  [&] {
+                      // The end tells whether everything was merged: each file that was not
+                      // had its box, and a merge that did nothing is no plain "Finalizado".
+                      if (unidos == intentados)
+                          Dlg().MsgBox(QStringLiteral("Finalizado"), estilo::OK, {});
+                      else
+                          Dlg().MsgBox(QStringLiteral("Finalizado con errores: se unieron %1 de %2 archivos.").arg(unidos).arg(intentados),
+                                       estilo::Exclamation, {});
+                  }},
                  responde);
 }
 

@@ -7,7 +7,8 @@
 //
 // Only what was really joined is left in the destination: a file of an earlier merge that
 // this one could not make again is removed and the user told, and a name the command line
-// cannot carry is refused with its reason.
+// cannot carry is refused with its reason. A destination folder that cannot be made stops the
+// merge with its reason; the end says how many files were merged when not all were.
 #include "widgets/ventana_base.h"
 
 #include <QString>
@@ -42,12 +43,7 @@ public:
     // Every component of the path that holds a blank between double quotes.
     static QString saneaDirectorio(const QString& Ruta);
 
-    // Creates the folder level by level; a drive ("C:") is never created, failures are
-    // passed over (a folder that is missing shows later, when the command file is written).
-    static void CreaCarpetas(const QString& destino);
-
-    // Why a path cannot travel in UNIR.CMD (a double quote, which no quoting can hold, or a
-    // character Windows-1252 cannot write); empty when it can.
+    // Why a path cannot travel in UNIR.CMD (MotivoNoCabeEnComandos); empty when it can.
     static QString MotivoRutaNoTransmisible(const QString& ruta);
 
 protected:

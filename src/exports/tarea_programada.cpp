@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace kv {
 
@@ -111,54 +112,63 @@ QStringList DefinicionTarea(const QString& fechaInicio, const QTime& hora, const
 
 QStringList LineasTareaCmd(const QString& nombre, const QString& archivoXml) {
     // A name with a blank travels quoted; otherwise SCHTASKS would fail without anyone seeing.
+    // The delete finds no task the first time: its answer is no failure of the registration,
+    // and the file's result is the create's.
     const QString tn = CitaRutaComando(nombre.trimmed());
-    return {QStringLiteral("SCHTASKS /Delete /TN ") + tn + QStringLiteral(" /F"),
+    return {QStringLiteral("SCHTASKS /Delete /TN ") + tn + QStringLiteral(" /F >NUL 2>&1"),
             QStringLiteral("SCHTASKS /Create /TN ") + tn + QStringLiteral(" /xml ") + Comillas(archivoXml)};
 }
 
 RegistroTarea::RegistroTarea(DatosTarea datos, Ejecutor ejecutor, Aviso aviso)
     : datos_(std::move(datos)), ejecutor_(std::move(ejecutor)), aviso_(std::move(aviso)) {}
 
+bool RegistroTarea::Rechaza(CampoTarea campo, const QString& mensaje, int icono) {
+    campoRechazado_ = campo;
+    Dlg().MsgBox(mensaje, icono, QStringLiteral("Atencion"));
+    return false;
+}
+
 bool RegistroTarea::Registra() {
+    campoRechazado_ = CampoTarea::Ninguno;
     // The folder as the export takes it: blanks around it would name another folder (one
     // made of a blank alone, under the working folder, for a box that looks empty).
     const QString carpeta = datos_.Destino.trimmed();
-    const QString destino = Util().AgregaBarra(carpeta);
+    const QString nombre = datos_.Nombre.trimmed();
     const auto hora = LeeHoraTarea(datos_.Hora);
-    if (!hora) {
-        Dlg().MsgBox(QStringLiteral("Corrija o ingrese una hora valida"), estilo::Information, QStringLiteral("Atencion"));
-        return false;
-    }
-    if (carpeta.isEmpty()) {
-        Dlg().MsgBox(QStringLiteral("Debe informar la carpeta destino"), estilo::Information, QStringLiteral("Atencion"));
-        return false;
-    }
-    const QString programa = Util().AgregaBarra(CarpetaPrograma());
-    const std::pair<const char*, QString> escritos[] = {
-        {"La carpeta ", destino}, {"La carpeta ", programa}, {"El nombre de la tarea ", datos_.Nombre}};
-    for (const auto& [que, texto] : escritos) {
-        // The files are written in Windows-1252: a character outside it would reach the
-        // scheduler as "?", naming a folder or a task that does not exist.
-        if (CabeEnWindows1252(texto)) continue;
-        Dlg().MsgBox(QLatin1String(que) + texto +
-                         QStringLiteral(" tiene caracteres que no se pueden escribir en los archivos de la tarea."),
-                     estilo::Exclamation, QStringLiteral("Atencion"));
-        return false;
-    }
+    if (!hora) return Rechaza(CampoTarea::Hora, QStringLiteral("Corrija o ingrese una hora valida"), estilo::Information);
+    if (carpeta.isEmpty()) return Rechaza(CampoTarea::Carpeta, QStringLiteral("Debe informar la carpeta destino"), estilo::Information);
+    if (nombre.isEmpty()) return Rechaza(CampoTarea::Nombre, QStringLiteral("Debe informar el nombre de la tarea"));
+    // The scheduler starts the task in a folder of its own: a folder typed relative to where
+    // this program runs is written out whole.
+    const QString absoluta = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(carpeta).absoluteFilePath()));
+    const QString destino = Util().AgregaBarra(absoluta);
+    // The folder and the name travel in TAREA.CMD (the definition is UTF-16 and carries anything).
+    if (const QString motivo = MotivoNoCabeEnComandos(destino); !motivo.isEmpty())
+        return Rechaza(CampoTarea::Carpeta, QStringLiteral("La carpeta ") + destino + QStringLiteral(" no se puede usar en la tarea: ") +
+                                                motivo + QLatin1Char('.'));
+    if (const QString motivo = MotivoNoCabeEnComandos(nombre); !motivo.isEmpty())
+        return Rechaza(CampoTarea::Nombre,
+                       QStringLiteral("El nombre de la tarea ") + nombre + QStringLiteral(" no se puede usar: ") + motivo + QLatin1Char('.'));
     // The files live in the folder: one typed but not there yet is made.
-    QDir().mkpath(destino);
-    EscribeArchivoComandos(destino + QLatin1String(ArchivoCerrarExe),
-                           {QStringLiteral("taskkill /F /IM ") + QLatin1String(ProgramaTarea)});
+    if (const QString error = CreaCarpeta(absoluta); !error.isEmpty()) return Rechaza(CampoTarea::Carpeta, error);
+    const QString programa = Util().AgregaBarra(CarpetaPrograma());
     const QString xml = destino + QLatin1String(ArchivoTareaXml);
-    if (ModGlobal::ExisteArchivo(xml)) QFile::remove(xml);
-    const QString fecha = FechaInicioTarea(datos_.Dia, ModGlobal::FechaServidor());
-    // The definition says it is UTF-16, and the Task Scheduler reads it so: written in the
-    // ANSI code page, SCHTASKS would refuse it, unseen, as malformed.
-    EscribeArchivoUtf16(xml, DefinicionTarea(fecha, *hora, destino, programa, datos_.Argumentos));
     const QString cmd = destino + QLatin1String(ArchivoTareaCmd);
-    EscribeArchivoComandos(cmd, LineasTareaCmd(datos_.Nombre, xml));
+    const QString fecha = FechaInicioTarea(datos_.Dia, ModGlobal::FechaServidor());
+    // The three files are one registration: all written, or the old ones left (a cut
+    // definition beside an old TAREA.CMD would register the old task from half a file). The
+    // definition says it is UTF-16, and the Task Scheduler reads it so: written in the ANSI
+    // code page, SCHTASKS would refuse it as malformed.
+    EscribeArchivosEnteros({{destino + QLatin1String(ArchivoCerrarExe),
+                             BytesComandos({QStringLiteral("taskkill /F /IM ") + QLatin1String(ProgramaTarea)})},
+                            {xml, BytesUtf16(DefinicionTarea(fecha, *hora, destino, programa, datos_.Argumentos))},
+                            {cmd, BytesComandos(LineasTareaCmd(nombre, xml))}});
     QString error;
-    if (!ejecutor_(cmd, error)) Dlg().MsgBox(error, estilo::OK, {});
+    if (!ejecutor_(cmd, error)) {
+        Dlg().MsgBox(QStringLiteral("No se registró la tarea ") + nombre + QStringLiteral(": ") + error, estilo::Exclamation,
+                     QStringLiteral("Atencion"));
+        return false;
+    }
     if (!kHayProgramadorTareas) {
         aviso_(QStringLiteral("Se escribieron los archivos de la tarea ") + datos_.Nombre + QStringLiteral(" en ") + destino +
                    QStringLiteral(", pero en este sistema no se registra: no hay programador de tareas de Windows."),

@@ -4,6 +4,8 @@
 // and a command file that deletes and re-creates the task with SCHTASKS, and runs that file.
 // Every day the task first ends any running copy of the export program, then starts it with
 // the task arguments (a start-up string whose additional parameter "1" asks for the export).
+#include "platform/dialogos/dialogos.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -42,8 +44,12 @@ std::optional<QTime> LeeHoraTarea(const QString& hora);
 QStringList DefinicionTarea(const QString& fechaInicio, const QTime& hora, const QString& destino,
                             const QString& carpetaPrograma, const QString& argumentos);
 
-// The two lines of TAREA.CMD: delete the task of that name, then create it from the XML file.
+// The two lines of TAREA.CMD: delete the task of that name (its answer discarded), then create
+// it from the XML file.
 QStringList LineasTareaCmd(const QString& nombre, const QString& archivoXml);
+
+// The field a registration refused, for the window to put the cursor in.
+enum class CampoTarea { Ninguno, Carpeta, Nombre, Hora };
 
 class RegistroTarea {
 public:
@@ -55,11 +61,18 @@ public:
     RegistroTarea(DatosTarea datos, Ejecutor ejecutor, Aviso aviso);
 
     // Writes the three files, runs TAREA.CMD, shows the notice and, where there is a Task
-    // Scheduler, opens its console. False when the hour, the folder (an empty one included) or
-    // the name was refused and nothing was written. A folder that cannot be written raises ErrorVB.
+    // Scheduler, opens its console. False, told in a box, when the hour, the folder (an empty
+    // one, one that cannot be made, or one the command file cannot carry) or the name (empty,
+    // or one the command file cannot carry) was refused and nothing was written, or when
+    // SCHTASKS refused the task (with its answer). Files that cannot be written raise ErrorVB
+    // and leave the old ones.
     bool Registra();
+    // What the last Registra refused.
+    CampoTarea CampoRechazado() const { return campoRechazado_; }
 
 private:
+    bool Rechaza(CampoTarea campo, const QString& mensaje, int icono = estilo::Exclamation);
+    CampoTarea campoRechazado_ = CampoTarea::Ninguno;
     DatosTarea datos_;
     Ejecutor ejecutor_;
     Aviso aviso_;

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace kv {
 
@@ -250,6 +251,10 @@ void MostrarAviso(const QString& mensaje, const QString& titulo, qint16 espera) 
         caja->Image1[4]->setVisible(true);
         caja->setModal(false);
         { MuestraRetenida muestra(caja); }
+        // Gone from the screen, its platform window goes too, at once: a hidden window kept for
+        // the rest of the wait could still stand over what it covered (under Wine the windows
+        // beneath were not repainted until it was released).
+        if (caja && caja->windowHandle()) caja->windowHandle()->destroy();
         if (caja && caja->EsperaEnCurso()) {
             // "&Aceptar" hid the box before its time: the call still lasts the whole wait.
             QEventLoop bucle;

@@ -11,8 +11,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#include <objbase.h>
+#include <objidl.h>
+#include <shlobj.h>
+#endif
 
 namespace kv {
 namespace {
@@ -334,10 +342,51 @@ TEST_F(FrmAccesoPrueba, OdbcExeSeIniciaConElServidorYLaBaseRegistrados) {
     SesionIntacta();
 }
 
+#ifdef _WIN32
+// What a .lnk holds, read back through the shell's link object.
+struct LeidoDelAcceso {
+    QString programa, argumentos, carpeta;
+};
+LeidoDelAcceso LeeAccesoDirecto(const QString& ruta) {
+    LeidoDelAcceso leido;
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    IShellLinkW* enlace = nullptr;
+    IPersistFile* archivo = nullptr;
+    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, reinterpret_cast<void**>(&enlace))) &&
+        SUCCEEDED(enlace->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&archivo))) &&
+        SUCCEEDED(archivo->Load(reinterpret_cast<const wchar_t*>(ruta.utf16()), STGM_READ))) {
+        wchar_t texto[MAX_PATH * 4] = {};
+        if (SUCCEEDED(enlace->GetPath(texto, MAX_PATH, nullptr, 0))) leido.programa = QString::fromWCharArray(texto);
+        if (SUCCEEDED(enlace->GetArguments(texto, MAX_PATH * 4))) leido.argumentos = QString::fromWCharArray(texto);
+        if (SUCCEEDED(enlace->GetWorkingDirectory(texto, MAX_PATH))) leido.carpeta = QString::fromWCharArray(texto);
+    }
+    if (archivo) archivo->Release();
+    if (enlace) enlace->Release();
+    if (SUCCEEDED(com)) CoUninitialize();
+    return leido;
+}
+#endif
+
+// The shortcut on the user's desktop starts the program on the typed server and database: on
+// Windows the shell's own .lnk, in the program's folder; elsewhere a desktop entry.
 TEST_F(FrmAccesoPrueba, AccesoDirectoEnElEscritorio) {
 #ifdef _WIN32
-    GTEST_SKIP() << "a .desktop entry is the Linux desktops' shortcut";
-#endif
+    const QString ruta = QDir::toNativeSeparators(
+        Ruta(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), ModGlobal::AppEXEName() + ".lnk"));
+    QFile::remove(ruta);
+    frmAcceso f;
+    Tipea(f, "", "", "DEMO", "SRV01\\SQLEXPRESS");
+    guion->Responde(respuesta::OK);
+    f.CmdLineaComando_Click();
+    ASSERT_TRUE(QFile::exists(ruta)) << ruta.toStdString();
+    const LeidoDelAcceso leido = LeeAccesoDirecto(ruta);
+    QFile::remove(ruta);
+    EXPECT_EQ(leido.programa.toLower(), QDir::toNativeSeparators(QCoreApplication::applicationFilePath()).toLower());
+    EXPECT_EQ(leido.argumentos, "@Server=SRV01\\SQLEXPRESS; @DbName=DEMO;");
+    EXPECT_EQ(leido.carpeta.toLower(), QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toLower());
+    ASSERT_EQ(guion->preguntas().size(), 1u);
+    EXPECT_EQ(guion->preguntas()[0].texto, "Se creó el acceso directo " + ruta);
+#else
     prueba::VariableEntorno home("HOME", carpeta.ruta());
     prueba::VariableEntorno xdg("XDG_CONFIG_HOME", carpeta.archivo("config"));
     frmAcceso f;
@@ -355,6 +404,7 @@ TEST_F(FrmAccesoPrueba, AccesoDirectoEnElEscritorio) {
               "[Desktop Entry]\nType=Application\nName=kv_Tervaloquindrex\n"
               "Exec=\"/opt/kv 1/kv_Tervaloquindrex\" \"@Server=SRV01\\\\\\\\SQL\\\\$X; @DbName=D%%B;\"\n"
               "Terminal=false\n");
+#endif
 }
 
 // The data layer asks for the connection through the installed dialog: the window is shown

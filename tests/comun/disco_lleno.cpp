@@ -13,9 +13,15 @@
 
 namespace kv::prueba {
 
-DiscoLleno::DiscoLleno(const QString& carpeta, int kilobytes, bool llena) : ruta_(carpeta) {
+DiscoLleno::DiscoLleno(const QString& carpeta, const std::function<void(const QString&)>& antes)
+    : DiscoLleno(carpeta, 64, true, antes) {}
+
+DiscoLleno::DiscoLleno(const QString& carpeta, int kilobytes, bool llena,
+                       const std::function<void(const QString&)>& antes)
+    : ruta_(carpeta) {
     QDir().mkpath(carpeta);
 #ifdef _WIN32
+    (void)antes;
     motivo_ = QStringLiteral("un sistema de archivos pequeño propio es un montaje de Linux");
 #else
     const QByteArray punto = QFile::encodeName(carpeta);
@@ -26,6 +32,7 @@ DiscoLleno::DiscoLleno(const QString& carpeta, int kilobytes, bool llena) : ruta
         return;
     }
     montado_ = true;
+    if (antes) antes(carpeta);
     if (!llena) return;
     const int fd = ::open((punto + "/relleno").constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (fd < 0) {

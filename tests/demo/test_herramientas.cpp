@@ -45,8 +45,11 @@ TEST_F(Herramientas, KvDemoEscribeLasTresBasesEInformaLasFallas) {
                                                        QStringLiteral("--vouchers"), QStringLiteral("600"),
                                                        QStringLiteral("--seed"), QStringLiteral("3")});
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
-    for (const char* base : {"DEMO.sqlite", "DEMO2.sqlite", "VQ_ESTADISTICAS.sqlite"})
+    // Each path printed as the system writes it (backslashes on Windows).
+    for (const char* base : {"DEMO.sqlite", "DEMO2.sqlite", "VQ_ESTADISTICAS.sqlite"}) {
         EXPECT_TRUE(QFile::exists(carpeta.archivo(QLatin1String(base)))) << base;
+        EXPECT_TRUE(s.out.contains(carpeta.archivo(QLatin1String(base)))) << s.out.toStdString();
+    }
     // Each kind is printed with the count that the file records.
     const auto fallas = demo::LeeFallasPlantadas(carpeta.archivo(QStringLiteral("DEMO.sqlite")));
     for (const auto& [nombre, cantidad] : fallas)

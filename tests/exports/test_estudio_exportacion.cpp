@@ -296,7 +296,9 @@ TEST_F(ExportacionReal, UnaCarpetaQueNoSePuedeCrearSeDiceUnaVez) {
     d.Genera.fill(true);
     EXPECT_FALSE(Corre(d));
     ASSERT_EQ(guion->preguntas().size(), 1u);
-    EXPECT_EQ(guion->preguntas()[0].texto, QStringLiteral("No se pudo crear la carpeta ") + d.Destino);
+    EXPECT_EQ(guion->preguntas()[0].texto, QStringLiteral("No se pudo crear la carpeta ") + QDir::toNativeSeparators(d.Destino) +
+                                               QStringLiteral(": ") + QDir::toNativeSeparators(carpeta.archivo(QStringLiteral("archivo"))) +
+                                               QStringLiteral(" es un archivo, no una carpeta."));
     EXPECT_TRUE(avisos.isEmpty());
     EXPECT_TRUE(arranques.isEmpty());
     EXPECT_EQ(Sellos(), QStringList());

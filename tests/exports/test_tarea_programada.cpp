@@ -1,6 +1,7 @@
 // Registering the scheduled export task: the three files byte for byte, the command run
 // through the runner, and the refusals.
 #include "comun/comun.h"
+#include "comun/disco_lleno.h"
 #include "comun/fixture_db_dll.h"
 #include "exports/frmestudiocontable.h"
 #include "exports/tarea_programada.h"
@@ -46,9 +47,9 @@ TEST(DefinicionTarea, LineasQueLeeElProgramador) {
     EXPECT_EQ(l[48], QStringLiteral("      <Arguments>@server=S; @dbname=D; zavo@</Arguments>"));
     EXPECT_EQ(l[51], QStringLiteral("</Task>"));
     EXPECT_EQ(LineasTareaCmd(QStringLiteral(" ZavoCont "), QStringLiteral("C:\\d\\tarea.xml")),
-              (QStringList{QStringLiteral("SCHTASKS /Delete /TN ZavoCont /F"),
+              (QStringList{QStringLiteral("SCHTASKS /Delete /TN ZavoCont /F >NUL 2>&1"),
                            QStringLiteral("SCHTASKS /Create /TN ZavoCont /xml \"C:\\d\\tarea.xml\"")}));
-    EXPECT_EQ(LineasTareaCmd(QStringLiteral("Mi Tarea"), QStringLiteral("x.xml"))[0], QStringLiteral("SCHTASKS /Delete /TN \"Mi Tarea\" /F"));
+    EXPECT_EQ(LineasTareaCmd(QStringLiteral("Mi Tarea"), QStringLiteral("x.xml"))[0], QStringLiteral("SCHTASKS /Delete /TN \"Mi Tarea\" /F >NUL 2>&1"));
 }
 
 TEST(LeeHoraTarea, SoloUnaHora) {
@@ -80,19 +81,23 @@ protected:
         UtilWin().EstableceAbridor(abridorPrevio);
         ConBaseDemo::TearDown();
     }
-    bool Registra(const DatosTarea& d, qintptr manejador = 40) {
-        return RegistroTarea(
-                   d,
-                   [this, manejador](const QString& archivo, QString& error) {
-                       corridos << archivo;
-                       contenido = carpeta.Lee(QStringLiteral("dest/TAREA.CMD"));
-                       if (manejador > 32) return true;
-                       error = TextoErrorShell(manejador);
-                       return false;
-                   },
-                   [this](const QString& m, const QString& t, int s) { avisos << m + QLatin1Char('|') + t + QLatin1Char('|') + QString::number(s); })
-            .Registra();
+    // `fallo`: what the runner answers (its error text), empty when the file ran well.
+    bool Registra(const DatosTarea& d, const QString& fallo = {}) {
+        RegistroTarea registro(
+            d,
+            [this, fallo](const QString& archivo, QString& error) {
+                corridos << archivo;
+                contenido = carpeta.Lee(QStringLiteral("dest/TAREA.CMD"));
+                if (fallo.isEmpty()) return true;
+                error = fallo;
+                return false;
+            },
+            [this](const QString& m, const QString& t, int s) { avisos << m + QLatin1Char('|') + t + QLatin1Char('|') + QString::number(s); });
+        const bool hecho = registro.Registra();
+        rechazado = registro.CampoRechazado();
+        return hecho;
     }
+    CampoTarea rechazado = CampoTarea::Ninguno;
     UtilWindows::Abridor abridorPrevio;
     QStringList abiertos, corridos, avisos;
     QByteArray contenido;
@@ -109,8 +114,8 @@ TEST_F(Registro, EscribeLosTresArchivosYCorreLaTarea) {
 
     const QString d = destino + QDir::separator();
     EXPECT_EQ(carpeta.Lee(QStringLiteral("dest/CerrarExe.CMD")), QByteArray("taskkill /F /IM Ut_Mervadoquinal.exe\r\n"));
-    EXPECT_EQ(contenido, AWindows1252(QStringLiteral("SCHTASKS /Delete /TN ZavoCont /F\r\nSCHTASKS /Create /TN ZavoCont /xml \"") + d +
-                                      QStringLiteral("tarea.xml\"\r\n")));
+    EXPECT_EQ(contenido, BytesComandos({QStringLiteral("SCHTASKS /Delete /TN ZavoCont /F >NUL 2>&1"),
+                                        QStringLiteral("SCHTASKS /Create /TN ZavoCont /xml \"") + d + QStringLiteral("tarea.xml\"")}));
     // UTF-16, as its first line declares: the Task Scheduler refuses the file otherwise.
     const QByteArray bytes = carpeta.Lee(QStringLiteral("dest/tarea.xml"));
     ASSERT_TRUE(bytes.startsWith("\xFF\xFE<\0?\0x\0m\0l\0"));
@@ -139,14 +144,10 @@ TEST_F(Registro, EscribeLosTresArchivosYCorreLaTarea) {
 // Here the command file really reaches the Task Scheduler through the interpreter: afterwards
 // the task is there (deleting it works once), also when it was registered twice (replaced).
 TEST_F(Registro, ElProgramadorDeTareasRecibeLaTarea) {
-    const QString destino = carpeta.archivo(QStringLiteral("dest con blanco"));
+    // A folder with accents: the command file reaches SCHTASKS in the interpreter's code page.
+    const QString destino = carpeta.archivo(QStringLiteral("Exportación con blanco"));
     const QString nombre = QStringLiteral("kv_prueba_%1").arg(QCoreApplication::applicationPid());
-    const auto ejecuta = [](const QString& archivo, QString& error) {
-        const qintptr r = EjecutaArchivoComandos(archivo, {});
-        if (r > 32) return true;
-        error = TextoErrorShell(r);
-        return false;
-    };
+    const auto ejecuta = [](const QString& archivo, QString& error) { return CorreArchivoComandos(archivo, error); };
     const auto aviso = [](const QString&, const QString&, int) {};
     for (int vez = 0; vez < 2; ++vez)
         ASSERT_TRUE(RegistroTarea({destino, nombre, QStringLiteral("8:30"), QStringLiteral("5"), QStringLiteral("@x")},
@@ -163,25 +164,46 @@ TEST_F(Registro, ElProgramadorDeTareasRecibeLaTarea) {
 }
 #endif
 
-// What cannot be written into the files is refused before anything is written.
+// What cannot be written into the files is refused before anything is written, naming the
+// field, which the window then gets the cursor into.
 TEST_F(Registro, LoQueNoSePuedeEscribirSeRechazaSinEscribirNada) {
     const QString destino = carpeta.archivo(QStringLiteral("dest"));
+    const QString dc = destino + QDir::separator();
     const struct {
         QString destino, nombre, hora, mensaje;
+        CampoTarea campo;
     } casos[] = {
-        {destino, QStringLiteral("ZavoCont"), QStringLiteral("01/03/2024"), QStringLiteral("Corrija o ingrese una hora valida")},
-        {destino, QStringLiteral("ZavoCont"), QStringLiteral("01/03/2024 08:30"), QStringLiteral("Corrija o ingrese una hora valida")},
+        {destino, QStringLiteral("ZavoCont"), QStringLiteral("01/03/2024"), QStringLiteral("Corrija o ingrese una hora valida"), CampoTarea::Hora},
+        {destino, QStringLiteral("ZavoCont"), QStringLiteral("01/03/2024 08:30"), QStringLiteral("Corrija o ingrese una hora valida"), CampoTarea::Hora},
         {carpeta.archivo(QStringLiteral("Łódź")), QStringLiteral("ZavoCont"), QStringLiteral("8:30"),
          QStringLiteral("La carpeta ") + carpeta.archivo(QStringLiteral("Łódź")) + QDir::separator() +
-             QStringLiteral(" tiene caracteres que no se pueden escribir en los archivos de la tarea.")},
-        {destino, QStringLiteral("Tarea€Ω"), QStringLiteral("8:30"),
-         QStringLiteral("El nombre de la tarea Tarea€Ω tiene caracteres que no se pueden escribir en los archivos de la tarea.")},
+             QStringLiteral(" no se puede usar en la tarea: lleva caracteres que el intérprete de comandos no puede leer en la página de "
+                            "códigos del sistema."),
+         CampoTarea::Carpeta},
+        {carpeta.archivo(QStringLiteral("100%")), QStringLiteral("ZavoCont"), QStringLiteral("8:30"),
+         QStringLiteral("La carpeta ") + carpeta.archivo(QStringLiteral("100%")) + QDir::separator() +
+             QStringLiteral(" no se puede usar en la tarea: lleva el signo %, que el intérprete de comandos toma por una variable."),
+         CampoTarea::Carpeta},
+        {destino, QStringLiteral("Tarea日本"), QStringLiteral("8:30"),
+         QStringLiteral("El nombre de la tarea Tarea日本 no se puede usar: lleva caracteres que el intérprete de comandos no puede leer "
+                        "en la página de códigos del sistema."),
+         CampoTarea::Nombre},
+        {destino, QStringLiteral("Tarea \"X\""), QStringLiteral("8:30"),
+         QStringLiteral("El nombre de la tarea Tarea \"X\" no se puede usar: lleva comillas dobles."), CampoTarea::Nombre},
+        {destino, QStringLiteral("%PATH%"), QStringLiteral("8:30"),
+         QStringLiteral("El nombre de la tarea %PATH% no se puede usar: lleva el signo %, que el intérprete de comandos toma por una "
+                        "variable."),
+         CampoTarea::Nombre},
+        {destino, QStringLiteral("   "), QStringLiteral("8:30"), QStringLiteral("Debe informar el nombre de la tarea"), CampoTarea::Nombre},
         // A box holding a blank alone is no folder (it would be one named " " where the program runs).
-        {QStringLiteral(" "), QStringLiteral("ZavoCont"), QStringLiteral("8:30"), QStringLiteral("Debe informar la carpeta destino")},
+        {QStringLiteral(" "), QStringLiteral("ZavoCont"), QStringLiteral("8:30"), QStringLiteral("Debe informar la carpeta destino"),
+         CampoTarea::Carpeta},
     };
     for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensaje.toStdString());
         guion->Olvida();
-        EXPECT_FALSE(Registra({c.destino, c.nombre, c.hora, QStringLiteral("5"), {}})) << c.hora.toStdString();
+        EXPECT_FALSE(Registra({c.destino, c.nombre, c.hora, QStringLiteral("5"), {}}));
+        EXPECT_EQ(rechazado, c.campo);
         ASSERT_EQ(guion->preguntas().size(), 1u);
         EXPECT_EQ(guion->preguntas()[0].texto, c.mensaje);
         EXPECT_EQ(guion->preguntas()[0].titulo, QStringLiteral("Atencion"));
@@ -191,14 +213,60 @@ TEST_F(Registro, LoQueNoSePuedeEscribirSeRechazaSinEscribirNada) {
     EXPECT_TRUE(avisos.isEmpty());
 }
 
-// A folder that cannot be made: the error reaches the window, and no notice says otherwise.
-TEST_F(Registro, UnaCarpetaQueNoSePuedeEscribirNoAvisaExito) {
-    QFile archivo(carpeta.archivo(QStringLiteral("archivo")));
-    ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
-    archivo.close();
-    EXPECT_THROW(Registra({carpeta.archivo(QStringLiteral("archivo/dest")), QStringLiteral("ZavoCont"), QStringLiteral("8:30"),
-                           {}, {}}),
-                 ErrorVB);
+// A folder that cannot be made is said as the export says it, and nothing else follows.
+TEST_F(Registro, UnaCarpetaQueNoSePuedeCrearSeDiceComoEnLaExportacion) {
+    carpeta.Escribe(QStringLiteral("archivo"), "x");
+    const QString destino = carpeta.archivo(QStringLiteral("archivo/dest"));
+    EXPECT_FALSE(Registra({destino, QStringLiteral("ZavoCont"), QStringLiteral("8:30"), {}, {}}));
+    EXPECT_EQ(rechazado, CampoTarea::Carpeta);
+    ASSERT_EQ(guion->preguntas().size(), 1u);
+    EXPECT_EQ(guion->preguntas()[0].texto, CreaCarpeta(destino));
+    EXPECT_TRUE(guion->preguntas()[0].texto.startsWith(QStringLiteral("No se pudo crear la carpeta ") + destino + QStringLiteral(": ")));
+    EXPECT_TRUE(corridos.isEmpty());
+    EXPECT_TRUE(avisos.isEmpty());
+}
+
+// SCHTASKS refusing the task (or its file not starting) is told with its reason; no notice
+// says the process was run, and the console is not opened.
+TEST_F(Registro, UnaTareaQueSchtasksRechazaSeDiceConSuMotivo) {
+    for (const QString& fallo : {QStringLiteral("ERROR: Acceso denegado."), QStringLiteral("Error desconocido")}) {
+        guion->Olvida();
+        EXPECT_FALSE(Registra({carpeta.archivo(QStringLiteral("dest")), QStringLiteral(" Otra "), QStringLiteral("9:00"), {}, {}}, fallo));
+        ASSERT_EQ(guion->preguntas().size(), 1u);
+        EXPECT_EQ(guion->preguntas()[0].texto, QStringLiteral("No se registró la tarea Otra: ") + fallo);
+        EXPECT_EQ(rechazado, CampoTarea::Ninguno);
+    }
+    EXPECT_TRUE(avisos.isEmpty());
+    EXPECT_TRUE(abiertos.isEmpty());
+}
+
+// A folder typed relative to where the program runs is written out whole: the scheduler,
+// started elsewhere, finds it.
+TEST_F(Registro, UnaCarpetaRelativaSeEscribeEntera) {
+    const QString previo = QDir::currentPath();
+    QDir::setCurrent(carpeta.ruta());
+    const bool hecho = Registra({QStringLiteral("dest"), QStringLiteral("ZavoCont"), QStringLiteral("8:30"), {}, {}});
+    QDir::setCurrent(previo);
+    ASSERT_TRUE(hecho);
+    const QString d = QDir::toNativeSeparators(QFileInfo(carpeta.archivo(QStringLiteral("dest"))).absoluteFilePath()) + QDir::separator();
+    EXPECT_EQ(corridos, QStringList{d + QStringLiteral("TAREA.CMD")});
+    EXPECT_TRUE(TextoUtf16(carpeta.Lee(QStringLiteral("dest/tarea.xml")))
+                    .contains(QStringLiteral("<Command>") + d + QStringLiteral("CerrarExe.CMD</Command>")));
+}
+
+// On a full disk the old registration's files stay whole: no cut definition beside an old
+// TAREA.CMD, and nothing is run.
+TEST_F(Registro, EnUnDiscoLlenoQuedanLosArchivosViejos) {
+    DiscoLleno lleno(carpeta.archivo(QStringLiteral("dest")), [](const QString& ruta) {
+        for (const char* nombre : {"TAREA.CMD", "tarea.xml", "CerrarExe.CMD"}) {
+            QFile f(ruta + QLatin1Char('/') + QLatin1String(nombre));
+            if (f.open(QIODevice::WriteOnly)) f.write(QByteArray("viejo ") + nombre);
+        }
+    });
+    if (!lleno.Hecho()) GTEST_SKIP() << lleno.Motivo().toStdString();
+    EXPECT_THROW(Registra({carpeta.archivo(QStringLiteral("dest")), QStringLiteral("Nueva"), QStringLiteral("8:30"), {}, {}}), ErrorVB);
+    for (const char* nombre : {"TAREA.CMD", "tarea.xml", "CerrarExe.CMD"})
+        EXPECT_EQ(carpeta.Lee(QStringLiteral("dest/") + QLatin1String(nombre)), QByteArray("viejo ") + nombre);
     EXPECT_TRUE(corridos.isEmpty());
     EXPECT_TRUE(avisos.isEmpty());
 }
@@ -222,14 +290,6 @@ TEST_F(Registro, HoraVaciaNoEscribeNada) {
     EXPECT_EQ(guion->preguntas()[0].titulo, QStringLiteral("Atencion"));
     EXPECT_FALSE(QDir(destino).exists());
     EXPECT_TRUE(corridos.isEmpty());
-}
-
-TEST_F(Registro, UnComandoQueNoSeAbreSeAvisaYSigue) {
-    ASSERT_TRUE(Registra({carpeta.archivo(QStringLiteral("dest")), QStringLiteral(" Otra "), QStringLiteral("9:00"), {}, {}}, 0));
-    ASSERT_EQ(guion->preguntas().size(), 1u);
-    EXPECT_EQ(guion->preguntas()[0].texto, QStringLiteral("Error desconocido"));
-    EXPECT_EQ(avisos.size(), 1);
-    EXPECT_TRUE(avisos[0].contains(QStringLiteral(" Otra "))) << avisos[0].toStdString();  // the name as typed
 }
 
 }  // namespace

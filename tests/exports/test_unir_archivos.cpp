@@ -27,6 +27,13 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
+    // The merge of A and B into D, as the user starts it.
+    void UneEnD(frmUnirArchivos& v) {
+        v.txtArchivo1->setText(carpeta.archivo(QStringLiteral("A")));
+        v.txtArchivo2->setText(carpeta.archivo(QStringLiteral("B")));
+        v.txtDestino->setText(carpeta.archivo(QStringLiteral("D")));
+        v.cmdUnir_Click();
+    }
     QStringList Cajas() const {
         QStringList r;
         for (const auto& p : guion->preguntas()) r << p.texto;
@@ -89,7 +96,7 @@ TEST_F(Unir, FaltaElSegundoArchivo) {
         // The box names the file and the one missing.
         EXPECT_EQ(Cajas(), (QStringList{QStringLiteral("No se pudo unir solo.txt: falta ") + otra.archivo(QStringLiteral("B")) +
                                             QDir::separator() + QStringLiteral("solo.txt. Comuniquese con el encargado de sistemas"),
-                                        QStringLiteral("Finalizado")}));
+                                        QStringLiteral("Finalizado con errores: se unieron 0 de 1 archivos.")}));
         EXPECT_EQ(guion->preguntas()[0].titulo, QStringLiteral("Aviso"));
         if (c.enElOrigen) EXPECT_EQ(otra.Lee(QStringLiteral("A/solo.txt")), QByteArray("1"));  // the source is kept
         else EXPECT_FALSE(QFile::exists(otra.archivo(QStringLiteral("D/solo.txt"))));
@@ -102,10 +109,7 @@ TEST_F(Unir, UnaUnionRepetidaReemplazaLaAnterior) {
     Escribe(QStringLiteral("B/a.txt"), "2\r\n");
     Escribe(QStringLiteral("D/a.txt"), "union de ayer");
     frmUnirArchivos v;
-    v.txtArchivo1->setText(carpeta.archivo(QStringLiteral("A")));
-    v.txtArchivo2->setText(carpeta.archivo(QStringLiteral("B")));
-    v.txtDestino->setText(carpeta.archivo(QStringLiteral("D")));
-    v.cmdUnir_Click();
+    UneEnD(v);
     EXPECT_EQ(carpeta.Lee(QStringLiteral("D/a.txt")), QByteArray("1\r\n2\r\n\x1a"));
     v.txtDestino->setText(carpeta.archivo(QStringLiteral("A")));
     v.cmdUnir_Click();
@@ -118,49 +122,63 @@ TEST_F(Unir, UnaMarcaDeFinEnElPrimeroCortaSuTexto) {
     Escribe(QStringLiteral("A/a.txt"), QByteArray("linea 1\r\n\x1a" "resto viejo\r\n"));
     Escribe(QStringLiteral("B/a.txt"), "linea 2\r\n");
     frmUnirArchivos v;
-    v.txtArchivo1->setText(carpeta.archivo(QStringLiteral("A")));
-    v.txtArchivo2->setText(carpeta.archivo(QStringLiteral("B")));
-    v.txtDestino->setText(carpeta.archivo(QStringLiteral("D")));
-    v.cmdUnir_Click();
+    UneEnD(v);
     EXPECT_EQ(carpeta.Lee(QStringLiteral("D/a.txt")), QByteArray("linea 1\r\nlinea 2\r\n\x1a"));
 }
 
-// A name the command file cannot carry is refused with its reason; the other files are joined,
-// a name Windows-1252 holds among them.
+// A name the command file cannot carry is refused with its reason and nothing is written for
+// it (a line break would have ended the copy's command and started another, over an unrelated
+// file of the destination); the other files are joined, accented names and folders among them.
 TEST_F(Unir, NombresQueLaLineaDeComandosNoLleva) {
-    std::vector<const char*> nombres{"r\u00e9sum\u00e9 \u65e5\u672c.txt", "a\u00f1o.txt"};
+    std::vector<const char*> nombres{"r\u00e9sum\u00e9 \u65e5\u672c.txt", "a\u00f1o.txt", "100%.txt"};
 #ifndef _WIN32
-    nombres.push_back("com\"illas.txt");  // Windows allows no double quote in a file name
+    // Windows allows neither in a file name.
+    nombres.push_back("com\"illas.txt");
+    nombres.push_back("nl\nname.txt");
 #endif
     for (const char* nombre : nombres) {
         Escribe(QStringLiteral("A/") + QString::fromUtf8(nombre), "1\r\n");
-        Escribe(QStringLiteral("B/") + QString::fromUtf8(nombre), "2\r\n");
+        Escribe(QStringLiteral("B/A\u00f1o uno/") + QString::fromUtf8(nombre), "2\r\n");
     }
+    Escribe(QStringLiteral("A/nl"), "no es de la union");
+    Escribe(QStringLiteral("D/Mes 1/nl"), "del usuario");
     frmUnirArchivos v;
     v.txtArchivo1->setText(carpeta.archivo(QStringLiteral("A")));
-    v.txtArchivo2->setText(carpeta.archivo(QStringLiteral("B")));
-    v.txtDestino->setText(carpeta.archivo(QStringLiteral("D")));
+    v.txtArchivo2->setText(carpeta.archivo(QStringLiteral("B/A\u00f1o uno")));
+    v.txtDestino->setText(carpeta.archivo(QStringLiteral("D/Mes 1")));
     v.cmdUnir_Click();
-    QStringList cajas = Cajas();
-#ifdef _WIN32
-    // Windows' interpreter reads the command file in the console's code page, not in the one
-    // it is written in: a name outside ASCII does not reach copy, and the merge says it failed.
-    EXPECT_FALSE(QFile::exists(carpeta.archivo(QStringLiteral("D/a\u00f1o.txt"))));
-    EXPECT_EQ(cajas.removeIf([](const QString& c) { return c.startsWith(QStringLiteral("No se pudo unir a\u00f1o.txt: ")); }), 1);
-#else
-    EXPECT_EQ(carpeta.Lee(QStringLiteral("D/a\u00f1o.txt")), QByteArray("1\r\n2\r\n\x1a"));
-#endif
-    EXPECT_FALSE(QFile::exists(carpeta.archivo(QString::fromUtf8("D/r\u00e9sum\u00e9 \u65e5\u672c.txt"))));
+    const QStringList cajas = Cajas();
+    EXPECT_EQ(carpeta.Lee(QStringLiteral("D/Mes 1/a\u00f1o.txt")), QByteArray("1\r\n2\r\n\x1a"));
+    EXPECT_EQ(carpeta.Lee(QStringLiteral("D/Mes 1/nl")), QByteArray("del usuario"));
+    EXPECT_EQ(QDir(carpeta.archivo(QStringLiteral("D/Mes 1"))).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("UNIR.CMD"), QStringLiteral("a\u00f1o.txt"), QStringLiteral("nl")}));
     ASSERT_EQ(cajas.size(), static_cast<qsizetype>(nombres.size()));
-    EXPECT_EQ(cajas.last(), QStringLiteral("Finalizado"));
+    EXPECT_EQ(cajas.last(), QStringLiteral("Finalizado con errores: se unieron 1 de %1 archivos.").arg(nombres.size()));
+    const auto motivo = [&](const QString& parte) {
+        const QString caja = cajas.filter(parte).value(0);
+        EXPECT_TRUE(caja.startsWith(QStringLiteral("No se puede unir \""))) << caja.toStdString();
+        return caja.mid(caja.indexOf(QStringLiteral("su nombre ")));
+    };
+    EXPECT_EQ(motivo(QString::fromUtf8("\u65e5\u672c")),
+              QStringLiteral("su nombre lleva caracteres que el intérprete de comandos no puede leer en la página de códigos del sistema."));
+    EXPECT_EQ(motivo(QStringLiteral("100%")), QStringLiteral("su nombre lleva el signo %, que el intérprete de comandos toma por una variable."));
 #ifndef _WIN32
-    EXPECT_FALSE(QFile::exists(carpeta.archivo(QStringLiteral("D/com\"illas.txt"))));
-    const QString comillas = cajas.filter(QStringLiteral("com\"illas")).value(0);
-    EXPECT_TRUE(comillas.startsWith(QStringLiteral("No se puede unir \""))) << comillas.toStdString();
-    EXPECT_TRUE(comillas.endsWith(QStringLiteral("su nombre lleva comillas dobles."))) << comillas.toStdString();
+    EXPECT_EQ(motivo(QStringLiteral("com\"illas")), QStringLiteral("su nombre lleva comillas dobles."));
+    EXPECT_EQ(motivo(QStringLiteral("nl\nname")), QStringLiteral("su nombre lleva un salto de línea u otro carácter de control."));
 #endif
-    EXPECT_TRUE(cajas.filter(QString::fromUtf8("\u65e5\u672c")).value(0).endsWith(
-        QStringLiteral("su nombre lleva caracteres que el intérprete de comandos no puede escribir.")));
+}
+
+// A destination that cannot be made (a file of that name) merges nothing and says so with its
+// reason, the sentence every folder that cannot be made gets; no "Finalizado" follows.
+TEST_F(Unir, UnDestinoQueNoEsCarpetaNoUneNadaYLoDice) {
+    Escribe(QStringLiteral("A/a.txt"), "1");
+    Escribe(QStringLiteral("B/a.txt"), "2");
+    Escribe(QStringLiteral("D"), "un archivo");
+    frmUnirArchivos v;
+    UneEnD(v);
+    EXPECT_EQ(Cajas(), QStringList{QStringLiteral("No se pudo crear la carpeta ") + carpeta.archivo(QStringLiteral("D")) + QStringLiteral(": ") +
+                                   carpeta.archivo(QStringLiteral("D")) + QStringLiteral(" es un archivo, no una carpeta.")});
+    EXPECT_EQ(carpeta.Lee(QStringLiteral("D")), QByteArray("un archivo"));
 }
 
 // A field never saved starts with one blank; a path typed after it is still that path. A source
@@ -193,28 +211,27 @@ TEST_F(Unir, SinDestino) {
 TEST_F(Unir, UnRunnerQueNoAbreElProcesoMuestraSuTexto) {
     Escribe(QStringLiteral("A/a.txt"), "1");
     Escribe(QStringLiteral("B/a.txt"), "2");
-    const auto previo = EstableceEjecutorComandos([](const QString&, const std::function<void()>&) -> qintptr { return 0; });
+    const auto previo = EstableceEjecutorComandos([](const QString&, const std::function<void()>&) { return CorridaComandos{}; });
     frmUnirArchivos v;
-    v.txtArchivo1->setText(carpeta.archivo(QStringLiteral("A")));
-    v.txtArchivo2->setText(carpeta.archivo(QStringLiteral("B")));
-    v.txtDestino->setText(carpeta.archivo(QStringLiteral("D")));
-    v.cmdUnir_Click();
+    UneEnD(v);
     EstableceEjecutorComandos(previo);
-    EXPECT_EQ(Cajas(), (QStringList{QStringLiteral("Error desconocido"), QStringLiteral("Finalizado")}));
+    EXPECT_EQ(Cajas(), (QStringList{QStringLiteral("No se pudo unir a.txt: Error desconocido. Comuniquese con el encargado de sistemas"),
+                                    QStringLiteral("Finalizado con errores: se unieron 0 de 1 archivos.")}));
 }
 
-TEST(CreaCarpetas, UnaUnidadSolaNoSeCrea) {
-    CarpetaPrueba c;
-    const QString previo = QDir::currentPath();
-    QDir::setCurrent(c.ruta());
-    frmUnirArchivos::CreaCarpetas(QStringLiteral("C:\\"));
-    frmUnirArchivos::CreaCarpetas(QStringLiteral("Dest\\Mes 1\\"));
-    QDir::setCurrent(previo);
-#ifndef _WIN32
-    // Only here is "C:" a name a folder could take.
-    EXPECT_FALSE(QDir(c.archivo(QStringLiteral("C:"))).exists());
-#endif
-    EXPECT_TRUE(QDir(c.archivo(QStringLiteral("Dest/Mes 1"))).exists());
+// A copy the interpreter refuses is told with the interpreter's own answer, the file named.
+TEST_F(Unir, UnaCopiaQueFallaDiceElMotivoDelInterprete) {
+    Escribe(QStringLiteral("A/a.txt"), "1");
+    Escribe(QStringLiteral("B/a.txt"), "2");
+    const auto previo = EstableceEjecutorComandos([](const QString&, const std::function<void()>&) {
+        return CorridaComandos{40, 1, QStringLiteral("El proceso no tiene acceso al archivo porque está siendo utilizado por otro proceso.\r\n")};
+    });
+    frmUnirArchivos v;
+    UneEnD(v);
+    EstableceEjecutorComandos(previo);
+    EXPECT_EQ(Cajas(), (QStringList{QStringLiteral("No se pudo unir a.txt: El proceso no tiene acceso al archivo porque está siendo utilizado "
+                                                   "por otro proceso. Comuniquese con el encargado de sistemas"),
+                                    QStringLiteral("Finalizado con errores: se unieron 0 de 1 archivos.")}));
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 # installed kv_demo.exe makes the demo company in the program folder (the data folder of a
 # program folder that can be written), kv_sql.exe reads it, and the installed program reaches
 # its main window on it, on a virtual screen through Wine's own windows; last, the silent
-# uninstaller removes the program and leaves the company.
+# uninstaller removes the program and leaves the company. The program is a GUI program (no
+# console window beside it) and its two tools console programs; an upgrade with the program
+# open changes nothing and fails (silently: a non-zero exit), and goes through once it is closed.
 set -euo pipefail
 
 TITULO_PRINCIPAL="Control de Asientos"
@@ -93,6 +95,39 @@ timeout 60 wineserver -k || true
 xvfb-run -a -s "-ac -screen 0 1280x1024x24" "$0" ventana "$CARPETA" "$REGISTRO/programa.log"
 [ -f "$CARPETA/consultas.vqx" ] || falla "consultas.vqx no quedó en la carpeta del programa"
 [ ! -e "$CARPETA/VQERR.LOG" ] || falla "el programa anotó errores: $(cat "$CARPETA/VQERR.LOG")"
+
+# How each program is linked: 2 is a Windows GUI program, 3 a console one.
+subsistema() { x86_64-w64-mingw32-objdump -p "$CARPETA/$1" | awk '$1 == "Subsystem" {print $2 + 0}'; }
+[ "$(subsistema kv_Tervaloquindrex.exe)" = 2 ] || falla "kv_Tervaloquindrex.exe no es un programa de ventanas (subsistema $(subsistema kv_Tervaloquindrex.exe))"
+for herramienta in kv_demo.exe kv_sql.exe; do
+  [ "$(subsistema $herramienta)" = 3 ] || falla "$herramienta no es un programa de consola (subsistema $(subsistema $herramienta))"
+done
+
+# An upgrade while the program is open: no installed file is replaced (each is dated back
+# first, so a replaced one shows) and the silent installer fails.
+reemplazados() { (cd "$CARPETA" && find $ESPERADOS -newermt '2002-01-01' | tr '\n' ' '); }
+(cd "$CARPETA" && touch -d '2001-01-01' $ESPERADOS)
+rm -f "$CARPETA/consultas.vqx"
+(cd /tmp && WINEQT_QPA_PLATFORM=offscreen exec wine "$CARPETA/kv_Tervaloquindrex.exe" "@Server=SQLITE;" "@DbName=DEMO;" \
+  "@Usuario=DEMO;" "@Password=DEMO;") >"$REGISTRO/abierto.log" 2>&1 &
+ABIERTO=$!
+# The program is up once it has written its queries file.
+espera 240 test -f "$CARPETA/consultas.vqx" ||
+  { cat "$REGISTRO/abierto.log" >&2; falla "el programa no arrancó para la prueba de actualización"; }
+set +e
+timeout 300 wine "$INSTALADOR" /S >"$REGISTRO/actualizacion.log" 2>&1
+rc=$?
+set -e
+kill "$ABIERTO" 2>/dev/null || true
+timeout 60 wineserver -k || true
+wait "$ABIERTO" 2>/dev/null || true
+[ "$rc" -ne 0 ] || falla "la actualización con el programa abierto terminó con 0"
+[ -z "$(reemplazados)" ] || falla "la actualización con el programa abierto reemplazó $(reemplazados)"
+# Closed, the same upgrade goes through and replaces them all.
+timeout 300 wine "$INSTALADOR" /S >"$REGISTRO/actualizacion.log" 2>&1 ||
+  { cat "$REGISTRO/actualizacion.log" >&2; falla "la actualización con el programa cerrado falló"; }
+[ "$(reemplazados | wc -w)" -eq "$(echo $ESPERADOS | wc -w)" ] ||
+  falla "la actualización con el programa cerrado reemplazó sólo $(reemplazados)"
 
 # The uninstaller runs a copy of itself and returns at once: its work is waited for.
 timeout 120 wine "$CARPETA/uninstall.exe" /S >"$REGISTRO/desinstalador.log" 2>&1 ||

@@ -4,7 +4,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
+
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace kv {
 
@@ -200,17 +204,30 @@ bool ArchivoTexto::TerminaConLinea(const QString& linea) noexcept {
     return hecho;
 }
 
-void EscribeArchivoUtf16(const QString& ruta, const QStringList& lineas) {
+QByteArray BytesUtf16(const QStringList& lineas) {
     QByteArray bytes("\xFF\xFE", 2);
     for (const QString& l : lineas) {
         const QString linea = l + QStringLiteral("\r\n");
         for (const QChar c : linea) bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
     }
-    QFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw ErrorApertura(ruta, f.errorString());
-    const bool escrito = f.write(bytes) == bytes.size() && f.flush();
-    f.close();
-    if (!escrito) throw ErrorEscritura(ruta);
+    return bytes;
+}
+
+void EscribeArchivoUtf16(const QString& ruta, const QStringList& lineas) { EscribeArchivosEnteros({{ruta, BytesUtf16(lineas)}}); }
+
+void EscribeArchivosEnteros(const QList<QPair<QString, QByteArray>>& archivos) {
+    std::vector<std::unique_ptr<QSaveFile>> aparte;
+    for (const auto& [ruta, bytes] : archivos) {
+        auto f = std::make_unique<QSaveFile>(ruta);
+        if (!f->open(QIODevice::WriteOnly)) throw ErrorApertura(ruta, f->errorString());
+        // Written through to the system here, so that a full disk shows before any file is put
+        // in place; what is left to the commit is the rename.
+        if (f->write(bytes) != bytes.size() || !f->flush())
+            throw ErrorVB(errores::ErrorES, QStringLiteral("Error de E/S en el dispositivo"), ruta);
+        aparte.push_back(std::move(f));
+    }
+    for (auto& f : aparte)
+        if (!f->commit()) throw ErrorVB(errores::ErrorES, QStringLiteral("Error de E/S en el dispositivo"), f->fileName());
 }
 
 }  // namespace kv

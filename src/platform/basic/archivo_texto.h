@@ -4,6 +4,8 @@
 // Opening failures raise ErrorVB so that the caller's error dialog can show them.
 #include <QByteArray>
 #include <QFile>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -21,10 +23,18 @@ QString DeWindows1252(const QByteArray& bytes);
 // without its end is kept. Error 53 when the file does not exist, 75 when it cannot be read.
 QStringList LeeLineasAnsi(const QString& ruta);
 
-// A text file in UTF-16 (little-endian, with its byte-order mark), CR LF after every line,
-// replacing the file: the form in which Windows' own tools read an XML file that declares
-// "UTF-16". Errors as ArchivoTexto's (76, 75, 57).
+// The lines in UTF-16 (little-endian, with its byte-order mark), CR LF after every line: the
+// form in which Windows' own tools read an XML file that declares "UTF-16".
+QByteArray BytesUtf16(const QStringList& lineas);
+// A text file in UTF-16 (BytesUtf16), replacing the file whole (EscribeArchivosEnteros).
 void EscribeArchivoUtf16(const QString& ruta, const QStringList& lineas);
+
+// Files that belong together (a command file and the definition it names), each replacing its
+// old copy: every one is written aside first and only when all are written are they put in
+// place, so a failure (a full disk) leaves the old files as they were, never a cut one.
+// Errors as ArchivoTexto's: 76 when a folder does not exist, 75 when a file cannot be
+// written there, 57 when the data could not be written.
+void EscribeArchivosEnteros(const QList<QPair<QString, QByteArray>>& archivos);
 
 enum class ModoArchivo { Reemplaza, Agrega };
 

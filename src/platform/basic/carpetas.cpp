@@ -2,9 +2,17 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
+#include <sys/stat.h>
+#endif
 
 namespace kv {
 
@@ -74,6 +82,66 @@ QString CarpetaTemporal() {
         if (!c.isEmpty()) return SinBarraFinal(c);
     }
     return SinBarraFinal(QDir::tempPath());
+}
+
+namespace {
+
+// Makes one folder whose parent is there; empty when done, else why not, in the user's words.
+QString CreaUnaCarpeta(const QString& carpeta, const QString& padre) {
+    const QString nativa = QDir::toNativeSeparators(carpeta), padreNativo = QDir::toNativeSeparators(padre);
+#ifdef _WIN32
+    if (CreateDirectoryW(reinterpret_cast<const wchar_t*>(nativa.utf16()), nullptr)) return {};
+    const DWORD e = GetLastError();
+    switch (e) {
+    case ERROR_ALREADY_EXISTS:
+    case ERROR_FILE_EXISTS: return {};
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT: return QStringLiteral("no hay permiso para crear carpetas en ") + padreNativo;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return QStringLiteral("el disco está lleno");
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME: return QStringLiteral("el nombre no es válido para una carpeta");
+    default: return QStringLiteral("el sistema no permite crear carpetas en %1 (error %2)").arg(padreNativo).arg(e);
+    }
+#else
+    if (::mkdir(QFile::encodeName(carpeta).constData(), 0777) == 0 || errno == EEXIST) return {};
+    switch (errno) {
+    case EACCES:
+    case EPERM:
+    case EROFS: return QStringLiteral("no hay permiso para crear carpetas en ") + padreNativo;
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("el disco está lleno");
+    case ENAMETOOLONG: return QStringLiteral("el nombre es demasiado largo");
+    default: return QStringLiteral("el sistema no permite crear carpetas en ") + padreNativo;
+    }
+#endif
+}
+
+QString MotivoSinCarpeta(const QString& carpeta) {
+    // From the top down: the first level that is not a folder is where the reason lies.
+    const QString absoluta = QDir::cleanPath(QFileInfo(QDir::fromNativeSeparators(carpeta)).absoluteFilePath());
+    QStringList niveles;
+    for (QString c = absoluta;; c = QFileInfo(c).path()) {
+        niveles.prepend(c);
+        if (QFileInfo(c).path() == c) break;
+    }
+    for (qsizetype i = 0; i < niveles.size(); ++i) {
+        const QFileInfo nivel(niveles[i]);
+        if (nivel.isDir()) continue;
+        if (nivel.exists()) return QDir::toNativeSeparators(niveles[i]) + QStringLiteral(" es un archivo, no una carpeta");
+        if (i == 0) return QStringLiteral("no existe ") + QDir::toNativeSeparators(niveles[i]);
+        if (QString motivo = CreaUnaCarpeta(niveles[i], niveles[i - 1]); !motivo.isEmpty()) return motivo;
+    }
+    return {};
+}
+
+}  // namespace
+
+QString CreaCarpeta(const QString& carpeta) {
+    if (QFileInfo(carpeta).isDir()) return {};
+    const QString motivo = MotivoSinCarpeta(carpeta);
+    if (motivo.isEmpty()) return {};
+    return QStringLiteral("No se pudo crear la carpeta ") + QDir::toNativeSeparators(carpeta) + QStringLiteral(": ") + motivo + QLatin1Char('.');
 }
 
 QString Ruta(const QString& carpeta, const QString& nombre) {

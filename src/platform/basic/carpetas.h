@@ -17,6 +17,11 @@ QString CarpetaPrograma();
 void EstableceCarpetaPrograma(const QString& carpeta);
 // The temporary folder: TEMP, then TMP, then the system's; without a trailing separator.
 QString CarpetaTemporal();
+// Makes a folder and the folders above it that are missing. Empty when the folder is there
+// afterwards; else the sentence that tells the user, the same wherever a folder is made:
+// "No se pudo crear la carpeta X: " and the reason (a file of that name, no permission, a full
+// disk, a place where the system makes no folders...).
+QString CreaCarpeta(const QString& carpeta);
 // Joins a folder and a file name with one separator (the native one).
 QString Ruta(const QString& carpeta, const QString& nombre);
 

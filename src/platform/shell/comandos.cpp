@@ -26,6 +26,36 @@ QString CitaSh(const QString& texto) {
     return QLatin1Char('\'') + QString(texto).replace(QLatin1Char('\''), QLatin1String("'\\''")) + QLatin1Char('\'');
 }
 
+#ifdef Q_OS_WIN
+// The interpreter reads a command file, and its commands write their answers, in the
+// console's code page: the system's OEM one (850 on a Spanish system, 437 on an English one).
+QByteArray ACodigoComandos(const QString& texto) {
+    if (texto.isEmpty()) return {};
+    const UINT pagina = GetOEMCP();
+    const auto* w = reinterpret_cast<const wchar_t*>(texto.utf16());
+    const int n = WideCharToMultiByte(pagina, 0, w, static_cast<int>(texto.size()), nullptr, 0, nullptr, nullptr);
+    QByteArray bytes(n, Qt::Uninitialized);
+    WideCharToMultiByte(pagina, 0, w, static_cast<int>(texto.size()), bytes.data(), n, nullptr, nullptr);
+    return bytes;
+}
+
+QString DeCodigoComandos(const QByteArray& bytes) {
+    if (bytes.isEmpty()) return {};
+    const UINT pagina = GetOEMCP();
+    const int n = MultiByteToWideChar(pagina, 0, bytes.constData(), static_cast<int>(bytes.size()), nullptr, 0);
+    QString texto(n, Qt::Uninitialized);
+    MultiByteToWideChar(pagina, 0, bytes.constData(), static_cast<int>(bytes.size()), reinterpret_cast<wchar_t*>(texto.data()), n);
+    return texto;
+}
+
+QString TextoSalida(const QByteArray& bytes) { return DeCodigoComandos(bytes); }
+#else
+QByteArray ACodigoComandos(const QString& texto) { return AWindows1252(texto); }
+QString DeCodigoComandos(const QByteArray& bytes) { return DeWindows1252(bytes); }
+// The stand-in's commands answer in the system's own encoding.
+QString TextoSalida(const QByteArray& bytes) { return QString::fromLocal8Bit(bytes); }
+#endif
+
 // The interpreter's copy joining files works in text mode: each source counts only up to its
 // first end-of-file mark (Ctrl+Z, 0x1A), and the result gets one such mark at its end. This
 // shell function writes a source up to its mark; it fails when the source cannot be read.
@@ -63,9 +93,10 @@ QString TraduceCopy(const QStringList& palabras, bool& textoUsado) {
         sh += QStringLiteral("printf '\\032'; }");
     }
     // The destination may be one of the sources (copy A + B A): write aside, then move.
+    // A copy that failed ends the script with a failure, as copy sets its exit code.
     return sh + QStringLiteral(" > ") + CitaSh(destino + QStringLiteral(".kvtmp")) + QStringLiteral(" && mv -f -- ") +
-           CitaSh(destino + QStringLiteral(".kvtmp")) + QLatin1Char(' ') + CitaSh(destino) + QStringLiteral(" || rm -f -- ") +
-           CitaSh(destino + QStringLiteral(".kvtmp"));
+           CitaSh(destino + QStringLiteral(".kvtmp")) + QLatin1Char(' ') + CitaSh(destino) + QStringLiteral(" || { rm -f -- ") +
+           CitaSh(destino + QStringLiteral(".kvtmp")) + QStringLiteral("; false; }");
 }
 
 #ifdef Q_OS_WIN
@@ -84,15 +115,13 @@ void IniciaInterpreteMinimizado(QProcess& proceso, const QString& archivo) {
 }
 #endif
 
-qintptr EjecutorPorDefecto(const QString& archivo, const std::function<void()>& cede) {
+CorridaComandos EjecutorPorDefecto(const QString& archivo, const std::function<void()>& cede) {
     const QFileInfo info(archivo);
     if (!info.isFile())
         throw ErrorVB(errores::ArchivoNoEncontrado, QStringLiteral("Archivo no encontrado: ") + archivo,
                       QStringLiteral("EjecutaArchivoComandos"));
     QProcess proceso;
     proceso.setWorkingDirectory(info.absolutePath());
-    proceso.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    proceso.setStandardOutputFile(QProcess::nullDevice());
 #ifdef Q_OS_WIN
     IniciaInterpreteMinimizado(proceso, info.absoluteFilePath());
 #else
@@ -101,8 +130,13 @@ qintptr EjecutorPorDefecto(const QString& archivo, const std::function<void()>& 
     if (!proceso.waitForStarted())
         throw ErrorVB(errores::ErrorAccesoRuta, proceso.errorString(), QStringLiteral("EjecutaArchivoComandos"));
     const qint64 id = proceso.processId();
+    // The commands write a line or two (copy's count, SCHTASKS's answer): kept until the end.
     EsperaFinProceso(proceso, cede);
-    return static_cast<qintptr>(std::max<qint64>(id, 33));
+    CorridaComandos corrida;
+    corrida.manejador = static_cast<qintptr>(std::max<qint64>(id, 33));
+    corrida.codigo = proceso.exitStatus() == QProcess::NormalExit ? proceso.exitCode() : -1;
+    corrida.salida = TextoSalida(proceso.readAllStandardOutput() + proceso.readAllStandardError());
+    return corrida;
 }
 
 }  // namespace
@@ -117,24 +151,42 @@ void EsperaFinProceso(QProcess& proceso, const std::function<void()>& cede) {
     }
 }
 
-void EscribeArchivoComandos(const QString& ruta, const QStringList& lineas) {
-    ArchivoTexto archivo(ruta);
-    for (const QString& l : lineas) archivo.Escribe(l);
-    archivo.Cierra();
+QByteArray BytesComandos(const QStringList& lineas) {
+    QByteArray bytes;
+    for (const QString& l : lineas) bytes += ACodigoComandos(l) + "\r\n";
+    return bytes;
 }
 
-qintptr EjecutaArchivoComandos(const QString& archivo, const std::function<void()>& cede) {
+void EscribeArchivoComandos(const QString& ruta, const QStringList& lineas) {
+    EscribeArchivosEnteros({{ruta, BytesComandos(lineas)}});
+}
+
+QString MotivoNoCabeEnComandos(const QString& texto) {
+    if (texto.contains(QLatin1Char('"'))) return QStringLiteral("lleva comillas dobles");
+    if (texto.contains(QLatin1Char('%'))) return QStringLiteral("lleva el signo %, que el intérprete de comandos toma por una variable");
+    if (std::any_of(texto.begin(), texto.end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return QStringLiteral("lleva un salto de línea u otro carácter de control");
+    if (DeCodigoComandos(ACodigoComandos(texto)) != texto)
+        return QStringLiteral("lleva caracteres que el intérprete de comandos no puede leer en la página de códigos del sistema");
+    return {};
+}
+
+CorridaComandos EjecutaArchivoComandos(const QString& archivo, const std::function<void()>& cede) {
     const EjecutorComandos& e = EjecutorInstalado();
     return e ? e(archivo, cede) : EjecutorPorDefecto(archivo, cede);
 }
 
 bool CorreArchivoComandos(const QString& archivo, QString& error) {
-    const qintptr manejador = EjecutaArchivoComandos(archivo, [] { QCoreApplication::processEvents(); });
-    if (manejador <= 32) {
-        error = TextoErrorShell(manejador);
+    const CorridaComandos corrida = EjecutaArchivoComandos(archivo, [] { QCoreApplication::processEvents(); });
+    if (corrida.manejador <= 32) {
+        error = TextoErrorShell(corrida.manejador);
         return false;
     }
-    return true;
+    if (corrida.codigo == 0) return true;
+    // The commands' own answer, on one line; a command that failed without a word, its code.
+    const QString salida = corrida.salida.simplified();
+    error = salida.isEmpty() ? QStringLiteral("el intérprete de comandos terminó con el código %1").arg(corrida.codigo) : salida;
+    return false;
 }
 
 EjecutorComandos EstableceEjecutorComandos(EjecutorComandos ejecutor) {

@@ -1,8 +1,9 @@
 #pragma once
 // Command files: the small .CMD files the program writes for the platform's command
-// interpreter, run minimised while the caller waits. The files are always written for
-// Windows (Windows-1252, CR LF); on other systems the default runner interprets the few
-// commands the program writes (see TraduceComandos) through /bin/sh.
+// interpreter, run minimised while the caller waits. They are written in the code page the
+// interpreter reads them in, CR LF after every line: on Windows the system's OEM code page
+// (the console's, not the ANSI one); elsewhere Windows-1252, and the default runner interprets
+// the few commands the program writes (see TraduceComandos) through /bin/sh.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -11,21 +12,41 @@ class QProcess;
 
 namespace kv {
 
-// Writes a command file: every line in Windows-1252 followed by CR LF, replacing the file.
-// Raises ErrorVB (76 folder missing, 75 cannot be written) as ArchivoTexto does.
+// The bytes of a command file: every line in the interpreter's code page followed by CR LF.
+QByteArray BytesComandos(const QStringList& lineas);
+// Writes a command file (BytesComandos), replacing the old one whole or leaving it as it was.
+// Raises ErrorVB (76 folder missing, 75 cannot be written, 57 a full disk) as ArchivoTexto does.
 void EscribeArchivoComandos(const QString& ruta, const QStringList& lineas);
 
-// Runs a command file and waits until its process has ended, calling `cede` on every pass
-// of the wait so that the windows stay alive. Gives the value the caller tests: the process
-// handle (above 32) while it ran, or a shell error code of 32 or less when its process could
-// not be opened (0: unknown). A file that cannot be started at all raises ErrorVB.
-using EjecutorComandos = std::function<qintptr(const QString& archivo, const std::function<void()>& cede)>;
+// Why a text (a path, a task name) cannot travel in a command file, in words for the user
+// ("lleva comillas dobles"...); empty when it can. A double quote no quoting can hold; "%" the
+// interpreter takes for a variable; a line break or another control character would end the
+// command or start another; and a character the interpreter's code page has no byte for would
+// reach the command as another one.
+QString MotivoNoCabeEnComandos(const QString& texto);
 
-qintptr EjecutaArchivoComandos(const QString& archivo, const std::function<void()>& cede);
+// What running a command file gave.
+struct CorridaComandos {
+    // The process handle (above 32) while it ran, or a shell error code of 32 or less when its
+    // process could not be opened (0: unknown).
+    qintptr manejador = 0;
+    // The interpreter's exit code: that of the file's last command.
+    int codigo = 0;
+    // What the commands wrote (standard output, then standard error), as text.
+    QString salida;
+};
+
+// Runs a command file and waits until its process has ended, calling `cede` on every pass
+// of the wait so that the windows stay alive. A file that cannot be started at all raises
+// ErrorVB.
+using EjecutorComandos = std::function<CorridaComandos(const QString& archivo, const std::function<void()>& cede)>;
+
+CorridaComandos EjecutaArchivoComandos(const QString& archivo, const std::function<void()>& cede);
 
 // Runs a command file the way the windows do: waits for its end with the event loop turning,
-// so that they stay alive. False, with the shell's error text in `error`, when its process
-// could not be opened; a file that cannot be started at all raises ErrorVB.
+// so that they stay alive. False, with the reason in `error`, when its process could not be
+// opened (the shell's error text) or when its last command failed (what the commands wrote,
+// else the exit code); a file that cannot be started at all raises ErrorVB.
 bool CorreArchivoComandos(const QString& archivo, QString& error);
 // Waits until `proceso` has ended, calling `cede` between short waits.
 void EsperaFinProceso(QProcess& proceso, const std::function<void()>& cede);

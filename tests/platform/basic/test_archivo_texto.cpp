@@ -17,6 +17,16 @@ using prueba::ConCarpeta;
 
 class ArchivoTextoTest : public ConCarpeta {};
 
+#ifndef _WIN32
+// A small file system of this test's own on `carpeta` (made here), in a mount namespace of its
+// own; false where that takes rights the test lacks.
+bool MontaPequeno(const QString& carpeta, const char* opciones) {
+    return QDir().mkpath(carpeta) && unshare(CLONE_NEWNS) == 0 &&
+           mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount("tmpfs", QFile::encodeName(carpeta).constData(), "tmpfs", 0, opciones) == 0;
+}
+#endif
+
 TEST_F(ArchivoTextoTest, EscribeWindows1252ConCRLFByteAByte) {
     const QString ruta = carpeta.archivo("informe.xls");
     ArchivoTexto a(ruta);
@@ -79,10 +89,7 @@ TEST_F(ArchivoTextoTest, UnaLineaEnteraONadaEnUnDiscoLleno) {
     GTEST_SKIP() << "a small file system of its own is a Linux mount";
 #else
     const QString llena = carpeta.archivo("llena");
-    ASSERT_TRUE(QDir().mkpath(llena));
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", QFile::encodeName(llena).constData(), "tmpfs", 0, "size=4k") != 0)
-        GTEST_SKIP() << "sin un sistema de archivos pequeño propio";
+    if (!MontaPequeno(llena, "size=4k")) GTEST_SKIP() << "sin un sistema de archivos pequeño propio";
     const QString ruta = llena + QStringLiteral("/informe.xls");
     const QString linea(99, QLatin1Char('x'));  // 101 bytes with its end: 4096 is no multiple
     int enteras = 0;
@@ -122,6 +129,43 @@ TEST_F(ArchivoTextoTest, Utf16ConMarcaYCRLF) {
         EXPECT_EQ(e.Number, errores::RutaNoEncontrada);
     }
     EXPECT_THROW(EscribeArchivoUtf16(carpeta.ruta(), {QStringLiteral("x")}), ErrorVB);
+}
+
+// Files written together go in place whole and together: on a disk that fills half-way the old
+// ones stay as they were, none cut, no scratch copy left; where there is room all are replaced.
+TEST_F(ArchivoTextoTest, ArchivosEnterosOLosViejos) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a small file system of its own is a Linux mount";
+#else
+    const QString llena = carpeta.archivo("llena");
+    if (!MontaPequeno(llena, "size=32k")) GTEST_SKIP() << "sin un sistema de archivos pequeño propio";
+    const QString cmd = llena + QStringLiteral("/TAREA.CMD"), xml = llena + QStringLiteral("/tarea.xml");
+    EscribeArchivosEnteros({{cmd, "viejo cmd\r\n"}, {xml, "viejo xml"}});
+    // What room is left: the new command file fits, the new definition does not.
+    QFile relleno(llena + QStringLiteral("/relleno"));
+    ASSERT_TRUE(relleno.open(QIODevice::WriteOnly));
+    relleno.write(QByteArray(6 * 1024, 'r'));
+    relleno.close();
+    const QList<QPair<QString, QByteArray>> nuevos{{cmd, "nuevo cmd\r\n"}, {xml, QByteArray(32 * 1024, 'x')}};
+    try {
+        EscribeArchivosEnteros(nuevos);
+        FAIL() << "escribió más de lo que cabe";
+    } catch (const ErrorVB& e) {
+        EXPECT_EQ(e.Number, errores::ErrorES);
+    }
+    const auto lee = [](const QString& ruta) {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no está)");
+    };
+    EXPECT_EQ(lee(cmd), QByteArray("viejo cmd\r\n"));
+    EXPECT_EQ(lee(xml), QByteArray("viejo xml"));
+    EXPECT_EQ(QDir(llena).entryList(QDir::Files, QDir::Name), (QStringList{QStringLiteral("TAREA.CMD"), QStringLiteral("relleno"), QStringLiteral("tarea.xml")}));
+    ASSERT_TRUE(QFile::remove(llena + QStringLiteral("/relleno")));
+    EscribeArchivosEnteros({{cmd, "nuevo cmd\r\n"}, {xml, QByteArray(8 * 1024, 'x')}});
+    EXPECT_EQ(lee(cmd), QByteArray("nuevo cmd\r\n"));
+    EXPECT_EQ(lee(xml).size(), 8 * 1024);
+    umount2(QFile::encodeName(llena).constData(), MNT_DETACH);
+#endif
 }
 
 // One byte for each character the text holds: a pair of surrogates is one character, and what

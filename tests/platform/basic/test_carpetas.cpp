@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace kv {
 
@@ -42,6 +43,26 @@ TEST(Carpetas, SinVariableLaCarpetaDelEjecutable) {
     const QString exe = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
     EXPECT_EQ(CarpetaDatos(), exe);
     EXPECT_EQ(CarpetaPrograma(), exe);
+}
+
+// The folder made with every level above it, or the one sentence that says why not, wherever a
+// folder is made: a file in the way, a place where the system makes none.
+TEST(Carpetas, CreaCarpetaOElMotivo) {
+    prueba::CarpetaPrueba c;
+    const QString nueva = c.archivo(QStringLiteral("Exportación/Año 1"));
+    EXPECT_EQ(CreaCarpeta(nueva), QString());
+    EXPECT_TRUE(QFileInfo(nueva).isDir());
+    EXPECT_EQ(CreaCarpeta(nueva + QDir::separator()), QString());  // there already
+    c.Escribe(QStringLiteral("archivo"), "x");
+    const QString bajoArchivo = c.archivo(QStringLiteral("archivo/dest"));
+    EXPECT_EQ(CreaCarpeta(bajoArchivo), QStringLiteral("No se pudo crear la carpeta ") + bajoArchivo + QStringLiteral(": ") +
+                                            c.archivo(QStringLiteral("archivo")) + QStringLiteral(" es un archivo, no una carpeta."));
+#ifdef _WIN32
+    EXPECT_EQ(CreaCarpeta(QStringLiteral("C:\\")), QString());  // a drive is there, never made
+#else
+    EXPECT_EQ(CreaCarpeta(QStringLiteral("/proc/noexiste")),
+              QStringLiteral("No se pudo crear la carpeta /proc/noexiste: el sistema no permite crear carpetas en /proc."));
+#endif
 }
 
 }  // namespace kv

@@ -10,6 +10,12 @@
 #include <QThread>
 #include <QTimer>
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <string>
+#endif
+
 namespace kv::prueba {
 namespace {
 
@@ -22,11 +28,23 @@ protected:
     }
 };
 
-TEST_F(Comandos, ElArchivoSeEscribeEnAnsiConCrLfYSeReemplaza) {
+// The "ñ" as the interpreter reads it: Windows-1252's byte here, the OEM code page's on Windows
+// (0xA4 in 437 and 850).
+QByteArray EnieDelInterprete() {
+#ifdef _WIN32
+    char byte = 0;
+    WideCharToMultiByte(GetOEMCP(), 0, L"\u00f1", 1, &byte, 1, nullptr, nullptr);
+    return QByteArray(1, byte);
+#else
+    return "\xF1";
+#endif
+}
+
+TEST_F(Comandos, ElArchivoSeEscribeEnLaPaginaDelInterpreteConCrLfYSeReemplaza) {
     const QString cmd = carpeta.archivo(QStringLiteral("A.CMD"));
     EscribeArchivoComandos(cmd, {QStringLiteral("linea vieja mas larga que la nueva")});
     EscribeArchivoComandos(cmd, {QStringLiteral("copy año + b c"), QStringLiteral("taskkill /F /IM x.exe")});
-    EXPECT_EQ(carpeta.Lee(QStringLiteral("A.CMD")), QByteArray("copy a\xF1o + b c\r\ntaskkill /F /IM x.exe\r\n"));
+    EXPECT_EQ(carpeta.Lee(QStringLiteral("A.CMD")), "copy a" + EnieDelInterprete() + "o + b c\r\ntaskkill /F /IM x.exe\r\n");
     EXPECT_THROW(EscribeArchivoComandos(carpeta.archivo(QStringLiteral("no/hay/X.CMD")), {}), ErrorVB);
 }
 
@@ -41,7 +59,7 @@ TEST_F(Comandos, CopyConcatenaLosArchivosAunConBlancosYApostrofos) {
     EscribeArchivoComandos(cmd, {QStringLiteral("copy ") + CitaRutaComando(a) + QStringLiteral(" + ") + CitaRutaComando(b) +
                                  QLatin1Char(' ') + CitaRutaComando(d),
                                  QStringLiteral("SCHTASKS /Delete /TN ZavoCont /F")});
-    EXPECT_GT(EjecutaArchivoComandos(cmd, {}), 32);
+    EXPECT_GT(EjecutaArchivoComandos(cmd, {}).manejador, 32);
     EXPECT_EQ(carpeta.Lee(QStringLiteral("Mis Datos/Sub/$(salida) x.txt")), QByteArray("uno\r\ndos\r\n\x1a"));
 }
 
@@ -70,7 +88,7 @@ TEST_F(Comandos, CopyUneEnModoTextoYCopiaUnaSolaFuenteEntera) {
         QString linea = QStringLiteral("copy ") + carpeta.archivo(QStringLiteral("p.txt"));
         if (c.unidos) linea += QStringLiteral(" + ") + carpeta.archivo(QStringLiteral("s.txt"));
         EscribeArchivoComandos(cmd, {linea + QLatin1Char(' ') + carpeta.archivo(QStringLiteral("d.txt"))});
-        EXPECT_GT(EjecutaArchivoComandos(cmd, {}), 32);
+        EXPECT_GT(EjecutaArchivoComandos(cmd, {}).manejador, 32);
         EXPECT_EQ(carpeta.Lee(QStringLiteral("d.txt")), c.esperado);
     }
 }
@@ -84,7 +102,10 @@ TEST_F(Comandos, UnaFuenteQueFaltaNoDejaDestinoNiRestos) {
     const QString cmd = carpeta.archivo(QStringLiteral("UNIR.CMD"));
     EscribeArchivoComandos(cmd, {QStringLiteral("copy ") + carpeta.archivo(QStringLiteral("a.txt")) + QStringLiteral(" + ") +
                                  carpeta.archivo(QStringLiteral("falta.txt")) + QLatin1Char(' ') + carpeta.archivo(QStringLiteral("d.txt"))});
-    EXPECT_GT(EjecutaArchivoComandos(cmd, {}), 32);
+    const CorridaComandos corrida = EjecutaArchivoComandos(cmd, {});
+    EXPECT_GT(corrida.manejador, 32);
+    EXPECT_NE(corrida.codigo, 0);  // the failure is the file's result, with the reason written
+    EXPECT_TRUE(corrida.salida.contains(QStringLiteral("falta.txt"))) << corrida.salida.toStdString();
     EXPECT_FALSE(QFile::exists(carpeta.archivo(QStringLiteral("d.txt"))));
     EXPECT_FALSE(QFile::exists(carpeta.archivo(QStringLiteral("d.txt.kvtmp"))));
 }
@@ -102,11 +123,11 @@ TEST_F(Comandos, LaEsperaCedeAlBucleDeEventos) {
     Escribe(QStringLiteral("LENTO.CMD"), "copy a + b c\r\n");
     int cedidas = 0;
     // A stand-in that takes a while: the real runner is replaced and restored.
-    const auto previo = EstableceEjecutorComandos([](const QString&, const std::function<void()>& cede) -> qintptr {
+    const auto previo = EstableceEjecutorComandos([](const QString&, const std::function<void()>& cede) {
         for (int i = 0; i < 3; ++i) cede();
-        return 0;
+        return CorridaComandos{};
     });
-    EXPECT_EQ(EjecutaArchivoComandos(carpeta.archivo(QStringLiteral("LENTO.CMD")), [&] { ++cedidas; }), 0);
+    EXPECT_EQ(EjecutaArchivoComandos(carpeta.archivo(QStringLiteral("LENTO.CMD")), [&] { ++cedidas; }).manejador, 0);
     EXPECT_EQ(cedidas, 3);
     EstableceEjecutorComandos(previo);
 }
@@ -128,7 +149,7 @@ TEST_F(Comandos, UnHijoQueTerminaEnSeguidaSeVeTerminadoAunqueElBucleLoRecoja) {
             QCoreApplication::processEvents();
         };
         try {
-            ASSERT_GT(EjecutaArchivoComandos(cmd, cede), 32);
+            ASSERT_GT(EjecutaArchivoComandos(cmd, cede).manejador, 32);
         } catch (const SinFin&) {
             FAIL() << "run " << vuelta << " never saw its child end";
         }
@@ -137,18 +158,28 @@ TEST_F(Comandos, UnHijoQueTerminaEnSeguidaSeVeTerminadoAunqueElBucleLoRecoja) {
 }
 
 // What the windows run their command files with: a handle of 32 or less is a process that did
-// not open, told by its text; above it the file ran. The event loop turns while it waits, and a
-// file that cannot be started at all still reaches the caller.
+// not open, told by its text; above it the file ran, and failed when its last command did, told
+// by what the commands wrote (else by the code). The event loop turns while it waits, and a file
+// that cannot be started at all still reaches the caller.
 TEST_F(Comandos, CorrerComoLasVentanasDaElTextoDelShellYMantieneVivoElBucle) {
-    const std::pair<qintptr, const char*> casos[] = {{0, "Error desconocido"}, {2, "Archivo no encontrado"},
-                                                     {32, "DLL no encontrada"}, {33, nullptr}, {4000, nullptr}};
-    for (const auto& [manejador, texto] : casos) {
-        SCOPED_TRACE(manejador);
+    const struct {
+        CorridaComandos corrida;
+        const char* texto;
+    } casos[] = {{{0, 0, {}}, "Error desconocido"},
+                 {{2, 0, {}}, "Archivo no encontrado"},
+                 {{32, 0, {}}, "DLL no encontrada"},
+                 {{33, 0, QStringLiteral("        1 archivo(s) copiado(s).\r\n")}, nullptr},
+                 {{4000, 0, {}}, nullptr},
+                 {{4000, 1, QStringLiteral("ERROR: El sistema no puede encontrar\r\n  el archivo especificado.\r\n")},
+                  "ERROR: El sistema no puede encontrar el archivo especificado."},
+                 {{4000, 5, {}}, "el intérprete de comandos terminó con el código 5"}};
+    for (const auto& [corrida, texto] : casos) {
+        SCOPED_TRACE(corrida.manejador);
         bool atendido = false;
         QTimer::singleShot(0, [&] { atendido = true; });
-        const auto previo = EstableceEjecutorComandos([m = manejador](const QString&, const std::function<void()>& cede) {
+        const auto previo = EstableceEjecutorComandos([c = corrida](const QString&, const std::function<void()>& cede) {
             cede();
-            return m;
+            return c;
         });
         QString error = QStringLiteral("previo");
         const bool corrio = CorreArchivoComandos(carpeta.archivo(QStringLiteral("X.CMD")), error);
@@ -180,6 +211,37 @@ TEST(CitaRuta, UnaPalabraDeLaLineaDeComandos) {
     for (const auto& [ruta, esperado] : casos) EXPECT_EQ(CitaRutaComando(QString::fromUtf8(ruta)), QString::fromUtf8(esperado)) << ruta;
     EXPECT_EQ(PalabrasComando(QStringLiteral("copy \"a b\" + c  \"d e\"")),
               (QStringList{QStringLiteral("copy"), QStringLiteral("a b"), QStringLiteral("+"), QStringLiteral("c"), QStringLiteral("d e")}));
+}
+
+// What a command file cannot carry is named; what it can passes, accented letters included.
+TEST(MotivoNoCabeEnComandos, LoQueUnArchivoDeComandosNoLleva) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"C:\\Exportación Contadores\\Año uno\\B.TXT", ""},
+        {"R&D (2024); a+b, c=d", ""},
+        {"com\"illas", "lleva comillas dobles"},
+        {"100%.txt", "lleva el signo %, que el intérprete de comandos toma por una variable"},
+        {"nl\nnombre.txt", "lleva un salto de línea u otro carácter de control"},
+        {"tab\tulado", "lleva un salto de línea u otro carácter de control"},
+        {"日本.txt", "lleva caracteres que el intérprete de comandos no puede leer en la página de códigos del sistema"},
+    };
+    for (const auto& [texto, motivo] : casos)
+        EXPECT_EQ(MotivoNoCabeEnComandos(QString::fromUtf8(texto)), QString::fromUtf8(motivo)) << texto;
+}
+
+// The file's bytes are in the code page the interpreter reads: on Windows the system's OEM
+// one, where "ó" is not Windows-1252's byte.
+TEST(BytesComandos, EnLaPaginaDelInterprete) {
+    const QString linea = QStringLiteral("copy C:\\Exportación\\a.txt");
+#ifdef _WIN32
+    const QByteArray bytes = BytesComandos({linea});
+    const int n = MultiByteToWideChar(GetOEMCP(), 0, bytes.constData(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring leido(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(GetOEMCP(), 0, bytes.constData(), static_cast<int>(bytes.size()), leido.data(), n);
+    EXPECT_EQ(QString::fromStdWString(leido), linea + QStringLiteral("\r\n"));
+    EXPECT_FALSE(bytes.contains('\xF3')) << "Windows-1252's ó";
+#else
+    EXPECT_EQ(BytesComandos({linea, QString()}), QByteArray("copy C:\\Exportaci\xF3n\\a.txt\r\n\r\n"));
+#endif
 }
 
 TEST(CitaRuta, PorComponentes) {
