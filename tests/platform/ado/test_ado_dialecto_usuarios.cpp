@@ -49,6 +49,11 @@ TEST_F(DialectoUsuarios, IdentidadNumeradaComoElServidor) {
     EXPECT_EQ(Nativo("INSERT INTO T2 (N) SELECT 'largo'"), 8152);
     EXPECT_EQ(Filas("SELECT SCOPE_IDENTITY()"), QStringList{"120"});  // the failed insert gave none
     EXPECT_EQ(Filas("SELECT COUNT(*) FROM T2"), QStringList{"2"});
+    // An identity added to a table numbers the rows it holds; the next row goes on after them.
+    cn.Execute(QStringLiteral("CREATE TABLE A (N int)\r\nINSERT INTO A VALUES (7), (8)\r\n"
+                              "ALTER TABLE A ADD ID int IDENTITY(10, 5)\r\nINSERT INTO A (N) VALUES (9)"));
+    EXPECT_EQ(Filas("SELECT MIN(ID), MAX(ID), COUNT(DISTINCT ID) FROM A WHERE N < 9", 3), QStringList{"10\t15\t2"});
+    EXPECT_EQ(Filas("SELECT ID FROM A WHERE N = 9"), QStringList{"20"});
 }
 
 // A value written for the identity is refused unless SET IDENTITY_INSERT is ON for that table,
@@ -142,6 +147,13 @@ TEST_F(DialectoUsuarios, ExpresionesComunesDeTabla) {
         {"in a block", {"IF 1 = 1 BEGIN WITH S AS (SELECT COUNT(*) AS N FROM W) SELECT N FROM S END"}, nullptr, {"5"}},
         {"a hint is no expression", {"SELECT COUNT(*) FROM W WITH (NOLOCK) WHERE K = 'a'"}, nullptr, {"2"}},
     });
+    // Read forward as it goes, counted beforehand, as a configured query reads it.
+    Recordset rs;
+    rs.CursorLocation = adUseServer;
+    rs.Open(QString::fromUtf8(kSuma), &cn, adOpenForwardOnly);
+    EXPECT_EQ(rs.RecordCount(), 2);
+    EXPECT_EQ(rs.Fields(1).Type(), tipo::Moneda);  // SUM of money, through the expression
+    EXPECT_EQ(casos::Filas(rs, {}, 2), (QStringList{"b\t3.25", "c\t0.1"}));
     EXPECT_EQ(Nativo(QStringLiteral("DELETE FROM W WHERE K = 'a'\r\n") + kSuma), 319);
     EXPECT_EQ(Filas("SELECT COUNT(*) FROM W"), QStringList{"5"});
 }
@@ -154,6 +166,20 @@ TEST_F(DialectoUsuarios, FuncionesDeTextoYFecha) {
          nullptr, {"a1b\tx-y\t"}},
         {"REVERSE, ASCII, NCHAR, UNICODE", {"SELECT REVERSE('abc'), ASCII('A'), ASCII(''), NCHAR(241), UNICODE('ñ'), ASCII('€')"},
          nullptr, {"cba\t65\tNULL\tñ\t241\t128"}},
+        {"PATINDEX", {"SELECT PATINDEX('%[0-9]%', 'FC 0001'), PATINDEX('%ab%', 'xxAB'), PATINDEX('a%', 'abc'), "
+                      "PATINDEX('%z%', 'abc'), PATINDEX('%c', 'abc')"},
+         nullptr, {"4\t3\t1\t0\t3"}},
+        // SQLite would count a start below 1 from the end, and its format() is printf.
+        {"SUBSTRING from before the first", {"SELECT SUBSTRING('abc', -1, 3), SUBSTRING('abc', 0, 2), SUBSTRING('abc', 5, 1)"},
+         nullptr, {"a\ta\t"}},
+        {"FORMAT of numbers", {"SELECT FORMAT(1234.5, 'N2'), FORMAT(1234.5, 'N2', 'en-US'), FORMAT(0.256, 'P1'), "
+                               "FORMAT(1234.5, '#,##0.00'), FORMAT(42, 'D5'), FORMAT(1234.5, 'C')"},
+         nullptr, {"1.234,50\t1,234.50\t25,6 %\t1.234,50\t00042\t1.234,50 €"}},
+        {"FORMAT of dates", {"CREATE TABLE F (D datetime)", "INSERT INTO F VALUES ('13/03/2024 14:05:09')",
+                             "SELECT FORMAT(D, 'dd/MM/yyyy HH:mm'), FORMAT(D, 'MMMM yyyy'), FORMAT(D, 'd', 'en-US') FROM F"},
+         nullptr, {"13/03/2024 14:05\tmarzo 2024\t13/03/2024"}},
+        {"SOUNDEX and DIFFERENCE", {"SELECT SOUNDEX('Smith'), DIFFERENCE('Green', 'Greene'), DIFFERENCE('Blotchet-Halls', 'Greene')"}, nullptr,
+         {"S530\t4\t0"}},
         {"QUOTENAME, TRANSLATE", {"SELECT QUOTENAME('a]b'), QUOTENAME('x', ''''), TRANSLATE('2*[3+4]', '[]', '()')"},
          nullptr, {"[a]]b]\t'x'\t2*(3+4)"}},
         {"EOMONTH", {"SELECT EOMONTH('15/02/2024'), EOMONTH('2023-01-31', 1), EOMONTH('31/12/2024', -2)"}, nullptr,
@@ -169,6 +195,9 @@ TEST_F(DialectoUsuarios, FuncionesDeTextoYFecha) {
         {"a text joined with '+'", {"SELECT CONCAT('a', 'b') + 'c', DATENAME(month, '01/01/2024') + '!'"}, nullptr,
          {"abc\tEnero!"}},
     });
+    EXPECT_EQ(Nativo("SELECT SUBSTRING('abc', 1, -1)"), 537);
+    EXPECT_EQ(Nativo("SELECT FORMAT(1, 'N2', 'xx-YY')"), 9818);
+    EXPECT_EQ(Nativo("SELECT FORMAT('abc', 'N2')"), 8116);
     EXPECT_EQ(Nativo("SELECT CONCAT('a')"), 189);
     EXPECT_EQ(Nativo("SELECT DATEFROMPARTS(2023, 2, 29)"), 289);
     EXPECT_EQ(Nativo("SELECT TRANSLATE('a', 'ab', 'c')"), 9828);

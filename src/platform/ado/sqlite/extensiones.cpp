@@ -621,6 +621,22 @@ void ComoSQLServer(sqlite3_context* c, int argc, sqlite3_value** argv) {
     sqlite3_result_int(c, encaja ? 1 : 0);
 }
 
+// PATINDEX(pattern, text): where the first stretch of the text that LIKE's pattern matches
+// begins (from 1), 0 when none does; a pattern that does not begin with "%" matches only the
+// whole text.
+void PatIndex(sqlite3_context* c, int argc, sqlite3_value** argv) {
+    if (AlgunNulo(argc, argv)) return sqlite3_result_null(c);
+    QString patron = Texto(argv[0]);
+    const QString texto = Texto(argv[1]);
+    if (!patron.startsWith(QLatin1Char('%'))) return sqlite3_result_int(c, Como(CompilaPatron(patron, QChar()), texto) ? 1 : 0);
+    while (patron.startsWith(QLatin1Char('%'))) patron.remove(0, 1);
+    if (patron.isEmpty()) return sqlite3_result_int(c, 1);
+    const Patron p = CompilaPatron(patron, QChar());
+    for (qsizetype i = 0; i < texto.size(); ++i)
+        if (Como(p, texto.mid(i))) return sqlite3_result_int64(c, i + 1);
+    sqlite3_result_int(c, 0);
+}
+
 // REPLACE(text, sought, replacement) without regard to case, as under the default collation.
 void Reemplaza(sqlite3_context* c, int argc, sqlite3_value** argv) {
     if (AlgunNulo(argc, argv)) return sqlite3_result_null(c);
@@ -674,6 +690,7 @@ const Funcion kFunciones[] = {
     {"STR", 3, Str},
     {"DATEADD", 3, DateAdd},
     {"DATEDIFF", 3, DateDiff},
+    {"DATEDIFF_BIG", 3, DateDiff},
     {"DATEPART", 2, DatePart},
     {"KV_FECHATEXTO", 2, FechaTexto},
     {"KV_IZQUIERDA", 2, Extremo<true>},
@@ -695,6 +712,7 @@ const Funcion kFunciones[] = {
     {"regexp", 2, ComoSQLServer},
     {"regexp", 3, ComoSQLServer},
     {"replace", 3, Reemplaza},
+    {"PATINDEX", 2, PatIndex},
 };
 
 }  // namespace

@@ -5,9 +5,12 @@
 #include "platform/ado/sqlite/extensiones.h"
 #include "platform/ado/sqlite/fechas_sql.h"
 
+#include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <sqlite3.h>
 
 namespace kv::ado::sqlite {
@@ -56,6 +59,57 @@ void Ascii(sqlite3_context* c, int argc, sqlite3_value** argv) {
     for (int i = 0; i < 32; ++i)
         if (k80[i] == u) return sqlite3_result_int(c, 0x80 + i);
     sqlite3_result_int(c, '?');  // not in the code page: SQL Server converts it to '?'
+}
+
+// SUBSTRING(text, start, length): SQLite counts a start below 1 from the text's end; SQL Server
+// counts the characters before the first too, so they shorten what is taken.
+void Substring(sqlite3_context* c, int argc, sqlite3_value** argv) {
+    if (AlgunNulo(argc, argv)) return sqlite3_result_null(c);
+    const qint64 desde = sqlite3_value_int64(argv[1]), largo = sqlite3_value_int64(argv[2]);
+    if (largo < 0)
+        return FallaComo(c, 537, "42000", QStringLiteral("Invalid length parameter passed to the LEFT or SUBSTRING function."));
+    const qint64 hasta = desde + largo;  // one past the last position taken
+    const QString s = Texto(argv[0]);
+    const qint64 primero = std::max<qint64>(desde, 1);
+    if (hasta <= primero || primero > s.size()) return DevuelveTexto(c, QString());
+    DevuelveTexto(c, s.mid(primero - 1, std::min<qint64>(hasta, s.size() + 1) - primero));
+}
+
+// SOUNDEX's code as SQL Server writes it: the first letter and three digits of the consonants
+// that follow (H and W do not separate two of the same digit; vowels do).
+QString Soundex(const QString& texto) {
+    static const char kDigitos[] = "01230120022455012623010202";  // A..Z
+    QString r;
+    char previo = 0;
+    for (const QChar q : texto) {
+        const char16_t u = q.toUpper().unicode();
+        if (u < 'A' || u > 'Z') {
+            if (r.isEmpty()) continue;
+            break;
+        }
+        const char d = kDigitos[u - 'A'];
+        if (r.isEmpty()) {
+            r += QChar(u);
+            previo = d;
+            continue;
+        }
+        if (u == 'H' || u == 'W') continue;
+        if (d != '0' && d != previo) r += QLatin1Char(d);
+        previo = d;
+        if (r.size() == 4) break;
+    }
+    if (r.isEmpty()) return QString();
+    return r.leftJustified(4, QLatin1Char('0'));
+}
+
+// DIFFERENCE(a, b): how many of the four characters of their SOUNDEX codes agree (0 to 4).
+void Difference(sqlite3_context* c, int argc, sqlite3_value** argv) {
+    if (AlgunNulo(argc, argv)) return sqlite3_result_null(c);
+    const QString a = Soundex(Texto(argv[0])).leftJustified(4, QLatin1Char(' ')),
+                  b = Soundex(Texto(argv[1])).leftJustified(4, QLatin1Char(' '));
+    int n = 0;
+    for (int i = 0; i < 4; ++i) n += a.at(i) == b.at(i) ? 1 : 0;
+    sqlite3_result_int(c, n);
 }
 
 // NCHAR(code): the character of that code point; Null outside them.
@@ -116,22 +170,29 @@ void EoMonth(sqlite3_context* c, int argc, sqlite3_value** argv) {
     DevuelveDia(c, QDate(d.year(), d.month(), d.daysInMonth()));
 }
 
-// DATEFROMPARTS(year, month, day) and DATETIMEFROMPARTS(year, month, day, hour, minute,
-// seconds, milliseconds): Null when any part is Null, SQL Server's error when they make no date.
-template <bool ConHora>
+// DATEFROMPARTS(year, month, day), DATETIMEFROMPARTS(..., hour, minute, seconds, milliseconds),
+// DATETIME2FROMPARTS(..., seconds, fractions, precision) and SMALLDATETIMEFROMPARTS(..., hour,
+// minute): Null when any part is Null, SQL Server's error when they make no date of the type.
+// The engine keeps dates to the second.
+enum class Partes { Dia, FechaHora, FechaHora2, FechaCorta };
+template <Partes T>
 void DesdePartes(sqlite3_context* c, int argc, sqlite3_value** argv) {
     if (AlgunNulo(argc, argv)) return sqlite3_result_null(c);
-    int p[7] = {};
-    for (int i = 0; i < argc && i < 7; ++i) p[i] = sqlite3_value_int(argv[i]);
+    int p[8] = {};
+    for (int i = 0; i < argc && i < 8; ++i) p[i] = sqlite3_value_int(argv[i]);
     const QDate d(p[0], p[1], p[2]);
-    const QTime h(p[3], p[4], p[5], p[6]);
-    const bool enRango = ConHora ? p[0] >= 1753 && p[0] <= 9999 : p[0] >= 1 && p[0] <= 9999;
-    if (!d.isValid() || !h.isValid() || !enRango)
+    const QTime h(p[3], p[4], p[5]);
+    const char* tipo = T == Partes::Dia ? "date" : T == Partes::FechaHora ? "datetime" : T == Partes::FechaHora2 ? "datetime2" : "smalldatetime";
+    bool valida = d.isValid() && h.isValid() && p[0] >= 1 && p[0] <= 9999;
+    if (T == Partes::FechaHora) valida = valida && p[0] >= 1753 && p[6] >= 0 && p[6] <= 999;
+    if (T == Partes::FechaHora2) valida = valida && p[7] >= 0 && p[7] <= 7 && p[6] >= 0;
+    if (T == Partes::FechaCorta) valida = valida && p[0] >= 1900 && p[0] <= 2079;
+    if (!valida)
         return FallaComo(c, 289, "22007",
                          QStringLiteral("Cannot construct data type %1, some of the arguments have values which are not valid.")
-                             .arg(ConHora ? QStringLiteral("datetime") : QStringLiteral("date")));
-    if (!ConHora) return DevuelveDia(c, d);
-    DevuelveTexto(c, TextoFechaISO(QDateTime(d, QTime(h.hour(), h.minute(), h.second()))));
+                             .arg(QLatin1String(tipo)));
+    if (T == Partes::Dia) return DevuelveDia(c, d);
+    DevuelveTexto(c, TextoFechaISO(QDateTime(d, h)));
 }
 
 // DATENAME(part, date): the part's name (months and days in Spanish) or its number as a text.
@@ -163,6 +224,79 @@ void DateName(sqlite3_context* c, int argc, sqlite3_value** argv) {
     DevuelveTexto(c, QString::number(n));
 }
 
+// ---- FORMAT(value, format[, culture]), as .NET formats under the culture (the session's,
+// Spanish of Spain, when none is given). SQLite's own format() is printf, which would answer
+// FORMAT(1.5, 'N2') with "1.5".
+
+// The digits of |v| with `decimales` decimals, grouped by threes when asked, in the culture's signs.
+QString Cifras(double v, int decimales, bool agrupa, const QLocale& l) {
+    QString s = QString::number(std::abs(v), 'f', decimales);
+    QString entera = s.section(QLatin1Char('.'), 0, 0), fraccion = s.section(QLatin1Char('.'), 1);
+    if (agrupa)
+        for (qsizetype i = entera.size() - 3; i > 0; i -= 3) entera.insert(i, l.groupSeparator());
+    return fraccion.isEmpty() ? entera : entera + l.decimalPoint() + fraccion;
+}
+
+// A number: the standard formats N, F, P, C and D (with their precision) and the custom ones
+// made of "0", "#", "," and "." ("#,##0.00"). Null for any other.
+QString FormatoNumero(double v, bool entero, const QString& f, const QLocale& l) {
+    static const QRegularExpression estandar(QStringLiteral(R"(^([NnFfPpCcDd])(\d{0,2})$)"));
+    static const QRegularExpression propio(QStringLiteral(R"(^[#0,]*(\.[#0]*)?$)"));
+    const QString signo = v < 0 ? l.negativeSign() : QString();
+    if (const auto m = estandar.match(f); m.hasMatch()) {
+        const QChar k = m.captured(1).at(0).toUpper();
+        const int n = m.captured(2).isEmpty() ? (k == 'D' ? 0 : 2) : m.captured(2).toInt();
+        if (k == 'D') return entero ? signo + QString::number(std::abs(static_cast<qint64>(v))).rightJustified(n, QLatin1Char('0')) : QString();
+        if (k == 'F') return signo + Cifras(v, n, false, l);
+        if (k == 'N') return signo + Cifras(v, n, true, l);
+        if (k == 'P') return signo + Cifras(v * 100, n, true, l) + QStringLiteral(" %");
+        const QString cifras = Cifras(v, n, true, l);
+        return l.language() == QLocale::English ? signo + l.currencySymbol() + cifras : signo + cifras + QLatin1Char(' ') + l.currencySymbol();
+    }
+    if (f.isEmpty() || !propio.match(f).hasMatch()) return {};
+    const QString entera = f.section(QLatin1Char('.'), 0, 0), fraccion = f.section(QLatin1Char('.'), 1);
+    const int decimales = static_cast<int>(fraccion.size()), obligados = static_cast<int>(fraccion.count(QLatin1Char('0')));
+    QString r = Cifras(v, decimales, entera.contains(QLatin1Char(',')), l);
+    // Optional decimals ("#") that are zero go, and the point with them when none is left.
+    for (int i = decimales; i > obligados && r.endsWith(QLatin1Char('0')); --i) r.chop(1);
+    if (r.endsWith(l.decimalPoint())) r.chop(l.decimalPoint().size());
+    const qsizetype ceros = entera.count(QLatin1Char('0'));
+    if (r.startsWith(QLatin1Char('0')) && ceros == 0 && (r.size() == 1 || !r.at(1).isDigit())) r.remove(0, 1);
+    return signo + r;
+}
+
+// A date: the standard short ("d") and long ("D") dates, or a custom pattern of .NET's
+// ("dd/MM/yyyy HH:mm"), whose letters Qt reads alike but for the hour of 12, AM/PM and fractions.
+QString FormatoFecha(const QDateTime& f, const QString& formato, const QLocale& l) {
+    if (formato == QLatin1String("d")) return l.toString(f.date(), QStringLiteral("dd/MM/yyyy"));
+    if (formato == QLatin1String("D")) return l.toString(f.date(), QLocale::LongFormat);
+    QString q = formato;
+    q.replace(QLatin1String("fff"), QLatin1String("zzz")).replace(QLatin1String("tt"), QLatin1String("AP"));
+    return l.toString(f, q);
+}
+
+void Format(sqlite3_context* c, int argc, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) return sqlite3_result_null(c);
+    const QString cultura = argc > 2 && sqlite3_value_type(argv[2]) != SQLITE_NULL ? Texto(argv[2]) : QStringLiteral("es-ES");
+    const QLocale l(QString(cultura).replace(QLatin1Char('-'), QLatin1Char('_')));
+    if (l.language() == QLocale::C && !cultura.isEmpty())
+        return FallaComo(c, 9818, "42000",
+                         QStringLiteral("The culture parameter '%1' provided in the function call is not supported.").arg(cultura));
+    const QLocale local = cultura.isEmpty() ? QLocale::c() : l;
+    const int tipo = sqlite3_value_type(argv[0]);
+    QString r;
+    if (tipo == SQLITE_INTEGER || tipo == SQLITE_FLOAT) {
+        r = FormatoNumero(sqlite3_value_double(argv[0]), tipo == SQLITE_INTEGER, Texto(argv[1]), local);
+    } else {
+        QDateTime f;
+        if (!LeeFecha(argv[0], f))
+            return FallaComo(c, 8116, "42000", QStringLiteral("Argument data type varchar is invalid for argument 1 of format function."));
+        r = FormatoFecha(f, Texto(argv[1]), local);
+    }
+    if (r.isNull()) return sqlite3_result_null(c);
+    DevuelveTexto(c, r);
+}
+
 // GETUTCDATE() and SYSUTCDATETIME(): the time in UTC; SYSDATETIME(): GETDATE()'s.
 template <bool Utc>
 void Ahora(sqlite3_context* c, int, sqlite3_value**) {
@@ -181,8 +315,14 @@ const Funcion kFunciones[] = {
     {"TRANSLATE", 3, Translate},
     {"EOMONTH", 1, EoMonth},
     {"EOMONTH", 2, EoMonth},
-    {"DATEFROMPARTS", 3, DesdePartes<false>},
-    {"DATETIMEFROMPARTS", 7, DesdePartes<true>},
+    {"DATEFROMPARTS", 3, DesdePartes<Partes::Dia>},
+    {"DATETIMEFROMPARTS", 7, DesdePartes<Partes::FechaHora>},
+    {"DATETIME2FROMPARTS", 8, DesdePartes<Partes::FechaHora2>},
+    {"SMALLDATETIMEFROMPARTS", 5, DesdePartes<Partes::FechaCorta>},
+    {"SUBSTRING", 3, Substring},
+    {"FORMAT", 2, Format},
+    {"FORMAT", 3, Format},
+    {"DIFFERENCE", 2, Difference},
     {"DATENAME", 2, DateName},
     {"GETUTCDATE", 0, Ahora<true>, false},
     {"SYSUTCDATETIME", 0, Ahora<true>, false},

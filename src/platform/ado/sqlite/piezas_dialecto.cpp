@@ -158,11 +158,13 @@ namespace {
 const char* const kFuncionesTexto[] = {"LTRIM", "RTRIM", "TRIM", "SUBSTRING", "SUBSTR", "UPPER", "LOWER",
                                        "REPLICATE", "SPACE", "STR", "REPLACE", "KV_FECHATEXTO", "CHAR",
                                        "KV_IZQUIERDA", "KV_DERECHA", "STUFF", "CONCAT", "CONCAT_WS", "REVERSE",
-                                       "NCHAR", "QUOTENAME", "TRANSLATE", "DATENAME"};
+                                       "NCHAR", "QUOTENAME", "TRANSLATE", "DATENAME", "FORMAT"};
 const char* const kFuncionesEnteras[] = {"COUNT", "LEN", "CHARINDEX", "YEAR", "MONTH", "DAY",
-                                         "DATEDIFF", "DATEPART", "ISDATE", "KV_ENTERO", "ASCII", "UNICODE"};
+                                         "DATEDIFF", "DATEPART", "ISDATE", "KV_ENTERO", "ASCII", "UNICODE", "PATINDEX",
+                                         "DIFFERENCE", "DATEDIFF_BIG"};
 const char* const kFuncionesFecha[] = {"GETDATE", "DATEADD", "KV_FECHA", "KV_DIA", "EOMONTH", "DATEFROMPARTS",
-                                       "DATETIMEFROMPARTS", "GETUTCDATE", "SYSDATETIME", "SYSUTCDATETIME"};
+                                       "DATETIMEFROMPARTS", "DATETIME2FROMPARTS", "SMALLDATETIMEFROMPARTS", "GETUTCDATE",
+                                       "SYSDATETIME", "SYSUTCDATETIME"};
 const char* const kFuncionesNumero[] = {"KV_NUMERO", "KV_DECIMAL"};
 const char* const kFuncionesComoArgumento[] = {"IFNULL", "COALESCE", "MAX", "MIN", "NULLIF", "SUM", "AVG", "ABS",
                                                "ROUND", "FLOOR", "CEILING", "KV_SUMAMONEDA", "KV_DIVISOR",

@@ -262,7 +262,23 @@ void NuloTipado(Tokens& t, const std::vector<size_t>& pareja, size_t p, const Ta
     }
 }
 
+// SQLite's CURRENT_TIMESTAMP is the time in UTC; SQL Server's is GETDATE()'s. A column's
+// DEFAULT keeps SQLite's own, which the sqlite3 shell can compute too.
+Tokens HoraLocal(const Tokens& t) {
+    const size_t p = Sig(t, 0);
+    if (p >= t.size() || t[p].Es("CREATE") || t[p].Es("ALTER") ||
+        std::none_of(t.begin(), t.end(), [](const Token& k) { return k.Es("CURRENT_TIMESTAMP"); }))
+        return t;
+    Tokens r;
+    for (const Token& k : t) {
+        if (k.Es("CURRENT_TIMESTAMP")) Agrega(r, QStringLiteral("GETDATE()"));
+        else r.push_back(k);
+    }
+    return r;
+}
+
 Tokens Funciones(Tokens t, const ContextoDialecto& cx) {
+    t = HoraLocal(t);
     const std::vector<size_t> pareja = Parejas(t);
     const Tablas tb = LeeTablas(t);
     DecisionesAritmeticas d;
@@ -281,7 +297,8 @@ Tokens Funciones(Tokens t, const ContextoDialecto& cx) {
         if (t[i].Es("ROUND")) t[i].texto = QStringLiteral("KV_REDONDEA");
         if (t[i].Es("LEFT")) t[i].texto = QStringLiteral("KV_IZQUIERDA");
         if (t[i].Es("RIGHT")) t[i].texto = QStringLiteral("KV_DERECHA");
-        if (t[i].Es("DATEADD") || t[i].Es("DATEDIFF") || t[i].Es("DATEPART") || t[i].Es("DATENAME")) {
+        if (t[i].Es("DATEADD") || t[i].Es("DATEDIFF") || t[i].Es("DATEPART") || t[i].Es("DATENAME") ||
+            t[i].Es("DATEDIFF_BIG")) {
             const size_t a = Sig(t, p + 1);
             if (a < t.size() && t[a].clase == C::Identificador) t[a] = Tk(C::Texto, "'" + t[a].texto + "'");
         }
@@ -591,9 +608,10 @@ Tokens Colaciones(const Tokens& t) {
 }
 
 // The whole pipeline of rules over one statement's tokens, in the order they depend on.
-QString TraduceTokens(Tokens t, const ContextoDialecto& contexto, ClasesResultado* clases, QString* destino, bool* temporal) {
+QString TraduceTokens(Tokens t, const ContextoDialecto& general, ClasesResultado* clases, QString* destino, bool* temporal) {
     // Every rule walks the statement's nesting: none goes past SQL Server's limits.
     if (auto r = AnidamientoExcesivo(t)) throw *r;
+    const ContextoDialecto contexto = ConExpresionesComunes(t, general);
     t = Globales(std::move(t), contexto);
     t = QuitaSugerencias(t);
     t = Nombres(t, contexto);
