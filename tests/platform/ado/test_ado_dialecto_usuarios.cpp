@@ -94,6 +94,9 @@ TEST_F(DialectoUsuarios, IdentidadEscritaSoloConIdentityInsert) {
                               "SET IDENTITY_INSERT dbo.T OFF\r\nINSERT INTO T (N) VALUES ('y')"));
     EXPECT_EQ(Filas("SELECT ID, N FROM T ORDER BY ID", 2), (QStringList{"1\ta", "50\tx", "51\ty"}));
     EXPECT_EQ(Filas("SELECT SCOPE_IDENTITY()"), QStringList{"51"});
+    cn.Execute(QStringLiteral("SET IDENTITY_INSERT T ON INSERT INTO T (N, ID) VALUES ('v', 40), ('w', 45)"));
+    EXPECT_EQ(Filas("SELECT SCOPE_IDENTITY()"), QStringList{"45"});  // the last value written
+    cn.Execute(QStringLiteral("SET IDENTITY_INSERT T OFF"));
     // A tinyint identity past 255 overflows.
     cn.Execute(QStringLiteral("CREATE TABLE P (ID tinyint IDENTITY(255,1), N int)\r\nINSERT INTO P (N) VALUES (1)"));
     EXPECT_EQ(Nativo("INSERT INTO P (N) VALUES (2)"), 8115);
@@ -104,7 +107,7 @@ TEST_F(DialectoUsuarios, IdentidadEscritaSoloConIdentityInsert) {
     otra.Open(cn.ConnectionString);
     otra.Execute(QStringLiteral("INSERT INTO T (N) VALUES ('z')"));
     auto rs = otra.Execute(QStringLiteral("SELECT ID FROM T WHERE N = 'z'"));
-    EXPECT_EQ(casos::Filas(*rs, {}, 1), QStringList{"52"});
+    EXPECT_EQ(casos::Filas(*rs, {}, 1), QStringList{"52"});  // past 51, not past 45
     EXPECT_EQ(rs->Fields(0).Type(), tipo::Entero);
 }
 

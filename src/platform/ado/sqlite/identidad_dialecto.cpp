@@ -153,9 +153,34 @@ Tokens IdentidadesPrevias(Tokens t, const ContextoDialecto& cx) {
     return r;
 }
 
+// Under IDENTITY_INSERT, the values written for the identity in VALUES rows: each passed
+// through KV_IDENTIDAD(value), so that SCOPE_IDENTITY() gives the last of them as SQL Server does.
+Tokens IdentidadesEscritas(const Tokens& t, const Insercion& x) {
+    const std::vector<size_t> pareja = Parejas(t);
+    size_t posicion = 0;
+    for (const auto& [desde, hasta] : RangosArgumentos(t, pareja, x.lista, x.cierre)) {
+        const long u = Ant(t, static_cast<long>(hasta) - 1);
+        if (u >= static_cast<long>(desde) && t[static_cast<size_t>(u)].Nombre().compare(x.identidad.columna, Qt::CaseInsensitive) == 0)
+            break;
+        ++posicion;
+    }
+    DecisionesAritmeticas d;
+    for (size_t f = Sig(t, x.fuente + 1); f < t.size() && t[f].EsSimbolo("(") && pareja[f] < t.size();) {
+        const auto valores = RangosArgumentos(t, pareja, f, pareja[f]);
+        if (posicion < valores.size() && Sig(t, valores[posicion].first) < valores[posicion].second)
+            d.envolturas.push_back({Sig(t, valores[posicion].first), valores[posicion].second, QStringLiteral("KV_IDENTIDAD("),
+                                    QStringLiteral(")")});
+        f = Sig(t, pareja[f] + 1);
+        if (f < t.size() && t[f].EsSimbolo(",")) f = Sig(t, f + 1);
+    }
+    return Aplica(t, d);
+}
+
 Tokens IdentidadesNumeradas(Tokens t, const ContextoDialecto& cx) {
     const std::optional<Insercion> x = LeeInsercion(t, cx);
-    if (!x || x->nombrada || InsercionActiva(cx, x->tabla)) return t;
+    if (!x) return t;
+    if (x->nombrada) return x->lista < t.size() && t[x->fuente].Es("VALUES") ? IdentidadesEscritas(t, *x) : t;
+    if (InsercionActiva(cx, x->tabla)) return t;
     const Identidad& id = x->identidad;
     const QString numero = QStringLiteral("KV_IDENTIDAD(%1, %2, %3, %4, %5)")
                                .arg(Literal(x->escrito), Literal(id.columna))

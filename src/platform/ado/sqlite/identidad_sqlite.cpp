@@ -10,7 +10,15 @@ namespace kv::ado::sqlite {
 
 int Identidades::Registra(sqlite3* db) {
     db_ = db;
-    return sqlite3_create_function(db, "KV_IDENTIDAD", 5, SQLITE_UTF8, this, &Identidades::Siguiente, nullptr, nullptr);
+    const int rc = sqlite3_create_function(db, "KV_IDENTIDAD", 5, SQLITE_UTF8, this, &Identidades::Siguiente, nullptr, nullptr);
+    return rc != SQLITE_OK ? rc : sqlite3_create_function(db, "KV_IDENTIDAD", 1, SQLITE_UTF8, this, &Identidades::Escrita, nullptr, nullptr);
+}
+
+// KV_IDENTIDAD(value): a value written for the identity, kept as the last one given.
+void Identidades::Escrita(sqlite3_context* c, int, sqlite3_value** v) {
+    auto* yo = static_cast<Identidades*>(sqlite3_user_data(c));
+    if (sqlite3_value_type(v[0]) == SQLITE_INTEGER) yo->pendiente_ = sqlite3_value_int64(v[0]);
+    sqlite3_result_value(c, v[0]);
 }
 
 // KV_IDENTIDAD(table, column, seed, increment, declared type): the next number of the table.

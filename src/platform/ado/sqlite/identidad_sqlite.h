@@ -4,7 +4,8 @@
 // increment, type); the function hands out the numbers. The first number a statement takes
 // follows the highest the table holds (the lowest, counting down) and the last this connection
 // gave, so a number is never given twice; a table that never held a row starts at its seed.
-// SCOPE_IDENTITY() and @@IDENTITY answer the last number of an INSERT that succeeded.
+// SCOPE_IDENTITY() and @@IDENTITY answer the last number of an INSERT that succeeded (a value
+// written under IDENTITY_INSERT passes through KV_IDENTIDAD(value) to count as one).
 #include <QHash>
 #include <QString>
 #include <QtGlobal>
@@ -49,6 +50,7 @@ private:
         std::optional<qint64> ultimo;
     };
     static void Siguiente(sqlite3_context* c, int n, sqlite3_value** v);
+    static void Escrita(sqlite3_context* c, int n, sqlite3_value** v);
 
     sqlite3* db_ = nullptr;
     qint64 sentencia_ = 0;
