@@ -52,6 +52,10 @@ struct ContextoDialecto {
     // The value of @@TRANCOUNT, @@ROWCOUNT, @@ERROR or @@IDENTITY (upper case) as a number
     // written in SQL (or NULL); a null QString for any other.
     std::function<QString(const QString& nombre)> variableGlobal;
+    // The identity column of a table and its declared type ("INT IDENTITY(1,1)"); empty when it
+    // has none. Asked of every INSERT and UPDATE, so answered from what the catalogue keeps;
+    // without it, the identity is looked for among columnasTabla's.
+    std::function<std::pair<QString, QString>(const QString& tabla)> identidadTabla;
     // Whether SET IDENTITY_INSERT is ON for the table (its name's last part).
     std::function<bool(const QString& tabla)> insercionIdentidad;
 };

@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace kv::ado::sqlite::piezas {
 
 namespace {
@@ -16,19 +18,28 @@ struct Identidad {
     qint64 semilla = 1, paso = 1;
 };
 
-Identidad IdentidadDe(const std::vector<std::pair<QString, QString>>& columnas) {
+Identidad IdentidadDeclarada(const QString& nombre, const QString& declarado) {
     static const QRegularExpression re(QStringLiteral(R"(\bIDENTITY\b\s*(?:\(\s*([-+]?\d+)\s*,\s*([-+]?\d+)\s*\))?)"),
                                        QRegularExpression::CaseInsensitiveOption);
-    for (const auto& [nombre, declarado] : columnas) {
-        const auto m = re.match(declarado);
-        if (!m.hasMatch()) continue;
-        Identidad r{nombre, declarado};
-        if (m.hasCaptured(1)) {
-            r.semilla = m.captured(1).toLongLong();
-            r.paso = m.captured(2).toLongLong();
-        }
-        return r;
+    if (!declarado.contains(QLatin1String("IDENTITY"), Qt::CaseInsensitive)) return {};
+    const auto m = re.match(declarado);
+    if (!m.hasMatch()) return {};
+    Identidad r{nombre, declarado};
+    if (m.hasCaptured(1)) {
+        r.semilla = m.captured(1).toLongLong();
+        r.paso = m.captured(2).toLongLong();
     }
+    return r;
+}
+
+// The identity of a table, from what the catalogue keeps or from its columns' declared types.
+Identidad IdentidadDe(const ContextoDialecto& cx, const QString& tabla) {
+    if (cx.identidadTabla) {
+        const auto [columna, declarado] = cx.identidadTabla(tabla);
+        return columna.isEmpty() ? Identidad{} : IdentidadDeclarada(columna, declarado);
+    }
+    for (const auto& [nombre, declarado] : cx.columnasTabla(tabla))
+        if (const Identidad r = IdentidadDeclarada(nombre, declarado); !r.columna.isEmpty()) return r;
     return {};
 }
 
@@ -60,7 +71,7 @@ std::optional<Insercion> LeeInsercion(const Tokens& t, const ContextoDialecto& c
     Insercion r;
     r.tabla = NombreTabla(t, i);
     r.escrito = Une(Tramo(t, desde, i + 1)).trimmed();
-    r.identidad = IdentidadDe(cx.columnasTabla(r.tabla));
+    r.identidad = IdentidadDe(cx, r.tabla);
     if (r.identidad.columna.isEmpty()) return std::nullopt;
     r.lista = r.cierre = t.size();
     r.fuente = Sig(t, i + 1);
@@ -101,10 +112,13 @@ void IdentidadActualizada(const Tokens& t, const ContextoDialecto& cx) {
     if (i >= t.size() || !t[i].Es("UPDATE") || !cx.columnasTabla) return;
     i = Sig(t, i + 1);
     if (i >= t.size() || t[i].clase != C::Identificador) return;
-    const Tablas tb = LeeTablas(t);
-    QString nombre = NombreTabla(t, i);
-    nombre = tb.alias.value(nombre.toUpper(), nombre);
-    const Identidad id = IdentidadDe(cx.columnasTabla(nombre));
+    const QString nombre = NombreTabla(t, i);
+    Identidad id = IdentidadDe(cx, nombre);
+    if (id.columna.isEmpty() && std::any_of(t.begin(), t.end(), [](const Token& k) { return k.Es("FROM"); })) {
+        // UPDATE alias SET ... FROM table alias
+        const Tablas tb = LeeTablas(t);
+        id = IdentidadDe(cx, tb.alias.value(nombre.toUpper(), nombre));
+    }
     if (id.columna.isEmpty()) return;
     const std::vector<int> n = Niveles(t);
     const size_t set = Sig(t, i + 1);

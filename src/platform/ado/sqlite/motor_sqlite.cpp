@@ -94,6 +94,7 @@ private:
     QString base_;
     QHash<QString, QString> adjuntas_;  // upper-case database name -> schema name
     TiposColumnas tipos_;
+    QHash<QString, std::pair<QString, QString>> identidadesTablas_;  // upper-case table -> identity column, its type
     ContextoDialecto contexto_;
     int nivel_ = 0;  // SQL Server's @@TRANCOUNT
     qint64 filas_ = 0;  // @@ROWCOUNT: the rows the last statement touched or read
@@ -261,6 +262,7 @@ bool MotorSQLite::AbreArchivo(const QString& base, Errors& errores) {
         }
         return QString();
     };
+    contexto_.identidadTabla = [this](const QString& tabla) { return identidadesTablas_.value(tabla.toUpper()); };
     contexto_.insercionIdentidad = [this](const QString& tabla) {
         return !identidades_.Insercion().isEmpty() && identidades_.Insercion() == tabla.toUpper();
     };
@@ -322,6 +324,11 @@ void MotorSQLite::LeeCatalogoTipos() {
     LeeTiposColumnas(db_, QStringLiteral("main"), tipos_);
     for (const QString& e : adjuntas_) LeeTiposColumnas(db_, e, tipos_);
     LeeTiposColumnas(db_, QStringLiteral("temp"), tipos_);  // #tables, found first as SQLite finds them
+    identidadesTablas_.clear();
+    for (auto t = tipos_.constBegin(); t != tipos_.constEnd(); ++t)
+        for (auto c = t->constBegin(); c != t->constEnd(); ++c)
+            if (c->declarado.contains(QLatin1String("IDENTITY"), Qt::CaseInsensitive))
+                identidadesTablas_.insert(t.key(), {c.key(), c->declarado});
 }
 
 void MotorSQLite::CambioEsquema() {
@@ -522,10 +529,7 @@ bool MotorSQLite::InsercionIdentidad(const Sentencia& s, Errors& errores) {
     if (t == tipos_.constEnd())
         return falla(1088, QStringLiteral("Cannot find the object \"%1\" because it does not exist or you do not have "
                                           "permissions.").arg(s.destino));
-    const bool identidad = std::any_of(t->constBegin(), t->constEnd(), [](const TipoColumna& c) {
-        return c.declarado.contains(QLatin1String("IDENTITY"), Qt::CaseInsensitive);
-    });
-    if (!identidad)
+    if (!identidadesTablas_.contains(tabla))
         return falla(8106, QStringLiteral("Table '%1' does not have the identity property. Cannot perform SET operation.")
                                .arg(s.destino));
     QString& activa = identidades_.Insercion();
