@@ -205,8 +205,11 @@ TEST_F(DialectoUsuarios, FuncionesDeTextoYFecha) {
     EXPECT_EQ(Nativo("SELECT DATEFROMPARTS(2023, 2, 29)"), 289);
     EXPECT_EQ(Nativo("SELECT TRANSLATE('a', 'ab', 'c')"), 9828);
     EXPECT_EQ(Nativo("SELECT DATENAME(nada, '01/01/2024')"), 155);
-    const QStringList ahora = Filas("SELECT DATEDIFF(minute, GETUTCDATE(), SYSUTCDATETIME()), DATEDIFF(minute, GETDATE(), SYSDATETIME())", 2);
-    EXPECT_EQ(ahora, QStringList{"0\t0"});
+    // The clocks read within the same second or the next (a boundary may fall between two calls).
+    const QStringList ahora = Filas("SELECT CASE WHEN ABS(DATEDIFF(second, GETUTCDATE(), SYSUTCDATETIME())) <= 1 THEN 1 END, "
+                                    "CASE WHEN ABS(DATEDIFF(second, GETDATE(), SYSDATETIME())) <= 1 THEN 1 END, "
+                                    "CASE WHEN ABS(DATEDIFF(second, GETDATE(), CURRENT_TIMESTAMP)) <= 1 THEN 1 END", 3);
+    EXPECT_EQ(ahora, QStringList{"1\t1\t1"});
 }
 
 }  // namespace
