@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <sqlite3.h>
 
 namespace kv::ado::sqlite {
@@ -62,17 +63,25 @@ void Ascii(sqlite3_context* c, int argc, sqlite3_value** argv) {
 }
 
 // SUBSTRING(text, start, length): SQLite counts a start below 1 from the text's end; SQL Server
-// counts the characters before the first too, so they shorten what is taken.
+// counts the characters before the first too, so they shorten what is taken. Read on the UTF-8
+// bytes as SQLite's own substr: the IVA-book checks take three pieces of every voucher number.
 void Substring(sqlite3_context* c, int argc, sqlite3_value** argv) {
     if (AlgunNulo(argc, argv)) return sqlite3_result_null(c);
     const qint64 desde = sqlite3_value_int64(argv[1]), largo = sqlite3_value_int64(argv[2]);
     if (largo < 0)
         return FallaComo(c, 537, "42000", QStringLiteral("Invalid length parameter passed to the LEFT or SUBSTRING function."));
-    const qint64 hasta = desde + largo;  // one past the last position taken
-    const QString s = Texto(argv[0]);
-    const qint64 primero = std::max<qint64>(desde, 1);
-    if (hasta <= primero || primero > s.size()) return DevuelveTexto(c, QString());
-    DevuelveTexto(c, s.mid(primero - 1, std::min<qint64>(hasta, s.size() + 1) - primero));
+    const auto* s = sqlite3_value_text(argv[0]);
+    const int n = sqlite3_value_bytes(argv[0]);
+    const qint64 primero = std::max<qint64>(desde, 1), hasta = desde > 0 && largo > INT64_MAX - desde ? INT64_MAX : desde + largo;
+    // The byte where the character `k` characters after the one at byte `b` begins.
+    const auto avanza = [s, n](int b, qint64 k) {
+        for (; k > 0 && b < n; --k)
+            for (++b; b < n && (s[b] & 0xC0) == 0x80; ++b) {}
+        return b;
+    };
+    const int a = hasta > primero ? avanza(0, primero - 1) : n;
+    const int z = hasta > primero ? avanza(a, hasta - primero) : n;
+    sqlite3_result_text(c, reinterpret_cast<const char*>(s) + a, z - a, SQLITE_TRANSIENT);
 }
 
 // SOUNDEX's code as SQL Server writes it: the first letter and three digits of the consonants
