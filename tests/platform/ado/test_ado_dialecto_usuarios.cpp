@@ -41,6 +41,8 @@ TEST_F(DialectoUsuarios, IdentidadNumeradaComoElServidor) {
         {"counting down", {"INSERT INTO T3 (N) VALUES (1)", "INSERT INTO T3 (N) VALUES (2)"}, "SELECT ID, N FROM T3",
          {"-1\t1", "-2\t2"}},
         {"DEFAULT VALUES", {"INSERT INTO T4 DEFAULT VALUES"}, "SELECT ID, F FROM T4", {"1\tz"}},
+        {"fed by a common table expression", {"WITH S AS (SELECT 'y' AS F UNION ALL SELECT 'w') INSERT INTO T4 (F) SELECT F FROM S"},
+         "SELECT ID, F FROM T4", {"1\tz", "2\ty", "3\tw"}},
         // A number is never given twice: not after the highest row is deleted, nor after an
         // insert that failed (SQL Server spends the number too).
         {"after a delete", {"DELETE FROM T2 WHERE ID = 110", "INSERT INTO T2 (N) VALUES ('z')"}, "SELECT ID, N FROM T2",

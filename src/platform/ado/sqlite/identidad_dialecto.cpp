@@ -63,6 +63,11 @@ struct Insercion {
 
 std::optional<Insercion> LeeInsercion(const Tokens& t, const ContextoDialecto& cx) {
     size_t i = Sig(t, 0);
+    if (i < t.size() && t[i].Es("WITH")) {  // WITH name AS (...) INSERT ...: the INSERT at the outer level
+        const std::vector<int> n = Niveles(t);
+        while (i < t.size() && !(n[i] == 0 && (t[i].Es("INSERT") || t[i].Es("SELECT") || t[i].Es("UPDATE") || t[i].Es("DELETE"))))
+            ++i;
+    }
     if (i >= t.size() || !t[i].Es("INSERT") || !cx.columnasTabla) return std::nullopt;
     i = Sig(t, i + 1);
     if (i < t.size() && t[i].Es("INTO")) i = Sig(t, i + 1);
