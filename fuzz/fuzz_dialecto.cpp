@@ -39,12 +39,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t largo) {
         return clase::Texto;
     };
     // Every table has the same typed columns: the values INSERT and UPDATE store are converted.
-    contexto.columnasTabla = [](const QString&) {
-        return std::vector<std::pair<QString, QString>>{{QStringLiteral("C"), QStringLiteral("VARCHAR(10)")},
-                                                        {QStringLiteral("N"), QStringLiteral("INT")},
-                                                        {QStringLiteral("IMPORTE"), QStringLiteral("MONEY")},
-                                                        {QStringLiteral("FECHA"), QStringLiteral("DATETIME")},
-                                                        {QStringLiteral("D"), QStringLiteral("DECIMAL(9,2)")}};
+    // A table whose name begins with ID numbers its first column (IDENTITY_INSERT is ON for IDON).
+    contexto.columnasTabla = [](const QString& tabla) {
+        std::vector<std::pair<QString, QString>> r{{QStringLiteral("C"), QStringLiteral("VARCHAR(10)")},
+                                                   {QStringLiteral("N"), QStringLiteral("INT")},
+                                                   {QStringLiteral("IMPORTE"), QStringLiteral("MONEY")},
+                                                   {QStringLiteral("FECHA"), QStringLiteral("DATETIME")},
+                                                   {QStringLiteral("D"), QStringLiteral("DECIMAL(9,2)")}};
+        if (tabla.startsWith(QLatin1String("ID"), Qt::CaseInsensitive))
+            r.insert(r.begin(), {QStringLiteral("ID"), QStringLiteral("INT IDENTITY(1,1)")});
+        return r;
+    };
+    contexto.insercionIdentidad = [](const QString& tabla) { return tabla.compare(QLatin1String("IDON"), Qt::CaseInsensitive) == 0; };
+    contexto.variableGlobal = [](const QString& nombre) {
+        return nombre == QLatin1String("@@IDENTITY") ? QStringLiteral("7") : QStringLiteral("0");
     };
     std::vector<Sentencia> sentencias = LeeScript(sql);
     TraduceTodas(sentencias, contexto);

@@ -85,13 +85,37 @@ bool AbreSentencia(const Token& k, const Tokens& actual, const Token* previo, bo
     return false;
 }
 
+// The WITH at k begins common table expressions, "WITH name [(columns)] AS (", not a hint
+// ("WITH (NOLOCK)"), TOP's "WITH TIES" or a view's "WITH SCHEMABINDING AS SELECT".
+bool AbreExpresionesComunes(const Tokens& t, size_t k) {
+    size_t j = k + 1;
+    const Token* nombre = Siguiente(t, j);
+    if (!nombre || nombre->clase != Token::Clase::Identificador) return false;
+    ++j;
+    const Token* luego = Siguiente(t, j);
+    if (luego && luego->EsSimbolo("(")) {  // its columns
+        int nivel = 0;
+        for (; j < t.size(); ++j) {
+            if (t[j].EsSimbolo("(")) ++nivel;
+            else if (t[j].EsSimbolo(")") && --nivel == 0) break;
+        }
+        ++j;
+        luego = Siguiente(t, j);
+    }
+    if (!luego || !luego->Es("AS")) return false;
+    ++j;
+    const Token* abre = Siguiente(t, j);
+    return abre && abre->EsSimbolo("(");
+}
+
 // Cuts a script into statements. An IF's condition is a piece of its own (it ends where the
 // statement it guards begins), and so are BEGIN and END of a block and ELSE.
-std::vector<Tokens> Corta(const Tokens& todos) {
+std::vector<Tokens> Corta(const Tokens& todos, std::optional<Rechazo>& error) {
     std::vector<Tokens> piezas(1);
     int nivel = 0, casos = 0;
     bool vioSelect = false, vioSet = false, enCondicion = false;
     const Token* previo = nullptr;
+    const Token* ultimo = nullptr;  // the last significant token of the script so far
     auto cierra = [&] {
         if (!piezas.back().empty()) piezas.emplace_back();
         vioSelect = vioSet = enCondicion = false;
@@ -108,13 +132,23 @@ std::vector<Tokens> Corta(const Tokens& todos) {
             piezas.back().push_back(t);
             continue;
         }
+        const Token* antes = ultimo;
+        ultimo = &t;
         if (nivel == 0) {
             if (t.EsSimbolo(";") || t.Es("GO")) { cierra(); continue; }
             if (t.Es("CASE")) ++casos;
             if (t.Es("END") && casos > 0) --casos;
             else if (t.Es("END") || (t.Es("ELSE") && casos == 0)) { sola(t); continue; }
-            if (enCondicion ? EsInicio(t) && casos == 0
-                            : AbreSentencia(t, piezas.back(), previo, vioSelect, vioSet))
+            // WITH name AS (...): a statement of its own begins, after another or after IF's condition.
+            const bool comunes = t.Es("WITH") && casos == 0 && AbreExpresionesComunes(todos, k);
+            // ... but SQL Server asks the statement before it to end with ";".
+            if (comunes && !enCondicion && antes && !antes->EsSimbolo(";") && !antes->Es("GO") && !antes->Es("BEGIN") &&
+                !antes->Es("ELSE") && !error)
+                error = Rechazo{319, QStringLiteral("Incorrect syntax near the keyword 'with'. If this statement is a common "
+                                                    "table expression, an xmlnamespaces clause or a change tracking context "
+                                                    "clause, the previous statement must be terminated with a semicolon.")};
+            if (enCondicion ? (EsInicio(t) || comunes) && casos == 0
+                            : comunes || AbreSentencia(t, piezas.back(), previo, vioSelect, vioSet))
                 cierra();
             if (t.Es("BEGIN")) {
                 size_t j = k + 1;
@@ -176,7 +210,7 @@ std::optional<Rechazo> AnidamientoExcesivo(const std::vector<Token>& t) {
 namespace {
 
 // Variables: @@ names the engine answers; an @name was never declared (DECLARE is refused).
-const char* const kGlobales[] = {"@@TRANCOUNT", "@@ROWCOUNT", "@@ERROR"};
+const char* const kGlobales[] = {"@@TRANCOUNT", "@@ROWCOUNT", "@@ERROR", "@@IDENTITY"};
 
 std::optional<Rechazo> Variables(const Tokens& t) {
     for (const Token& k : t) {
@@ -214,7 +248,21 @@ Sentencia OpcionSet(const Tokens& t, const QString& original) {
         return s;
     }
     const QString primera = w.value(0);
-    if (primera == QLatin1String("TRANSACTION") || primera == QLatin1String("IDENTITY_INSERT")) return s;
+    if (primera == QLatin1String("TRANSACTION")) return s;
+    if (primera == QLatin1String("IDENTITY_INSERT")) {
+        // SET IDENTITY_INSERT [db.][dbo.]table ON | OFF: kept by the engine, for that table.
+        const QString valor = w.last();
+        if (w.size() < 3 || (valor != QLatin1String("ON") && valor != QLatin1String("OFF"))) {
+            s.clase = Sentencia::Clase::Rechazada;
+            s.rechazo = {102, QStringLiteral("Incorrect syntax near '%1'.").arg(valor)};
+            return s;
+        }
+        s.clase = Sentencia::Clase::Opcion;
+        s.sql = primera;
+        s.destino = w.at(w.size() - 2);
+        s.activa = valor == QLatin1String("ON");
+        return s;
+    }
     if (primera == QLatin1String("STATISTICS")) {
         if (w.last() == QLatin1String("OFF") || w.value(1) == QLatin1String("IO") || w.value(1) == QLatin1String("TIME")) return s;
         s.clase = Sentencia::Clase::Rechazada;
@@ -471,7 +519,9 @@ std::vector<Sentencia> LeeScript(const QString& sql) {
         return std::vector<Sentencia>{std::move(s)};
     };
     if (auto r = AnidamientoExcesivo(todos)) return rechazada(*r);
-    const std::vector<Tokens> piezas = Corta(todos);
+    std::optional<Rechazo> corte;
+    const std::vector<Tokens> piezas = Corta(todos, corte);
+    if (corte) return rechazada(*corte);
     Lector lector(piezas);
     std::vector<Sentencia> r = lector.Todas();
     if (const Sentencia* x = PrimeraRechazada(r)) return rechazada(x->rechazo);

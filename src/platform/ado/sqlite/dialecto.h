@@ -49,9 +49,15 @@ struct ContextoDialecto {
     // The columns of a table in their order, each with its declared type as the schema writes
     // it ("INT", "DECIMAL(19,4)"); none when the table is not known.
     std::function<std::vector<std::pair<QString, QString>>(const QString& tabla)> columnasTabla;
-    // The value of @@TRANCOUNT, @@ROWCOUNT or @@ERROR (upper case) as a number
-    // written in SQL; a null QString for any other.
+    // The value of @@TRANCOUNT, @@ROWCOUNT, @@ERROR or @@IDENTITY (upper case) as a number
+    // written in SQL (or NULL); a null QString for any other.
     std::function<QString(const QString& nombre)> variableGlobal;
+    // The identity column of a table and its declared type ("INT IDENTITY(1,1)"); empty when it
+    // has none. Asked of every INSERT and UPDATE, so answered from what the catalogue keeps;
+    // without it, the identity is looked for among columnasTabla's.
+    std::function<std::pair<QString, QString>(const QString& tabla)> identidadTabla;
+    // Whether SET IDENTITY_INSERT is ON for the table (its name's last part).
+    std::function<bool(const QString& tabla)> insercionIdentidad;
 };
 
 // What the translation tells about the columns a statement returns, for the columns that
@@ -98,10 +104,11 @@ struct Sentencia {
     QString original;      // the statement as written (Si: its condition), for error texts
     std::vector<Token> tokens;  // ... and its tokens, for the translation
     QString sql;           // Normal: SQLite text (a SELECT ... INTO: the SELECT alone); Procedimiento: its
-                           // name; Opcion: the SET option the engine keeps (XACT_ABORT)
+                           // name; Opcion: the SET option the engine keeps (XACT_ABORT, IDENTITY_INSERT)
     bool activa = false;   // Opcion: ON
     ClasesResultado clases;         // Normal: of the rows it returns
-    QString destino;       // SELECT ... INTO: the table to make (as SQLite names it), filled by the SELECT
+    QString destino;       // SELECT ... INTO: the table to make (as SQLite names it), filled by the SELECT;
+                           // Opcion IDENTITY_INSERT: its table (the name's last part)
     bool temporal = false;          // ... in the connection's temporary schema (a #name)
     std::vector<Sentencia> cuerpo;  // Si: what runs when the condition holds; Bloque: its statements
     std::vector<Sentencia> sino;    // Si: what runs otherwise (ELSE)

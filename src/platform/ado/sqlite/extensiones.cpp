@@ -40,6 +40,8 @@ int ComparaSinCaso(void*, int n1, const void* p1, int n2, const void* p2) {
     return n1 < n2 ? -1 : n1 > n2 ? 1 : 0;
 }
 
+}  // namespace
+
 QString Texto(sqlite3_value* v) {
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
                              sqlite3_value_bytes(v));
@@ -61,6 +63,8 @@ bool LeeFecha(sqlite3_value* v, QDateTime& f) {
     f = LeeFechaSQL(Texto(v));
     return f.isValid();
 }
+
+namespace {
 
 void GetDate(sqlite3_context* c, int, sqlite3_value**) {
     DevuelveTexto(c, TextoFechaISO(QDateTime::currentDateTime()));
@@ -203,7 +207,17 @@ void DatePart(sqlite3_context* c, int argc, sqlite3_value** argv) {
     if (AlgunNulo(argc, argv) || !LeeFecha(argv[1], f)) return sqlite3_result_null(c);
     const int partes[] = {f.date().year(), f.date().month(), f.date().day(),
                           f.time().hour(), f.time().minute(), f.time().second()};
-    const qint64 p = Parte(Texto(argv[0]));
+    // Parts DATEADD and DATEDIFF count as days, or that only DATEPART gives; weeks begin on
+    // Monday, as under the suite's Spanish logins (DATEFIRST 1).
+    const QString nombre = Texto(argv[0]).trimmed().toLower();
+    const QDate d = f.date();
+    if (nombre == "dayofyear" || nombre == "dy" || nombre == "y") return sqlite3_result_int(c, d.dayOfYear());
+    if (nombre == "quarter" || nombre == "qq" || nombre == "q") return sqlite3_result_int(c, (d.month() + 2) / 3);
+    if (nombre == "weekday" || nombre == "dw" || nombre == "w") return sqlite3_result_int(c, d.dayOfWeek());
+    if (nombre == "week" || nombre == "wk" || nombre == "ww")
+        return sqlite3_result_int(c, (d.dayOfYear() - 1 + QDate(d.year(), 1, 1).dayOfWeek() - 1) / 7 + 1);
+    if (nombre == "millisecond" || nombre == "ms") return sqlite3_result_int(c, f.time().msec());
+    const qint64 p = Parte(nombre);
     if (p < 0) return sqlite3_result_error(c, "DATEPART: parte de fecha no válida", -1);
     sqlite3_result_int(c, partes[p]);
 }
@@ -243,6 +257,8 @@ void IsDate(sqlite3_context* c, int, sqlite3_value** argv) {
 
 // ---- SQL Server's failures as errors, not values
 
+}  // namespace
+
 // The statement fails with SQL Server's error (the engine reads the marker back).
 void FallaComo(sqlite3_context* c, int nativo, const char* estado, const QString& texto) {
     const QByteArray m = QStringLiteral("%1 %2 %3 %4")
@@ -251,6 +267,8 @@ void FallaComo(sqlite3_context* c, int nativo, const char* estado, const QString
                              .toUtf8();
     sqlite3_result_error(c, m.constData(), static_cast<int>(m.size()));
 }
+
+namespace {
 
 // A text read as SQL Server reads it for a number: blanks around, a sign, digits, a point and
 // digits (and for a float an exponent), nothing else. False when it is no such number.
@@ -603,6 +621,22 @@ void ComoSQLServer(sqlite3_context* c, int argc, sqlite3_value** argv) {
     sqlite3_result_int(c, encaja ? 1 : 0);
 }
 
+// PATINDEX(pattern, text): where the first stretch of the text that LIKE's pattern matches
+// begins (from 1), 0 when none does; a pattern that does not begin with "%" matches only the
+// whole text.
+void PatIndex(sqlite3_context* c, int argc, sqlite3_value** argv) {
+    if (AlgunNulo(argc, argv)) return sqlite3_result_null(c);
+    QString patron = Texto(argv[0]);
+    const QString texto = Texto(argv[1]);
+    if (!patron.startsWith(QLatin1Char('%'))) return sqlite3_result_int(c, Como(CompilaPatron(patron, QChar()), texto) ? 1 : 0);
+    while (patron.startsWith(QLatin1Char('%'))) patron.remove(0, 1);
+    if (patron.isEmpty()) return sqlite3_result_int(c, 1);
+    const Patron p = CompilaPatron(patron, QChar());
+    for (qsizetype i = 0; i < texto.size(); ++i)
+        if (Como(p, texto.mid(i))) return sqlite3_result_int64(c, i + 1);
+    sqlite3_result_int(c, 0);
+}
+
 // REPLACE(text, sought, replacement) without regard to case, as under the default collation.
 void Reemplaza(sqlite3_context* c, int argc, sqlite3_value** argv) {
     if (AlgunNulo(argc, argv)) return sqlite3_result_null(c);
@@ -637,12 +671,6 @@ void SumaMonedaFinal(sqlite3_context* c) {
     sqlite3_result_double(c, static_cast<double>(s->diezmilesimos) / 10000.0);
 }
 
-struct Funcion {
-    const char* nombre;
-    int argumentos;
-    void (*f)(sqlite3_context*, int, sqlite3_value**);
-    bool determinista = true;
-};
 
 const Funcion kFunciones[] = {
     {"GETDATE", 0, GetDate, false},
@@ -662,6 +690,7 @@ const Funcion kFunciones[] = {
     {"STR", 3, Str},
     {"DATEADD", 3, DateAdd},
     {"DATEDIFF", 3, DateDiff},
+    {"DATEDIFF_BIG", 3, DateDiff},
     {"DATEPART", 2, DatePart},
     {"KV_FECHATEXTO", 2, FechaTexto},
     {"KV_IZQUIERDA", 2, Extremo<true>},
@@ -683,21 +712,28 @@ const Funcion kFunciones[] = {
     {"regexp", 2, ComoSQLServer},
     {"regexp", 3, ComoSQLServer},
     {"replace", 3, Reemplaza},
+    {"PATINDEX", 2, PatIndex},
 };
 
 }  // namespace
 
+int RegistraFunciones(sqlite3* db, std::span<const Funcion> funciones) {
+    for (const Funcion& f : funciones) {
+        const int banderas = SQLITE_UTF8 | (f.determinista ? SQLITE_DETERMINISTIC : 0);
+        if (const int rc = sqlite3_create_function(db, f.nombre, f.argumentos, banderas, nullptr, f.f, nullptr, nullptr);
+            rc != SQLITE_OK)
+            return rc;
+    }
+    return SQLITE_OK;
+}
+
 int RegistraExtensiones(sqlite3* db) {
     int rc = sqlite3_create_collation(db, "NOCASE", SQLITE_UTF8, nullptr, ComparaSinCaso);
+    if (rc == SQLITE_OK) rc = RegistraFunciones(db, kFunciones);
     if (rc != SQLITE_OK) return rc;
-    for (const Funcion& f : kFunciones) {
-        const int banderas = SQLITE_UTF8 | (f.determinista ? SQLITE_DETERMINISTIC : 0);
-        rc = sqlite3_create_function(db, f.nombre, f.argumentos, banderas, nullptr, f.f, nullptr,
-                                     nullptr);
-        if (rc != SQLITE_OK) return rc;
-    }
-    return sqlite3_create_function(db, "KV_SUMAMONEDA", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
-                                   SumaMonedaPaso, SumaMonedaFinal);
+    rc = sqlite3_create_function(db, "KV_SUMAMONEDA", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
+                                 SumaMonedaPaso, SumaMonedaFinal);
+    return rc == SQLITE_OK ? RegistraFuncionesServidor(db) : rc;
 }
 
 }  // namespace kv::ado::sqlite

@@ -17,19 +17,6 @@ QString Declarado(const Columnas& columnas, const QString& nombre) {
     return {};
 }
 
-// The table a name of one or more dotted parts that starts at i stands for, and where it ends.
-QString NombreTabla(const Tokens& t, size_t& i) {
-    QString nombre = t[i].Nombre();
-    for (size_t p = Sig(t, i + 1); p < t.size() && t[p].EsSimbolo(".");) {
-        const size_t n = Sig(t, p + 1);
-        if (n >= t.size() || t[n].clase != C::Identificador) break;
-        nombre = t[n].Nombre();
-        i = n;
-        p = Sig(t, i + 1);
-    }
-    return nombre;
-}
-
 class Guardados {
 public:
     Guardados(Tokens& t, const ContextoDialecto& cx) : t_(t), cx_(cx) {}

@@ -3,6 +3,7 @@
 #include "platform/ado/sqlite/base_sqlite.h"
 #include "platform/ado/sqlite/dialecto.h"
 #include "platform/ado/sqlite/extensiones.h"
+#include "platform/ado/sqlite/identidad_sqlite.h"
 #include "platform/ado/sqlite/inserciones_sqlite.h"
 #include "platform/basic/carpetas.h"
 
@@ -10,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSet>
+
+#include <algorithm>
 
 namespace kv::ado::sqlite {
 
@@ -82,6 +85,8 @@ private:
     // Brings the nesting level in line with the engine; without a transaction, reports
     // SQL Server's error for the verb (when given one) and answers false.
     bool HayTransaccion(qint64 nativoSinElla, const char* verbo, Errors& errores);
+    // SET IDENTITY_INSERT table ON | OFF, refused as SQL Server refuses it.
+    bool InsercionIdentidad(const Sentencia& s, Errors& errores);
     static int Progreso(void* yo);
     static int Ocupado(void* yo, int veces);
 
@@ -89,6 +94,7 @@ private:
     QString base_;
     QHash<QString, QString> adjuntas_;  // upper-case database name -> schema name
     TiposColumnas tipos_;
+    QHash<QString, std::pair<QString, QString>> identidadesTablas_;  // upper-case table -> identity column, its type
     ContextoDialecto contexto_;
     int nivel_ = 0;  // SQL Server's @@TRANCOUNT
     qint64 filas_ = 0;  // @@ROWCOUNT: the rows the last statement touched or read
@@ -100,6 +106,7 @@ private:
     Errors falloAdjunta_;
     QSet<CursorSQLite*> cursores_;  // open on this connection, let go when it closes
     Inserciones inserciones_;
+    Identidades identidades_;
 };
 
 // A lone SELECT stepped as its reader asks for the rows: one row held at a time, whatever
@@ -208,6 +215,7 @@ bool MotorSQLite::AbreArchivo(const QString& base, Errors& errores) {
     // Another process's lock is waited for, as the server waits: up to the time-out.
     if (rc == SQLITE_OK) rc = sqlite3_busy_handler(db, &MotorSQLite::Ocupado, this);
     if (rc == SQLITE_OK) rc = RegistraExtensiones(db);
+    if (rc == SQLITE_OK) rc = identidades_.Registra(db);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = CreaControlesColumnas(db, QStringLiteral("main"));
     if (rc != SQLITE_OK) {
@@ -224,6 +232,7 @@ bool MotorSQLite::AbreArchivo(const QString& base, Errors& errores) {
     nivel_ = 0;
     filas_ = 0;
     xactAbort_ = false;
+    identidades_.Reinicia();
     adjuntas_.clear();
     contexto_.esquemaDeBase = [this](const QString& b) { return EsquemaDeBase(b); };
     contexto_.claseColumna = [this](const QStringList& t, const QString& c) { return ClaseColumna(t, c); };
@@ -247,7 +256,15 @@ bool MotorSQLite::AbreArchivo(const QString& base, Errors& errores) {
         }
         if (nombre == QLatin1String("@@ROWCOUNT")) return QString::number(filas_);
         if (nombre == QLatin1String("@@ERROR")) return QStringLiteral("0");  // a failing statement ends the batch
+        if (nombre == QLatin1String("@@IDENTITY")) {
+            const auto ultima = identidades_.Ultima();
+            return ultima ? QString::number(*ultima) : QStringLiteral("NULL");
+        }
         return QString();
+    };
+    contexto_.identidadTabla = [this](const QString& tabla) { return identidadesTablas_.value(tabla.toUpper()); };
+    contexto_.insercionIdentidad = [this](const QString& tabla) {
+        return !identidades_.Insercion().isEmpty() && identidades_.Insercion() == tabla.toUpper();
     };
     LeeCatalogoTipos();
     return true;
@@ -308,10 +325,16 @@ void MotorSQLite::LeeCatalogoTipos() {
     LeeTiposColumnas(db_, QStringLiteral("main"), tipos_);
     for (const QString& e : adjuntas_) LeeTiposColumnas(db_, e, tipos_);
     LeeTiposColumnas(db_, QStringLiteral("temp"), tipos_);  // #tables, found first as SQLite finds them
+    identidadesTablas_.clear();
+    for (auto t = tipos_.constBegin(); t != tipos_.constEnd(); ++t)
+        for (auto c = t->constBegin(); c != t->constEnd(); ++c)
+            if (c->declarado.contains(QLatin1String("IDENTITY"), Qt::CaseInsensitive))
+                identidadesTablas_.insert(t.key(), {c.key(), c->declarado});
 }
 
 void MotorSQLite::CambioEsquema() {
     inserciones_.Suelta();
+    identidades_.Olvida();
     CreaControlesColumnas(db_, QStringLiteral("main"));
     CreaControlesColumnas(db_, QStringLiteral("temp"));
     LeeCatalogoTipos();
@@ -467,6 +490,7 @@ bool MotorSQLite::EjecutaUna(const Sentencia& s, ResultadoMotor& resultado, Erro
     case Sentencia::Clase::Omitida: filas_ = 0; return true;
     case Sentencia::Clase::Opcion:
         if (s.sql == QLatin1String("XACT_ABORT")) xactAbort_ = s.activa;
+        else if (s.sql == QLatin1String("IDENTITY_INSERT") && !InsercionIdentidad(s, errores)) return false;
         filas_ = 0;
         return true;
     case Sentencia::Clase::Inicia: filas_ = 0; return IniciaTransaccion(errores);
@@ -494,6 +518,28 @@ bool MotorSQLite::EjecutaUna(const Sentencia& s, ResultadoMotor& resultado, Erro
     if (!traduce()) return false;
     if (!x.destino.isEmpty()) return SeleccionaEn(x, resultado, errores);
     return EjecutaTexto(x.sql, x.original, resultado, errores, nullptr, &x.clases);
+}
+
+bool MotorSQLite::InsercionIdentidad(const Sentencia& s, Errors& errores) {
+    const QString tabla = s.destino.toUpper();
+    const auto t = tipos_.constFind(tabla);
+    const auto falla = [&](qint64 nativo, const QString& texto) {
+        AgregaError(errores, numero::Sintaxis, "42000", nativo, texto);
+        return false;
+    };
+    if (t == tipos_.constEnd())
+        return falla(1088, QStringLiteral("Cannot find the object \"%1\" because it does not exist or you do not have "
+                                          "permissions.").arg(s.destino));
+    if (!identidadesTablas_.contains(tabla))
+        return falla(8106, QStringLiteral("Table '%1' does not have the identity property. Cannot perform SET operation.")
+                               .arg(s.destino));
+    QString& activa = identidades_.Insercion();
+    if (s.activa && !activa.isEmpty() && activa != tabla)
+        return falla(8107, QStringLiteral("IDENTITY_INSERT is already ON for table '%1.dbo.%2'. Cannot perform SET "
+                                          "operation for table '%3'.").arg(base_, activa, s.destino));
+    if (s.activa) activa = tabla;
+    else if (activa == tabla) activa.clear();
+    return true;
 }
 
 bool MotorSQLite::SeleccionaEn(const Sentencia& s, ResultadoMotor& resultado, Errors& errores) {
@@ -568,6 +614,7 @@ bool MotorSQLite::EjecutaTexto(const QString& sql, const QString& original, Resu
         }
         if (!guarda) continue;  // only blanks or comments
         sqlite3_stmt* st = guarda.get();
+        identidades_.IniciaSentencia();
         const bool filas = sqlite3_column_count(st) > 0;
         const bool escribe = !sqlite3_stmt_readonly(st);
         if (existe) {
@@ -584,6 +631,7 @@ bool MotorSQLite::EjecutaTexto(const QString& sql, const QString& original, Resu
         } else {
             while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
         }
+        identidades_.TerminaSentencia(rc == SQLITE_DONE);
         if (rc != SQLITE_DONE) {
             AgregaErrorSQLite(db_, rc, original, errores);
             return false;
@@ -605,7 +653,9 @@ bool MotorSQLite::EjecutaTexto(const QString& sql, const QString& original, Resu
 
 bool MotorSQLite::InsertaCompilada(sqlite3_stmt* st, const QString& original, ResultadoMotor& resultado,
                                    Errors& errores) {
+    identidades_.IniciaSentencia();
     const int rc = sqlite3_step(st);
+    identidades_.TerminaSentencia(rc == SQLITE_DONE);
     if (rc != SQLITE_DONE) {
         AgregaErrorSQLite(db_, rc, original, errores);
         Inserciones::Devuelve(st);

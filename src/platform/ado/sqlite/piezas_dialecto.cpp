@@ -90,6 +90,18 @@ bool EsClave(const Token& k) {
     return kClaves.Tiene(k);
 }
 
+QString NombreTabla(const Tokens& t, size_t& i) {
+    QString nombre = t[i].Nombre();
+    for (size_t p = Sig(t, i + 1); p < t.size() && t[p].EsSimbolo(".");) {
+        const size_t n = Sig(t, p + 1);
+        if (n >= t.size() || t[n].clase != C::Identificador) break;
+        nombre = t[n].Nombre();
+        i = n;
+        p = Sig(t, i + 1);
+    }
+    return nombre;
+}
+
 Tablas LeeTablas(const Tokens& t) {
     Tablas r;
     for (size_t i = 0; i < t.size(); ++i) {
@@ -147,10 +159,14 @@ namespace {
 // arguments (of the first; of the second for IIF).
 const char* const kFuncionesTexto[] = {"LTRIM", "RTRIM", "TRIM", "SUBSTRING", "SUBSTR", "UPPER", "LOWER",
                                        "REPLICATE", "SPACE", "STR", "REPLACE", "KV_FECHATEXTO", "CHAR",
-                                       "KV_IZQUIERDA", "KV_DERECHA", "STUFF"};
+                                       "KV_IZQUIERDA", "KV_DERECHA", "STUFF", "CONCAT", "CONCAT_WS", "REVERSE",
+                                       "NCHAR", "QUOTENAME", "TRANSLATE", "DATENAME", "FORMAT"};
 const char* const kFuncionesEnteras[] = {"COUNT", "LEN", "CHARINDEX", "YEAR", "MONTH", "DAY",
-                                         "DATEDIFF", "DATEPART", "ISDATE", "KV_ENTERO"};
-const char* const kFuncionesFecha[] = {"GETDATE", "DATEADD", "KV_FECHA", "KV_DIA"};
+                                         "DATEDIFF", "DATEPART", "ISDATE", "KV_ENTERO", "ASCII", "UNICODE", "PATINDEX",
+                                         "DIFFERENCE", "DATEDIFF_BIG"};
+const char* const kFuncionesFecha[] = {"GETDATE", "DATEADD", "KV_FECHA", "KV_DIA", "EOMONTH", "DATEFROMPARTS",
+                                       "DATETIMEFROMPARTS", "DATETIME2FROMPARTS", "SMALLDATETIMEFROMPARTS", "GETUTCDATE",
+                                       "SYSDATETIME", "SYSUTCDATETIME"};
 const char* const kFuncionesNumero[] = {"KV_NUMERO", "KV_DECIMAL"};
 const char* const kFuncionesComoArgumento[] = {"IFNULL", "COALESCE", "MAX", "MIN", "NULLIF", "SUM", "AVG", "ABS",
                                                "ROUND", "FLOOR", "CEILING", "KV_SUMAMONEDA", "KV_DIVISOR",
@@ -227,6 +243,38 @@ std::vector<size_t> Parejas(const Tokens& t) {
             abiertos.pop_back();
         }
     }
+    return r;
+}
+
+PrefijoSelect LeePrefijo(const Tokens& t, size_t s, size_t fin, const std::vector<size_t>& pareja) {
+    fin = std::min(fin, t.size());
+    PrefijoSelect r{fin, fin, fin, s, Sig(t, s + 1)};
+    if (r.lista < fin && (t[r.lista].Es("DISTINCT") || t[r.lista].Es("ALL"))) {
+        r.distinto = r.ultimo = r.lista;
+        r.lista = Sig(t, r.lista + 1);
+    }
+    if (r.lista >= fin || !t[r.lista].Es("TOP")) return r;
+    r.top = r.lista;
+    size_t q = Sig(t, r.top + 1), ultimo = q;
+    if (q < fin && t[q].EsSimbolo("(")) {
+        ultimo = std::min(pareja[q], fin - 1);
+        q = Sig(t, q + 1);
+    }
+    r.numero = std::min(q, fin);
+    r.ultimo = std::min(ultimo, fin - 1);
+    size_t luego = Sig(t, ultimo + 1);
+    if (luego < fin && t[luego].Es("PERCENT")) {
+        r.porcentaje = true;
+        r.ultimo = luego;
+        luego = Sig(t, luego + 1);
+    }
+    const size_t ties = luego < fin && t[luego].Es("WITH") ? Sig(t, luego + 1) : fin;
+    if (ties < fin && t[ties].Es("TIES")) {
+        r.empates = true;
+        r.ultimo = ties;
+        luego = Sig(t, ties + 1);
+    }
+    r.lista = std::min(luego, fin);
     return r;
 }
 
@@ -565,13 +613,7 @@ Expresiones::Operando Expresiones::Llamada(size_t nombre, size_t abre, size_t ci
 
 // The class of a subquery: that of its first column.
 int Expresiones::ClaseSubconsulta(size_t s, size_t fin) {
-    size_t j = Sig(t_, s + 1);
-    if (j < fin && (t_[j].Es("DISTINCT") || t_[j].Es("ALL"))) j = Sig(t_, j + 1);
-    if (j < fin && t_[j].Es("TOP")) {
-        j = Sig(t_, j + 1);
-        j = Sig(t_, (j < fin && t_[j].EsSimbolo("(") ? std::min(pareja_[j], fin) : j) + 1);
-        if (j < fin && t_[j].Es("PERCENT")) j = Sig(t_, j + 1);
-    }
+    const size_t j = LeePrefijo(t_, s, fin, pareja_).lista;
     if (j >= fin || memoFin_[j] == 0) return clase::Desconocida;
     const size_t luego = Sig(t_, memoFin_[j]);
     if (luego < fin && !(t_[luego].EsSimbolo(",") || t_[luego].Es("FROM") || t_[luego].Es("AS") ||
@@ -631,13 +673,7 @@ Tokens Aplica(const Tokens& t, const DecisionesAritmeticas& d) {
 std::vector<ItemSelect> ItemsSelect(const Tokens& t, size_t s) {
     std::vector<ItemSelect> r;
     const std::vector<int> n = Niveles(t);
-    size_t j = Sig(t, s + 1);
-    if (j < t.size() && (t[j].Es("DISTINCT") || t[j].Es("ALL"))) j = Sig(t, j + 1);
-    if (j < t.size() && t[j].Es("TOP")) {
-        j = Sig(t, j + 1);
-        if (j < t.size() && t[j].EsSimbolo("(")) j = Cierre(t, j);
-        j = Sig(t, j + 1);
-    }
+    const size_t j = LeePrefijo(t, s, t.size(), Parejas(t)).lista;
     const auto fin = [&](size_t k) {
         if (n[k] < n[s]) return true;
         if (n[k] != n[s]) return false;

@@ -43,6 +43,10 @@ private:
 // Keywords that end a table name or an operand.
 bool EsClave(const Token& k);
 
+// The table a name of one or more dotted parts that starts at i stands for (its last part);
+// i is left at the name's last token.
+QString NombreTabla(const Tokens& t, size_t& i);
+
 // The tables a statement names (after FROM, JOIN, UPDATE, INTO) and their aliases.
 struct Tablas {
     QStringList todas;
@@ -61,6 +65,19 @@ size_t FinOperando(const Tokens& t, size_t i);
 std::vector<size_t> Parejas(const Tokens& t);
 // The arguments of the call whose "(" is at p and closes at c: [desde, hasta) of each.
 std::vector<std::pair<size_t, size_t>> RangosArgumentos(const Tokens& t, const std::vector<size_t>& pareja, size_t p, size_t c);
+
+// The prefix of a select list, "[DISTINCT | ALL] [TOP n | TOP (n) [PERCENT] [WITH TIES]]", read
+// once for every rule that must step over it or rewrite it.
+struct PrefijoSelect {
+    size_t distinto;   // DISTINCT or ALL (none: the tokens' size)
+    size_t top;        // TOP (none: the tokens' size)
+    size_t numero;     // the count's first token, inside its parentheses if any
+    size_t ultimo;     // the prefix's last token (the SELECT itself when there is no prefix)
+    size_t lista;      // the first significant token after the prefix
+    bool porcentaje = false, empates = false;
+};
+// The prefix after the SELECT at s, within [s, fin).
+PrefijoSelect LeePrefijo(const Tokens& t, size_t s, size_t fin, const std::vector<size_t>& pareja);
 
 // Tokens [desde, hasta) written inside `antes` ... `despues`.
 struct Envoltura {
@@ -144,6 +161,15 @@ Tokens FormasDeSentencia(const Tokens& t, QString* destino, bool* temporal);
 // guardados_dialecto.cpp: the values INSERT and UPDATE store into typed columns converted as
 // SQL Server converts them, or refused with its error.
 Tokens ValoresGuardados(Tokens t, const ContextoDialecto& cx);
+// comunes_dialecto.cpp: the context a statement that begins with common table expressions is
+// translated in: each named expression a table whose columns have the classes of its SELECT's.
+ContextoDialecto ConExpresionesComunes(const Tokens& t, const ContextoDialecto& cx);
+// identidad_dialecto.cpp: IDENTITY columns. Before the stored values are converted: the
+// refusals of SQL Server (a value written for the identity without IDENTITY_INSERT, an identity
+// updated), the column list an INSERT without one stands for, SCOPE_IDENTITY(). After: the
+// identity column and its number (KV_IDENTIDAD) for every row an INSERT adds.
+Tokens IdentidadesPrevias(Tokens t, const ContextoDialecto& cx);
+Tokens IdentidadesNumeradas(Tokens t, const ContextoDialecto& cx);
 // tipos_dialecto.cpp: SUM of money summed exactly, AVG of SQL Server's type; the classes of
 // the returned columns.
 Tokens Agregados(Tokens t, const ContextoDialecto& cx);

@@ -262,7 +262,23 @@ void NuloTipado(Tokens& t, const std::vector<size_t>& pareja, size_t p, const Ta
     }
 }
 
+// SQLite's CURRENT_TIMESTAMP is the time in UTC; SQL Server's is GETDATE()'s. A column's
+// DEFAULT keeps SQLite's own, which the sqlite3 shell can compute too.
+Tokens HoraLocal(const Tokens& t) {
+    const size_t p = Sig(t, 0);
+    if (p >= t.size() || t[p].Es("CREATE") || t[p].Es("ALTER") ||
+        std::none_of(t.begin(), t.end(), [](const Token& k) { return k.Es("CURRENT_TIMESTAMP"); }))
+        return t;
+    Tokens r;
+    for (const Token& k : t) {
+        if (k.Es("CURRENT_TIMESTAMP")) Agrega(r, QStringLiteral("GETDATE()"));
+        else r.push_back(k);
+    }
+    return r;
+}
+
 Tokens Funciones(Tokens t, const ContextoDialecto& cx) {
+    t = HoraLocal(t);
     const std::vector<size_t> pareja = Parejas(t);
     const Tablas tb = LeeTablas(t);
     DecisionesAritmeticas d;
@@ -281,7 +297,8 @@ Tokens Funciones(Tokens t, const ContextoDialecto& cx) {
         if (t[i].Es("ROUND")) t[i].texto = QStringLiteral("KV_REDONDEA");
         if (t[i].Es("LEFT")) t[i].texto = QStringLiteral("KV_IZQUIERDA");
         if (t[i].Es("RIGHT")) t[i].texto = QStringLiteral("KV_DERECHA");
-        if (t[i].Es("DATEADD") || t[i].Es("DATEDIFF") || t[i].Es("DATEPART")) {
+        if (t[i].Es("DATEADD") || t[i].Es("DATEDIFF") || t[i].Es("DATEPART") || t[i].Es("DATENAME") ||
+            t[i].Es("DATEDIFF_BIG")) {
             const size_t a = Sig(t, p + 1);
             if (a < t.size() && t[a].clase == C::Identificador) t[a] = Tk(C::Texto, "'" + t[a].texto + "'");
         }
@@ -462,35 +479,19 @@ private:
         const auto copiaHasta = [&](size_t k) {
             for (; j < k; ++j) r_.push_back(t_[j]);
         };
-        size_t p = Sig(t_, j);
-        if (p < fin && (t_[p].Es("DISTINCT") || t_[p].Es("ALL"))) {
-            copiaHasta(p + 1);
-            p = Sig(t_, j);
-        }
+        const PrefijoSelect prefijo = LeePrefijo(t_, s, fin, pareja_);
+        if (prefijo.distinto < fin) copiaHasta(prefijo.distinto + 1);
         QString limite;
-        bool porcentaje = false;
-        if (p < fin && t_[p].Es("TOP")) {
-            size_t q = Sig(t_, p + 1), ultimo = q;
-            if (q < fin && t_[q].EsSimbolo("(")) {
-                ultimo = std::min(pareja_[q], fin - 1);
-                q = Sig(t_, q + 1);
-            }
-            size_t luego = Sig(t_, ultimo + 1);
-            if (luego < fin && t_[luego].Es("PERCENT")) {
-                porcentaje = true;
-                ultimo = luego;
-                luego = Sig(t_, luego + 1);
-            }
-            if (luego < fin && t_[luego].Es("WITH") && Sig(t_, luego + 1) < fin && t_[Sig(t_, luego + 1)].Es("TIES"))
-                throw Rechazo{40517, QStringLiteral("Keyword or statement option 'TOP WITH TIES' is not supported in this "
-                                                    "version of SQL Server.")};
-            if (q < fin && t_[q].clase == C::Numero) {
-                limite = t_[q].texto;
-                if (porcentaje && !(limite.toDouble() >= 0 && limite.toDouble() <= 100))
-                    throw Rechazo{1031, QStringLiteral("Percent values must be between 0 and 100.")};
-                copiaHasta(p);
-                j = ultimo + 1;
-            }
+        const bool porcentaje = prefijo.porcentaje;
+        if (prefijo.empates)
+            throw Rechazo{40517, QStringLiteral("Keyword or statement option 'TOP WITH TIES' is not supported in this "
+                                                "version of SQL Server.")};
+        if (prefijo.numero < fin && t_[prefijo.numero].clase == C::Numero) {
+            limite = t_[prefijo.numero].texto;
+            if (porcentaje && !(limite.toDouble() >= 0 && limite.toDouble() <= 100))
+                throw Rechazo{1031, QStringLiteral("Percent values must be between 0 and 100.")};
+            copiaHasta(prefijo.top);
+            j = prefijo.ultimo + 1;
         }
         // The select list: items up to FROM (or the end of the select) at its own level.
         size_t item = j;
@@ -607,13 +608,16 @@ Tokens Colaciones(const Tokens& t) {
 }
 
 // The whole pipeline of rules over one statement's tokens, in the order they depend on.
-QString TraduceTokens(Tokens t, const ContextoDialecto& contexto, ClasesResultado* clases, QString* destino, bool* temporal) {
+QString TraduceTokens(Tokens t, const ContextoDialecto& general, ClasesResultado* clases, QString* destino, bool* temporal) {
     // Every rule walks the statement's nesting: none goes past SQL Server's limits.
     if (auto r = AnidamientoExcesivo(t)) throw *r;
+    const ContextoDialecto contexto = ConExpresionesComunes(t, general);
     t = Globales(std::move(t), contexto);
     t = QuitaSugerencias(t);
     t = Nombres(t, contexto);
+    t = IdentidadesPrevias(std::move(t), contexto);
     t = ValoresGuardados(std::move(t), contexto);
+    t = IdentidadesNumeradas(std::move(t), contexto);
     QString tabla;
     bool temp = false;
     t = FormasDeSentencia(t, &tabla, &temp);

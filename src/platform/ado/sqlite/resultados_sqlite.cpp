@@ -108,10 +108,13 @@ TipoDeclarado LeeTipoDeclarado(const char* declarado) {
     if (!declarado || !*declarado) return t;
     static const QRegularExpression re(QStringLiteral(R"(^\s*([A-Za-z ]+?)\s*(?:\(\s*(\w+)\s*(?:,\s*(\d+)\s*)?\))?\s*$)"));
     const auto m = re.match(QString::fromUtf8(declarado));
-    const QString base = m.hasMatch() ? m.captured(1).toUpper() : QString::fromUtf8(declarado).toUpper();
-    const qint64 largo = m.captured(2).compare(QLatin1String("MAX"), Qt::CaseInsensitive) == 0
-                             ? 2147483647 : m.captured(2).toLongLong();
-    const int escala = m.captured(3).toInt();
+    QString base = m.hasMatch() ? m.captured(1).toUpper() : QString::fromUtf8(declarado).toUpper();
+    // "INT IDENTITY(1,1)": the numbers are the identity's seed and increment, not the type's.
+    const bool identidad = base.endsWith(QLatin1String(" IDENTITY"));
+    if (identidad) base.chop(9);
+    const qint64 largo = identidad ? 0 : m.captured(2).compare(QLatin1String("MAX"), Qt::CaseInsensitive) == 0
+                                             ? 2147483647 : m.captured(2).toLongLong();
+    const int escala = identidad ? 0 : m.captured(3).toInt();
     if (base.contains(QLatin1String("MONEY"))) return {tipo::Moneda, 8, 4, true};
     if (base == QLatin1String("DECIMAL") || base == QLatin1String("NUMERIC")) {
         if (escala == 4 && largo == 19) return {tipo::Moneda, 8, 4};

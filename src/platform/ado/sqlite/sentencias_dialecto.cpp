@@ -188,11 +188,43 @@ bool EsTipoTexto(const Token& k) {
     return false;
 }
 
+// A column "name type [(..)] ... IDENTITY [(seed, increment)] ...", from its type at `tipo`: the
+// identity written into the declared type, "type IDENTITY(seed,increment)", which SQLite keeps
+// as the column's type (a type of SQLite's has one list of numbers: a DECIMAL(p,0) identity
+// keeps only its name). False when the column is no identity.
+bool Identidad(const Tokens& t, size_t desde, size_t tipo, size_t hasta, Tokens& r, QString* declarado = nullptr) {
+    size_t id = hasta;
+    for (size_t j = tipo; j < hasta && id == hasta; ++j)
+        if (t[j].Es("IDENTITY")) id = j;
+    if (id == hasta || t[tipo].clase != C::Identificador) return false;
+    QString semilla = QStringLiteral("1"), paso = QStringLiteral("1");
+    size_t finId = id;
+    const size_t abre = Sig(t, id + 1);
+    if (abre < hasta && t[abre].EsSimbolo("(")) {
+        finId = std::min(Cierre(t, abre), hasta - 1);
+        const std::vector<Tokens> a = Argumentos(t, abre, finId);
+        if (a.size() == 2) {
+            semilla = Une(a[0]).trimmed();
+            paso = Une(a[1]).trimmed();
+        }
+    }
+    size_t finTipo = tipo;
+    const size_t largo = Sig(t, tipo + 1);
+    if (largo < id && t[largo].EsSimbolo("(")) finTipo = std::min(Cierre(t, largo), id);
+    Agrega(r, t, desde, tipo + 1);
+    Agrega(r, QStringLiteral(" IDENTITY(%1,%2)").arg(semilla, paso));
+    if (declarado) *declarado = t[tipo].texto + QStringLiteral(" IDENTITY(%1,%2)").arg(semilla, paso);
+    Agrega(r, t, finTipo + 1, id);
+    Agrega(r, t, finId + 1, hasta);
+    return true;
+}
+
 // One column's definition [desde, hasta): a text column without a collation takes NOCASE, and
 // a case-insensitive collation of SQL Server's is NOCASE too.
 void DefinicionColumna(const Tokens& t, size_t desde, size_t hasta, Tokens& r) {
     const size_t nombre = Sig(t, desde);
     const size_t tipo = nombre < hasta ? Sig(t, nombre + 1) : hasta;
+    if (tipo < hasta && Identidad(t, desde, tipo, hasta, r)) return;
     static const char* const kRestricciones[] = {"CONSTRAINT", "PRIMARY", "UNIQUE", "FOREIGN", "CHECK", "INDEX"};
     bool columna = tipo < hasta && t[nombre].clase == C::Identificador && EsTipoTexto(t[tipo]);
     for (const char* k : kRestricciones) columna = columna && !t[nombre].Es(k);
@@ -260,7 +292,19 @@ Tokens Alteracion(const Tokens& t, size_t a) {
     if (col < t.size() && t[col].Es("COLUMN")) add = col;
     Tokens r;
     Agrega(r, t, 0, add + 1);
-    DefinicionColumna(t, add + 1, t.size(), r);
+    const size_t nombre = Sig(t, add + 1);
+    QString declarado;
+    if (nombre >= t.size() || !Identidad(t, add + 1, Sig(t, nombre + 1), t.size(), r, &declarado)) {
+        DefinicionColumna(t, add + 1, t.size(), r);
+        return r;
+    }
+    // An identity added to a table numbers the rows it already holds, as SQL Server does.
+    const auto literal = [](QString s) { return QLatin1Char('\'') + s.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\''); };
+    const QString escrita = Une(Tramo(t, x, FinNombre(t, x) + 1)).trimmed();
+    Agrega(r, QStringLiteral(";\nUPDATE %1 SET %2 = KV_IDENTIDAD(%3, %4, %5)")
+                  .arg(escrita, t[nombre].texto, literal(escrita), literal(t[nombre].Nombre()),
+                       declarado.section(QLatin1Char('('), 1).section(QLatin1Char(')'), 0, 0) + QStringLiteral(", ") +
+                           literal(declarado)));
     return r;
 }
 

@@ -40,9 +40,22 @@ Tokens Agregados(Tokens t, const ContextoDialecto& cx) {
     return Aplica(t, d);
 }
 
+namespace {
+
+// The statement's own SELECT: its first at the outer level (after WITH's named expressions).
+size_t SelectPropio(const Tokens& t) {
+    const std::vector<int> n = Niveles(t);
+    size_t s = 0;
+    while (s < t.size() && !(t[s].Es("SELECT") && n[s] == 0)) ++s;
+    return s;
+}
+
+}  // namespace
+
 ClasesResultado ClasesDelResultado(const Tokens& t, const ContextoDialecto& cx) {
     ClasesResultado r;
-    const size_t s = Sig(t, 0);
+    size_t s = Sig(t, 0);
+    if (s < t.size() && t[s].Es("WITH")) s = SelectPropio(t);
     if (s >= t.size() || !t[s].Es("SELECT")) return r;
     const Tablas tb = LeeTablas(t);
     Expresiones ex(t, tb, cx);
@@ -79,9 +92,7 @@ std::vector<ColumnaSelect> ColumnasDeSelect(const QString& sql, const ContextoDi
     using namespace piezas;
     const Tokens t = Tokeniza(sql);
     if (AnidamientoExcesivo(t)) return {};
-    const std::vector<int> n = Niveles(t);
-    size_t s = 0;
-    while (s < t.size() && !(t[s].Es("SELECT") && n[s] == 0)) ++s;
+    const size_t s = SelectPropio(t);
     std::vector<ColumnaSelect> r;
     if (s >= t.size()) return r;
     const Tablas tb = LeeTablas(t);
