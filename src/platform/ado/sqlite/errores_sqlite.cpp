@@ -78,6 +78,11 @@ bool Objeto(const QString& msg, Errors& errores) {
             AgregaError(errores, numero::Sintaxis, "42000", 102, QStringLiteral("Incorrect syntax near '%1'.").arg(token));
         return true;
     }
+    // SQLite's own 64-bit overflow (abs, SUM): BIGINT's, on the server.
+    if (msg == QLatin1String("integer overflow")) {
+        AgregaError(errores, numero::Sintaxis, "22003", 8115, QStringLiteral("Arithmetic overflow error converting expression to data type bigint."));
+        return true;
+    }
     if (msg == QLatin1String("incomplete input")) {
         AgregaError(errores, numero::Sintaxis, "42000", 102, QStringLiteral("Incorrect syntax near the end of the statement."));
         return true;

@@ -69,6 +69,11 @@ bool LeeTextoMoneda(const QString& texto, double& r) {
         if (c == QLatin1Char('.')) punto = true;
         limpio += c;
     }
+    // A currency symbol alone is no amount at all: 0, as the empty text.
+    if (simbolo && (limpio.isEmpty() || limpio == QLatin1String("-") || limpio == QLatin1String("+"))) {
+        r = 0;
+        return true;
+    }
     bool conPunto = false;
     return LeeNumero(limpio, r, conPunto);
 }

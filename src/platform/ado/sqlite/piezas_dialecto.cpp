@@ -600,6 +600,8 @@ Expresiones::Operando Expresiones::Llamada(size_t nombre, size_t abre, size_t ci
     } else if (EsUna(f, kFuncionesComoArgumento)) {
         for (const Operando& o : operandos) largo = largo || o.largo;
     }
+    // ABS of INT's smallest value has no INT.
+    if (f.Es("ABS") && r == clase::Entero) EnRango(nombre, fin, largo);
     return {r, nombre, fin, false, true, largo};
 }
 
