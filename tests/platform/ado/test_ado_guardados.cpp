@@ -96,6 +96,8 @@ const Caso kCasos[] = {
     // DATETIME keeps 1/300 s: .999 is the next second, here the next day.
     {"'31/12/2024 23:59:59.999'", "F", "'2025-01-01 00:00:00'text", 0},
     {"'31/12/2024 23:59:59.998'", "F", "'2024-12-31 23:59:59'text", 0},
+    // A number below a double's range is 0, whether written or read from a column.
+    {"1e-400",               "F",  "'1900-01-01 00:00:00'text", 0},
 };
 // clang-format on
 

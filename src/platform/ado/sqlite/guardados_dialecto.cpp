@@ -5,6 +5,8 @@
 #include "platform/ado/sqlite/guardado_sql.h"
 #include "platform/ado/sqlite/piezas_dialecto.h"
 
+#include <cmath>
+
 namespace kv::ado::sqlite::piezas {
 
 namespace {
@@ -214,7 +216,9 @@ private:
             if (!ok) {
                 v.clase = ValorSQL::Clase::Real;
                 v.real = x.toDouble(&ok);
-                if (!ok) return;
+                // Past a double's range the batch was refused when read; below it, it is the 0 SQLite reads.
+                if (!ok && std::isinf(v.real)) return;
+                if (!ok) v.real = 0;
             }
         }
         const ValorSQL antes = v;
