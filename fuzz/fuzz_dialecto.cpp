@@ -38,6 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t largo) {
         if (columna.startsWith(QLatin1String("FECHA"), Qt::CaseInsensitive)) return clase::Fecha;
         return clase::Texto;
     };
+    // Columns named G are BIGINT: their arithmetic keeps BIGINT's range, the others INT's.
+    contexto.declaradoColumna = [](const QStringList&, const QString& columna) {
+        return columna.startsWith(QLatin1Char('G'), Qt::CaseInsensitive) ? QStringLiteral("BIGINT") : QStringLiteral("INT");
+    };
     // Every table has the same typed columns: the values INSERT and UPDATE store are converted.
     // A table whose name begins with ID numbers its first column (IDENTITY_INSERT is ON for IDON).
     contexto.columnasTabla = [](const QString& tabla) {

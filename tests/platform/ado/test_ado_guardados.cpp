@@ -1,8 +1,9 @@
 // Values stored into typed columns: converted as SQL Server converts them, or the statement
 // refused with its error and nothing of it stored, whichever way the statement stores them
-// (VALUES with or without the column list, INSERT ... SELECT of a literal or of a column,
-// UPDATE of a literal or of a column).
+// (VALUES with or without the column list, INSERT ... SELECT of a literal, of a column or of
+// a whole row with "*", UPDATE of a literal or of a column).
 #include "casos_dialecto.h"
+#include "formas_guardado.h"
 
 #include "comun/base_demo.h"
 #include "comun/comun.h"
@@ -12,7 +13,7 @@ namespace kv::ado {
 namespace {
 
 const QString kCadena = QStringLiteral("PROVIDER=SQLOLEDB;Server=SQLITE;Database =DEMO;UId=DEMO;Pwd=DEMO;");
-const QStringList kColumnas = {"C", "I", "Y", "B", "D", "M", "SM", "F", "SD", "DD"};
+const QStringList kColumnas = {"C", "I", "Y", "B", "D", "M", "SM", "F", "SD", "DD", "G"};
 
 class Guardados : public prueba::ConCarpeta {
 protected:
@@ -20,9 +21,11 @@ protected:
         archivo = prueba::CreaBaseVacia(carpeta.ruta(), QStringLiteral("DEMO"));
         cn.Open(kCadena);
         cn.Execute(QStringLiteral("CREATE TABLE DESTINO (C VARCHAR(4) PRIMARY KEY, I INT, Y TINYINT, B BIT, D DECIMAL(9,2), "
-                                  "M MONEY, SM SMALLMONEY, F DATETIME, SD SMALLDATETIME, DD DATE)"));
-        // The source of INSERT ... SELECT and UPDATE from a column keeps each value as written.
+                                  "M MONEY, SM SMALLMONEY, F DATETIME, SD SMALLDATETIME, DD DATE, G BIGINT)"));
+        // The source of INSERT ... SELECT and UPDATE from a column keeps each value as written;
+        // FUENTE has DESTINO's columns without their types, for INSERT ... SELECT *.
         cn.Execute(QStringLiteral("CREATE TABLE ORIGEN (X)"));
+        cn.Execute(QStringLiteral("CREATE TABLE FUENTE (%1)").arg(kColumnas.join(QLatin1String(", "))));
     }
     // The stored value with its SQLite type, or "-" when the row is not there.
     QString Guardado(const QString& columna, const QString& clave = QStringLiteral("k")) const {
@@ -74,30 +77,39 @@ const Caso kCasos[] = {
     {"'15/01/2024 10:30:45'", "SD", "'2024-01-15 10:31:00'text", 0},
     {"'01/01/2080'",         "SD", nullptr, 242},
     {"'15/01/2024 10:30'",   "DD", "'2024-01-15 00:00:00'text", 0},
+    // Money texts as SQL Server reads them: a currency sign, thousands commas.
+    {"'$1,000.50'",          "M",  "1000.5real", 0},
+    {"'1,000'",              "M",  "1000integer", 0},
+    {"' -$5 '",              "SM", "-5integer", 0},
+    {"'$-1,234,567.8'",      "M",  "-1234567.8real", 0},
+    {"'1.000,50'",           "M",  nullptr, 235},
+    {"',5'",                 "M",  nullptr, 235},
+    {"'$'",                  "M",  "0integer", 0},
+    {"'1,000'",              "D",  nullptr, 8114},
+    // Ranges: BIGINT's largest value has no double, 2^63 is past it.
+    {"9223372036854775807",  "G",  "9223372036854775807integer", 0},
+    {"-9223372036854775808", "G",  "-9223372036854775808integer", 0},
+    {"9223372036854775808",  "G",  nullptr, 8115},
+    {"'300000'",             "M",  "300000integer", 0},
+    {"214748.3647",          "SM", "214748.3647real", 0},
+    {"214748.3648",          "SM", nullptr, 8115},
+    // DATETIME keeps 1/300 s: .999 is the next second, here the next day.
+    {"'31/12/2024 23:59:59.999'", "F", "'2025-01-01 00:00:00'text", 0},
+    {"'31/12/2024 23:59:59.998'", "F", "'2024-12-31 23:59:59'text", 0},
+    // A number below a double's range is 0, whether written or read from a column.
+    {"1e-400",               "F",  "'1900-01-01 00:00:00'text", 0},
 };
 // clang-format on
 
 TEST_F(Guardados, CadaFormaConvierteOComoElServidorRechazaSinGuardarNada) {
     for (const Caso& c : kCasos) {
         const QString valor = QString::fromUtf8(c.valor), columna = QString::fromUtf8(c.columna);
-        QStringList todos;
-        for (const QString& k : kColumnas) todos << (k == QLatin1String("C") ? QStringLiteral("'k'") : k == columna ? valor : QStringLiteral("NULL"));
+        const QStringList todos = casos::FilaConValor(kColumnas, columna, valor);
         cn.Execute(QStringLiteral("DELETE FROM ORIGEN"));
+        cn.Execute(QStringLiteral("DELETE FROM FUENTE"));
         ASSERT_TRUE(prueba::EjecutaEnBase(archivo, QStringLiteral("INSERT INTO ORIGEN VALUES (%1)").arg(valor)));
-        struct Forma {
-            const char* nombre;
-            QString sentencia;
-            bool actualiza;
-        };
-        const Forma formas[] = {
-            {"VALUES con columnas", QStringLiteral("INSERT INTO DESTINO (C, %1) VALUES ('k', %2)").arg(columna, valor), false},
-            {"VALUES sin columnas", QStringLiteral("INSERT INTO DESTINO VALUES (%1)").arg(todos.join(QLatin1String(", "))), false},
-            {"SELECT de un literal", QStringLiteral("INSERT INTO DESTINO (C, %1) SELECT 'k', %2").arg(columna, valor), false},
-            {"SELECT de una columna", QStringLiteral("INSERT INTO DESTINO (C, %1) SELECT 'k', X FROM ORIGEN").arg(columna), false},
-            {"UPDATE de un literal", QStringLiteral("UPDATE DESTINO SET %1 = %2 WHERE C = 'k'").arg(columna, valor), true},
-            {"UPDATE de una columna", QStringLiteral("UPDATE dbo.DESTINO SET %1 = (SELECT X FROM ORIGEN) WHERE C = 'k'").arg(columna), true},
-        };
-        for (const Forma& f : formas) {
+        ASSERT_TRUE(prueba::EjecutaEnBase(archivo, QStringLiteral("INSERT INTO FUENTE VALUES (%1)").arg(todos.join(QLatin1String(", ")))));
+        for (const casos::FormaGuardado& f : casos::FormasDeGuardar(columna, valor, todos)) {
             SCOPED_TRACE(std::string(c.valor) + " en " + c.columna + ", " + f.nombre);
             cn.Execute(QStringLiteral("DELETE FROM DESTINO"));
             if (f.actualiza) cn.Execute(QStringLiteral("INSERT INTO DESTINO (C) VALUES ('k')"));

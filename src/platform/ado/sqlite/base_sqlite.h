@@ -102,6 +102,8 @@ void LeeTiposColumnas(sqlite3* db, const QString& esquema, TiposColumnas& tipos)
 int ClaseEnTipos(const TiposColumnas& tipos, const QStringList& tablas, const QString& columna);
 // The declared length of a text column in the first of the tables that has it (0: unknown).
 int LargoEnTipos(const TiposColumnas& tipos, const QStringList& tablas, const QString& columna);
+// The declared type of a table's column in the first of the tables that has it (empty: unknown).
+QString DeclaradoEnTipos(const TiposColumnas& tipos, const QStringList& tablas, const QString& columna);
 
 // Temporary triggers that make the schema's tables store what SQL Server's would: a text
 // longer than its declared VARCHAR(n) refused (SQLite would store it whole) and, in the open

@@ -183,6 +183,10 @@ int LargoEnTipos(const TiposColumnas& tipos, const QStringList& tablas, const QS
     return TipoEnTabla(tipos, tablas, columna).largo;
 }
 
+QString DeclaradoEnTipos(const TiposColumnas& tipos, const QStringList& tablas, const QString& columna) {
+    return TipoEnTabla(tipos, tablas, columna).declarado;
+}
+
 int CreaControlesColumnas(sqlite3* db, const QString& esquema) {
     std::vector<ColumnaCatalogo> filas;
     if (!LeeCatalogo(db, esquema, filas)) return sqlite3_errcode(db);

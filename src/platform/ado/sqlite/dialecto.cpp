@@ -3,6 +3,7 @@
 #include "platform/ado/sqlite/dialecto.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace kv::ado::sqlite {
@@ -208,6 +209,20 @@ std::optional<Rechazo> AnidamientoExcesivo(const std::vector<Token>& t) {
 }
 
 namespace {
+
+// A number written with an exponent beyond a float's range: SQL Server refuses the batch while
+// compiling it (SQLite would read it as an infinity and store that).
+std::optional<Rechazo> NumeroFueraDeRango(const Tokens& t) {
+    for (const Token& k : t) {
+        if (k.clase != Token::Clase::Numero || !k.texto.contains(QLatin1Char('e'), Qt::CaseInsensitive)) continue;
+        if (k.texto.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) continue;
+        bool ok = false;
+        if (const double v = k.texto.toDouble(&ok); !ok && std::isinf(v))
+            return Rechazo{168, QStringLiteral("The floating point value '%1' is out of the range of computer representation (8 bytes).")
+                                    .arg(k.texto)};
+    }
+    return std::nullopt;
+}
 
 // Variables: @@ names the engine answers; an @name was never declared (DECLARE is refused).
 const char* const kGlobales[] = {"@@TRANCOUNT", "@@ROWCOUNT", "@@ERROR", "@@IDENTITY"};
@@ -527,6 +542,7 @@ std::vector<Sentencia> LeeScript(const QString& sql) {
     if (const Sentencia* x = PrimeraRechazada(r)) return rechazada(x->rechazo);
     if (lector.Error()) return rechazada(*lector.Error());
     if (auto x = Variables(todos)) return rechazada(*x);
+    if (auto x = NumeroFueraDeRango(todos)) return rechazada(*x);
     return r;
 }
 

@@ -46,6 +46,9 @@ struct ContextoDialecto {
     std::function<int(const QStringList& tablas, const QString& columna)> claseColumna;
     // The declared length of a text column of one of the tables (0: not known).
     std::function<int(const QStringList& tablas, const QString& columna)> largoColumna;
+    // The declared type of a column of one of the tables as the schema writes it ("BIGINT");
+    // empty when not known.
+    std::function<QString(const QStringList& tablas, const QString& columna)> declaradoColumna;
     // The columns of a table in their order, each with its declared type as the schema writes
     // it ("INT", "DECIMAL(19,4)"); none when the table is not known.
     std::function<std::vector<std::pair<QString, QString>>(const QString& tabla)> columnasTabla;

@@ -67,6 +67,26 @@ bool Objeto(const QString& msg, Errors& errores) {
         AgregaError(errores, numero::Sintaxis, "42000", 448, QStringLiteral("Invalid collation '%1'.").arg(m.captured(1)));
         return true;
     }
+    // What SQLite's parser finds unfinished or unreadable is SQL Server's syntax error.
+    static const QRegularExpression ficha(QStringLiteral("^unrecognized token: \"(.*)\"$"));
+    if (auto m = ficha.match(msg); m.hasMatch()) {
+        const QString token = m.captured(1);
+        if (token.startsWith(QLatin1Char('\'')))
+            AgregaError(errores, numero::Sintaxis, "42000", 105,
+                        QStringLiteral("Unclosed quotation mark after the character string '%1'.").arg(token.mid(1)));
+        else
+            AgregaError(errores, numero::Sintaxis, "42000", 102, QStringLiteral("Incorrect syntax near '%1'.").arg(token));
+        return true;
+    }
+    // SQLite's own 64-bit overflow (abs, SUM): BIGINT's, on the server.
+    if (msg == QLatin1String("integer overflow")) {
+        AgregaError(errores, numero::Sintaxis, "22003", 8115, QStringLiteral("Arithmetic overflow error converting expression to data type bigint."));
+        return true;
+    }
+    if (msg == QLatin1String("incomplete input")) {
+        AgregaError(errores, numero::Sintaxis, "42000", 102, QStringLiteral("Incorrect syntax near the end of the statement."));
+        return true;
+    }
     if (msg.startsWith(QLatin1String("Expression tree is too large")) || msg == QLatin1String("parser stack overflow")) {
         AgregaError(errores, numero::Sintaxis, "42000", 191,
                     QStringLiteral("Some part of your SQL statement is nested too deeply. Rewrite the query or break it up into smaller queries."));
@@ -136,6 +156,10 @@ bool AgregaErrorArchivo(sqlite3* db, int rc, Errors& errores, QStringList archiv
         return agrega(823, QStringLiteral("The operating system returned an error during an I/O operation on %1 (%2)."));
     case SQLITE_CANTOPEN:
         return agrega(5120, QStringLiteral("Unable to open %1 or its journal (%2)."));
+    case SQLITE_READONLY:
+        return agrega(3906, QStringLiteral("Failed to update database %1 because the database is read-only (%2)."));
+    case SQLITE_FULL:
+        return agrega(1105, QStringLiteral("Could not allocate space for %1 because the disk is full (%2)."));
     case SQLITE_NOTADB: {
         QStringList ajenos;
         for (const QString& a : archivos)

@@ -341,16 +341,75 @@ bool NumeroDe(sqlite3_context* c, sqlite3_value* v, bool exponente, bool vacioEs
     return true;
 }
 
-// KV_MONEDA(x): CONVERT(MONEY, x), four decimals; a whole number stays whole.
+constexpr double kMaximoMoneda = 922337203685477.5807;
+
+void DesbordaMoneda(sqlite3_context* c) {
+    FallaComo(c, 8115, "22003", QStringLiteral("Arithmetic overflow error converting expression to data type money."));
+}
+
+// KV_MONEDA(x): CONVERT(MONEY, x), four decimals; a whole number stays whole. Past MONEY's
+// range (a product of amounts, a number converted) it fails as SQL Server does.
 void AMoneda(sqlite3_context* c, int, sqlite3_value** argv) {
     const int t = sqlite3_value_type(argv[0]);
     if (t == SQLITE_NULL) return sqlite3_result_null(c);
-    if (t == SQLITE_INTEGER) return sqlite3_result_value(c, argv[0]);
+    if (t == SQLITE_INTEGER) {
+        const qint64 v = sqlite3_value_int64(argv[0]);
+        if (v > 922337203685477 || v < -922337203685477) return DesbordaMoneda(c);
+        return sqlite3_result_value(c, argv[0]);
+    }
     double v = 0;
-    if (!NumeroDe(c, argv[0], false, true, 235,
-                  QStringLiteral("Cannot convert a char value to money. The char value has incorrect syntax."), v))
-        return;
+    if (t == SQLITE_TEXT) {
+        const QString texto = Texto(argv[0]);
+        if (texto.trimmed().isEmpty()) v = 0;
+        else if (!LeeTextoMoneda(texto, v))
+            return FallaComo(c, 235, "22018", QStringLiteral("Cannot convert a char value to money. The char value has incorrect syntax."));
+    } else {
+        v = sqlite3_value_double(argv[0]);
+    }
+    if (!(std::abs(v) <= kMaximoMoneda)) return DesbordaMoneda(c);
     sqlite3_result_double(c, RedondeaDecimal(v, 4, false));
+}
+
+// KV_MONEDATEXTO(x, style[, length]): CONVERT(VARCHAR[(length)], money, style) as SQL Server
+// writes money: two decimals (style 0), two decimals with thousands commas (1), four (2); a
+// text too short for it fails instead of being cut.
+void MonedaTexto(sqlite3_context* c, int argc, sqlite3_value** argv) {
+    if (AlgunNulo(argc, argv)) return sqlite3_result_null(c);
+    const int estilo = sqlite3_value_int(argv[1]);
+    const double x = sqlite3_value_double(argv[0]);
+    if (!(std::abs(x) <= kMaximoMoneda)) return DesbordaMoneda(c);
+    const qint64 diezmilesimos = std::llround(RedondeaDecimal(x, 4, false) * 10000.0);
+    const int decimales = estilo == 2 || estilo == 126 ? 4 : 2;
+    // Rounded half away from zero to its decimals, from the exact ten-thousandths.
+    const qint64 paso = decimales == 4 ? 1 : 100;
+    const qint64 absoluto = diezmilesimos < 0 ? -diezmilesimos : diezmilesimos;
+    const qint64 unidades = (absoluto + paso / 2) / paso;
+    const qint64 escala = decimales == 4 ? 10000 : 100;
+    QString entero = QString::number(unidades / escala);
+    if (estilo == 1)
+        for (qsizetype i = entero.size() - 3; i > 0; i -= 3) entero.insert(i, QLatin1Char(','));
+    QString s = (diezmilesimos < 0 && unidades != 0 ? QStringLiteral("-") : QString()) + entero + QLatin1Char('.') +
+                QStringLiteral("%1").arg(unidades % escala, decimales, 10, QLatin1Char('0'));
+    if (argc > 2 && sqlite3_value_int(argv[2]) > 0 && s.size() > sqlite3_value_int(argv[2]))
+        return FallaComo(c, 8115, "22003", QStringLiteral("Arithmetic overflow error converting money to data type varchar."));
+    DevuelveTexto(c, s);
+}
+
+// KV_RANGO(x, 'int' | 'bigint'): the result of whole-number arithmetic kept in its type, as SQL
+// Server keeps it; SQLite computes it in 64 bits (and past them as a float).
+void Rango(sqlite3_context* c, int, sqlite3_value** argv) {
+    const int t = sqlite3_value_type(argv[0]);
+    if (t == SQLITE_NULL) return sqlite3_result_null(c);
+    const bool largo = sqlite3_value_bytes(argv[1]) == 6;  // 'bigint'
+    if (t == SQLITE_INTEGER) {
+        const qint64 v = sqlite3_value_int64(argv[0]);
+        if (largo || (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()))
+            return sqlite3_result_value(c, argv[0]);
+    } else if (t != SQLITE_FLOAT) {
+        return sqlite3_result_value(c, argv[0]);
+    }
+    FallaComo(c, 8115, "22003",
+              QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(largo ? "bigint" : "int"));
 }
 
 // KV_DECIMAL(x, s): CONVERT(DECIMAL(p, s), x).
@@ -422,7 +481,7 @@ void AFecha(sqlite3_context* c, int argc, sqlite3_value** argv) {
     const QDateTime f = LeeFechaEstilo(Texto(argv[0]), argc > 1 ? sqlite3_value_int(argv[1]) : 0);
     if (!f.isValid())
         return FallaComo(c, 241, "22007", QStringLiteral("Conversion failed when converting date and/or time from character string."));
-    DevuelveTexto(c, TextoFechaISO(f));
+    DevuelveTexto(c, TextoFechaISO(AlTicDatetime(f)));
 }
 
 // KV_DIA(x): CONVERT(DATE, x), the day without its time.
@@ -449,9 +508,11 @@ void Guarda(sqlite3_context* c, int, sqlite3_value** argv) {
         sqlite3_set_auxdata(c, 1, new TipoGuardado(leido), [](void* p) { delete static_cast<TipoGuardado*>(p); });
     }
     // A value already of the column's kind is stored as it is (the common case, once per column and row).
+    // Money within its column's range only (a product or a sum can pass SMALLMONEY's).
     if ((t == SQLITE_INTEGER && tipo->clase == TipoGuardado::Clase::Entero && sqlite3_value_int64(argv[0]) >= tipo->minimo &&
          sqlite3_value_int64(argv[0]) <= tipo->maximo) ||
-        (t != SQLITE_TEXT && (tipo->clase == TipoGuardado::Clase::Moneda || tipo->clase == TipoGuardado::Clase::Otra)))
+        (t != SQLITE_TEXT && tipo->clase == TipoGuardado::Clase::Otra) ||
+        (t != SQLITE_TEXT && tipo->clase == TipoGuardado::Clase::Moneda && std::abs(sqlite3_value_double(argv[0])) <= tipo->limite))
         return sqlite3_result_value(c, argv[0]);
     if (t == SQLITE_TEXT && tipo->clase == TipoGuardado::Clase::Fecha) {
         QDate dia;
@@ -698,6 +759,9 @@ const Funcion kFunciones[] = {
     {"STUFF", 4, Stuff},
     {"ISDATE", 1, IsDate},
     {"KV_MONEDA", 1, AMoneda},
+    {"KV_MONEDATEXTO", 2, MonedaTexto},
+    {"KV_MONEDATEXTO", 3, MonedaTexto},
+    {"KV_RANGO", 2, Rango},
     {"KV_DECIMAL", 2, ADecimal},
     {"KV_NUMERO", 1, ANumero},
     {"KV_ENTERO", 2, AEntero},

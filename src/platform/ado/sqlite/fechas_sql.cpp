@@ -92,6 +92,13 @@ QDateTime LeeFechaNeutra(const QString& texto) {
                 ms.isEmpty() ? 0 : ms.leftJustified(3, '0').toInt());
 }
 
+QDateTime AlTicDatetime(const QDateTime& f) {
+    if (!f.isValid()) return f;
+    const int ms = f.time().msec();
+    const int tics = (ms * 3 + 5) / 10;  // thousandths * 0.3, rounded half up
+    return f.addMSecs((tics * 10 + 1) / 3 - ms);
+}
+
 QDateTime LeeFechaEstilo(const QString& texto, int estilo) {
     if (estilo == 1 || estilo == 101 || estilo == 10 || estilo == 110) return LeeFechaNumerica(texto, true);
     const QDateTime neutra = LeeFechaNeutra(texto);

@@ -29,6 +29,9 @@ QDateTime LeeFechaNeutra(const QString& texto);
 // dmy: month first for the US styles (1, 101, 10, 110), the neutral forms, the stored form
 // and day-first otherwise (estilo 0: none given).
 QDateTime LeeFechaEstilo(const QString& texto, int estilo);
+// The time as DATETIME holds it: in ticks of 1/300 of a second, the thousandths rounded to the
+// nearest tick, so .999 is the next second (and 23:59:59.999 the next day).
+QDateTime AlTicDatetime(const QDateTime& f);
 // 'yyyy-mm-dd hh:mm:ss', the one stored form.
 QString TextoFechaISO(const QDateTime& f);
 // CONVERT(varchar, date, style) for the styles SQL Server defines (103 = dd/mm/yyyy, ...).

@@ -36,6 +36,50 @@ bool LeeNumero(const QString& texto, double& r, bool& conPunto) {
     return true;
 }
 
+// The currency symbols SQL Server takes before an amount.
+bool EsSimboloMoneda(QChar c) {
+    static const QString simbolos = QStringLiteral("$\u00A2\u00A3\u00A4\u00A5\u09F2\u09F3\u0E3F\u17DB\u20A0\u20A1\u20A2\u20A3"
+                                                   "\u20A4\u20A5\u20A6\u20A7\u20A8\u20A9\u20AA\u20AB\u20AC\u20AD\u20AE\u20AF"
+                                                   "\u20B0\u20B1\uFDFC\uFE69\uFF04\uFFE0\uFFE1\uFFE5\uFFE6");
+    return simbolos.contains(c);
+}
+
+}  // namespace
+
+bool LeeTextoMoneda(const QString& texto, double& r) {
+    const QString t = texto.trimmed();
+    QString limpio;
+    qsizetype i = 0;
+    bool signo = false, simbolo = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (!signo && (c == QLatin1Char('-') || c == QLatin1Char('+'))) signo = true, limpio += c;
+        else if (!simbolo && EsSimboloMoneda(c)) simbolo = true;
+        else if (!(simbolo && c == QLatin1Char(' '))) break;
+    }
+    // Commas stand among the whole digits only, after the first of them.
+    bool digito = false, punto = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c == QLatin1Char(',')) {
+            if (!digito || punto) return false;
+            continue;
+        }
+        if (c.isDigit()) digito = true;
+        if (c == QLatin1Char('.')) punto = true;
+        limpio += c;
+    }
+    // A currency symbol alone is no amount at all: 0, as the empty text.
+    if (simbolo && (limpio.isEmpty() || limpio == QLatin1String("-") || limpio == QLatin1String("+"))) {
+        r = 0;
+        return true;
+    }
+    bool conPunto = false;
+    return LeeNumero(limpio, r, conPunto);
+}
+
+namespace {
+
 bool AEntero(const TipoGuardado& tipo, ValorSQL& v, FallaGuardado& f) {
     const bool corto = tipo.nombre == QLatin1String("tinyint") || tipo.nombre == QLatin1String("smallint");
     const auto desborda = [&](const QString& valor) {
@@ -50,7 +94,11 @@ bool AEntero(const TipoGuardado& tipo, ValorSQL& v, FallaGuardado& f) {
     case ValorSQL::Clase::Real: {
         // A fraction is cut, as SQL Server converts a decimal to a whole number.
         const double x = std::trunc(v.real);
-        if (!(x >= static_cast<double>(tipo.minimo) && x <= static_cast<double>(tipo.maximo)))
+        // BIGINT's largest value has no double: 2^63, the double it rounds to, is already past it.
+        const bool cabe = x >= static_cast<double>(tipo.minimo) &&
+                          (tipo.maximo == std::numeric_limits<qint64>::max() ? x < 9223372036854775808.0
+                                                                             : x <= static_cast<double>(tipo.maximo));
+        if (!cabe)
             return desborda(QString::number(v.real, 'g', 17));
         v = {ValorSQL::Clase::Entero, static_cast<qint64>(x), 0, {}};
         return true;
@@ -83,7 +131,11 @@ bool ABit(const TipoGuardado& tipo, ValorSQL& v, FallaGuardado& f) {
     switch (v.clase) {
     case ValorSQL::Clase::Nulo: return true;
     case ValorSQL::Clase::Entero: v.entero = v.entero != 0; return true;
-    case ValorSQL::Clase::Real: v = {ValorSQL::Clase::Entero, v.real != 0, 0, {}}; return true;
+    case ValorSQL::Clase::Real:
+        if (!std::isfinite(v.real))
+            return Falla(f, 8115, "22003", QStringLiteral("Arithmetic overflow error converting expression to data type bit."));
+        v = {ValorSQL::Clase::Entero, v.real != 0, 0, {}};
+        return true;
     case ValorSQL::Clase::Texto: break;
     }
     const QString t = v.texto.trimmed();
@@ -122,9 +174,11 @@ bool AExacto(const TipoGuardado& tipo, ValorSQL& v, FallaGuardado& f) {
     bool punto = false;
     if (dinero && v.texto.trimmed().isEmpty()) {
         x = 0;
-    } else if (!LeeNumero(v.texto, x, punto)) {
-        if (dinero)
+    } else if (dinero) {
+        if (!LeeTextoMoneda(v.texto, x))
             return Falla(f, 235, "22018", QStringLiteral("Cannot convert a char value to money. The char value has incorrect syntax."));
+        punto = v.texto.contains(QLatin1Char('.'));
+    } else if (!LeeNumero(v.texto, x, punto)) {
         return Falla(f, 8114, "22018", QStringLiteral("Error converting data type varchar to numeric."));
     }
     if (excede(x)) return desborda("varchar");
@@ -182,6 +236,7 @@ bool AFecha(const TipoGuardado& tipo, ValorSQL& v, FallaGuardado& f) {
     }
     }
     if (tipo.soloDia) d.setTime(QTime(0, 0));
+    else if (!tipo.aMinuto) d = AlTicDatetime(d);
     if (tipo.aMinuto) {
         const QTime h = d.time();
         d = d.addMSecs(-(h.second() * 1000 + h.msec()));

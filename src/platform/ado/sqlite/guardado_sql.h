@@ -42,6 +42,11 @@ struct FallaGuardado {
     QString texto;
 };
 
+// A text read for MONEY as SQL Server reads it: blanks around, a sign and a currency symbol
+// ("$1,000.50", "-$5", "$-5") before the digits, commas among the whole digits ("1,000"), a
+// point and decimals. False when it is no such text.
+bool LeeTextoMoneda(const QString& texto, double& r);
+
 // `v` converted in place to what the column stores; false with `falla` when SQL Server refuses it.
 bool ConvierteGuardado(const TipoGuardado& tipo, ValorSQL& v, FallaGuardado& falla);
 

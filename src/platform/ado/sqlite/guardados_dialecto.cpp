@@ -5,6 +5,8 @@
 #include "platform/ado/sqlite/guardado_sql.h"
 #include "platform/ado/sqlite/piezas_dialecto.h"
 
+#include <cmath>
+
 namespace kv::ado::sqlite::piezas {
 
 namespace {
@@ -50,6 +52,7 @@ public:
             }
         } else if (t_[v].Es("SELECT") || t_[v].EsSimbolo("(")) {
             // Every SELECT of the source at its level (those joined by UNION too).
+            if (!Estrellas(v)) return t_;  // its columns are not known here
             const std::vector<int> n = Niveles(t_);
             const size_t s = t_[v].EsSimbolo("(") ? Sig(t_, v + 1) : v;
             if (s >= t_.size()) return t_;
@@ -95,6 +98,64 @@ public:
     }
 
 private:
+    // The "*" of the SELECTs of an INSERT's source (from `v`) written as the columns of their one
+    // table, so each is stored as the others are; false when one brings columns not known here.
+    bool Estrellas(size_t v) {
+        const std::vector<int> n = Niveles(t_);
+        const size_t s = t_[v].EsSimbolo("(") ? Sig(t_, v + 1) : v;
+        struct Cambio {
+            size_t desde, hasta;  // the item's tokens, its "*" the last
+            QString columnas;
+        };
+        std::vector<Cambio> cambios;
+        for (size_t j = s; j < t_.size(); ++j) {
+            if (n[j] < n[s]) break;
+            if (n[j] != n[s] || !t_[j].Es("SELECT")) continue;
+            for (const ItemSelect& it : ItemsSelect(t_, j)) {
+                if (!it.esEstrella) continue;
+                const QString lista = ColumnasDeEstrella(j, it, n);
+                if (lista.isEmpty()) return false;
+                cambios.push_back({it.desde, static_cast<size_t>(Ant(t_, static_cast<long>(it.hasta) - 1)), lista});
+            }
+        }
+        for (auto c = cambios.rbegin(); c != cambios.rend(); ++c) {
+            const Tokens lista = Tokeniza(c->columnas);
+            t_.erase(t_.begin() + static_cast<long>(c->desde), t_.begin() + static_cast<long>(c->hasta) + 1);
+            t_.insert(t_.begin() + static_cast<long>(c->desde), lista.begin(), lista.end());
+        }
+        return true;
+    }
+
+    // The columns a "*" (or "alias.*") of the SELECT at j brings when its FROM names one table.
+    QString ColumnasDeEstrella(size_t j, const ItemSelect& it, const std::vector<int>& n) {
+        size_t f = j;
+        while (f < t_.size() && !(n[f] == n[j] && t_[f].Es("FROM"))) ++f;
+        size_t i = Sig(t_, f + 1);
+        if (i >= t_.size() || t_[i].clase != C::Identificador) return {};
+        const QString tabla = NombreTabla(t_, i);
+        QString alias = tabla;
+        size_t luego = Sig(t_, i + 1);
+        if (luego < t_.size() && t_[luego].Es("AS")) luego = Sig(t_, luego + 1);
+        if (luego < t_.size() && t_[luego].clase == C::Identificador && !EsClave(t_[luego])) {
+            alias = t_[luego].Nombre();
+            luego = Sig(t_, luego + 1);
+        }
+        // Another table (a join, a list) leaves the columns to SQLite.
+        if (luego < t_.size() && n[luego] == n[j] && (t_[luego].EsSimbolo(",") || t_[luego].Es("JOIN") || t_[luego].Es("INNER") ||
+                                                      t_[luego].Es("LEFT") || t_[luego].Es("RIGHT") || t_[luego].Es("CROSS") ||
+                                                      t_[luego].Es("FULL")))
+            return {};
+        if (!it.estrella.isEmpty() && it.estrella.compare(alias, Qt::CaseInsensitive) != 0) return {};
+        const QString prefijo = it.estrella.isEmpty() ? QString() : Comillado(alias) + QLatin1Char('.');
+        QStringList columnas;
+        for (const auto& [columna, tipo] : cx_.columnasTabla(tabla)) columnas << prefijo + Comillado(columna);
+        return columnas.join(QLatin1String(", "));
+    }
+
+    static QString Comillado(const QString& nombre) {
+        return QLatin1Char('"') + QString(nombre).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+    }
+
     // "column = value" in [desde, hasta).
     void Asignacion(size_t desde, size_t hasta, const Columnas& tabla, const std::vector<int>& n, int nivel) {
         for (size_t k = desde; k < hasta; ++k) {
@@ -142,7 +203,9 @@ private:
             if (!ok) {
                 v.clase = ValorSQL::Clase::Real;
                 v.real = x.toDouble(&ok);
-                if (!ok) return;
+                // Past a double's range the batch was refused when read; below it, it is the 0 SQLite reads.
+                if (!ok && std::isinf(v.real)) return;
+                if (!ok) v.real = 0;
             }
         }
         const ValorSQL antes = v;

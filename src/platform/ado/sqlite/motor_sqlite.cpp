@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -63,8 +64,14 @@ public:
 
 private:
     friend class CursorSQLite;
+    // A database is a file of the data folder: a name that would reach another folder
+    // ("../../otra/OTRA", "C:x", "\\srv\\x") names no database (an empty path, no file).
     static QString Archivo(const QString& base) {
-        return Ruta(CarpetaDatos(), base.trimmed() + QStringLiteral(".sqlite"));
+        static const QRegularExpression fuera(QStringLiteral(R"([/\\:\x00-\x1f])"));
+        const QString nombre = base.trimmed();
+        if (nombre.isEmpty() || nombre == QLatin1String(".") || nombre == QLatin1String("..") || nombre.contains(fuera))
+            return {};
+        return Ruta(CarpetaDatos(), nombre + QStringLiteral(".sqlite"));
     }
     bool AbreArchivo(const QString& base, Errors& errores);
     QString EsquemaDeBase(const QString& base);
@@ -237,6 +244,7 @@ bool MotorSQLite::AbreArchivo(const QString& base, Errors& errores) {
     contexto_.esquemaDeBase = [this](const QString& b) { return EsquemaDeBase(b); };
     contexto_.claseColumna = [this](const QStringList& t, const QString& c) { return ClaseColumna(t, c); };
     contexto_.largoColumna = [this](const QStringList& t, const QString& c) { return LargoEnTipos(tipos_, t, c); };
+    contexto_.declaradoColumna = [this](const QStringList& t, const QString& c) { return DeclaradoEnTipos(tipos_, t, c); };
     contexto_.columnasTabla = [this](const QString& tabla) {
         std::vector<std::pair<QString, QString>> r;
         const auto t = tipos_.constFind(tabla.toUpper());
@@ -346,8 +354,10 @@ QString MotorSQLite::EsquemaDeBase(const QString& base) {
     if (adjuntas_.contains(clave)) return adjuntas_.value(clave);
     if (!QFileInfo(Archivo(base)).isFile()) return {};
     const QString nombre = base.trimmed();
+    // The name quoted as an identifier, its own quotes doubled: a name holding '"' stays one name.
     const QString sql = QStringLiteral("ATTACH DATABASE '%1' AS \"%2\"")
-                            .arg(QString(Archivo(base)).replace('\'', QLatin1String("''")), nombre);
+                            .arg(QString(Archivo(base)).replace('\'', QLatin1String("''")),
+                                 QString(nombre).replace('"', QLatin1String("\"\"")));
     if (const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr); rc != SQLITE_OK) {
         if (falloAdjunta_.Count() == 0)
             AgregaErrorSQLite(db_, rc, sql, falloAdjunta_, {QDir::toNativeSeparators(Archivo(base))});

@@ -6,6 +6,7 @@
 #include "platform/basic/invariante.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace kv::ado::sqlite::piezas {
 
@@ -158,7 +159,7 @@ namespace {
 // What a function gives back: a text, a whole number, a date, or the class of one of its
 // arguments (of the first; of the second for IIF).
 const char* const kFuncionesTexto[] = {"LTRIM", "RTRIM", "TRIM", "SUBSTRING", "SUBSTR", "UPPER", "LOWER",
-                                       "REPLICATE", "SPACE", "STR", "REPLACE", "KV_FECHATEXTO", "CHAR",
+                                       "REPLICATE", "SPACE", "STR", "REPLACE", "KV_FECHATEXTO", "KV_MONEDATEXTO", "CHAR",
                                        "KV_IZQUIERDA", "KV_DERECHA", "STUFF", "CONCAT", "CONCAT_WS", "REVERSE",
                                        "NCHAR", "QUOTENAME", "TRANSLATE", "DATENAME", "FORMAT"};
 const char* const kFuncionesEnteras[] = {"COUNT", "LEN", "CHARINDEX", "YEAR", "MONTH", "DAY",
@@ -170,7 +171,7 @@ const char* const kFuncionesFecha[] = {"GETDATE", "DATEADD", "KV_FECHA", "KV_DIA
 const char* const kFuncionesNumero[] = {"KV_NUMERO", "KV_DECIMAL"};
 const char* const kFuncionesComoArgumento[] = {"IFNULL", "COALESCE", "MAX", "MIN", "NULLIF", "SUM", "AVG", "ABS",
                                                "ROUND", "FLOOR", "CEILING", "KV_SUMAMONEDA", "KV_DIVISOR",
-                                               "KV_REDONDEA"};
+                                               "KV_REDONDEA", "KV_RANGO"};
 
 template <size_t N>
 bool EsUna(const Token& k, const char* const (&lista)[N]) {
@@ -362,7 +363,31 @@ const char* NombreOperador(const Token& op) {
 
 Expresiones::Expresiones(const Tokens& t, const Tablas& tb, const ContextoDialecto& cx, DecisionesAritmeticas* d)
     : t_(t), tb_(tb), cx_(cx), d_(d), pareja_(Parejas(t)), memoClase_(t.size(), clase::Desconocida),
-      memoFin_(t.size(), 0), memoLiteral_(t.size(), false) {}
+      memoFin_(t.size(), 0), memoLiteral_(t.size(), false), memoLargo_(t.size(), false) {}
+
+void Expresiones::EnRango(size_t desde, size_t fin, bool largo) {
+    if (d_)
+        d_->envolturas.push_back({desde, fin, QStringLiteral("KV_RANGO("), largo ? QStringLiteral(", 'bigint')") : QStringLiteral(", 'int')")});
+}
+
+// A BIGINT column, or a whole number written past INT's range (SQL Server's numeric, which
+// takes BIGINT's arithmetic here).
+bool Expresiones::EsLargo(size_t i) const {
+    const Token& k = t_[i];
+    if (k.clase == C::Numero) {
+        bool ok = false;
+        const qint64 v = k.texto.toLongLong(&ok);
+        return !ok || v > std::numeric_limits<int>::max();
+    }
+    if (k.clase != C::Identificador || !cx_.declaradoColumna) return false;
+    const size_t p = Sig(t_, i + 1);
+    QString declarado;
+    if (p + 1 < t_.size() && t_[p].EsSimbolo(".") && t_[p + 1].clase == C::Identificador)
+        declarado = cx_.declaradoColumna({tb_.alias.value(k.Nombre().toUpper(), k.Nombre())}, t_[p + 1].Nombre());
+    else
+        declarado = cx_.declaradoColumna(tb_.todas, k.Nombre());
+    return declarado.trimmed().startsWith(QLatin1String("BIGINT"), Qt::CaseInsensitive);
+}
 
 bool Expresiones::Inicia(size_t i) const {
     const Token& k = t_[i];
@@ -383,11 +408,12 @@ void Expresiones::Recorre(size_t desde, size_t fin) {
 
 void Expresiones::RecorreTodo() { Recorre(0, t_.size()); }
 
-int Expresiones::Clase(size_t desde, size_t hasta) {
+int Expresiones::Clase(size_t desde, size_t hasta, bool* largo) {
     hasta = std::min(hasta, t_.size());
     const size_t i = Sig(t_, desde);
     if (i >= hasta || !Inicia(i)) return clase::Desconocida;
     const Operando r = Cadena(i, hasta);
+    if (largo) *largo = r.largo;
     return r.valido && Sig(t_, r.fin) >= hasta ? r.clase : clase::Desconocida;
 }
 
@@ -397,7 +423,8 @@ Expresiones::Operando Expresiones::Cadena(size_t i, size_t fin) {
     // Every walk stays inside the tokens and moves on: an operand is never empty.
     KV_INVARIANTE(i < fin && fin <= t_.size());
     KV_INVARIANTE(memoFin_[i] == 0 || memoFin_[i] > i);
-    if (i < memoFin_.size() && memoFin_[i] != 0 && memoFin_[i] <= fin) return {memoClase_[i], i, memoFin_[i], memoLiteral_[i], true};
+    if (i < memoFin_.size() && memoFin_[i] != 0 && memoFin_[i] <= fin)
+        return {memoClase_[i], i, memoFin_[i], memoLiteral_[i], true, memoLargo_[i]};
     std::vector<Operando> f;
     std::vector<size_t> ops;
     f.push_back(Factor(i, fin));
@@ -438,7 +465,10 @@ Expresiones::Operando Expresiones::Cadena(size_t i, size_t fin) {
         // MONEY times or over money or a whole number is money, kept at four decimals.
         if (d_ && r == clase::Moneda && !op.EsSimbolo("%"))
             d_->envolturas.push_back({termino.desde, x.fin, QStringLiteral("KV_MONEDA("), QStringLiteral(")")});
-        termino = {r, termino.desde, x.fin, false, true};
+        const bool largo = termino.largo || x.largo;
+        // A product of whole numbers stays in its type (INT's -2147483648 / -1 does not fit either).
+        if (r == clase::Entero && !op.EsSimbolo("%")) EnRango(termino.desde, x.fin, largo);
+        termino = {r, termino.desde, x.fin, false, true, largo};
     }
     terminos.push_back(termino);
     // The sum: "+" joins texts, adds numbers, and adds a text to a number as that number.
@@ -454,7 +484,10 @@ Expresiones::Operando Expresiones::Cadena(size_t i, size_t fin) {
             continue;
         }
         if (d_ && texto && !op.EsSimbolo("||")) TextoConNumero(op, total, x, a, b);
-        total = {Combina(a, op, b), total.desde, x.fin, false, true};
+        const int r = Combina(a, op, b);
+        const bool largo = total.largo || x.largo;
+        if (r == clase::Entero && !op.EsSimbolo("||")) EnRango(total.desde, x.fin, largo);
+        total = {r, total.desde, x.fin, false, true, largo};
     }
     total.literalNoCero = f.size() == 1 && f[0].literalNoCero;
     KV_INVARIANTE(total.desde == i && total.fin > i && total.fin <= t_.size());
@@ -462,6 +495,7 @@ Expresiones::Operando Expresiones::Cadena(size_t i, size_t fin) {
         memoClase_[i] = total.clase;
         memoFin_[i] = total.fin;
         memoLiteral_[i] = total.literalNoCero;
+        memoLargo_[i] = total.largo;
     }
     return total;
 }
@@ -497,7 +531,8 @@ Expresiones::Operando Expresiones::Primario(size_t i, size_t fin) {
     if (k.clase == C::Numero) {
         bool ok = false;
         const double v = k.texto.toDouble(&ok);
-        return {TipoDesde(t_, i, tb_, cx_), i, i + 1, ok && v != 0, true};
+        const int c = TipoDesde(t_, i, tb_, cx_);
+        return {c, i, i + 1, ok && v != 0, true, c == clase::Entero && EsLargo(i)};
     }
     // Beyond the limits the reading of a script enforces, nothing is walked deeper.
     if (profundidad_ > kMaxParentesis + kMaxCasos) return {clase::Desconocida, i, std::max(fin, i + 1), false, true};
@@ -516,8 +551,8 @@ Expresiones::Operando Expresiones::Primario(size_t i, size_t fin) {
             r = ClaseSubconsulta(s, c);
         } else if (s < c && Inicia(s)) {
             const Operando x = Cadena(s, c);
-            if (x.valido && Sig(t_, x.fin) >= c) r = x.clase;
-            else Recorre(x.valido ? x.fin : s + 1, c);
+            if (x.valido && Sig(t_, x.fin) >= c) return {x.clase, i, std::min(c + 1, fin), false, true, x.largo};
+            Recorre(x.valido ? x.fin : s + 1, c);
         } else {
             Recorre(s, c);
         }
@@ -528,7 +563,8 @@ Expresiones::Operando Expresiones::Primario(size_t i, size_t fin) {
     if (k.Es("NULL")) return {clase::Desconocida, i, i + 1, false, true};
     const size_t p = Sig(t_, i + 1);
     if (p < fin && t_[p].EsSimbolo("(")) return Llamada(i, p, std::min(pareja_[p], fin));
-    return {TipoDesde(t_, i, tb_, cx_), i, std::min(FinOperando(t_, i) + 1, fin), false, true};
+    const int c = TipoDesde(t_, i, tb_, cx_);
+    return {c, i, std::min(FinOperando(t_, i) + 1, fin), false, true, c == clase::Entero && EsLargo(i)};
 }
 
 // CASE ... END: every part walked, the class that of its results together.
@@ -608,7 +644,22 @@ Expresiones::Operando Expresiones::Llamada(size_t nombre, size_t abre, size_t ci
     } else {
         r = TipoFuncion(t_, nombre, tb_, cx_);
     }
-    return {r, nombre, fin, false, true};
+    // BIGINT's range: a BIGINT conversion, or a function that gives its argument's type.
+    bool largo = false;
+    if (f.Es("CAST") || f.Es("CONVERT")) {
+        const long tipo = f.Es("CAST") ? Ant(t_, static_cast<long>(cierra) - 1) : static_cast<long>(Sig(t_, abre + 1));
+        largo = tipo >= 0 && static_cast<size_t>(tipo) < cierra && t_[static_cast<size_t>(tipo)].Es("BIGINT");
+    } else if (f.Es("KV_ENTERO")) {
+        const long tipo = Ant(t_, static_cast<long>(cierra) - 1);
+        largo = tipo >= 0 && t_[static_cast<size_t>(tipo)].texto.compare(QLatin1String("'bigint'"), Qt::CaseInsensitive) == 0;
+    } else if (f.Es("COUNT_BIG")) {
+        largo = true;
+    } else if (EsUna(f, kFuncionesComoArgumento)) {
+        for (const Operando& o : operandos) largo = largo || o.largo;
+    }
+    // ABS of INT's smallest value has no INT.
+    if (f.Es("ABS") && r == clase::Entero) EnRango(nombre, fin, largo);
+    return {r, nombre, fin, false, true, largo};
 }
 
 // The class of a subquery: that of its first column.

@@ -101,8 +101,9 @@ struct DecisionesAritmeticas {
 class Expresiones {
 public:
     Expresiones(const Tokens& t, const Tablas& tb, const ContextoDialecto& cx, DecisionesAritmeticas* d = nullptr);
-    // The class of the expression in [desde, hasta) (unknown unless one expression fills it).
-    int Clase(size_t desde, size_t hasta);
+    // The class of the expression in [desde, hasta) (unknown unless one expression fills it);
+    // `largo` tells whether a whole number of it has BIGINT's range.
+    int Clase(size_t desde, size_t hasta, bool* largo = nullptr);
     // Every expression of the statement, for the decisions.
     void RecorreTodo();
 
@@ -112,7 +113,11 @@ private:
         size_t desde = 0, fin = 0;  // its tokens; fin one past its last
         bool literalNoCero = false;  // a number written, other than zero
         bool valido = false;
+        bool largo = false;  // a whole number of BIGINT's range (a BIGINT column, a number past INT's)
     };
+    // The whole-number arithmetic of [desde, fin) kept in INT's range (BIGINT's when `largo`).
+    void EnRango(size_t desde, size_t fin, bool largo);
+    bool EsLargo(size_t i) const;
     bool Inicia(size_t i) const;
     // Past the expression that begins at j; one token on when none begins there.
     size_t SaltaExpresion(size_t j, size_t fin);
@@ -135,7 +140,8 @@ private:
     std::vector<size_t> pareja_;
     std::vector<int> memoClase_;   // the chain that starts at a token: its class ...
     std::vector<size_t> memoFin_;  // ... its end (0: not read) ...
-    std::vector<bool> memoLiteral_;  // ... and whether it is a number written other than zero
+    std::vector<bool> memoLiteral_;  // ... whether it is a number written other than zero ...
+    std::vector<bool> memoLargo_;    // ... and whether it is of BIGINT's range
     int profundidad_ = 0;
 };
 

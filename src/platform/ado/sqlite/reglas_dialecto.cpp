@@ -126,16 +126,22 @@ Conversion Convierte(const QString& tipoSql, int claseX, const Token* literal, c
     const QString args = tipo.section(QLatin1Char('('), 1).section(QLatin1Char(')'), 0, 0);
     const bool numerica = claseX == clase::Entero || claseX == clase::Numero || claseX == clase::Moneda;
     if (base.contains(QLatin1String("CHAR")) || base.contains(QLatin1String("TEXT"))) {
+        const int largo = args.trimmed().toInt();
+        if (claseX == clase::Moneda) {
+            const QString n = estilo.trimmed().isEmpty() ? QStringLiteral("0") : estilo.trimmed();
+            return {QStringLiteral("KV_MONEDATEXTO("),
+                    largo > 0 ? QStringLiteral(", %1, %2)").arg(n).arg(largo) : QStringLiteral(", %1)").arg(n), {}};
+        }
         Conversion r = estilo.trimmed().isEmpty() ? Conversion{QStringLiteral("CAST("), QStringLiteral(" AS TEXT)"), {}}
                                                   : Conversion{QStringLiteral("KV_FECHATEXTO("), QStringLiteral(", %1)").arg(estilo.trimmed()), {}};
-        const int largo = args.trimmed().toInt();
         if (largo > 0) r = {QStringLiteral("SUBSTR(") + r.antes, r.despues + QStringLiteral(", 1, %1)").arg(largo), {}};
         return r;
     }
     if (base == QLatin1String("BIT")) return {QStringLiteral("CAST("), QStringLiteral(" AS INTEGER)"), {}};
     if (base == QLatin1String("INT") || base == QLatin1String("INTEGER") || base == QLatin1String("BIGINT") ||
         base == QLatin1String("SMALLINT") || base == QLatin1String("TINYINT")) {
-        if (numerica) return {QStringLiteral("CAST("), QStringLiteral(" AS INTEGER)"), {}};
+        // BIGINT named as such, so the arithmetic on it keeps BIGINT's range (SQLite reads it as INTEGER).
+        if (numerica) return {QStringLiteral("CAST("), base == QLatin1String("BIGINT") ? QStringLiteral(" AS BIGINT)") : QStringLiteral(" AS INTEGER)"), {}};
         const QString nombre = base == QLatin1String("INTEGER") ? QStringLiteral("int") : base.toLower();
         return {QStringLiteral("KV_ENTERO("), QStringLiteral(", '%1')").arg(nombre), {}};
     }
@@ -152,7 +158,9 @@ Conversion Convierte(const QString& tipoSql, int claseX, const Token* literal, c
         if (literal) {
             const QDateTime f = FechaEscrita(Contenido(*literal), estilo.trimmed().toInt());
             // Read once here; the call keeps its type a date.
-            if (f.isValid()) return {QStringLiteral("KV_FECHA("), QStringLiteral(")"), Literal(TextoFechaISO(f))};
+            if (f.isValid())
+                return {QStringLiteral("KV_FECHA("), QStringLiteral(")"),
+                        Literal(TextoFechaISO(base == QLatin1String("DATETIME") ? AlTicDatetime(f) : f))};
         }
         return {QStringLiteral("KV_FECHA("), conEstilo, {}};
     }
@@ -240,7 +248,7 @@ void NuloTipado(Tokens& t, const std::vector<size_t>& pareja, size_t p, const Ta
     } else if (primera == clase::Fecha) {
         if (literal) {
             const QDateTime f = FechaEscrita(Contenido(*literal));
-            if (f.isValid()) *literal = Literal(TextoFechaISO(f));
+            if (f.isValid()) *literal = Literal(TextoFechaISO(AlTicDatetime(f)));
         } else if (segunda == clase::Texto) {
             envuelve(QStringLiteral("KV_FECHA("), QStringLiteral(")"));
         }
@@ -422,7 +430,7 @@ Tokens Fechas(Tokens t, const ContextoDialecto& cx) {
         if (!f.isValid()) continue;
         const Contraparte c = ClaseContraparte(t, i, tb, cx, valores, envolvente);
         if (c.clase == clase::Fecha || (c.contexto && c.clase == clase::Desconocida && !compacta))
-            k.texto = "'" + TextoFechaISO(f) + "'";
+            k.texto = "'" + TextoFechaISO(AlTicDatetime(f)) + "'";
         else if (!c.contexto)
             sueltas.emplace_back(i, f);
     }
@@ -431,7 +439,7 @@ Tokens Fechas(Tokens t, const ContextoDialecto& cx) {
     DecisionesAritmeticas d;
     Expresiones(t, tb, cx, &d).RecorreTodo();
     for (const auto& [i, f] : sueltas)
-        if (std::find(d.fechas.begin(), d.fechas.end(), i) != d.fechas.end()) t[i].texto = "'" + TextoFechaISO(f) + "'";
+        if (std::find(d.fechas.begin(), d.fechas.end(), i) != d.fechas.end()) t[i].texto = "'" + TextoFechaISO(AlTicDatetime(f)) + "'";
     return t;
 }
 

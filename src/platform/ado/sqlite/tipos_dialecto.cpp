@@ -10,7 +10,8 @@ namespace kv::ado::sqlite {
 
 namespace piezas {
 
-// SUM(x) of money becomes KV_SUMAMONEDA(x), the exact sum registered on the connection. AVG
+// SUM(x) of money becomes KV_SUMAMONEDA(x), the exact sum registered on the connection; a SUM
+// of INT values is kept in INT's range. AVG
 // gives the type of what it averages: a whole number of whole numbers (the fraction cut, as
 // SQL Server divides them), money at four decimals.
 Tokens Agregados(Tokens t, const ContextoDialecto& cx) {
@@ -28,8 +29,12 @@ Tokens Agregados(Tokens t, const ContextoDialecto& cx) {
             if (p >= t.size() || !t[p].EsSimbolo("(") || pareja[p] >= t.size()) continue;
             const size_t c = pareja[p], a = Sig(t, p + 1);
             const bool distinto = a < c && (t[a].Es("DISTINCT") || t[a].Es("ALL"));
-            const int suyo = ex.Clase(distinto ? a + 1 : p + 1, c);
+            bool largo = false;
+            const int suyo = ex.Clase(distinto ? a + 1 : p + 1, c, &largo);
             if (suma && !distinto && suyo == clase::Moneda) sumas.push_back(i);
+            // SUM of INT values is an INT, as SQL Server sums them: past its range, an error.
+            if (suma && suyo == clase::Entero && !largo)
+                d.envolturas.push_back({i, c + 1, QStringLiteral("KV_RANGO("), QStringLiteral(", 'int')")});
             if (promedio && suyo == clase::Entero)
                 d.envolturas.push_back({i, c + 1, QStringLiteral("CAST("), QStringLiteral(" AS INTEGER)")});
             if (promedio && suyo == clase::Moneda)

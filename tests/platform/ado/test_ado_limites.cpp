@@ -1,0 +1,189 @@
+// Where 64-bit and floating arithmetic, or a name taken as written, would give another answer
+// than SQL Server without a word: money written as text, whole-number arithmetic past INT or
+// BIGINT, values past their column's range, database names that reach outside the data folder
+// or hold a quote, and the refusals of SQLite's own parser and files.
+#include "casos_dialecto.h"
+
+#include "comun/base_demo.h"
+#include "comun/comun.h"
+#include "platform/ado/ado.h"
+#include "platform/ado/sqlite/base_sqlite.h"
+#include "platform/basic/error_vb.h"
+
+#include <QDir>
+#include <sqlite3.h>
+
+namespace kv::ado {
+namespace {
+
+const QString kCadena = QStringLiteral("PROVIDER=SQLOLEDB;Server=SQLITE;Database =DEMO;UId=DEMO;Pwd=DEMO;");
+
+struct Respuesta {
+    const char* sql;
+    const char* esperado;  // the first field, or "error N"
+};
+
+class Limites : public prueba::ConCarpeta {
+protected:
+    void SetUp() override {
+        archivo = prueba::CreaBaseVacia(carpeta.ruta(), QStringLiteral("DEMO"));
+        cn.Open(kCadena);
+        cn.Execute(QStringLiteral("CREATE TABLE N (C VARCHAR(4) PRIMARY KEY, I INT, G BIGINT, M MONEY, SM SMALLMONEY)"));
+        cn.Execute(QStringLiteral("INSERT INTO N VALUES ('max', 2147483647, 9223372036854775807, 1234567.125, 214748.3647)"));
+        cn.Execute(QStringLiteral("INSERT INTO N VALUES ('uno', 1, -1, -0.005, 1)"));
+        cn.Execute(QStringLiteral("INSERT INTO N VALUES ('cero', 0, 0, 1000, 0)"));
+    }
+    // The first field of the first row, or "error N" with the native number of the refusal.
+    QString Uno(const QString& sql) {
+        try {
+            auto rs = cn.Execute(sql);
+            return casos::Texto(rs->Fields(0).Value());
+        } catch (const ErrorVB&) {
+            return QStringLiteral("error %1").arg(cn.Errors().Count() > 0 ? cn.Errors().Item(0).NativeError : -1);
+        }
+    }
+    QStringList Consulta(const QString& sql) const { return prueba::ConsultaEnBase(archivo, sql); }
+    void Compara(const std::vector<Respuesta>& casos) {
+        for (const Respuesta& c : casos) {
+            SCOPED_TRACE(c.sql);
+            EXPECT_EQ(Uno(QString::fromUtf8(c.sql)).toStdString(), c.esperado);
+        }
+    }
+
+    QString archivo;
+    Connection cn;
+};
+
+
+// clang-format off
+const std::vector<Respuesta> kMonedaTexto = {
+    {"SELECT CAST(M AS varchar(20)) FROM N WHERE C = 'max'",         "1234567.13"},
+    {"SELECT CONVERT(varchar, M) FROM N WHERE C = 'max'",            "1234567.13"},
+    {"SELECT CONVERT(varchar, M, 0) FROM N WHERE C = 'max'",         "1234567.13"},
+    {"SELECT CONVERT(varchar, M, 1) FROM N WHERE C = 'max'",         "1,234,567.13"},
+    {"SELECT CONVERT(varchar, M, 2) FROM N WHERE C = 'max'",         "1234567.1250"},
+    {"SELECT CONVERT(varchar(30), M, 1) FROM N WHERE C = 'cero'",    "1,000.00"},
+    {"SELECT CONVERT(varchar, M * 1000, 1) FROM N WHERE C = 'max'",  "1,234,567,125.00"},
+    // Half away from zero at the second decimal, as SQL Server rounds money.
+    {"SELECT CONVERT(varchar, M) FROM N WHERE C = 'uno'",            "-0.01"},
+    {"SELECT CONVERT(varchar, M, 2) FROM N WHERE C = 'uno'",         "-0.0050"},
+    {"SELECT CAST(SM AS varchar(10)) FROM N WHERE C = 'cero'",       "0.00"},
+    {"SELECT CAST(SUM(M) AS varchar(20)) FROM N",                    "1235567.12"},
+    // A text too short for the amount fails; it is never cut.
+    {"SELECT CAST(M AS varchar(5)) FROM N WHERE C = 'max'",          "error 8115"},
+    {"SELECT CAST(NULL AS varchar(5)) FROM N WHERE C = 'max'",       "NULL"},
+};
+// clang-format on
+
+TEST_F(Limites, LaMonedaSeEscribeComoElServidor) { Compara(kMonedaTexto); }
+
+// clang-format off
+const std::vector<Respuesta> kAritmetica = {
+    {"SELECT I + 1 FROM N WHERE C = 'max'",                    "error 8115"},
+    {"SELECT I * 2 FROM N WHERE C = 'max'",                    "error 8115"},
+    {"SELECT -I - 2 FROM N WHERE C = 'max'",                   "error 8115"},
+    {"SELECT I - 1 FROM N WHERE C = 'max'",                    "2147483646"},
+    {"SELECT 2147483647 + 1",                                  "error 8115"},
+    {"SELECT (I + 0) * 2 - I FROM N WHERE C = 'max'",          "error 8115"},
+    // BIGINT, written or converted, and a number past INT's, take BIGINT's range.
+    {"SELECT CAST(I AS BIGINT) + 1 FROM N WHERE C = 'max'",    "2147483648"},
+    {"SELECT CONVERT(bigint, I) * 2 FROM N WHERE C = 'max'",   "4294967294"},
+    {"SELECT I + 2147483648 FROM N WHERE C = 'max'",           "4294967295"},
+    {"SELECT G - 1 FROM N WHERE C = 'max'",                    "9223372036854775806"},
+    {"SELECT G + 1 FROM N WHERE C = 'max'",                    "error 8115"},
+    {"SELECT G * 2 FROM N WHERE C = 'max'",                    "error 8115"},
+    {"SELECT I + G FROM N WHERE C = 'uno'",                    "0"},
+    // SUM of INT is an INT; of BIGINT, a BIGINT.
+    {"SELECT SUM(I) FROM N",                                   "error 8115"},
+    {"SELECT SUM(CAST(I AS BIGINT)) FROM N",                   "2147483648"},
+    {"SELECT SUM(G) FROM N WHERE C <> 'max'",                  "-1"},
+    {"SELECT SUM(I) FROM N WHERE C <> 'max'",                  "1"},
+    {"SELECT ABS(I - 2147483647 - 1) FROM N WHERE C = 'cero'", "error 8115"},
+    {"SELECT ABS(G - 9223372036854775807 - 1) FROM N WHERE C = 'cero'", "error 8115"},
+    {"SELECT SUM(G) FROM (SELECT G FROM N UNION ALL SELECT G FROM N) X", "error 8115"},
+    // Money past MONEY's range.
+    {"SELECT M * M * M FROM N WHERE C = 'max'",                "error 8115"},
+    {"SELECT M * 2 FROM N WHERE C = 'max'",                    "2469134.25"},
+    // A number written past a float's range: the batch is refused before it runs.
+    {"SELECT 1e400",                                           "error 168"},
+};
+// clang-format on
+
+TEST_F(Limites, LaAritmeticaEnteraQuedaEnSuTipo) { Compara(kAritmetica); }
+
+// Values past their column's range, however they come, are refused with 8115 and store nothing.
+TEST_F(Limites, LoQueExcedeSuColumnaNoSeGuarda) {
+    cn.Execute(QStringLiteral("CREATE TABLE DESTINO (C VARCHAR(4), I INT, D DECIMAL(9,2), M MONEY, SM SMALLMONEY, F DATETIME, B BIT, G BIGINT)"));
+    ASSERT_TRUE(prueba::EjecutaEnBase(archivo, QStringLiteral("CREATE TABLE ORIGEN (X); INSERT INTO ORIGEN VALUES (1e400), (-1e400)")));
+    for (const char* columna : {"I", "D", "M", "SM", "F", "B", "G"}) {
+        SCOPED_TRACE(columna);
+        const QString c = QString::fromLatin1(columna);
+        EXPECT_EQ(casos::Nativo(cn, QStringLiteral("INSERT INTO DESTINO (C, %1) SELECT 'x', X FROM ORIGEN").arg(c)), 8115);
+        EXPECT_EQ(casos::Nativo(cn, QStringLiteral("INSERT INTO DESTINO (C, %1) VALUES ('x', -1e400)").arg(c)), 168);
+        cn.Execute(QStringLiteral("INSERT INTO DESTINO (C) VALUES ('u')"));
+        EXPECT_EQ(casos::Nativo(cn, QStringLiteral("UPDATE DESTINO SET %1 = (SELECT MIN(X) FROM ORIGEN)").arg(c)), 8115);
+        EXPECT_EQ(Consulta(QStringLiteral("SELECT C || ':' || quote(%1) FROM DESTINO").arg(c)), QStringList{"u:NULL"});
+        cn.Execute(QStringLiteral("DELETE FROM DESTINO"));
+    }
+    // SMALLMONEY's range for every form, not only for the literals.
+    cn.Execute(QStringLiteral("INSERT INTO DESTINO (C, SM) VALUES ('s', 1)"));
+    EXPECT_EQ(casos::Nativo(cn, QStringLiteral("INSERT INTO DESTINO (C, SM) SELECT 't', M * 1000 FROM N WHERE C = 'max'")), 8115);
+    EXPECT_EQ(casos::Nativo(cn, QStringLiteral("UPDATE DESTINO SET SM = 300000 * 1")), 8115);
+    EXPECT_EQ(casos::Nativo(cn, QStringLiteral("UPDATE DESTINO SET SM = SM * 1000000")), 8115);
+    EXPECT_EQ(casos::Nativo(cn, QStringLiteral("UPDATE DESTINO SET SM = SM * 1000")), 0);
+    EXPECT_EQ(Consulta(QStringLiteral("SELECT C || ':' || SM FROM DESTINO")), QStringList{"s:1000"});
+    // BIGINT's 2^63 (no double stands for its largest value) from another column.
+    ASSERT_TRUE(prueba::EjecutaEnBase(archivo, QStringLiteral("DELETE FROM ORIGEN; INSERT INTO ORIGEN VALUES (9223372036854775808)")));
+    EXPECT_EQ(casos::Nativo(cn, QStringLiteral("INSERT INTO DESTINO (C, G) SELECT 'g', X FROM ORIGEN")), 8115);
+    EXPECT_EQ(Consulta(QStringLiteral("SELECT COUNT(*) FROM DESTINO WHERE C = 'g'")), QStringList{"0"});
+}
+
+// A database name reaches only a file of the data folder, and is one name however it is written.
+TEST_F(Limites, LosNombresDeBaseNoSalenDeLaCarpetaNiCortanLaSentencia) {
+    const QDir datos(carpeta.ruta());
+    ASSERT_TRUE(datos.mkpath(QStringLiteral("../otra")));
+    const QString afuera = prueba::CreaBaseVacia(datos.absoluteFilePath(QStringLiteral("../otra")), QStringLiteral("OTRA"));
+    ASSERT_TRUE(prueba::EjecutaEnBase(afuera, QStringLiteral("CREATE TABLE Z (A); INSERT INTO Z VALUES (1)")));
+    const QString relativa = QStringLiteral("../otra/OTRA");
+    EXPECT_EQ(casos::Nativo(cn, QStringLiteral("SELECT COUNT(*) FROM [%1].dbo.Z").arg(relativa)), 208);
+    EXPECT_EQ(casos::Nativo(cn, QStringLiteral("SELECT COUNT(*) FROM [%1].dbo.Z").arg(QDir::cleanPath(afuera).chopped(7))), 208);
+    Connection otra;
+    EXPECT_THROW(otra.Open(QStringLiteral("PROVIDER=SQLOLEDB;Server=SQLITE;Database=%1;UId=x;Pwd=x;").arg(relativa)), ErrorVB);
+    EXPECT_EQ(otra.Errors().Count() > 0 ? otra.Errors().Item(0).NativeError : 0, 4060);
+    QDir(datos.absoluteFilePath(QStringLiteral("../otra"))).removeRecursively();
+#ifndef _WIN32  // a file name of Windows holds no '"'
+    cn.Execute(QStringLiteral("CREATE TABLE MONEDAS (K INT)"));
+    cn.Execute(QStringLiteral("INSERT INTO MONEDAS VALUES (1)"));
+    const QString rara = QStringLiteral("X\"; DELETE FROM MONEDAS; --");
+    const QString suya = prueba::CreaBaseVacia(carpeta.ruta(), rara);
+    ASSERT_TRUE(prueba::EjecutaEnBase(suya, QStringLiteral("CREATE TABLE Z (A); INSERT INTO Z VALUES (1), (2)")));
+    EXPECT_EQ(Uno(QStringLiteral("SELECT COUNT(*) FROM [%1].dbo.Z").arg(rara)), QStringLiteral("2"));
+    EXPECT_EQ(Consulta(QStringLiteral("SELECT COUNT(*) FROM MONEDAS")), QStringList{"1"});
+#endif
+}
+
+// The refusals of SQLite's parser and of its files carry SQL Server's numbers, never 0.
+TEST_F(Limites, LosRechazosDelMotorLlevanElNumeroDelServidor) {
+    EXPECT_EQ(casos::Nativo(cn, QStringLiteral("SELECT 'abc")), 105);
+    EXPECT_EQ(casos::Nativo(cn, QStringLiteral("SELECT 1 +")), 102);
+    EXPECT_EQ(casos::Nativo(cn, QStringLiteral("SELECT 1 ?? 2")), 102);
+    // A read-only file and a full disk, from a handle opened on the file as they leave it.
+    const auto nativo = [&](int banderas, const char* preparacion, const char* escritura) {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(archivo.toUtf8().constData(), &db, banderas, nullptr), SQLITE_OK);
+        if (preparacion) sqlite3_exec(db, preparacion, nullptr, nullptr, nullptr);
+        const int rc = sqlite3_exec(db, escritura, nullptr, nullptr, nullptr);
+        Errors errores;
+        sqlite::AgregaErrorSQLite(db, rc, QString::fromLatin1(escritura), errores);
+        sqlite3_close(db);
+        return errores.Count() > 0 ? errores.Item(0).NativeError : 0;
+    };
+    cn.Close();
+    EXPECT_EQ(nativo(SQLITE_OPEN_READONLY, nullptr, "INSERT INTO N (C) VALUES ('z')"), 3906);
+    EXPECT_EQ(nativo(SQLITE_OPEN_READWRITE, "PRAGMA max_page_count = 1",
+                     "CREATE TABLE LLENA (X); INSERT INTO LLENA VALUES (zeroblob(1000000))"),
+              1105);
+}
+
+}  // namespace
+}  // namespace kv::ado
