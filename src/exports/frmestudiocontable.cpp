@@ -241,7 +241,8 @@ void FrmEstudioContable::CmdGenerar_Click() {
 void FrmEstudioContable::CmdTarea_Click() {
     Trabaja([this] {
         DatosTarea d{txtfields[0]->text(), txtfields[1]->text(), txtfields[2]->text(), txtfields[3]->text(), ArgumentosTarea};
-        RegistroTarea registro(d, &FrmEstudioContable::EjecutarCmd, ServiciosExportacionEstudio::DelPrograma().MostrarAviso);
+        const ServiciosExportacionEstudio servicios = ServiciosExportacionEstudio::DelPrograma();
+        RegistroTarea registro(d, &FrmEstudioContable::EjecutarCmd, servicios.MostrarAviso, servicios.FechaServidor);
         if (registro.Registra()) return;
         // The cursor goes to the field the registration refused.
         const CampoTarea campo = registro.CampoRechazado();

@@ -119,8 +119,8 @@ QStringList LineasTareaCmd(const QString& nombre, const QString& archivoXml) {
             QStringLiteral("SCHTASKS /Create /TN ") + tn + QStringLiteral(" /xml ") + Comillas(archivoXml)};
 }
 
-RegistroTarea::RegistroTarea(DatosTarea datos, Ejecutor ejecutor, Aviso aviso)
-    : datos_(std::move(datos)), ejecutor_(std::move(ejecutor)), aviso_(std::move(aviso)) {}
+RegistroTarea::RegistroTarea(DatosTarea datos, Ejecutor ejecutor, Aviso aviso, Reloj fechaServidor)
+    : datos_(std::move(datos)), ejecutor_(std::move(ejecutor)), aviso_(std::move(aviso)), fechaServidor_(std::move(fechaServidor)) {}
 
 bool RegistroTarea::Rechaza(CampoTarea campo, const QString& mensaje, int icono) {
     campoRechazado_ = campo;
@@ -154,7 +154,7 @@ bool RegistroTarea::Registra() {
     const QString programa = Util().AgregaBarra(CarpetaPrograma());
     const QString xml = destino + QLatin1String(ArchivoTareaXml);
     const QString cmd = destino + QLatin1String(ArchivoTareaCmd);
-    const QString fecha = FechaInicioTarea(datos_.Dia, ModGlobal::FechaServidor());
+    const QString fecha = FechaInicioTarea(datos_.Dia, fechaServidor_());
     // The three files are one registration: all written, or the old ones left (a cut
     // definition beside an old TAREA.CMD would register the old task from half a file). The
     // definition says it is UTF-16, and the Task Scheduler reads it so: written in the ANSI

@@ -57,8 +57,10 @@ public:
     // the timed notice.
     using Ejecutor = std::function<bool(const QString& archivo, QString& error)>;
     using Aviso = std::function<void(const QString& mensaje, const QString& titulo, int segundos)>;
+    // The server's clock, whose month the task's first start falls in.
+    using Reloj = std::function<QDateTime()>;
 
-    RegistroTarea(DatosTarea datos, Ejecutor ejecutor, Aviso aviso);
+    RegistroTarea(DatosTarea datos, Ejecutor ejecutor, Aviso aviso, Reloj fechaServidor);
 
     // Writes the three files, runs TAREA.CMD, shows the notice and, where there is a Task
     // Scheduler, opens its console. False, told in a box, when the hour, the folder (an empty
@@ -76,6 +78,7 @@ private:
     DatosTarea datos_;
     Ejecutor ejecutor_;
     Aviso aviso_;
+    Reloj fechaServidor_;
 };
 
 // Opens the Task Scheduler console so the user can check the task; errors are passed over.

@@ -92,7 +92,8 @@ protected:
                 error = fallo;
                 return false;
             },
-            [this](const QString& m, const QString& t, int s) { avisos << m + QLatin1Char('|') + t + QLatin1Char('|') + QString::number(s); });
+            [this](const QString& m, const QString& t, int s) { avisos << m + QLatin1Char('|') + t + QLatin1Char('|') + QString::number(s); },
+            [] { return QDateTime(QDate(2025, 3, 20), QTime(10, 0)); });
         const bool hecho = registro.Registra();
         rechazado = registro.CampoRechazado();
         return hecho;
@@ -123,7 +124,7 @@ TEST_F(Registro, EscribeLosTresArchivosYCorreLaTarea) {
     EXPECT_TRUE(xml.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n")));
     EXPECT_TRUE(xml.endsWith(QStringLiteral("</Task>\r\n")));
     EXPECT_EQ(xml.count(QStringLiteral("\r\n")), 52);
-    EXPECT_TRUE(xml.contains(QStringLiteral("-05T08:30:00</StartBoundary>\r\n")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("2025-03-05T08:30:00</StartBoundary>\r\n")));  // the given clock's month
     EXPECT_TRUE(xml.contains(QStringLiteral("<Command>") + CarpetaPrograma() + QDir::separator() + QStringLiteral("Ut_Mervadoquinal.exe</Command>")));
     EXPECT_EQ(corridos, QStringList{d + QStringLiteral("TAREA.CMD")});
 #ifdef Q_OS_WIN
@@ -151,7 +152,7 @@ TEST_F(Registro, ElProgramadorDeTareasRecibeLaTarea) {
     const auto aviso = [](const QString&, const QString&, int) {};
     for (int vez = 0; vez < 2; ++vez)
         ASSERT_TRUE(RegistroTarea({destino, nombre, QStringLiteral("8:30"), QStringLiteral("5"), QStringLiteral("@x")},
-                                  ejecuta, aviso)
+                                  ejecuta, aviso, [] { return QDateTime::currentDateTime(); })
                         .Registra());
     const auto borra = [&] {
         QProcess p;
