@@ -21,6 +21,8 @@ DiscoLleno::DiscoLleno(const QString& carpeta, int kilobytes, bool llena,
     : ruta_(carpeta) {
     QDir().mkpath(carpeta);
 #ifdef _WIN32
+    (void)kilobytes;
+    (void)llena;
     (void)antes;
     motivo_ = QStringLiteral("un sistema de archivos pequeño propio es un montaje de Linux");
 #else
