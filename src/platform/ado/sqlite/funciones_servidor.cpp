@@ -111,6 +111,14 @@ QString Soundex(const QString& texto) {
     return r.leftJustified(4, QLatin1Char('0'));
 }
 
+// SOUNDEX(texto) of our own, the one DIFFERENCE compares: SQLite has one only when built with
+// it (Debian's is, the Windows build is not).
+void SoundexSql(sqlite3_context* c, int argc, sqlite3_value** argv) {
+    if (AlgunNulo(argc, argv)) return sqlite3_result_null(c);
+    const QByteArray codigo = Soundex(Texto(argv[0])).toLatin1();
+    sqlite3_result_text(c, codigo.constData(), int(codigo.size()), SQLITE_TRANSIENT);
+}
+
 // DIFFERENCE(a, b): how many of the four characters of their SOUNDEX codes agree (0 to 4).
 void Difference(sqlite3_context* c, int argc, sqlite3_value** argv) {
     if (AlgunNulo(argc, argv)) return sqlite3_result_null(c);
@@ -331,6 +339,7 @@ const Funcion kFunciones[] = {
     {"SUBSTRING", 3, Substring},
     {"FORMAT", 2, Format},
     {"FORMAT", 3, Format},
+    {"SOUNDEX", 1, SoundexSql},
     {"DIFFERENCE", 2, Difference},
     {"DATENAME", 2, DateName},
     {"GETUTCDATE", 0, Ahora<true>, false},
