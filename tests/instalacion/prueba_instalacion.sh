@@ -97,7 +97,18 @@ arbol() {
     [ "$(printf '%s\n' "$usuarios" | sed -n 2p)" -gt 0 ] 2>/dev/null ||
         falla "kv_sql instalado dio: $usuarios"
 
-    xvfb-run -a -s "-ac -screen 0 1280x1024x24" "$0" ventana
+    # Two virtual screens started at once may pick the same number, and the second one's server
+    # never starts: that (and only that) is tried again, on another number.
+    local intento
+    for intento in 1 2 3; do
+        if xvfb-run -a -n $((100 + RANDOM % 800)) -s "-ac -screen 0 1280x1024x24" "$0" ventana \
+            2>"$TMPDIR_PRUEBA/xvfb.err"; then
+            break
+        fi
+        grep -q "Xvfb failed to start" "$TMPDIR_PRUEBA/xvfb.err" && [ "$intento" -lt 3 ] && continue
+        cat "$TMPDIR_PRUEBA/xvfb.err" >&2
+        falla "la ventana del programa instalado no se comprobó"
+    done
 
     # The start-up writes the look-up definitions into the data folder, and reports no error.
     [ -f "$datos/consultas.vqx" ] || falla "consultas.vqx no quedó en la carpeta de datos $datos"
