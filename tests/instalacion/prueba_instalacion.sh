@@ -26,10 +26,14 @@ falla() {
 }
 
 # Runs an installed program as the user would: clean environment, the prefix's bin first in PATH.
+# With --exec the calling (background) shell becomes the program, so that its pid is the
+# program's: killing a shell that only waits for it would leave the program running, still
+# writing into the data folder while the folder is checked and removed.
 corre() {
-    local como=()
+    local como=() reemplaza=
+    [ "$1" = --exec ] && { reemplaza=exec; shift; }
     [ "$(id -u)" -eq 0 ] && como=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-    "${como[@]}" env -i PATH="$PREFIJO/bin:/usr/bin:/bin" HOME="$CASA" XDG_RUNTIME_DIR="$CASA/.runtime" \
+    $reemplaza "${como[@]}" env -i PATH="$PREFIJO/bin:/usr/bin:/bin" HOME="$CASA" XDG_RUNTIME_DIR="$CASA/.runtime" \
         LANG="${LANG:-C.UTF-8}" ${DISPLAY:+DISPLAY="$DISPLAY"} "$@"
 }
 
@@ -39,7 +43,7 @@ archivos_instalados() { (cd "$PREFIJO" && find . -type f -o -type l | sed 's|^\.
 # window, and stay up until it is ended here.
 ventana() {
     cd "$OTRA"
-    corre kv_Tervaloquindrex "@Server=SQLITE; @DbName=DEMO; @Usuario=DEMO; @Password=DEMO;" \
+    corre --exec kv_Tervaloquindrex "@Server=SQLITE; @DbName=DEMO; @Usuario=DEMO; @Password=DEMO;" \
         >"$TMPDIR_PRUEBA/programa.log" 2>&1 &
     local pid=$! i
     for i in $(seq 1 120); do
