@@ -101,6 +101,12 @@ const std::vector<Respuesta> kAritmetica = {
     {"SELECT ABS(I - 2147483647 - 1) FROM N WHERE C = 'cero'", "error 8115"},
     {"SELECT ABS(G - 9223372036854775807 - 1) FROM N WHERE C = 'cero'", "error 8115"},
     {"SELECT SUM(G) FROM (SELECT G FROM N UNION ALL SELECT G FROM N) X", "error 8115"},
+    // The opposite of INT's and BIGINT's least value is past their range; a number written negative is not.
+    {"SELECT -(I - 2147483647 - 1) FROM N WHERE C = 'cero'",   "error 8115"},
+    {"SELECT -(G - 9223372036854775807 - 1) FROM N WHERE C = 'cero'", "error 8115"},
+    {"SELECT -I FROM N WHERE C = 'max'",                       "-2147483647"},
+    {"SELECT 1 - -I FROM N WHERE C = 'uno'",                   "2"},
+    {"SELECT -2147483648",                                     "-2147483648"},
     // Money past MONEY's range.
     {"SELECT M * M * M FROM N WHERE C = 'max'",                "error 8115"},
     {"SELECT M * 2 FROM N WHERE C = 'max'",                    "2469134.25"},
@@ -110,6 +116,26 @@ const std::vector<Respuesta> kAritmetica = {
 // clang-format on
 
 TEST_F(Limites, LaAritmeticaEnteraQuedaEnSuTipo) { Compara(kAritmetica); }
+
+// The least INT and BIGINT negated, as stored values: SQL Server stops with 8115, and the
+// statement refused stores nothing.
+TEST_F(Limites, LosExtremosDeCadaTipoNoDesbordanSinAviso) {
+    cn.Execute(QStringLiteral("CREATE TABLE EXTREMOS (C VARCHAR(4), I INT, G BIGINT, M MONEY)"));
+    cn.Execute(QStringLiteral("INSERT INTO EXTREMOS VALUES ('min', -2147483648, -9223372036854775807 - 1, 900000000000000)"));
+    cn.Execute(QStringLiteral("INSERT INTO EXTREMOS VALUES ('uno', 1, 1, 900000000000000)"));
+    // clang-format off
+    Compara({
+        {"SELECT -I FROM EXTREMOS WHERE C = 'min'",         "error 8115"},
+        {"SELECT -G FROM EXTREMOS WHERE C = 'min'",         "error 8115"},
+        {"SELECT -I + 1 FROM EXTREMOS WHERE C = 'uno'",     "0"},
+        {"SELECT -G FROM EXTREMOS WHERE C = 'uno'",         "-1"},
+    });
+    // clang-format on
+    EXPECT_EQ(casos::Nativo(cn, QStringLiteral("INSERT INTO EXTREMOS (C, I) SELECT 'x', -I FROM EXTREMOS")), 8115);
+    EXPECT_EQ(casos::Nativo(cn, QStringLiteral("INSERT INTO EXTREMOS (C, G) SELECT 'x', -G FROM EXTREMOS")), 8115);
+    EXPECT_EQ(casos::Nativo(cn, QStringLiteral("UPDATE EXTREMOS SET I = -I")), 8115);
+    EXPECT_EQ(Consulta(QStringLiteral("SELECT C || ':' || I FROM EXTREMOS ORDER BY C")), (QStringList{"min:-2147483648", "uno:1"}));
+}
 
 // Values past their column's range, however they come, are refused with 8115 and store nothing.
 TEST_F(Limites, LoQueExcedeSuColumnaNoSeGuarda) {

@@ -522,6 +522,12 @@ Expresiones::Operando Expresiones::Factor(size_t i, size_t fin) {
     if (j >= fin || !Inicia(j) || t_[j].EsSimbolo("-") || t_[j].EsSimbolo("+")) return {};
     Operando r = Primario(j, fin);
     r.desde = i;
+    // The opposite of INT's or BIGINT's least value does not fit its type; a number written
+    // negative is not negated but read so.
+    if (r.clase == clase::Entero && t_[j].clase != C::Numero &&
+        std::any_of(t_.begin() + static_cast<std::ptrdiff_t>(i), t_.begin() + static_cast<std::ptrdiff_t>(j),
+                    [](const Token& k) { return k.EsSimbolo("-"); }))
+        EnRango(i, r.fin, r.largo);
     return r;
 }
 
