@@ -117,8 +117,8 @@ const std::vector<Respuesta> kAritmetica = {
 
 TEST_F(Limites, LaAritmeticaEnteraQuedaEnSuTipo) { Compara(kAritmetica); }
 
-// The least INT and BIGINT negated, as stored values: SQL Server stops with 8115, and the
-// statement refused stores nothing.
+// The least INT and BIGINT negated, and a SUM of money past MONEY's range, as stored values:
+// SQL Server stops with 8115, and the statement refused stores nothing.
 TEST_F(Limites, LosExtremosDeCadaTipoNoDesbordanSinAviso) {
     cn.Execute(QStringLiteral("CREATE TABLE EXTREMOS (C VARCHAR(4), I INT, G BIGINT, M MONEY)"));
     cn.Execute(QStringLiteral("INSERT INTO EXTREMOS VALUES ('min', -2147483648, -9223372036854775807 - 1, 900000000000000)"));
@@ -129,10 +129,14 @@ TEST_F(Limites, LosExtremosDeCadaTipoNoDesbordanSinAviso) {
         {"SELECT -G FROM EXTREMOS WHERE C = 'min'",         "error 8115"},
         {"SELECT -I + 1 FROM EXTREMOS WHERE C = 'uno'",     "0"},
         {"SELECT -G FROM EXTREMOS WHERE C = 'uno'",         "-1"},
+        {"SELECT SUM(M) FROM EXTREMOS",                     "error 8115"},
+        {"SELECT SUM(-M) FROM EXTREMOS",                    "error 8115"},
+        {"SELECT SUM(M) - SUM(M) FROM EXTREMOS WHERE C = 'uno'", "0"},
     });
     // clang-format on
     EXPECT_EQ(casos::Nativo(cn, QStringLiteral("INSERT INTO EXTREMOS (C, I) SELECT 'x', -I FROM EXTREMOS")), 8115);
     EXPECT_EQ(casos::Nativo(cn, QStringLiteral("INSERT INTO EXTREMOS (C, G) SELECT 'x', -G FROM EXTREMOS")), 8115);
+    EXPECT_EQ(casos::Nativo(cn, QStringLiteral("INSERT INTO EXTREMOS (C, M) SELECT 'x', SUM(M) FROM EXTREMOS")), 8115);
     EXPECT_EQ(casos::Nativo(cn, QStringLiteral("UPDATE EXTREMOS SET I = -I")), 8115);
     EXPECT_EQ(Consulta(QStringLiteral("SELECT C || ':' || I FROM EXTREMOS ORDER BY C")), (QStringList{"min:-2147483648", "uno:1"}));
 }

@@ -709,25 +709,36 @@ void Reemplaza(sqlite3_context* c, int argc, sqlite3_value** argv) {
 // SUM of money, exact: every value counted in ten-thousandths (as MONEY holds it), so a
 // year of amounts adds up to the cent without the drift of a chain of doubles. Null when
 // there is no value, as SUM.
+// MONEY's range is exactly that of 64 bits counted in ten-thousandths: a running total that
+// leaves them has left MONEY's range, and SQL Server stops the sum there.
 struct SumaMoneda {
     qint64 diezmilesimos = 0;
     bool hay = false;
+    bool desborda = false;
 };
 
 void SumaMonedaPaso(sqlite3_context* c, int, sqlite3_value** argv) {
     auto* s = static_cast<SumaMoneda*>(sqlite3_aggregate_context(c, sizeof(SumaMoneda)));
     if (!s) return sqlite3_result_error_nomem(c);
+    qint64 sumando = 0;
     switch (sqlite3_value_numeric_type(argv[0])) {
     case SQLITE_NULL: return;
-    case SQLITE_INTEGER: s->diezmilesimos += sqlite3_value_int64(argv[0]) * 10000; break;
-    default: s->diezmilesimos += std::llround(sqlite3_value_double(argv[0]) * 10000.0); break;
+    case SQLITE_INTEGER: s->desborda |= __builtin_mul_overflow(sqlite3_value_int64(argv[0]), qint64{10000}, &sumando); break;
+    default: {
+        const double v = sqlite3_value_double(argv[0]) * 10000.0;
+        if (std::abs(v) < 9.2e18) sumando = std::llround(v);
+        else s->desborda = true;
+        break;
     }
+    }
+    s->desborda |= __builtin_add_overflow(s->diezmilesimos, sumando, &s->diezmilesimos);
     s->hay = true;
 }
 
 void SumaMonedaFinal(sqlite3_context* c) {
     auto* s = static_cast<SumaMoneda*>(sqlite3_aggregate_context(c, 0));
     if (!s || !s->hay) return sqlite3_result_null(c);
+    if (s->desborda) return DesbordaMoneda(c);
     // The nearest double to the exact sum: reading it back to ten-thousandths gives it again.
     sqlite3_result_double(c, static_cast<double>(s->diezmilesimos) / 10000.0);
 }
