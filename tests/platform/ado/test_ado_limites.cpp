@@ -1,8 +1,8 @@
 // Where 64-bit and floating arithmetic, or a name taken as written, would give another answer
 // than SQL Server without a word: money written as text, whole-number arithmetic past INT or
 // BIGINT, float arithmetic past a float's range, sums past MONEY's, values past their column's
-// range, database names that reach outside the data folder or hold a quote, and the refusals
-// of SQLite's own parser and files.
+// range (a join's "*" among them), database names that reach outside the data folder or hold
+// a quote, and the refusals of SQLite's own parser and files.
 #include "casos_dialecto.h"
 
 #include "comun/base_demo.h"
@@ -155,6 +155,36 @@ TEST_F(Limites, LosExtremosDeCadaTipoNoDesbordanSinAviso) {
     EXPECT_EQ(casos::Nativo(cn, QStringLiteral("UPDATE EXTREMOS SET F = F * 10")), 8115);
     EXPECT_EQ(Consulta(QStringLiteral("SELECT C || ':' || I || ':' || F FROM EXTREMOS ORDER BY C")),
               (QStringList{"min:-2147483648:1.0e+308", "uno:1:1.5"}));
+}
+
+// "*" over a join brings every table's columns in the FROM's order, as SQL Server orders them,
+// each stored as its column converts it: a value its column refuses stores nothing.
+TEST_F(Limites, LaEstrellaDeUnaUnionSeGuardaComoSusColumnas) {
+    for (const char* sql : {"CREATE TABLE CABEZA (K INT, T VARCHAR(10))", "CREATE TABLE DETALLE (K INT, I VARCHAR(20))",
+                            "CREATE TABLE UNIDO (K INT, T VARCHAR(10), K2 INT, I INT)", "CREATE TABLE SOLO (K INT, I INT)",
+                            "INSERT INTO CABEZA VALUES (1, 'uno')", "INSERT INTO DETALLE VALUES (1, ' 12 ')",
+                            "INSERT INTO DETALLE VALUES (1, 'x')", "INSERT INTO DETALLE VALUES (1, '3000000000')"})
+        cn.Execute(QString::fromUtf8(sql));
+    // SQL Server's 245 for a text that is no number, 248 for one past INT's range.
+    const std::vector<std::pair<const char*, qint64>> rechazos = {
+        {"INSERT INTO UNIDO SELECT * FROM CABEZA C JOIN DETALLE D ON C.K = D.K WHERE D.I <> '3000000000'", 245},
+        {"INSERT INTO UNIDO SELECT * FROM CABEZA, DETALLE WHERE CABEZA.K = DETALLE.K AND DETALLE.I = 'x'", 245},
+        {"INSERT INTO UNIDO SELECT C.*, D.* FROM CABEZA AS C LEFT OUTER JOIN DETALLE D ON C.K = D.K AND LEFT(D.I, 1) = 'x'", 245},
+        {"INSERT INTO UNIDO SELECT * FROM CABEZA C CROSS JOIN DETALLE D WHERE D.I = '3000000000'", 248},
+        {"INSERT INTO SOLO SELECT D.* FROM CABEZA C INNER JOIN DETALLE D ON C.K = D.K WHERE D.I = '3000000000'", 248},
+    };
+    for (const auto& [sql, nativo] : rechazos) {
+        SCOPED_TRACE(sql);
+        EXPECT_EQ(casos::Nativo(cn, QString::fromUtf8(sql)), nativo);
+        EXPECT_EQ(Consulta(QStringLiteral("SELECT (SELECT COUNT(*) FROM UNIDO) + (SELECT COUNT(*) FROM SOLO)")), QStringList{"0"});
+    }
+    EXPECT_EQ(casos::Nativo(cn, QStringLiteral("INSERT INTO UNIDO SELECT * FROM CABEZA C JOIN DETALLE D ON C.K = D.K "
+                                               "WHERE D.I LIKE ' %'")),
+              0);
+    EXPECT_EQ(casos::Nativo(cn, QStringLiteral("INSERT INTO UNIDO SELECT * FROM (SELECT * FROM CABEZA C JOIN DETALLE D ON C.K = D.K "
+                                               "WHERE D.I LIKE ' %') X")),
+              0);
+    EXPECT_EQ(Consulta(QStringLiteral("SELECT K || T || K2 || ':' || typeof(I) || I FROM UNIDO")), (QStringList{"1uno1:integer12", "1uno1:integer12"}));
 }
 
 // Values past their column's range, however they come, are refused with 8115 and store nothing.
