@@ -1,7 +1,8 @@
 // Where 64-bit and floating arithmetic, or a name taken as written, would give another answer
 // than SQL Server without a word: money written as text, whole-number arithmetic past INT or
-// BIGINT, values past their column's range, database names that reach outside the data folder
-// or hold a quote, and the refusals of SQLite's own parser and files.
+// BIGINT, float arithmetic past a float's range, sums past MONEY's, values past their column's
+// range (a join's "*" among them), database names that reach outside the data folder or hold
+// a quote, and the refusals of SQLite's own parser and files.
 #include "casos_dialecto.h"
 
 #include "comun/base_demo.h"
@@ -101,6 +102,20 @@ const std::vector<Respuesta> kAritmetica = {
     {"SELECT ABS(I - 2147483647 - 1) FROM N WHERE C = 'cero'", "error 8115"},
     {"SELECT ABS(G - 9223372036854775807 - 1) FROM N WHERE C = 'cero'", "error 8115"},
     {"SELECT SUM(G) FROM (SELECT G FROM N UNION ALL SELECT G FROM N) X", "error 8115"},
+    // The opposite of INT's and BIGINT's least value is past their range; a number written negative is not.
+    {"SELECT -(I - 2147483647 - 1) FROM N WHERE C = 'cero'",   "error 8115"},
+    {"SELECT -(G - 9223372036854775807 - 1) FROM N WHERE C = 'cero'", "error 8115"},
+    {"SELECT -I FROM N WHERE C = 'max'",                       "-2147483647"},
+    {"SELECT 1 - -I FROM N WHERE C = 'uno'",                   "2"},
+    {"SELECT -2147483648",                                     "-2147483648"},
+    // A float past its range is an overflow, never an infinity.
+    {"SELECT 1e308 * 10",                                      "error 8115"},
+    {"SELECT CAST(1e308 AS float) * 10",                       "error 8115"},
+    {"SELECT 1e308 + 1e308",                                   "error 8115"},
+    {"SELECT -1e308 - 1e308",                                  "error 8115"},
+    {"SELECT 1e308 / 0.1",                                     "error 8115"},
+    {"SELECT 1.5 * 2",                                         "3"},
+    {"SELECT 1e308 * 10 - 1e308 * 10",                         "error 8115"},
     // Money past MONEY's range.
     {"SELECT M * M * M FROM N WHERE C = 'max'",                "error 8115"},
     {"SELECT M * 2 FROM N WHERE C = 'max'",                    "2469134.25"},
@@ -110,6 +125,67 @@ const std::vector<Respuesta> kAritmetica = {
 // clang-format on
 
 TEST_F(Limites, LaAritmeticaEnteraQuedaEnSuTipo) { Compara(kAritmetica); }
+
+// The least INT and BIGINT negated, a SUM of money past MONEY's range, and a float column's
+// product past a float's, as stored values: SQL Server stops with 8115, and the statement
+// refused stores nothing.
+TEST_F(Limites, LosExtremosDeCadaTipoNoDesbordanSinAviso) {
+    cn.Execute(QStringLiteral("CREATE TABLE EXTREMOS (C VARCHAR(4), I INT, G BIGINT, M MONEY, F FLOAT)"));
+    cn.Execute(QStringLiteral("INSERT INTO EXTREMOS VALUES ('min', -2147483648, -9223372036854775807 - 1, 900000000000000, 1e308)"));
+    cn.Execute(QStringLiteral("INSERT INTO EXTREMOS VALUES ('uno', 1, 1, 900000000000000, 1.5)"));
+    // clang-format off
+    Compara({
+        {"SELECT -I FROM EXTREMOS WHERE C = 'min'",         "error 8115"},
+        {"SELECT -G FROM EXTREMOS WHERE C = 'min'",         "error 8115"},
+        {"SELECT -I + 1 FROM EXTREMOS WHERE C = 'uno'",     "0"},
+        {"SELECT -G FROM EXTREMOS WHERE C = 'uno'",         "-1"},
+        {"SELECT SUM(M) FROM EXTREMOS",                     "error 8115"},
+        {"SELECT SUM(-M) FROM EXTREMOS",                    "error 8115"},
+        {"SELECT SUM(M) - SUM(M) FROM EXTREMOS WHERE C = 'uno'", "0"},
+        {"SELECT F * 10 FROM EXTREMOS WHERE C = 'min'",     "error 8115"},
+        {"SELECT F * 10 FROM EXTREMOS WHERE C = 'uno'",     "15"},
+        {"SELECT COUNT(*) FROM EXTREMOS WHERE F * 10 > 0",  "error 8115"},
+    });
+    // clang-format on
+    EXPECT_EQ(casos::Nativo(cn, QStringLiteral("INSERT INTO EXTREMOS (C, I) SELECT 'x', -I FROM EXTREMOS")), 8115);
+    EXPECT_EQ(casos::Nativo(cn, QStringLiteral("INSERT INTO EXTREMOS (C, G) SELECT 'x', -G FROM EXTREMOS")), 8115);
+    EXPECT_EQ(casos::Nativo(cn, QStringLiteral("INSERT INTO EXTREMOS (C, M) SELECT 'x', SUM(M) FROM EXTREMOS")), 8115);
+    EXPECT_EQ(casos::Nativo(cn, QStringLiteral("UPDATE EXTREMOS SET I = -I")), 8115);
+    EXPECT_EQ(casos::Nativo(cn, QStringLiteral("INSERT INTO EXTREMOS (C, F) SELECT 'x', F * 10 FROM EXTREMOS")), 8115);
+    EXPECT_EQ(casos::Nativo(cn, QStringLiteral("UPDATE EXTREMOS SET F = F * 10")), 8115);
+    EXPECT_EQ(Consulta(QStringLiteral("SELECT C || ':' || I || ':' || F FROM EXTREMOS ORDER BY C")),
+              (QStringList{"min:-2147483648:1.0e+308", "uno:1:1.5"}));
+}
+
+// "*" over a join brings every table's columns in the FROM's order, as SQL Server orders them,
+// each stored as its column converts it: a value its column refuses stores nothing.
+TEST_F(Limites, LaEstrellaDeUnaUnionSeGuardaComoSusColumnas) {
+    for (const char* sql : {"CREATE TABLE CABEZA (K INT, T VARCHAR(10))", "CREATE TABLE DETALLE (K INT, I VARCHAR(20))",
+                            "CREATE TABLE UNIDO (K INT, T VARCHAR(10), K2 INT, I INT)", "CREATE TABLE SOLO (K INT, I INT)",
+                            "INSERT INTO CABEZA VALUES (1, 'uno')", "INSERT INTO DETALLE VALUES (1, ' 12 ')",
+                            "INSERT INTO DETALLE VALUES (1, 'x')", "INSERT INTO DETALLE VALUES (1, '3000000000')"})
+        cn.Execute(QString::fromUtf8(sql));
+    // SQL Server's 245 for a text that is no number, 248 for one past INT's range.
+    const std::vector<std::pair<const char*, qint64>> rechazos = {
+        {"INSERT INTO UNIDO SELECT * FROM CABEZA C JOIN DETALLE D ON C.K = D.K WHERE D.I <> '3000000000'", 245},
+        {"INSERT INTO UNIDO SELECT * FROM CABEZA, DETALLE WHERE CABEZA.K = DETALLE.K AND DETALLE.I = 'x'", 245},
+        {"INSERT INTO UNIDO SELECT C.*, D.* FROM CABEZA AS C LEFT OUTER JOIN DETALLE D ON C.K = D.K AND LEFT(D.I, 1) = 'x'", 245},
+        {"INSERT INTO UNIDO SELECT * FROM CABEZA C CROSS JOIN DETALLE D WHERE D.I = '3000000000'", 248},
+        {"INSERT INTO SOLO SELECT D.* FROM CABEZA C INNER JOIN DETALLE D ON C.K = D.K WHERE D.I = '3000000000'", 248},
+    };
+    for (const auto& [sql, nativo] : rechazos) {
+        SCOPED_TRACE(sql);
+        EXPECT_EQ(casos::Nativo(cn, QString::fromUtf8(sql)), nativo);
+        EXPECT_EQ(Consulta(QStringLiteral("SELECT (SELECT COUNT(*) FROM UNIDO) + (SELECT COUNT(*) FROM SOLO)")), QStringList{"0"});
+    }
+    EXPECT_EQ(casos::Nativo(cn, QStringLiteral("INSERT INTO UNIDO SELECT * FROM CABEZA C JOIN DETALLE D ON C.K = D.K "
+                                               "WHERE D.I LIKE ' %'")),
+              0);
+    EXPECT_EQ(casos::Nativo(cn, QStringLiteral("INSERT INTO UNIDO SELECT * FROM (SELECT * FROM CABEZA C JOIN DETALLE D ON C.K = D.K "
+                                               "WHERE D.I LIKE ' %') X")),
+              0);
+    EXPECT_EQ(Consulta(QStringLiteral("SELECT K || T || K2 || ':' || typeof(I) || I FROM UNIDO")), (QStringList{"1uno1:integer12", "1uno1:integer12"}));
+}
 
 // Values past their column's range, however they come, are refused with 8115 and store nothing.
 TEST_F(Limites, LoQueExcedeSuColumnaNoSeGuarda) {

@@ -395,21 +395,25 @@ void MonedaTexto(sqlite3_context* c, int argc, sqlite3_value** argv) {
     DevuelveTexto(c, s);
 }
 
-// KV_RANGO(x, 'int' | 'bigint'): the result of whole-number arithmetic kept in its type, as SQL
-// Server keeps it; SQLite computes it in 64 bits (and past them as a float).
+// KV_RANGO(x, 'int' | 'bigint' | 'float'): the result of arithmetic kept in its type, as SQL
+// Server keeps it; SQLite computes whole numbers in 64 bits (and past them as a float), and a
+// float past its range as an infinity.
 void Rango(sqlite3_context* c, int, sqlite3_value** argv) {
     const int t = sqlite3_value_type(argv[0]);
     if (t == SQLITE_NULL) return sqlite3_result_null(c);
-    const bool largo = sqlite3_value_bytes(argv[1]) == 6;  // 'bigint'
-    if (t == SQLITE_INTEGER) {
+    const int tipo = sqlite3_value_bytes(argv[1]);  // 'int', 'float' or 'bigint' by their length
+    if (tipo == 5) {
+        if (t != SQLITE_FLOAT || std::isfinite(sqlite3_value_double(argv[0]))) return sqlite3_result_value(c, argv[0]);
+    } else if (t == SQLITE_INTEGER) {
         const qint64 v = sqlite3_value_int64(argv[0]);
-        if (largo || (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()))
+        if (tipo == 6 || (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()))
             return sqlite3_result_value(c, argv[0]);
     } else if (t != SQLITE_FLOAT) {
         return sqlite3_result_value(c, argv[0]);
     }
     FallaComo(c, 8115, "22003",
-              QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(largo ? "bigint" : "int"));
+              QStringLiteral("Arithmetic overflow error converting expression to data type %1.")
+                  .arg(tipo == 5 ? "float" : tipo == 6 ? "bigint" : "int"));
 }
 
 // KV_DECIMAL(x, s): CONVERT(DECIMAL(p, s), x).
@@ -709,25 +713,36 @@ void Reemplaza(sqlite3_context* c, int argc, sqlite3_value** argv) {
 // SUM of money, exact: every value counted in ten-thousandths (as MONEY holds it), so a
 // year of amounts adds up to the cent without the drift of a chain of doubles. Null when
 // there is no value, as SUM.
+// MONEY's range is exactly that of 64 bits counted in ten-thousandths: a running total that
+// leaves them has left MONEY's range, and SQL Server stops the sum there.
 struct SumaMoneda {
     qint64 diezmilesimos = 0;
     bool hay = false;
+    bool desborda = false;
 };
 
 void SumaMonedaPaso(sqlite3_context* c, int, sqlite3_value** argv) {
     auto* s = static_cast<SumaMoneda*>(sqlite3_aggregate_context(c, sizeof(SumaMoneda)));
     if (!s) return sqlite3_result_error_nomem(c);
+    qint64 sumando = 0;
     switch (sqlite3_value_numeric_type(argv[0])) {
     case SQLITE_NULL: return;
-    case SQLITE_INTEGER: s->diezmilesimos += sqlite3_value_int64(argv[0]) * 10000; break;
-    default: s->diezmilesimos += std::llround(sqlite3_value_double(argv[0]) * 10000.0); break;
+    case SQLITE_INTEGER: s->desborda |= __builtin_mul_overflow(sqlite3_value_int64(argv[0]), qint64{10000}, &sumando); break;
+    default: {
+        const double v = sqlite3_value_double(argv[0]) * 10000.0;
+        if (std::abs(v) < 9.2e18) sumando = std::llround(v);
+        else s->desborda = true;
+        break;
     }
+    }
+    s->desborda |= __builtin_add_overflow(s->diezmilesimos, sumando, &s->diezmilesimos);
     s->hay = true;
 }
 
 void SumaMonedaFinal(sqlite3_context* c) {
     auto* s = static_cast<SumaMoneda*>(sqlite3_aggregate_context(c, 0));
     if (!s || !s->hay) return sqlite3_result_null(c);
+    if (s->desborda) return DesbordaMoneda(c);
     // The nearest double to the exact sum: reading it back to ten-thousandths gives it again.
     sqlite3_result_double(c, static_cast<double>(s->diezmilesimos) / 10000.0);
 }

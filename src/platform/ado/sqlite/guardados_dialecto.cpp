@@ -98,8 +98,8 @@ public:
     }
 
 private:
-    // The "*" of the SELECTs of an INSERT's source (from `v`) written as the columns of their one
-    // table, so each is stored as the others are; false when one brings columns not known here.
+    // The "*" of the SELECTs of an INSERT's source (from `v`) written as the columns of their
+    // tables, so each is stored as the others are; false when one brings columns not known here.
     bool Estrellas(size_t v) {
         const std::vector<int> n = Niveles(t_);
         const size_t s = t_[v].EsSimbolo("(") ? Sig(t_, v + 1) : v;
@@ -126,30 +126,68 @@ private:
         return true;
     }
 
-    // The columns a "*" (or "alias.*") of the SELECT at j brings when its FROM names one table.
+    // The columns a "*" (or "alias.*") of the SELECT at j brings: those of every table of its
+    // FROM, in the FROM's order as SQL Server orders them; none when one is not a table known here.
     QString ColumnasDeEstrella(size_t j, const ItemSelect& it, const std::vector<int>& n) {
         size_t f = j;
         while (f < t_.size() && !(n[f] == n[j] && t_[f].Es("FROM"))) ++f;
-        size_t i = Sig(t_, f + 1);
-        if (i >= t_.size() || t_[i].clase != C::Identificador) return {};
-        const QString tabla = NombreTabla(t_, i);
-        QString alias = tabla;
-        size_t luego = Sig(t_, i + 1);
-        if (luego < t_.size() && t_[luego].Es("AS")) luego = Sig(t_, luego + 1);
-        if (luego < t_.size() && t_[luego].clase == C::Identificador && !EsClave(t_[luego])) {
-            alias = t_[luego].Nombre();
-            luego = Sig(t_, luego + 1);
+        std::vector<std::pair<QString, QString>> tablas;  // table, and the name it goes by
+        for (size_t i = Sig(t_, f + 1);;) {
+            if (i >= t_.size() || t_[i].clase != C::Identificador || EsClave(t_[i])) return {};
+            const QString tabla = NombreTabla(t_, i);
+            QString alias = tabla;
+            size_t luego = Sig(t_, i + 1);
+            if (luego < t_.size() && t_[luego].Es("AS")) luego = Sig(t_, luego + 1);
+            if (luego < t_.size() && t_[luego].clase == C::Identificador && !EsClave(t_[luego])) {
+                alias = t_[luego].Nombre();
+                luego = Sig(t_, luego + 1);
+            }
+            if (cx_.columnasTabla(tabla).empty()) return {};
+            tablas.emplace_back(tabla, alias);
+            if (luego < t_.size() && n[luego] == n[j] && t_[luego].Es("ON")) luego = FinDeCondicion(luego + 1, n, n[j]);
+            if (luego >= t_.size() || n[luego] < n[j] || AcabaFrom(luego)) break;
+            // A table hint or another form (APPLY, a derived table) leaves the columns to SQLite.
+            if (!UneOtraTabla(luego)) return {};
+            if (t_[luego].EsSimbolo(",")) {
+                i = Sig(t_, luego + 1);
+                continue;
+            }
+            while (luego < t_.size() && !t_[luego].Es("JOIN") && UneOtraTabla(luego)) luego = Sig(t_, luego + 1);
+            if (luego >= t_.size() || !t_[luego].Es("JOIN")) return {};
+            i = Sig(t_, luego + 1);
         }
-        // Another table (a join, a list) leaves the columns to SQLite.
-        if (luego < t_.size() && n[luego] == n[j] && (t_[luego].EsSimbolo(",") || t_[luego].Es("JOIN") || t_[luego].Es("INNER") ||
-                                                      t_[luego].Es("LEFT") || t_[luego].Es("RIGHT") || t_[luego].Es("CROSS") ||
-                                                      t_[luego].Es("FULL")))
-            return {};
-        if (!it.estrella.isEmpty() && it.estrella.compare(alias, Qt::CaseInsensitive) != 0) return {};
-        const QString prefijo = it.estrella.isEmpty() ? QString() : Comillado(alias) + QLatin1Char('.');
         QStringList columnas;
-        for (const auto& [columna, tipo] : cx_.columnasTabla(tabla)) columnas << prefijo + Comillado(columna);
+        for (const auto& [tabla, alias] : tablas) {
+            if (!it.estrella.isEmpty() && it.estrella.compare(alias, Qt::CaseInsensitive) != 0) continue;
+            // One table's names need no qualifier; beside another they may share a name.
+            const QString prefijo = it.estrella.isEmpty() && tablas.size() == 1 ? QString() : Comillado(alias) + QLatin1Char('.');
+            for (const auto& [columna, tipo] : cx_.columnasTabla(tabla)) columnas << prefijo + Comillado(columna);
+        }
         return columnas.join(QLatin1String(", "));
+    }
+
+    // A list's comma or a join's first word, at the FROM's level.
+    bool UneOtraTabla(size_t k) const {
+        const Token& x = t_[k];
+        if (x.EsSimbolo(",") || x.Es("JOIN") || x.Es("INNER") || x.Es("CROSS") || x.Es("FULL") || x.Es("OUTER")) return true;
+        // LEFT( and RIGHT( are the text functions.
+        return (x.Es("LEFT") || x.Es("RIGHT")) && !(Sig(t_, k + 1) < t_.size() && t_[Sig(t_, k + 1)].EsSimbolo("("));
+    }
+
+    // Where a join's ON condition from k ends: at the next table joined, or at the FROM's end.
+    size_t FinDeCondicion(size_t k, const std::vector<int>& n, int nivel) const {
+        for (; k < t_.size() && n[k] >= nivel; ++k) {
+            if (n[k] != nivel) continue;
+            if (UneOtraTabla(k) || AcabaFrom(k)) break;
+        }
+        return k;
+    }
+
+    // The first word after a FROM, at its level.
+    bool AcabaFrom(size_t k) const {
+        const Token& x = t_[k];
+        return x.EsSimbolo(";") || x.EsSimbolo(")") || x.Es("WHERE") || x.Es("GROUP") || x.Es("HAVING") || x.Es("ORDER") ||
+               x.Es("UNION") || x.Es("EXCEPT") || x.Es("INTERSECT") || x.Es("OPTION");
     }
 
     static QString Comillado(const QString& nombre) {
