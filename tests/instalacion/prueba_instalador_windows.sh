@@ -67,8 +67,20 @@ fi
 INSTALADOR=${1:?uso: $0 INSTALADOR}
 [ -f "$INSTALADOR" ] || falla "no existe $INSTALADOR"
 unset KV_DATOS
-CARPETA=$(winepath -u "$CARPETA_WIN")
-MENU=$(winepath -u "$MENU_WIN")
+# winepath asks the wineserver, and one still ending (the tests' own) can turn it away without a
+# word: it is waited for, and the question asked again a few times before the test gives up.
+ruta_unix() {
+  local r i
+  for i in 1 2 3 4 5; do
+    r=$(winepath -u "$1" 2>/dev/null) && [ -n "$r" ] && { printf '%s\n' "$r"; return 0; }
+    timeout 60 wineserver -w || true
+    sleep 1
+  done
+  return 1
+}
+timeout 60 wineserver -w || true
+CARPETA=$(ruta_unix "$CARPETA_WIN") || falla "winepath no tradujo $CARPETA_WIN"
+MENU=$(ruta_unix "$MENU_WIN") || falla "winepath no tradujo $MENU_WIN"
 REGISTRO=$(mktemp -d)
 trap 'rm -rf "$REGISTRO"' EXIT
 
