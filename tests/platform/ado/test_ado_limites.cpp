@@ -1,8 +1,8 @@
 // Where 64-bit and floating arithmetic, or a name taken as written, would give another answer
 // than SQL Server without a word: money written as text, whole-number arithmetic past INT or
-// BIGINT, float arithmetic past a float's range, sums past MONEY's, values past their column's
-// range (a join's "*" among them), database names that reach outside the data folder or hold
-// a quote, and the refusals of SQLite's own parser and files.
+// BIGINT, sums past MONEY's, values past their column's range (a join's "*" among them),
+// database names that reach outside the data folder or hold a quote, and the refusals of
+// SQLite's own parser and files.
 #include "casos_dialecto.h"
 
 #include "comun/base_demo.h"
@@ -108,14 +108,6 @@ const std::vector<Respuesta> kAritmetica = {
     {"SELECT -I FROM N WHERE C = 'max'",                       "-2147483647"},
     {"SELECT 1 - -I FROM N WHERE C = 'uno'",                   "2"},
     {"SELECT -2147483648",                                     "-2147483648"},
-    // A float past its range is an overflow, never an infinity.
-    {"SELECT 1e308 * 10",                                      "error 8115"},
-    {"SELECT CAST(1e308 AS float) * 10",                       "error 8115"},
-    {"SELECT 1e308 + 1e308",                                   "error 8115"},
-    {"SELECT -1e308 - 1e308",                                  "error 8115"},
-    {"SELECT 1e308 / 0.1",                                     "error 8115"},
-    {"SELECT 1.5 * 2",                                         "3"},
-    {"SELECT 1e308 * 10 - 1e308 * 10",                         "error 8115"},
     // Money past MONEY's range.
     {"SELECT M * M * M FROM N WHERE C = 'max'",                "error 8115"},
     {"SELECT M * 2 FROM N WHERE C = 'max'",                    "2469134.25"},
@@ -126,13 +118,12 @@ const std::vector<Respuesta> kAritmetica = {
 
 TEST_F(Limites, LaAritmeticaEnteraQuedaEnSuTipo) { Compara(kAritmetica); }
 
-// The least INT and BIGINT negated, a SUM of money past MONEY's range, and a float column's
-// product past a float's, as stored values: SQL Server stops with 8115, and the statement
-// refused stores nothing.
+// The least INT and BIGINT negated, and a SUM of money past MONEY's range, as stored values:
+// SQL Server stops with 8115, and the statement refused stores nothing.
 TEST_F(Limites, LosExtremosDeCadaTipoNoDesbordanSinAviso) {
-    cn.Execute(QStringLiteral("CREATE TABLE EXTREMOS (C VARCHAR(4), I INT, G BIGINT, M MONEY, F FLOAT)"));
-    cn.Execute(QStringLiteral("INSERT INTO EXTREMOS VALUES ('min', -2147483648, -9223372036854775807 - 1, 900000000000000, 1e308)"));
-    cn.Execute(QStringLiteral("INSERT INTO EXTREMOS VALUES ('uno', 1, 1, 900000000000000, 1.5)"));
+    cn.Execute(QStringLiteral("CREATE TABLE EXTREMOS (C VARCHAR(4), I INT, G BIGINT, M MONEY)"));
+    cn.Execute(QStringLiteral("INSERT INTO EXTREMOS VALUES ('min', -2147483648, -9223372036854775807 - 1, 900000000000000)"));
+    cn.Execute(QStringLiteral("INSERT INTO EXTREMOS VALUES ('uno', 1, 1, 900000000000000)"));
     // clang-format off
     Compara({
         {"SELECT -I FROM EXTREMOS WHERE C = 'min'",         "error 8115"},
@@ -142,19 +133,13 @@ TEST_F(Limites, LosExtremosDeCadaTipoNoDesbordanSinAviso) {
         {"SELECT SUM(M) FROM EXTREMOS",                     "error 8115"},
         {"SELECT SUM(-M) FROM EXTREMOS",                    "error 8115"},
         {"SELECT SUM(M) - SUM(M) FROM EXTREMOS WHERE C = 'uno'", "0"},
-        {"SELECT F * 10 FROM EXTREMOS WHERE C = 'min'",     "error 8115"},
-        {"SELECT F * 10 FROM EXTREMOS WHERE C = 'uno'",     "15"},
-        {"SELECT COUNT(*) FROM EXTREMOS WHERE F * 10 > 0",  "error 8115"},
     });
     // clang-format on
     EXPECT_EQ(casos::Nativo(cn, QStringLiteral("INSERT INTO EXTREMOS (C, I) SELECT 'x', -I FROM EXTREMOS")), 8115);
     EXPECT_EQ(casos::Nativo(cn, QStringLiteral("INSERT INTO EXTREMOS (C, G) SELECT 'x', -G FROM EXTREMOS")), 8115);
     EXPECT_EQ(casos::Nativo(cn, QStringLiteral("INSERT INTO EXTREMOS (C, M) SELECT 'x', SUM(M) FROM EXTREMOS")), 8115);
     EXPECT_EQ(casos::Nativo(cn, QStringLiteral("UPDATE EXTREMOS SET I = -I")), 8115);
-    EXPECT_EQ(casos::Nativo(cn, QStringLiteral("INSERT INTO EXTREMOS (C, F) SELECT 'x', F * 10 FROM EXTREMOS")), 8115);
-    EXPECT_EQ(casos::Nativo(cn, QStringLiteral("UPDATE EXTREMOS SET F = F * 10")), 8115);
-    EXPECT_EQ(Consulta(QStringLiteral("SELECT C || ':' || I || ':' || F FROM EXTREMOS ORDER BY C")),
-              (QStringList{"min:-2147483648:1.0e+308", "uno:1:1.5"}));
+    EXPECT_EQ(Consulta(QStringLiteral("SELECT C || ':' || I FROM EXTREMOS ORDER BY C")), (QStringList{"min:-2147483648", "uno:1"}));
 }
 
 // "*" over a join brings every table's columns in the FROM's order, as SQL Server orders them,

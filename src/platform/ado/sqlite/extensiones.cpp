@@ -395,25 +395,21 @@ void MonedaTexto(sqlite3_context* c, int argc, sqlite3_value** argv) {
     DevuelveTexto(c, s);
 }
 
-// KV_RANGO(x, 'int' | 'bigint' | 'float'): the result of arithmetic kept in its type, as SQL
-// Server keeps it; SQLite computes whole numbers in 64 bits (and past them as a float), and a
-// float past its range as an infinity.
+// KV_RANGO(x, 'int' | 'bigint'): the result of whole-number arithmetic kept in its type, as SQL
+// Server keeps it; SQLite computes it in 64 bits (and past them as a float).
 void Rango(sqlite3_context* c, int, sqlite3_value** argv) {
     const int t = sqlite3_value_type(argv[0]);
     if (t == SQLITE_NULL) return sqlite3_result_null(c);
-    const int tipo = sqlite3_value_bytes(argv[1]);  // 'int', 'float' or 'bigint' by their length
-    if (tipo == 5) {
-        if (t != SQLITE_FLOAT || std::isfinite(sqlite3_value_double(argv[0]))) return sqlite3_result_value(c, argv[0]);
-    } else if (t == SQLITE_INTEGER) {
+    const bool largo = sqlite3_value_bytes(argv[1]) == 6;  // 'bigint'
+    if (t == SQLITE_INTEGER) {
         const qint64 v = sqlite3_value_int64(argv[0]);
-        if (tipo == 6 || (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()))
+        if (largo || (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()))
             return sqlite3_result_value(c, argv[0]);
     } else if (t != SQLITE_FLOAT) {
         return sqlite3_result_value(c, argv[0]);
     }
     FallaComo(c, 8115, "22003",
-              QStringLiteral("Arithmetic overflow error converting expression to data type %1.")
-                  .arg(tipo == 5 ? "float" : tipo == 6 ? "bigint" : "int"));
+              QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(largo ? "bigint" : "int"));
 }
 
 // KV_DECIMAL(x, s): CONVERT(DECIMAL(p, s), x).

@@ -370,11 +370,6 @@ void Expresiones::EnRango(size_t desde, size_t fin, bool largo) {
         d_->envolturas.push_back({desde, fin, QStringLiteral("KV_RANGO("), largo ? QStringLiteral(", 'bigint')") : QStringLiteral(", 'int')")});
 }
 
-// A float past its range is an infinity to SQLite, an overflow to SQL Server.
-void Expresiones::EnRangoFlotante(size_t desde, size_t fin) {
-    if (d_) d_->envolturas.push_back({desde, fin, QStringLiteral("KV_RANGO("), QStringLiteral(", 'float')")});
-}
-
 // A BIGINT column, or a whole number written past INT's range (SQL Server's numeric, which
 // takes BIGINT's arithmetic here).
 bool Expresiones::EsLargo(size_t i) const {
@@ -473,7 +468,6 @@ Expresiones::Operando Expresiones::Cadena(size_t i, size_t fin) {
         const bool largo = termino.largo || x.largo;
         // A product of whole numbers stays in its type (INT's -2147483648 / -1 does not fit either).
         if (r == clase::Entero && !op.EsSimbolo("%")) EnRango(termino.desde, x.fin, largo);
-        if (r == clase::Numero && !op.EsSimbolo("%")) EnRangoFlotante(termino.desde, x.fin);
         termino = {r, termino.desde, x.fin, false, true, largo};
     }
     terminos.push_back(termino);
@@ -493,7 +487,6 @@ Expresiones::Operando Expresiones::Cadena(size_t i, size_t fin) {
         const int r = Combina(a, op, b);
         const bool largo = total.largo || x.largo;
         if (r == clase::Entero && !op.EsSimbolo("||")) EnRango(total.desde, x.fin, largo);
-        if (r == clase::Numero && !op.EsSimbolo("||")) EnRangoFlotante(total.desde, x.fin);
         total = {r, total.desde, x.fin, false, true, largo};
     }
     total.literalNoCero = f.size() == 1 && f[0].literalNoCero;

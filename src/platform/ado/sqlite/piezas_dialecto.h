@@ -117,7 +117,6 @@ private:
     };
     // The whole-number arithmetic of [desde, fin) kept in INT's range (BIGINT's when `largo`).
     void EnRango(size_t desde, size_t fin, bool largo);
-    void EnRangoFlotante(size_t desde, size_t fin);
     bool EsLargo(size_t i) const;
     bool Inicia(size_t i) const;
     // Past the expression that begins at j; one token on when none begins there.
