@@ -42,6 +42,16 @@ protected:
             .value(0)
             .toInt();
     }
+    // The export window opened from the menu, without a destination: its run asks for one and
+    // stops. Null (and a failure) when the menu did not open exactly one.
+    static FrmEstudioContable* EstudioSinDestino(FrmControl& f) {
+        f.mnu_EstudiosContables->trigger();
+        const auto abiertas = f.findChildren<FrmEstudioContable*>();
+        EXPECT_EQ(abiertas.size(), 1);
+        if (abiertas.size() != 1) return nullptr;
+        abiertas[0]->txtfields[0]->clear();
+        return abiertas[0];
+    }
 };
 
 TEST_F(Principal, TituloYMenu) {
@@ -251,10 +261,8 @@ TEST_F(Principal, MientrasExportaLosControlesEsperanYSusCajasSonDeLaExportacion)
     FrmControl f;
     f.Form_Load();
     f.show();
-    f.mnu_EstudiosContables->trigger();
-    ASSERT_EQ(f.findChildren<FrmEstudioContable*>().size(), 1);
-    FrmEstudioContable* estudio = f.findChildren<FrmEstudioContable*>()[0];
-    estudio->txtfields[0]->clear();  // no destination: the run asks for one and stops
+    FrmEstudioContable* estudio = EstudioSinDestino(f);
+    ASSERT_NE(estudio, nullptr);
     InstalaDialogos();
     QWidget* duenia = nullptr;
     QString texto;
@@ -283,10 +291,8 @@ TEST_F(Principal, CerrarDuranteUnaExportacionEsperaASuFin) {
     FrmControl f;
     f.Form_Load();
     f.show();
-    f.mnu_EstudiosContables->trigger();
-    ASSERT_EQ(f.findChildren<FrmEstudioContable*>().size(), 1);
-    FrmEstudioContable* estudio = f.findChildren<FrmEstudioContable*>()[0];
-    estudio->txtfields[0]->clear();  // no destination: the run asks for one and stops
+    FrmEstudioContable* estudio = EstudioSinDestino(f);
+    ASSERT_NE(estudio, nullptr);
     estudio->txtfields[1]->setText(QStringLiteral("Tarea del cierre"));
     InstalaDialogos();
     bool terminadoDurante = true, visibleDurante = false;
