@@ -141,14 +141,15 @@ CorridaComandos EjecutorPorDefecto(const QString& archivo, const std::function<v
 
 }  // namespace
 
-void EsperaFinProceso(QProcess& proceso, const std::function<void()>& cede) {
+bool EsperaFinProceso(QProcess& proceso, const std::function<void()>& cede, QDeadlineTimer plazo) {
     // The state, not the wait's answer, tells that the child has ended: once the event loop run
     // by `cede` has collected it, waitForFinished answers false at once, every time. A short wait
     // in each pass keeps the event loop alive without holding a processor.
-    while (proceso.state() != QProcess::NotRunning) {
+    while (proceso.state() != QProcess::NotRunning && !plazo.hasExpired()) {
         if (proceso.waitForFinished(20)) break;
         if (cede) cede();
     }
+    return proceso.state() == QProcess::NotRunning;
 }
 
 QByteArray BytesComandos(const QStringList& lineas) {

@@ -4,6 +4,7 @@
 // interpreter reads them in, CR LF after every line: on Windows the system's OEM code page
 // (the console's, not the ANSI one); elsewhere Windows-1252, and the default runner interprets
 // the few commands the program writes (see TraduceComandos) through /bin/sh.
+#include <QDeadlineTimer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -48,8 +49,10 @@ CorridaComandos EjecutaArchivoComandos(const QString& archivo, const std::functi
 // opened (the shell's error text) or when its last command failed (what the commands wrote,
 // else the exit code); a file that cannot be started at all raises ErrorVB.
 bool CorreArchivoComandos(const QString& archivo, QString& error);
-// Waits until `proceso` has ended, calling `cede` between short waits.
-void EsperaFinProceso(QProcess& proceso, const std::function<void()>& cede);
+// Waits until `proceso` has ended, calling `cede` between short waits, and no longer than
+// `plazo`. True when the process has ended.
+bool EsperaFinProceso(QProcess& proceso, const std::function<void()>& cede,
+                      QDeadlineTimer plazo = QDeadlineTimer(QDeadlineTimer::Forever));
 
 // Replaces the runner (nothing: back to the default one). Gives the previous one.
 EjecutorComandos EstableceEjecutorComandos(EjecutorComandos ejecutor);

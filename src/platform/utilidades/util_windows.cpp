@@ -1,6 +1,7 @@
 #include "platform/utilidades/util_windows.h"
 
 #include "platform/basic/carpetas.h"
+#include "platform/shell/comandos.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -112,12 +113,9 @@ UtilWindows::Abridor AbridorPrograma(const QString& programa, std::chrono::milli
         }
         // The window keeps painting while the opener answers; what the user types meanwhile
         // waits for the answer.
-        const QDeadlineTimer plazo(espera);
-        while (proceso->state() != QProcess::NotRunning && !plazo.hasExpired()) {
-            if (proceso->waitForFinished(20)) break;
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        }
-        if (proceso->state() != QProcess::NotRunning) return true;
+        const bool termino = EsperaFinProceso(
+            *proceso, [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }, QDeadlineTimer(espera));
+        if (!termino) return true;
         return proceso->exitStatus() == QProcess::NormalExit && proceso->exitCode() == 0;
     };
 }
