@@ -90,6 +90,7 @@ struct DecisionesAritmeticas {
     std::vector<size_t> exactas;        // "/" of a quotient that must not be whole: "* 1.0" before it
     std::vector<Envoltura> envolturas;  // money kept at four decimals, divisors guarded, texts converted
     std::vector<size_t> fechas;         // texts that are a result beside dates (CASE, COALESCE...): read as dates
+    std::vector<size_t> comas;          // "+" or "-" of a date, made the "," between KV_FECHAOP's arguments
 };
 
 // The expressions of a statement, walked once each (parentheses matched in advance, every
@@ -118,6 +119,7 @@ private:
     // The whole-number arithmetic of [desde, fin) kept in INT's range (BIGINT's when `largo`).
     void EnRango(size_t desde, size_t fin, bool largo);
     bool EsLargo(size_t i) const;
+    QString Declarado(size_t i) const;
     bool Inicia(size_t i) const;
     // Past the expression that begins at j; one token on when none begins there.
     size_t SaltaExpresion(size_t j, size_t fin);
@@ -128,6 +130,7 @@ private:
     Operando Caso(size_t i, size_t fin);
     Operando Llamada(size_t nombre, size_t abre, size_t cierra);
     int ClaseSubconsulta(size_t s, size_t fin);
+    void UnaFila(size_t abre, size_t s, size_t cierra);
     // Results that go together (CASE's, COALESCE's): their class, and, beside dates, the texts
     // alone among them are dates too.
     int Resultados(const std::vector<Operando>& r);
