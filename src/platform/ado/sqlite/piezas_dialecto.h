@@ -173,6 +173,9 @@ Tokens ValoresGuardados(Tokens t, const ContextoDialecto& cx);
 // comunes_dialecto.cpp: the context a statement that begins with common table expressions is
 // translated in: each named expression a table whose columns have the classes of its SELECT's.
 ContextoDialecto ConExpresionesComunes(const Tokens& t, const ContextoDialecto& cx);
+// ... and the context in which each derived table of a FROM or a JOIN, by its alias, is a table
+// whose columns have the classes of its SELECT's.
+ContextoDialecto ConTablasDerivadas(const Tokens& t, const ContextoDialecto& cx);
 // identidad_dialecto.cpp: IDENTITY columns. Before the stored values are converted: the
 // refusals of SQL Server (a value written for the identity without IDENTITY_INSERT, an identity
 // updated), the column list an INSERT without one stands for, SCOPE_IDENTITY(). After: the

@@ -765,7 +765,7 @@ Tokens OrdenSinCaso(const Tokens& t) {
 QString TraduceTokens(Tokens t, const ContextoDialecto& general, ClasesResultado* clases, QString* destino, bool* temporal) {
     // Every rule walks the statement's nesting: none goes past SQL Server's limits.
     if (auto r = AnidamientoExcesivo(t)) throw *r;
-    const ContextoDialecto contexto = ConExpresionesComunes(t, general);
+    const ContextoDialecto contexto = ConTablasDerivadas(t, ConExpresionesComunes(t, general));
     t = Globales(std::move(t), contexto);
     t = QuitaSugerencias(t);
     t = Nombres(t, contexto);
