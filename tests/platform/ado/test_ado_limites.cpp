@@ -265,6 +265,11 @@ const std::vector<Respuesta> kComoElServidor = {
     {"SELECT FORMAT(5, '000')",                                         "005"},
     {"SELECT FORMAT(1234.5, '#,##0.00', 'en-US')",                      "1,234.50"},
     {"SELECT FORMAT(0.5, '#.##')",                                      ",5"},
+    {"SELECT 1.0 / 3",                                                  "0.333333"},
+    {"SELECT CASE WHEN 0.1 + 0.2 = 0.3 THEN 1 ELSE 0 END",              "1"},
+    {"SELECT (0.1 + 0.2) * 10 - 3",                                     "0"},
+    {"SELECT 10 / 4",                                                   "2"},
+    {"SELECT 1e0 / 3",                                                  "0.333333333333333"},
     {"SELECT LEN(REPLICATE('x', 9000))",                                "8000"},
     {"SELECT LEN(REPLICATE('ab', 4001))",                               "8000"},
     // A text compared with a whole number is read as a number; a subquery compared, one row.

@@ -5,6 +5,7 @@
 
 #include "platform/basic/invariante.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <limits>
 
@@ -473,7 +474,10 @@ Expresiones::Operando Expresiones::Cadena(size_t i, size_t fin) {
         const bool largo = termino.largo || x.largo;
         // A product of whole numbers stays in its type (INT's -2147483648 / -1 does not fit either).
         if (r == clase::Entero && !op.EsSimbolo("%")) EnRango(termino.desde, x.fin, largo);
-        termino = {r, termino.desde, x.fin, false, true, largo};
+        Operando producto{r, termino.desde, x.fin, false, true, largo, x.precision, x.escala};
+        if (termino.escala >= 0 && x.escala >= 0) Decimales(op, termino, producto, r);
+        else producto.precision = producto.escala = -1;
+        termino = producto;
     }
     terminos.push_back(termino);
     // The sum: "+" joins texts, adds numbers, and adds a text to a number as that number.
@@ -503,7 +507,10 @@ Expresiones::Operando Expresiones::Cadena(size_t i, size_t fin) {
         const int r = Combina(a, op, b);
         const bool largo = total.largo || x.largo;
         if (r == clase::Entero && !op.EsSimbolo("||")) EnRango(total.desde, x.fin, largo);
-        total = {r, total.desde, x.fin, false, true, largo};
+        Operando suma{r, total.desde, x.fin, false, true, largo, x.precision, x.escala};
+        if (total.escala >= 0 && x.escala >= 0) Decimales(op, total, suma, r);
+        else suma.precision = suma.escala = -1;
+        total = suma;
     }
     total.literalNoCero = f.size() == 1 && f[0].literalNoCero;
     KV_INVARIANTE(total.desde == i && total.fin > i && total.fin <= t_.size());
@@ -514,6 +521,33 @@ Expresiones::Operando Expresiones::Cadena(size_t i, size_t fin) {
         memoLargo_[i] = total.largo;
     }
     return total;
+}
+
+void Expresiones::Decimales(const Token& op, const Operando& a, Operando& b, int r) {
+    // b holds the right operand's precision and scale; it becomes the result.
+    const int p1 = a.precision, s1 = a.escala, p2 = b.precision, s2 = b.escala;
+    int p = 0, s = 0;
+    if (op.EsSimbolo("+") || op.EsSimbolo("-")) {
+        s = std::max(s1, s2);
+        p = std::max(p1 - s1, p2 - s2) + s + 1;
+    } else if (op.EsSimbolo("*")) {
+        s = s1 + s2;
+        p = p1 + p2 + 1;
+    } else if (op.EsSimbolo("/")) {
+        s = std::max(6, s1 + p2 + 1);
+        p = p1 - s1 + s2 + s;
+    } else {
+        b.precision = b.escala = -1;
+        return;
+    }
+    if (p > 38) {  // the whole digits kept, the scale cut (to no less than 6)
+        s = std::max(std::min(s, 6), s - (p - 38));
+        p = 38;
+    }
+    b.precision = p;
+    b.escala = s;
+    if (d_ && r == clase::Numero)
+        d_->envolturas.push_back({b.desde, b.fin, QStringLiteral("KV_REDONDEA("), QStringLiteral(", %1)").arg(s)});
 }
 
 // A text beside a number in arithmetic is converted to the number's type, as SQL Server
@@ -560,7 +594,16 @@ Expresiones::Operando Expresiones::Primario(size_t i, size_t fin) {
         bool ok = false;
         const double v = k.texto.toDouble(&ok);
         const int c = TipoDesde(t_, i, tb_, cx_);
-        return {c, i, i + 1, ok && v != 0, true, c == clase::Entero && EsLargo(i)};
+        Operando r{c, i, i + 1, ok && v != 0, true, c == clase::Entero && EsLargo(i)};
+        // A decimal written, not a float (no exponent) nor a binary constant.
+        static const QRegularExpression decimal(QStringLiteral(R"(^(\d*)(?:\.(\d*))?$)"));
+        if (const auto m = decimal.match(k.texto); m.hasMatch() && k.texto.size() <= 38) {
+            QString entero = m.captured(1);
+            while (entero.size() > 1 && entero.startsWith(QLatin1Char('0'))) entero.remove(0, 1);
+            r.escala = static_cast<int>(m.captured(2).size());
+            r.precision = std::max(1, static_cast<int>(entero.size()) + r.escala);
+        }
+        return r;
     }
     // Beyond the limits the reading of a script enforces, nothing is walked deeper.
     if (profundidad_ > kMaxParentesis + kMaxCasos) return {clase::Desconocida, i, std::max(fin, i + 1), false, true};
@@ -580,7 +623,7 @@ Expresiones::Operando Expresiones::Primario(size_t i, size_t fin) {
             UnaFila(i, s, c);
         } else if (s < c && Inicia(s)) {
             const Operando x = Cadena(s, c);
-            if (x.valido && Sig(t_, x.fin) >= c) return {x.clase, i, std::min(c + 1, fin), false, true, x.largo};
+            if (x.valido && Sig(t_, x.fin) >= c) return {x.clase, i, std::min(c + 1, fin), false, true, x.largo, x.precision, x.escala};
             Recorre(x.valido ? x.fin : s + 1, c);
         } else {
             Recorre(s, c);

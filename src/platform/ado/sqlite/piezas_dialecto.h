@@ -115,7 +115,13 @@ private:
         bool literalNoCero = false;  // a number written, other than zero
         bool valido = false;
         bool largo = false;  // a whole number of BIGINT's range (a BIGINT column, a number past INT's)
+        // Numbers written and arithmetic on them alone: SQL Server's decimal precision and scale
+        // (-1: another kind of operand, computed as SQLite computes it).
+        int precision = -1, escala = -1;
     };
+    // Decimals written, added, multiplied or divided: the result's precision and scale as SQL
+    // Server gives them, the result rounded to that scale ("0.1 + 0.2" is 0.3, "1.0 / 3" 0.333333).
+    void Decimales(const Token& op, const Operando& a, Operando& b, int r);
     // The whole-number arithmetic of [desde, fin) kept in INT's range (BIGINT's when `largo`).
     void EnRango(size_t desde, size_t fin, bool largo);
     bool EsLargo(size_t i) const;
