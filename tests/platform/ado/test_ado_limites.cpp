@@ -216,6 +216,8 @@ const std::vector<Respuesta> kComoElServidor = {
     {"SELECT dt + 3000000 FROM V",                                      "error 8115"},
     {"SELECT dt - 100000 FROM V",                                       "error 8115"},
     {"SELECT dt + 'abc' FROM V",                                        "error 241"},
+    {"SELECT dd + 1 FROM V",                                            "error 206"},
+    {"SELECT dd - dd FROM V",                                           "error 8117"},
     // Thousandths kept to DATETIME's 1/300 s.
     {"SELECT ms FROM V",                                                "2024-03-15 10:00:00.997"},
     {"SELECT DATEADD(ms, 500, dt) FROM V",                              "2024-03-15 10:30:00.500"},
@@ -286,9 +288,9 @@ const std::vector<Respuesta> kComoElServidor = {
 
 TEST_F(Limites, ComoElServidorOConSuNumero) {
     cn.Execute(QStringLiteral("CREATE TABLE V (id INT, dt DATETIME, ms DATETIME, m MONEY, nu NUMERIC(18,0), d2 DECIMAL(18,2), "
-                              "ch CHAR(3), f FLOAT, b BIT, vc VARCHAR(10))"));
+                              "ch CHAR(3), f FLOAT, b BIT, vc VARCHAR(10), dd DATE)"));
     cn.Execute(QStringLiteral("INSERT INTO V VALUES (1, '15/03/2024 10:30', '2024-03-15 10:00:00.997', 123456789.1234, "
-                              "123456789012345678, 1000000000000000.25, 'ab', 1.5, 1, '01')"));
+                              "123456789012345678, 1000000000000000.25, 'ab', 1.5, 1, '01', '15/03/2024')"));
     Compara(kComoElServidor);
     // A date moved by days where it is stored, with its thousandths.
     cn.Execute(QStringLiteral("UPDATE V SET dt = dt + 1, ms = DATEADD(ms, 2, ms)"));

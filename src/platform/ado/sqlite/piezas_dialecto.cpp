@@ -495,6 +495,18 @@ Expresiones::Operando Expresiones::Cadena(size_t i, size_t fin) {
         // A date plus or minus days, or minus a date (a text beside it read as one): SQLite would
         // add the year of its text.
         if ((a == clase::Fecha || b == clase::Fecha) && (op.EsSimbolo("+") || op.EsSimbolo("-"))) {
+            // A DATE (no time of day) takes no days added this way: SQL Server refuses it.
+            const auto dia = [&](const Operando& o) {
+                return Sig(t_, o.desde) + 1 >= o.fin && Declarado(Sig(t_, o.desde)).compare(QLatin1String("DATE"), Qt::CaseInsensitive) == 0;
+            };
+            if (dia(total) || dia(x)) {
+                const bool dos = a == clase::Fecha && b == clase::Fecha;
+                if (dos)
+                    throw Rechazo{8117, QStringLiteral("Operand data type date is invalid for %1 operator.")
+                                            .arg(op.EsSimbolo("+") ? QStringLiteral("add") : QStringLiteral("subtract"))};
+                throw Rechazo{206, QStringLiteral("Operand type clash: date is incompatible with %1")
+                                       .arg(a == clase::Numero || b == clase::Numero ? QStringLiteral("numeric") : QStringLiteral("int"))};
+            }
             if (d_) {
                 d_->comas.push_back(sumas[k]);
                 d_->envolturas.push_back({total.desde, x.fin, QStringLiteral("KV_FECHAOP("),
