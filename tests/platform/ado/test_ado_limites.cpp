@@ -174,9 +174,10 @@ TEST_F(Limites, LaEstrellaDeUnaUnionSeGuardaComoSusColumnas) {
 
 // Values past their column's range, however they come, are refused with 8115 and store nothing.
 TEST_F(Limites, LoQueExcedeSuColumnaNoSeGuarda) {
-    cn.Execute(QStringLiteral("CREATE TABLE DESTINO (C VARCHAR(4), I INT, D DECIMAL(9,2), M MONEY, SM SMALLMONEY, F DATETIME, B BIT, G BIGINT)"));
+    cn.Execute(QStringLiteral("CREATE TABLE DESTINO (C VARCHAR(4), I INT, D DECIMAL(9,2), M MONEY, SM SMALLMONEY, F DATETIME, B BIT, G BIGINT, "
+                              "FL FLOAT, RE REAL, CH CHAR(3))"));
     ASSERT_TRUE(prueba::EjecutaEnBase(archivo, QStringLiteral("CREATE TABLE ORIGEN (X); INSERT INTO ORIGEN VALUES (1e400), (-1e400)")));
-    for (const char* columna : {"I", "D", "M", "SM", "F", "B", "G"}) {
+    for (const char* columna : {"I", "D", "M", "SM", "F", "B", "G", "FL", "RE", "CH"}) {
         SCOPED_TRACE(columna);
         const QString c = QString::fromLatin1(columna);
         EXPECT_EQ(casos::Nativo(cn, QStringLiteral("INSERT INTO DESTINO (C, %1) SELECT 'x', X FROM ORIGEN").arg(c)), 8115);

@@ -324,10 +324,14 @@ bool AFlotante(const TipoGuardado& tipo, ValorSQL& v, FallaGuardado& f) {
 
 // CHAR(n) and NCHAR(n): a shorter value is padded with blanks to its length, as SQL Server
 // keeps it; a longer one is refused by the column's length check.
-bool ACaracter(const TipoGuardado& tipo, ValorSQL& v) {
+bool ACaracter(const TipoGuardado& tipo, ValorSQL& v, FallaGuardado& f) {
     switch (v.clase) {
-    case ValorSQL::Clase::Nulo:
-    case ValorSQL::Clase::Real: return true;
+    case ValorSQL::Clase::Nulo: return true;
+    case ValorSQL::Clase::Real:
+        // An infinity has no text: SQLite would write "Inf".
+        if (!std::isfinite(v.real))
+            return Falla(f, 8115, "22003", QStringLiteral("Arithmetic overflow error converting float to data type %1.").arg(tipo.nombre));
+        return true;
     case ValorSQL::Clase::Entero: v = {ValorSQL::Clase::Texto, 0, 0, QString::number(v.entero), {}}; break;
     case ValorSQL::Clase::Texto: break;
     }
@@ -473,7 +477,7 @@ bool ConvierteGuardado(const TipoGuardado& tipo, ValorSQL& v, FallaGuardado& fal
     case Clase::Moneda: return AExacto(tipo, v, falla);
     case Clase::Fecha: return AFecha(tipo, v, falla);
     case Clase::Flotante: return AFlotante(tipo, v, falla);
-    case Clase::Caracter: return ACaracter(tipo, v);
+    case Clase::Caracter: return ACaracter(tipo, v, falla);
     }
     return true;
 }
