@@ -32,6 +32,8 @@ inline constexpr Borde kBordes[] = {
     {"' 12 '",               "I",  "12integer", 0},
     {"''",                   "I",  "0integer", 0},
     {"1.9",                  "I",  "1integer", 0},
+    {".5",                   "I",  "0integer", 0},
+    {"-.5",                  "Y",  "0integer", 0},
     {"-7",                   "I",  "-7integer", 0},
     {"NULL",                 "I",  "NULLnull", 0},
     {"'1.5'",                "I",  nullptr, 245},

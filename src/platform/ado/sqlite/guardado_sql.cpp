@@ -125,8 +125,9 @@ bool AEntero(const TipoGuardado& tipo, ValorSQL& v, FallaGuardado& f) {
     case ValorSQL::Clase::Real: {
         // A whole number written past 64 bits rounds to BIGINT's least value as a double.
         if (!v.escrito.isEmpty() && !v.escrito.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
-            bool ok = false;
-            v.escrito.section(QLatin1Char('.'), 0, 0).toLongLong(&ok);
+            const QString entero = v.escrito.section(QLatin1Char('.'), 0, 0);
+            bool ok = entero.isEmpty() || entero == QLatin1String("-") || entero == QLatin1String("+");  // ".5"
+            if (!ok) entero.toLongLong(&ok);
             if (!ok) return desborda(v.escrito);
         }
         // A fraction is cut, as SQL Server converts a decimal to a whole number.
