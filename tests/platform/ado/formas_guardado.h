@@ -92,6 +92,8 @@ inline constexpr Borde kBordes[] = {
     {"922337203685478",      "M",  nullptr, 8115},
     {"-922337203685478",     "M",  nullptr, 8115},
     {"123456789.1234",       "M",  "123456789.1234real", 0},
+    {"0e404",                "SM", "0integer", 0},
+    {"1e-500",               "D",  "0integer", 0},
     // Money held exactly to its ten-thousandth up to about 2.7e11: an amount written with more
     // digits than the engine's double keeps (MONEY's largest among them) is refused, never
     // stored as another amount. SQL Server stores it; the engine cannot.

@@ -192,7 +192,13 @@ bool ABit(const TipoGuardado& tipo, ValorSQL& v, FallaGuardado& f) {
 // A number's digits rounded to `escala` decimals, half away from zero, exactly: its whole
 // digits without leading zeros, then its decimals. False past any sensible exponent.
 bool RedondeaEscrito(const lectura::NumeroLeido& n, int escala, QString& entero, QString& decimales) {
-    if (std::abs(n.exponente) > 400) return false;
+    // Zero, or a number far below any decimal's last place, is 0 whatever its exponent.
+    if (!n.digitos.contains(QRegularExpression(QStringLiteral("[1-9]"))) || n.exponente < -400) {
+        entero.clear();
+        decimales = QString(escala, QLatin1Char('0'));
+        return true;
+    }
+    if (n.exponente > 400) return false;
     QString digitos = n.digitos;
     int dec = n.decimales - n.exponente;
     if (dec < 0) digitos += QString(-dec, QLatin1Char('0')), dec = 0;
