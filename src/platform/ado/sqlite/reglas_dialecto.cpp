@@ -5,9 +5,11 @@
 #include "platform/ado/sqlite/dialecto.h"
 
 #include "platform/ado/sqlite/fechas_sql.h"
+#include "platform/ado/sqlite/guardado_sql.h"
 #include "platform/ado/sqlite/piezas_dialecto.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace kv::ado::sqlite {
@@ -207,6 +209,21 @@ void Conversiones(const Tokens& t, const std::vector<size_t>& pareja, Expresione
         }
         const size_t solo = Solo(t, xd, xh);
         const Token* literal = solo < t.size() && t[solo].clase == C::Texto ? &t[solo] : nullptr;
+        // A number written for MONEY or DECIMAL: refused as the column would refuse it (past its
+        // digits, or with more digits than the engine's double keeps), never answered as another.
+        if (solo < t.size() && t[solo].clase == C::Numero) {
+            const TipoGuardado destino = LeeTipoGuardado(tipo);
+            if (destino.clase == TipoGuardado::Clase::Decimal || destino.clase == TipoGuardado::Clase::Moneda) {
+                ValorSQL v;
+                bool entero = false;
+                v.entero = t[solo].texto.toLongLong(&entero);
+                v.clase = entero ? ValorSQL::Clase::Entero : ValorSQL::Clase::Real;
+                v.real = t[solo].texto.toDouble();
+                v.escrito = t[solo].texto;
+                FallaGuardado falla;
+                if (std::isfinite(v.real) && !ConvierteGuardado(destino, v, falla)) throw Rechazo{falla.nativo, falla.texto};
+            }
+        }
         const Conversion c = Convierte(tipo, ex.Clase(xd, xh), literal, estilo);
         Agrega(r, c.antes);
         if (c.literal) r.push_back(*c.literal);
