@@ -69,15 +69,15 @@ public:
         // It never widens the dialog: a long text is cut.
         estado_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         estado_->setText(QStringLiteral("Comprobando la empresa ") + base.trimmed() + QStringLiteral("..."));
-        pie.insertWidget(1, estado_, 1);
+        pie.insertWidget(1, estado_, 100);  // the room between the name and the address
         for (QWidget* w : Controles()) w->setEnabled(false);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         estado_->repaint();
         previa_ = ado::EstableceEsperaBloqueo([this, base] {
             if (!enUso_) {
                 enUso_ = true;
-                estado_->setText(QStringLiteral("La empresa ") + base.trimmed() +
-                                 QStringLiteral(" está en uso por otro programa: esperando que la libere..."));
+                estado_->setText(QStringLiteral("Empresa ") + base.trimmed() +
+                                 QStringLiteral(" en uso por otro programa: esperando..."));
             }
             QCoreApplication::processEvents();
         });

@@ -304,7 +304,7 @@ TEST_F(FrmAccesoPrueba, RegistrarConLaEmpresaTomadaMuestraLaEsperaYGuardaLoTipea
     reloj.start();
     f.CmdRegistrar_Click();
     EXPECT_LT(reloj.elapsed(), 1900);  // one wait of a second
-    EXPECT_EQ(visto.estado, "La empresa DEMO está en uso por otro programa: esperando que la libere...");
+    EXPECT_EQ(visto.estado, "Empresa DEMO en uso por otro programa: esperando...");
     EXPECT_TRUE(visto.cursorEspera);
     EXPECT_FALSE(visto.botones);
     EXPECT_TRUE(visto.visible);
