@@ -28,6 +28,8 @@ struct Token {
 
 std::vector<Token> Tokeniza(const QString& sql);
 QString Une(const std::vector<Token>& tokens);
+// "$5.25", SQL Server's money written as such, as SQLite reads it: CAST(5.25 AS MONEY).
+std::vector<Token> MonedasEscritas(std::vector<Token> t);
 
 // Classes of operands that decide "+" (text or number), "/" (whole or exact division), a
 // quoted day-first date (a date, or a text kept as written) and the type of a computed
