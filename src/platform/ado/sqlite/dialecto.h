@@ -81,10 +81,14 @@ struct ClasesResultado {
 // read by whoever runs the statement.
 struct Rechazo : std::exception {
     Rechazo() = default;
-    Rechazo(qint64 n, QString t) : nativo(n), texto(std::move(t)), texto_(texto.toStdString()) {}
+    Rechazo(qint64 n, QString t, bool corriendo = false)
+        : nativo(n), texto(std::move(t)), alCorrer(corriendo), texto_(texto.toStdString()) {}
 
     qint64 nativo = 0;
     QString texto;
+    // Raised by SQL Server when the statement runs (a value that does not convert to its column),
+    // not while it compiles the batch: the statements before it have run.
+    bool alCorrer = false;
 
     const char* what() const noexcept override { return texto_.c_str(); }
 

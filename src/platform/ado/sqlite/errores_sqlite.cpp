@@ -181,17 +181,19 @@ QString Nombra(const QStringList& archivos) {
 
 bool ErrorDeCompilacion(sqlite3* db, bool nombres) {
     const QString msg = Mensaje(db, SQLITE_ERROR);
-    static const QRegularExpression compilacion(
+    // What the text alone decides, whatever the schema.
+    static const QRegularExpression sintaxis(
         QStringLiteral("syntax error$|^incomplete input$|^unrecognized token|^Expression tree is too large|"
-                       "^parser stack overflow$|^too many terms in compound SELECT$|^too many columns|"
-                       "^no such function|^duplicate WITH table name|^circular reference|recursive reference|"
-                       "recursive references|^table .+ has \\d+ columns but \\d+ values were supplied$|"
-                       "^\\d+ values for \\d+ columns$|^wrong number of arguments|^ambiguous column name|"
-                       "may not be used as a window function$|^misuse of (aggregate|window) function|"
+                       "^parser stack overflow$|^too many terms in compound SELECT$|^duplicate WITH table name"));
+    // What the schema as it stands decides.
+    static const QRegularExpression nombres_(
+        QStringLiteral("^no such column|^no such function|^circular reference|recursive reference|recursive references|"
+                       "^table .+ has \\d+ columns but \\d+ values were supplied$|^\\d+ values for \\d+ columns$|"
+                       "^wrong number of arguments|^ambiguous column name|may not be used as a window function$|"
+                       "^misuse of (aggregate|window) function|^too many columns|"
                        "^(SELECTs to the left and right of|all VALUES must have)"));
-    static const QRegularExpression nombre(QStringLiteral("^no such column"));
     return (sqlite3_errcode(db) & 0xff) == SQLITE_ERROR &&
-           (compilacion.match(msg).hasMatch() || (nombres && nombre.match(msg).hasMatch()));
+           (sintaxis.match(msg).hasMatch() || (nombres && nombres_.match(msg).hasMatch()));
 }
 
 bool AgregaErrorArchivo(sqlite3* db, int rc, Errors& errores, QStringList archivos) {

@@ -537,8 +537,9 @@ bool MotorSQLite::Compila(const std::vector<Sentencia>& sentencias, bool& cambia
             try {
                 Traduce(x, contexto_);
             } catch (const Rechazo& r) {
-                // Refused against a schema an earlier statement changes: told when it runs.
-                if (!cambiado) {
+                // Refused against a schema an earlier statement changes, or as the statement runs: told
+                // in its turn.
+                if (!cambiado && !r.alCorrer) {
                     AgregaError(errores, numero::Sintaxis, "42000", r.nativo, r.texto);
                     return false;
                 }
