@@ -260,6 +260,14 @@ TEST_F(DialectoUsuarios, LoteCompiladoAntesDeCorrerYRechazosDelServidor) {
         {"INSERT INTO V SELECT * FROM V2, V",                              "error 213"},
         {"INSERT INTO V (ID, VC) VALUES (1)",                              "error 109"},
         {"SELECT ID FROM V, V2",                                           "error 209"},
+        // Forms the engine does not have, refused as the README lists them.
+        {"MERGE INTO V USING V2 ON V.ID = V2.ID WHEN MATCHED THEN DELETE;", "error 40517"},
+        {"DELETE FROM V OUTPUT deleted.ID WHERE ID = 1",                   "error 102"},
+        {"SELECT V.ID FROM V CROSS APPLY (SELECT 1 AS X) B",               "error 102"},
+        {"SELECT ID FROM V ORDER BY ID OFFSET 1 ROWS FETCH NEXT 1 ROWS ONLY", "error 102"},
+        {"DELETE FROM V\r\nSELECT STRING_AGG(VC, ',') FROM V",              "error 195"},
+        {"DELETE FROM V\r\nSELECT TRY_CONVERT(int, VC) FROM V",             "error 195"},
+        {"DELETE FROM V\r\nSELECT TRY_CAST(VC AS int) FROM V",              "error 195"},
         // A window over money sums exactly, as SUM does.
         {"SELECT S FROM (SELECT ID, SUM(M) OVER (ORDER BY ID ROWS BETWEEN 1 PRECEDING AND CURRENT ROW) AS S FROM V) X "
          "WHERE ID = 3",                                                   "1.25"},

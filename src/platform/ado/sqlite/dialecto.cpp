@@ -380,6 +380,20 @@ std::optional<Rechazo> Variables(const Tokens& t) {
     return std::nullopt;
 }
 
+// Conversions that take a type as their first argument or after AS, which SQLite would read as a
+// column or a syntax error: functions the engine does not have.
+std::optional<Rechazo> ConversionesSinFuncion(const Tokens& t) {
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].clase != Token::Clase::Identificador) continue;
+        if (!t[i].Es("TRY_CONVERT") && !t[i].Es("TRY_CAST") && !t[i].Es("TRY_PARSE") && !t[i].Es("PARSE")) continue;
+        size_t j = i + 1;
+        const Token* abre = Siguiente(t, j);
+        if (abre && abre->EsSimbolo("("))
+            return Rechazo{195, QStringLiteral("'%1' is not a recognized built-in function name.").arg(t[i].texto)};
+    }
+    return std::nullopt;
+}
+
 // SET options: those that change nothing the engine computes are let through, XACT_ABORT is
 // kept by the engine, and those that would change results it does not reproduce are refused.
 Sentencia OpcionSet(const Tokens& t, const QString& original) {
@@ -674,6 +688,7 @@ std::vector<Sentencia> LeeScript(const QString& sql) {
     if (const Sentencia* x = PrimeraRechazada(r)) return rechazada(x->rechazo);
     if (lector.Error()) return rechazada(*lector.Error());
     if (auto x = Variables(todos)) return rechazada(*x);
+    if (auto x = ConversionesSinFuncion(todos)) return rechazada(*x);
     if (auto x = NumeroFueraDeRango(todos)) return rechazada(*x);
     return r;
 }
