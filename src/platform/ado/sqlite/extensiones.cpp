@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -716,8 +717,9 @@ void Reemplaza(sqlite3_context* c, int argc, sqlite3_value** argv) {
 // leaves them has left MONEY's range, and SQL Server stops the sum there.
 // Also a window function (SUM(money) OVER (...)): the rows a moving frame lets go are taken off,
 // on a total wide enough that no frame's running sum leaves it on the way.
+// SQLite aligns the context to 8 bytes only: the 128-bit total is kept as bytes.
 struct SumaMoneda {
-    __int128 diezmilesimos = 0;
+    unsigned char diezmilesimos[sizeof(__int128)] = {};
     qint64 valores = 0;     // not Null, in the sum (or the frame) now
     bool desborda = false;  // a value past what 64 bits of ten-thousandths hold
 };
@@ -737,18 +739,22 @@ void SumaMonedaPaso(sqlite3_context* c, int, sqlite3_value** argv) {
         break;
     }
     }
-    s->diezmilesimos += Signo * static_cast<__int128>(sumando);
+    __int128 total;
+    std::memcpy(&total, s->diezmilesimos, sizeof total);
+    total += Signo * static_cast<__int128>(sumando);
+    std::memcpy(s->diezmilesimos, &total, sizeof total);
     s->valores += Signo;
 }
 
 void SumaMonedaValor(sqlite3_context* c) {
     auto* s = static_cast<SumaMoneda*>(sqlite3_aggregate_context(c, 0));
     if (!s || s->valores == 0) return sqlite3_result_null(c);
-    if (s->desborda || s->diezmilesimos > std::numeric_limits<qint64>::max() ||
-        s->diezmilesimos < std::numeric_limits<qint64>::min())
+    __int128 total;
+    std::memcpy(&total, s->diezmilesimos, sizeof total);
+    if (s->desborda || total > std::numeric_limits<qint64>::max() || total < std::numeric_limits<qint64>::min())
         return DesbordaMoneda(c);
     // The nearest double to the exact sum: reading it back to ten-thousandths gives it again.
-    sqlite3_result_double(c, static_cast<double>(static_cast<qint64>(s->diezmilesimos)) / 10000.0);
+    sqlite3_result_double(c, static_cast<double>(static_cast<qint64>(total)) / 10000.0);
 }
 
 const Funcion kFunciones[] = {
