@@ -257,6 +257,7 @@ TEST_F(DialectoUsuarios, LoteCompiladoAntesDeCorrerYRechazosDelServidor) {
         {"SELECT DATEADD(month, -30000, '2024-01-01')",                    "error 517"},
         {"WITH A AS (SELECT 1 AS X), A AS (SELECT 2 AS X) SELECT X FROM A", "error 239"},
         {"WITH A AS (SELECT X FROM A) SELECT X FROM A",                    "error 252"},
+        {"WITH A AS (SELECT X FROM B), B AS (SELECT X FROM A) SELECT X FROM A", "error 208"},
         {"INSERT INTO V SELECT * FROM V2, V",                              "error 213"},
         {"INSERT INTO V (ID, VC) VALUES (1)",                              "error 109"},
         {"SELECT ID FROM V, V2",                                           "error 209"},
