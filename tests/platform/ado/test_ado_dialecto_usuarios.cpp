@@ -5,6 +5,8 @@
 #include "casos_dialecto.h"
 #include "empresa_dialecto.h"
 
+#include "platform/basic/error_vb.h"
+
 
 namespace kv::ado {
 namespace {
@@ -212,6 +214,83 @@ TEST_F(DialectoUsuarios, FuncionesDeTextoYFecha) {
                                     "CASE WHEN ABS(DATEDIFF(second, GETDATE(), SYSDATETIME())) <= 1 THEN 1 END, "
                                     "CASE WHEN ABS(DATEDIFF(second, GETDATE(), CURRENT_TIMESTAMP)) <= 1 THEN 1 END", 3);
     EXPECT_EQ(ahora, QStringList{"1\t1\t1"});
+}
+
+// A batch is read and compiled whole before any of it runs; what SQL Server would not compile, or
+// the engine cannot answer as SQL Server does, is refused with SQL Server's number and words, and
+// V keeps its rows. Each case: the statement, and SQL Server's first field or "error N".
+TEST_F(DialectoUsuarios, LoteCompiladoAntesDeCorrerYRechazosDelServidor) {
+    cn.Execute(QStringLiteral("CREATE TABLE V (ID int, VC varchar(10), M money)\r\n"
+                              "INSERT INTO V VALUES (1, 'a', 1.5), (2, 'b', 2.25), (3, 'c', -1)\r\n"
+                              "CREATE TABLE V2 (ID int, VC varchar(10), M money)\r\nINSERT INTO V2 VALUES (9, 'z', 0)"));
+    struct Respuesta {
+        const char* sql;
+        const char* esperado;
+    };
+    // clang-format off
+    const Respuesta casos[] = {
+        // A syntax error anywhere stops the batch before its first statement.
+        {"DELETE FROM V WHERE ID = 1; SELECT * FROM",                      "error 102"},
+        {"UPDATE V SET VC = 'x'\r\nSELECT 'abc",                            "error 105"},
+        {"UPDATE V SET VC = 'x'\r\nSELECT [abc",                            "error 105"},
+        {"DELETE FROM V /* never closed",                                  "error 113"},
+        {"IF 1 = 1 DELETE FROM V ELSE SELECT 1 +",                         "error 102"},
+        {"DELETE FROM V\r\nINSERT INTO V VALUES (1)",                       "error 213"},
+        {"UPDATE V SET VC = 'y'\r\nSELECT NOHAY('a')",                      "error 195"},
+        {"DELETE FROM V\r\nSELECT NOCOLUMNA FROM V",                        "error 207"},
+        // Block comments nest: the DELETE inside is a comment.
+        {"SELECT 1 /* a /* nested */ ; DELETE FROM V; */",                 "1"},
+        {"SELECT 2 -- DELETE FROM V\r\n/* */ /**/",                         "2"},
+        // SQLite's parameter markers are no T-SQL; "$5" is money; "name" and #name are names.
+        {"UPDATE V SET VC = :nuevo",                                       "error 102"},
+        {"UPDATE V SET VC = ?",                                            "error 102"},
+        {"UPDATE V SET VC = $a",                                           "error 102"},
+        {"SELECT $5",                                                      "5"},
+        {"SELECT $5.25 * 2",                                               "10.5"},
+        {"SELECT \"nocolumna\" FROM V",                                    "error 207"},
+        {"SELECT \"VC\" FROM V WHERE ID = 2",                              "b"},
+        {"SELECT #x",                                                      "error 207"},
+        // Forms SQLite reads otherwise.
+        {"CREATE TABLE T1 (ID int(IDENTITY(1,1)))",                        "error 102"},
+        {"ALTER TABLE V ADD ID2 int(IDENTITY(1,1))",                       "error 102"},
+        {"SELECT DATEADD(day, 2147483647, '2024-01-01')",                  "error 517"},
+        {"SELECT DATEADD(month, -30000, '2024-01-01')",                    "error 517"},
+        {"WITH A AS (SELECT 1 AS X), A AS (SELECT 2 AS X) SELECT X FROM A", "error 239"},
+        {"WITH A AS (SELECT X FROM A) SELECT X FROM A",                    "error 252"},
+        {"WITH A AS (SELECT X FROM B), B AS (SELECT X FROM A) SELECT X FROM A", "error 208"},
+        {"INSERT INTO V SELECT * FROM V2, V",                              "error 213"},
+        {"INSERT INTO V (ID, VC) VALUES (1)",                              "error 109"},
+        {"SELECT ID FROM V, V2",                                           "error 209"},
+        // Forms the engine does not have, refused as the README lists them.
+        {"MERGE INTO V USING V2 ON V.ID = V2.ID WHEN MATCHED THEN DELETE;", "error 40517"},
+        {"DELETE FROM V OUTPUT deleted.ID WHERE ID = 1",                   "error 102"},
+        {"SELECT V.ID FROM V CROSS APPLY (SELECT 1 AS X) B",               "error 102"},
+        {"SELECT ID FROM V ORDER BY ID OFFSET 1 ROWS FETCH NEXT 1 ROWS ONLY", "error 102"},
+        {"DELETE FROM V\r\nSELECT STRING_AGG(VC, ',') FROM V",              "error 195"},
+        {"DELETE FROM V\r\nSELECT TRY_CONVERT(int, VC) FROM V",             "error 195"},
+        {"DELETE FROM V\r\nSELECT TRY_CAST(VC AS int) FROM V",              "error 195"},
+        // A window over money sums exactly, as SUM does.
+        {"SELECT S FROM (SELECT ID, SUM(M) OVER (ORDER BY ID ROWS BETWEEN 1 PRECEDING AND CURRENT ROW) AS S FROM V) X "
+         "WHERE ID = 3",                                                   "1.25"},
+        {"SELECT TOP 1 SUM(ID) OVER () FROM V",                            "6"},
+        {"SELECT LEN(VC) OVER () FROM V",                                  "error 4113"},
+    };
+    // clang-format on
+    for (const Respuesta& c : casos) {
+        SCOPED_TRACE(c.sql);
+        QString respuesta;
+        try {
+            auto rs = cn.Execute(QString::fromUtf8(c.sql));
+            respuesta = rs->State() == adStateOpen && !rs->EOF_() ? casos::Texto(rs->Fields(0).Value()) : QString();
+        } catch (const ErrorVB&) {
+            respuesta = QStringLiteral("error %1").arg(cn.Errors().Count() > 0 ? cn.Errors().Item(0).NativeError : -1);
+        }
+        EXPECT_EQ(respuesta.toStdString(), c.esperado);
+        EXPECT_EQ(Filas("SELECT ID, VC, M FROM V ORDER BY ID", 3), (QStringList{"1\ta\t1.5", "2\tb\t2.25", "3\tc\t-1"}));
+    }
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT $5"), &cn);
+    EXPECT_EQ(rs.Fields(0).Type(), tipo::Moneda);
 }
 
 }  // namespace

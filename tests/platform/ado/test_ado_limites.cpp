@@ -362,6 +362,32 @@ TEST_F(Limites, LosNombresDeBaseNoSalenDeLaCarpetaNiCortanLaSentencia) {
 #endif
 }
 
+// Any number of companies is reached, one statement after another (SQLite holds ten attached at a
+// time), and companies named as SQLite's own schemas too; what the engine cannot hold at once (a
+// statement naming more than ten others, more than 500 UNIONs) is refused with SQL Server's 8623.
+TEST_F(Limites, CualquierEmpresaSeAlcanzaOSeRechazaConNumero) {
+    QStringList nombres;
+    for (int i = 1; i <= 12; ++i) nombres << QStringLiteral("E%1").arg(i);
+    nombres << QStringLiteral("main") << QStringLiteral("temp");
+    for (qsizetype i = 0; i < nombres.size(); ++i)
+        ASSERT_TRUE(prueba::EjecutaEnBase(prueba::CreaBaseVacia(carpeta.ruta(), nombres[i]),
+                                          QStringLiteral("CREATE TABLE Z (A INT); INSERT INTO Z VALUES (%1)").arg(i + 1)));
+    for (int vuelta = 0; vuelta < 2; ++vuelta)
+        for (qsizetype i = 0; i < nombres.size(); ++i) {
+            SCOPED_TRACE(nombres[i].toStdString());
+            EXPECT_EQ(Uno(QStringLiteral("SELECT A FROM [%1].dbo.Z").arg(nombres[i])), QString::number(i + 1));
+        }
+    EXPECT_EQ(Uno(QStringLiteral("SELECT COUNT(*) FROM main.dbo.Z JOIN temp.dbo.Z T ON 1 = 1 JOIN N ON N.C = 'max'")),
+              QStringLiteral("1"));
+    QStringList once;
+    for (int i = 1; i <= 11; ++i) once << QStringLiteral("(SELECT A FROM E%1.dbo.Z)").arg(i);
+    EXPECT_EQ(Uno(QStringLiteral("SELECT ") + once.join(QLatin1String(" + "))), QStringLiteral("error 8623"));
+    EXPECT_EQ(Uno(QStringLiteral("SELECT ") + once.mid(0, 10).join(QLatin1String(" + "))), QStringLiteral("55"));
+    QStringList uniones(501, QStringLiteral("SELECT 1"));
+    EXPECT_EQ(Uno(uniones.join(QLatin1String(" UNION ALL "))), QStringLiteral("error 8623"));
+    EXPECT_EQ(Uno(uniones.mid(0, 500).join(QLatin1String(" UNION ALL "))), QStringLiteral("1"));
+}
+
 // The refusals of SQLite's parser and of its files carry SQL Server's numbers, never 0.
 TEST_F(Limites, LosRechazosDelMotorLlevanElNumeroDelServidor) {
     EXPECT_EQ(casos::Nativo(cn, QStringLiteral("SELECT 'abc")), 105);

@@ -1,4 +1,6 @@
-// A year of IVA-book rows materialised in one recordset must fit in memory comfortably.
+// A year of IVA-book rows materialised in one recordset must fit in memory comfortably; a
+// statement of megabytes that cannot run is refused without growing with it.
+#include "casos_dialecto.h"
 #include "comun/base_demo.h"
 #include "comun/comun.h"
 #include "platform/ado/ado.h"
@@ -69,6 +71,39 @@ TEST_F(Memoria, DoscientasMilFilasDelLibroIVA) {
 #endif
     rs.MoveLast();
     EXPECT_EQ(rs[QStringLiteral("LIVA_ALICIVA")], Valor(Moneda::DesdeDiezmilesimos(210000)));
+}
+
+// Ten megabytes of one expression or of one IN list: SQL Server refuses them (191, 8623), and so
+// does the engine, while reading the text, before it is cut into tokens or changes anything; the
+// process's peak does not grow with the statement.
+TEST_F(Memoria, UnaSentenciaDeDiezMegabytesSeRechazaAlLeerla) {
+    prueba::CreaBaseVacia(carpeta.ruta(), QStringLiteral("DEMO"));
+    Connection cn;
+    cn.Open(QStringLiteral("PROVIDER=SQLOLEDB;Server=SQLITE;Database=DEMO;UId=DEMO;Pwd=DEMO;"));
+    cn.Execute(QStringLiteral("CREATE TABLE V (ID int)"));
+    cn.Execute(QStringLiteral("INSERT INTO V VALUES (1)"));
+    const std::pair<QString, qint64> casos[] = {
+        {QStringLiteral("DELETE FROM V\nSELECT 1") + QStringLiteral("+1").repeated(5'000'000), 191},
+        {QStringLiteral("DELETE FROM V\nSELECT 1 WHERE 1 IN (") + QStringLiteral("1,").repeated(5'000'000) + QStringLiteral("1)"), 8623},
+    };
+    for (const auto& [sql, nativo] : casos) {
+        SCOPED_TRACE(nativo);
+        // The peak starts again from what the process holds now (Linux; elsewhere nothing is measured).
+        QFile limpia(QStringLiteral("/proc/self/clear_refs"));
+        const bool mide = limpia.open(QIODevice::WriteOnly) && limpia.write("5") == 1;
+        limpia.close();
+        const long antes = MemoriaKB("VmHWM:");
+        EXPECT_EQ(casos::Nativo(cn, sql), nativo);
+        const double mb = (MemoriaKB("VmHWM:") - antes) / 1024.0;
+        std::printf("[ medida  ] %lld: %.1f MB más de pico\n", static_cast<long long>(nativo), mide ? mb : -1.0);
+#ifndef __SANITIZE_ADDRESS__
+        if (mide) {
+            EXPECT_LT(mb, 150.0);
+        }
+#endif
+        auto rs = cn.Execute(QStringLiteral("SELECT COUNT(*) FROM V"));
+        EXPECT_EQ(casos::Texto(rs->Fields(0).Value()), QStringLiteral("1"));  // nothing of the batch ran
+    }
 }
 
 }  // namespace

@@ -28,6 +28,11 @@ inline constexpr const char* kMarcaTruncado = "KV_TRUNCADO";
 // the files the failure may concern (empty: the files of the handle's databases).
 void AgregaErrorSQLite(sqlite3* db, int rc, const QString& sentencia, Errors& errores,
                        const QStringList& archivos = {});
+// Whether the handle's last failure to prepare a statement is one SQL Server finds while compiling
+// a batch, before any of it runs: syntax and sizes; with `nombres`, also what the schema as it
+// stands decides (columns, functions, values that do not match the columns). A missing table never
+// is: SQL Server resolves it when its statement's turn comes.
+bool ErrorDeCompilacion(sqlite3* db, bool nombres);
 // When the failure is the file's own (damaged, not a database, unreadable, cannot be opened),
 // adds its error naming the file and answers true.
 bool AgregaErrorArchivo(sqlite3* db, int rc, Errors& errores, QStringList archivos = {});

@@ -12,36 +12,74 @@ namespace {
 
 using ClasesComunes = QHash<QString, QHash<QString, int>>;  // expression -> column -> class, upper case
 
-// The named expressions at the statement's head, each read with those before it known.
-void LeeComunes(const Tokens& t, const ContextoDialecto& cx, ClasesComunes& clases) {
+// A named expression at the statement's head: its name, its column list's "(" if it has one,
+// and the parentheses of its SELECT.
+struct Comun {
+    size_t nombre, columnas, abre, cierra;
+};
+
+// The named expressions of a statement that begins with WITH, in their order.
+std::vector<Comun> Comunes(const Tokens& t, const std::vector<size_t>& pareja) {
+    std::vector<Comun> r;
     size_t i = Sig(t, 0);
-    if (i >= t.size() || !t[i].Es("WITH")) return;
-    const std::vector<size_t> pareja = Parejas(t);
+    if (i >= t.size() || !t[i].Es("WITH")) return r;
     for (i = Sig(t, i + 1); i < t.size() && t[i].clase == C::Identificador;) {
-        const QString nombre = t[i].Nombre().toUpper();
-        QStringList columnas;
+        Comun c{i, t.size(), 0, 0};
         size_t j = Sig(t, i + 1);
         if (j < t.size() && t[j].EsSimbolo("(") && pareja[j] < t.size()) {
-            for (const Tokens& c : Argumentos(t, j, pareja[j])) {
-                const long u = Ant(c, static_cast<long>(c.size()) - 1);
-                columnas << (u >= 0 ? c[static_cast<size_t>(u)].Nombre().toUpper() : QString());
-            }
+            c.columnas = j;
             j = Sig(t, pareja[j] + 1);
         }
-        if (j >= t.size() || !t[j].Es("AS")) return;
-        const size_t abre = Sig(t, j + 1);
-        if (abre >= t.size() || !t[abre].EsSimbolo("(") || pareja[abre] >= t.size()) return;
-        QHash<QString, int>& suyas = clases[nombre];
-        const std::vector<ColumnaSelect> select = ColumnasDeSelect(Une(Tramo(t, abre + 1, pareja[abre])), cx);
+        if (j >= t.size() || !t[j].Es("AS")) break;
+        c.abre = Sig(t, j + 1);
+        if (c.abre >= t.size() || !t[c.abre].EsSimbolo("(") || pareja[c.abre] >= t.size()) break;
+        c.cierra = pareja[c.abre];
+        r.push_back(c);
+        i = Sig(t, c.cierra + 1);
+        if (i >= t.size() || !t[i].EsSimbolo(",")) break;
+        i = Sig(t, i + 1);
+    }
+    return r;
+}
+
+// The named expressions at the statement's head, each read with those before it known.
+void LeeComunes(const Tokens& t, const ContextoDialecto& cx, ClasesComunes& clases) {
+    const std::vector<size_t> pareja = Parejas(t);
+    for (const Comun& c : Comunes(t, pareja)) {
+        QStringList columnas;
+        if (c.columnas < t.size())
+            for (const Tokens& x : Argumentos(t, c.columnas, pareja[c.columnas])) {
+                const long u = Ant(x, static_cast<long>(x.size()) - 1);
+                columnas << (u >= 0 ? x[static_cast<size_t>(u)].Nombre().toUpper() : QString());
+            }
+        QHash<QString, int>& suyas = clases[t[c.nombre].Nombre().toUpper()];
+        const std::vector<ColumnaSelect> select = ColumnasDeSelect(Une(Tramo(t, c.abre + 1, c.cierra)), cx);
         for (size_t k = 0; k < select.size(); ++k) {
             const QString columna = k < static_cast<size_t>(columnas.size()) ? columnas.at(static_cast<qsizetype>(k))
                                                                               : select[k].nombre.toUpper();
             if (!columna.isEmpty() && !select[k].esEstrella) suyas.insert(columna, select[k].clase);
         }
-        i = Sig(t, pareja[abre] + 1);
-        if (i >= t.size() || !t[i].EsSimbolo(",")) return;
-        i = Sig(t, i + 1);
     }
+}
+
+// SQL Server lets an expression name only those before it (and itself, recursively): a later one
+// is no table to it, where SQLite would read that expression. Unless a table of the name exists
+// (SQL Server then reads the table), the name is refused as SQL Server refuses it.
+void SoloLasAnteriores(const Tokens& t, const ContextoDialecto& cx) {
+    const std::vector<Comun> comunes = Comunes(t, Parejas(t));
+    for (size_t a = 0; a < comunes.size(); ++a)
+        for (size_t k = comunes[a].abre; k < comunes[a].cierra; ++k) {
+            const long antes = Ant(t, static_cast<long>(k) - 1);
+            if (t[k].clase != C::Identificador || antes < 0 ||
+                !(t[static_cast<size_t>(antes)].Es("FROM") || t[static_cast<size_t>(antes)].Es("JOIN")))
+                continue;
+            for (size_t b = a + 1; b < comunes.size(); ++b) {
+                const QString nombre = t[comunes[b].nombre].Nombre();
+                if (t[k].Nombre().compare(nombre, Qt::CaseInsensitive) == 0 &&
+                    !(cx.columnasTabla && !cx.columnasTabla(nombre).empty()))
+                    throw Rechazo{208, QStringLiteral("Invalid object name '%1'.").arg(t[k].Nombre())};
+            }
+        }
 }
 
 }  // namespace
@@ -49,6 +87,7 @@ void LeeComunes(const Tokens& t, const ContextoDialecto& cx, ClasesComunes& clas
 ContextoDialecto ConExpresionesComunes(const Tokens& t, const ContextoDialecto& cx) {
     const size_t i = Sig(t, 0);
     if (i >= t.size() || !t[i].Es("WITH")) return cx;
+    SoloLasAnteriores(t, cx);
     auto clases = std::make_shared<ClasesComunes>();
     ContextoDialecto r = cx;
     // Each expression is read with the earlier ones known, as SQL Server reads them.

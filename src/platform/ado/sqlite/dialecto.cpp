@@ -3,6 +3,7 @@
 #include "platform/ado/sqlite/dialecto.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -10,21 +11,103 @@ namespace kv::ado::sqlite {
 
 namespace {
 
+// Whether the text is the word, ignoring case. Every rule asks this of every token: the words are
+// ASCII, so the first letter that differs (most often the first) answers.
+bool EsPalabra(QStringView texto, const char* palabra) {
+    const QChar* c = texto.data();
+    const qsizetype n = texto.size();
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        char p = palabra[i];
+        if (!p) return false;
+        char16_t u = c[i].unicode();
+        if (u >= u'a' && u <= u'z') u = static_cast<char16_t>(u - 32);
+        if (p >= 'a' && p <= 'z') p = static_cast<char>(p - 32);
+        if (u != static_cast<char16_t>(static_cast<unsigned char>(p))) return false;
+    }
+    return palabra[i] == 0;
+}
+
 bool EsLetra(QChar c) { return c.isLetter() || c == '_' || c == '@' || c == '#'; }
 bool EsParteNombre(QChar c) { return c.isLetterOrNumber() || c == '_' || c == '@' || c == '#' || c == '$'; }
 
-// The end of a quoted run starting at i (the quote doubled inside stands for itself).
-qsizetype FinCitado(const QString& s, qsizetype i, QChar cierre) {
+// The end of a quoted run starting at i (the quote doubled inside stands for itself), and whether
+// its closing mark was found before the text ended.
+std::pair<qsizetype, bool> FinCitado(const QString& s, qsizetype i, QChar cierre) {
     qsizetype j = i + 1;
     while (j < s.size()) {
         if (s.at(j) == cierre) {
             if (j + 1 < s.size() && s.at(j + 1) == cierre && cierre != ']') { j += 2; continue; }
-            return j + 1;
+            return {j + 1, true};
         }
         ++j;
     }
-    return s.size();
+    return {s.size(), false};
 }
+
+// One piece of a text as the lexer reads it, [inicio, fin); `abierta`: a quote, a bracket or a
+// comment that the text ends inside.
+struct Pieza {
+    Token::Clase clase = Token::Clase::Simbolo;
+    qsizetype inicio = 0, fin = 0;
+    bool abierta = false;
+};
+
+// The piece that starts at i. Block comments nest, as SQL Server reads them: "/* a /* b */ c */"
+// is one comment.
+Pieza LeePieza(const QString& s, qsizetype i) {
+    const qsizetype n = s.size();
+    const QChar c = s.at(i);
+    const QChar d = i + 1 < n ? s.at(i + 1) : QChar();
+    qsizetype j = i + 1;
+    const auto citado = [&](Token::Clase clase, qsizetype desde, QChar cierre) {
+        const auto [fin, cerrado] = FinCitado(s, desde, cierre);
+        return Pieza{clase, i, fin, !cerrado};
+    };
+    if (c.isSpace()) {
+        while (j < n && s.at(j).isSpace()) ++j;
+        return {Token::Clase::Espacio, i, j};
+    }
+    if (c == '-' && d == '-') {
+        while (j < n && s.at(j) != '\n') ++j;
+        return {Token::Clase::Comentario, i, j};
+    }
+    if (c == '/' && d == '*') {
+        int nivel = 1;
+        for (j = i + 2; j < n && nivel > 0;) {
+            const QChar a = s.at(j), b = j + 1 < n ? s.at(j + 1) : QChar();
+            if (a == '/' && b == '*') { ++nivel; j += 2; }
+            else if (a == '*' && b == '/') { --nivel; j += 2; }
+            else ++j;
+        }
+        return {Token::Clase::Comentario, i, j, nivel > 0};
+    }
+    if (c == '\'') return citado(Token::Clase::Texto, i, '\'');
+    if ((c == 'N' || c == 'n') && d == '\'') {
+        Pieza p = citado(Token::Clase::Texto, i + 1, '\'');
+        p.inicio = i + 1;  // N'..' is a text like any other here
+        return p;
+    }
+    if (c == '[' || c == '"') return citado(Token::Clase::Identificador, i, c == '[' ? QChar(']') : QChar('"'));
+    if (EsLetra(c)) {
+        while (j < n && EsParteNombre(s.at(j))) ++j;
+        return {Token::Clase::Identificador, i, j};
+    }
+    if (c.isDigit() || (c == '.' && d.isDigit())) {
+        while (j < n && (s.at(j).isDigit() || s.at(j) == '.')) ++j;
+        if (j < n && (s.at(j) == 'e' || s.at(j) == 'E') && j + 1 < n &&
+            (s.at(j + 1).isDigit() || ((s.at(j + 1) == '-' || s.at(j + 1) == '+') && j + 2 < n && s.at(j + 2).isDigit()))) {
+            j += 2;
+            while (j < n && s.at(j).isDigit()) ++j;
+        }
+        return {Token::Clase::Numero, i, j};
+    }
+    static const char* const kDobles[] = {"<>", "<=", ">=", "!=", "||", "==", "!<", "!>"};
+    for (const char* op : kDobles)
+        if (QStringView(s).mid(i, 2) == QLatin1String(op)) j = i + 2;
+    return {Token::Clase::Simbolo, i, j};
+}
+
 
 using Tokens = std::vector<Token>;
 
@@ -194,17 +277,75 @@ QStringList Palabras(const Tokens& t, int n) {
 // no rule walks deeper than the limits.
 }  // namespace
 
-std::optional<Rechazo> AnidamientoExcesivo(const std::vector<Token>& t) {
-    int parentesis = 0, casos = 0;
-    for (const Token& k : t) {
-        if (k.EsSimbolo("(") && ++parentesis > kMaxParentesis)
-            return Rechazo{191, QStringLiteral("Some part of your SQL statement is nested too deeply. Rewrite the query "
-                                               "or break it up into smaller queries.")};
-        if (k.EsSimbolo(")") && parentesis > 0) --parentesis;
-        if (k.Es("CASE") && ++casos > kMaxCasos)
+namespace {
+
+const QString kMuyAnidada = QStringLiteral("Some part of your SQL statement is nested too deeply. Rewrite the query or "
+                                           "break it up into smaller queries.");
+
+// The sizes SQL Server would refuse to compile, measured token by token as they are read: the
+// depth of parentheses and of CASE, the longest chain of operators at one level (the engine
+// evaluates one as deep as it is long: SQLite stops at a thousand) and the longest list at one
+// level (an IN list, a select list, the rows of VALUES).
+class Medidor {
+public:
+    std::optional<Rechazo> Pasa(Token::Clase clase, QStringView texto) {
+        if (clase == Token::Clase::Espacio || clase == Token::Clase::Comentario) return std::nullopt;
+        const bool simbolo = clase == Token::Clase::Simbolo, palabra = clase == Token::Clase::Identificador;
+        Nivel& n = niveles_[static_cast<size_t>(parentesis_)];
+        if (simbolo && texto == u"(") {
+            if (++parentesis_ > kMaxParentesis) return Rechazo{191, kMuyAnidada};
+            niveles_[static_cast<size_t>(parentesis_)] = {};
+        } else if (simbolo && texto == u")") {
+            if (parentesis_ > 0) --parentesis_;
+        } else if (simbolo && (texto == u"," || texto == u";")) {
+            n.operadores = 0;
+            if (texto == u";") n.elementos = 0;
+            else if (++n.elementos > kMaxLista)
+                return Rechazo{8623, QStringLiteral("The query processor ran out of internal resources and could not "
+                                                    "produce a query plan. This is a rare event and only expected for "
+                                                    "extremely complex queries or queries that reference a very large "
+                                                    "number of tables or partitions. Please simplify the query. If you "
+                                                    "believe you have received this message in error, contact Customer "
+                                                    "Support Services for more information.")};
+        } else if ((simbolo && Operador(texto)) || (palabra && (EsPalabra(texto, "AND") || EsPalabra(texto, "OR")))) {
+            if (++n.operadores > kMaxOperadores) return Rechazo{191, kMuyAnidada};
+        } else if (palabra && Clausula(texto)) {
+            n = {};
+        }
+        if (palabra && EsPalabra(texto, "CASE") && ++casos_ > kMaxCasos)
             return Rechazo{125, QStringLiteral("Case expressions may only be nested to level %1.").arg(kMaxCasos)};
-        if (k.Es("END") && casos > 0) --casos;
+        if (palabra && EsPalabra(texto, "END") && casos_ > 0) --casos_;
+        return std::nullopt;
     }
+
+private:
+    static constexpr int kMaxOperadores = 1000;
+    static constexpr int kMaxLista = 32767;
+    static bool Operador(QStringView t) {
+        for (const char16_t* o : {u"+", u"-", u"*", u"/", u"%", u"&", u"|", u"^", u"||"})
+            if (t == o) return true;
+        return false;
+    }
+    // Where an expression or a list of the statement ends and another begins.
+    static bool Clausula(QStringView t) {
+        for (const char* c : {"SELECT", "FROM", "WHERE", "SET", "VALUES", "ON", "WHEN", "THEN", "ELSE", "GROUP", "ORDER",
+                              "HAVING", "UNION", "EXCEPT", "INTERSECT", "INSERT", "UPDATE", "DELETE", "INTO", "BY", "GO"})
+            if (EsPalabra(t, c)) return true;
+        return false;
+    }
+    struct Nivel {
+        int operadores = 0, elementos = 0;
+    };
+    std::array<Nivel, kMaxParentesis + 1> niveles_{};
+    int parentesis_ = 0, casos_ = 0;
+};
+
+}  // namespace
+
+std::optional<Rechazo> AnidamientoExcesivo(const std::vector<Token>& t) {
+    Medidor m;
+    for (const Token& k : t)
+        if (auto r = m.Pasa(k.clase, k.texto)) return r;
     return std::nullopt;
 }
 
@@ -235,6 +376,20 @@ std::optional<Rechazo> Variables(const Tokens& t) {
         bool conocida = false;
         for (const char* g : kGlobales) conocida = conocida || k.Es(g);
         if (!conocida) return NoAdmitida(k.texto.toUpper());
+    }
+    return std::nullopt;
+}
+
+// Conversions that take a type as their first argument or after AS, which SQLite would read as a
+// column or a syntax error: functions the engine does not have.
+std::optional<Rechazo> ConversionesSinFuncion(const Tokens& t) {
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].clase != Token::Clase::Identificador) continue;
+        if (!t[i].Es("TRY_CONVERT") && !t[i].Es("TRY_CAST") && !t[i].Es("TRY_PARSE") && !t[i].Es("PARSE")) continue;
+        size_t j = i + 1;
+        const Token* abre = Siguiente(t, j);
+        if (abre && abre->EsSimbolo("("))
+            return Rechazo{195, QStringLiteral("'%1' is not a recognized built-in function name.").arg(t[i].texto)};
     }
     return std::nullopt;
 }
@@ -432,6 +587,34 @@ private:
     std::optional<Rechazo> error_;
 };
 
+// What SQL Server refuses while reading a batch, looked for before the batch is cut into
+// tokens and without keeping them, so that a statement of megabytes is refused in constant
+// memory: a quote, a bracket or a comment the text ends inside; SQLite's parameter markers
+// (":name", "?", "$name": no T-SQL; "$5" is money); sizes past what the server compiles.
+std::optional<Rechazo> Lectura(const QString& sql) {
+    Medidor medidor;
+    const auto cerca = [](QStringView texto) {
+        return Rechazo{102, QStringLiteral("Incorrect syntax near '%1'.").arg(texto)};
+    };
+    for (qsizetype i = 0; i < sql.size();) {
+        const Pieza p = LeePieza(sql, i);
+        const QStringView texto = QStringView(sql).mid(p.inicio, p.fin - p.inicio);
+        i = p.fin;
+        if (p.abierta && p.clase == Token::Clase::Comentario)
+            return Rechazo{113, QStringLiteral("Missing end comment mark '*/'.")};
+        if (p.abierta)
+            return Rechazo{105, QStringLiteral("Unclosed quotation mark after the character string '%1'.").arg(texto.mid(1))};
+        if (p.clase == Token::Clase::Simbolo && (texto == u"?" || texto == u":")) return cerca(texto);
+        if (p.clase == Token::Clase::Simbolo && texto == u"$") {
+            const Pieza luego = i < sql.size() ? LeePieza(sql, i) : Pieza{Token::Clase::Espacio, i, i};
+            if (luego.clase != Token::Clase::Numero || luego.inicio != i)
+                return cerca(QStringView(sql).mid(p.inicio, luego.clase == Token::Clase::Identificador ? luego.fin - p.inicio : 1));
+        }
+        if (auto r = medidor.Pasa(p.clase, texto)) return r;
+    }
+    return std::nullopt;
+}
+
 // The first statement refused while reading, looked for through the blocks (no deeper than
 // the limit the reading enforced).
 const Sentencia* PrimeraRechazada(const std::vector<Sentencia>& ss) {
@@ -445,23 +628,7 @@ const Sentencia* PrimeraRechazada(const std::vector<Sentencia>& ss) {
 
 }  // namespace
 
-bool Token::Es(const char* palabra) const {
-    // Every rule asks this of every token: the words are ASCII, so the first letter that
-    // differs (most often the first) answers.
-    if (clase != Clase::Identificador) return false;
-    const QChar* c = texto.constData();
-    const qsizetype n = texto.size();
-    qsizetype i = 0;
-    for (; i < n; ++i) {
-        char p = palabra[i];
-        if (!p) return false;
-        char16_t u = c[i].unicode();
-        if (u >= u'a' && u <= u'z') u = static_cast<char16_t>(u - 32);
-        if (p >= 'a' && p <= 'z') p = static_cast<char>(p - 32);
-        if (u != static_cast<char16_t>(static_cast<unsigned char>(p))) return false;
-    }
-    return palabra[i] == 0;
-}
+bool Token::Es(const char* palabra) const { return clase == Clase::Identificador && EsPalabra(texto, palabra); }
 
 QString Token::Nombre() const {
     if (clase == Clase::Identificador && texto.size() >= 2 &&
@@ -470,51 +637,30 @@ QString Token::Nombre() const {
     return texto;
 }
 
+
 std::vector<Token> Tokeniza(const QString& s) {
     Tokens r;
-    qsizetype i = 0;
-    const qsizetype n = s.size();
-    auto agrega = [&](Token::Clase c, qsizetype fin) {
-        r.push_back({c, s.mid(i, fin - i)});
-        i = fin;
+    for (qsizetype i = 0; i < s.size();) {
+        const Pieza p = LeePieza(s, i);
+        r.push_back({p.clase, s.mid(p.inicio, p.fin - p.inicio)});
+        i = p.fin;
+    }
+    return r;
+}
+
+std::vector<Token> MonedasEscritas(std::vector<Token> t) {
+    const auto escrita = [&](size_t i) {
+        return t[i].EsSimbolo("$") && i + 1 < t.size() && t[i + 1].clase == Token::Clase::Numero;
     };
-    while (i < n) {
-        const QChar c = s.at(i);
-        const QChar d = i + 1 < n ? s.at(i + 1) : QChar();
-        qsizetype j = i + 1;
-        if (c.isSpace()) {
-            while (j < n && s.at(j).isSpace()) ++j;
-            agrega(Token::Clase::Espacio, j);
-        } else if (c == '-' && d == '-') {
-            while (j < n && s.at(j) != '\n') ++j;
-            agrega(Token::Clase::Comentario, j);
-        } else if (c == '/' && d == '*') {
-            j = s.indexOf(QLatin1String("*/"), i + 2);
-            agrega(Token::Clase::Comentario, j < 0 ? n : j + 2);
-        } else if (c == '\'') {
-            agrega(Token::Clase::Texto, FinCitado(s, i, '\''));
-        } else if ((c == 'N' || c == 'n') && d == '\'') {
-            ++i;  // N'..' is a text like any other here
-            agrega(Token::Clase::Texto, FinCitado(s, i, '\''));
-        } else if (c == '[' || c == '"') {
-            agrega(Token::Clase::Identificador, FinCitado(s, i, c == '[' ? QChar(']') : QChar('"')));
-        } else if (EsLetra(c)) {
-            while (j < n && EsParteNombre(s.at(j))) ++j;
-            agrega(Token::Clase::Identificador, j);
-        } else if (c.isDigit() || (c == '.' && d.isDigit())) {
-            while (j < n && (s.at(j).isDigit() || s.at(j) == '.')) ++j;
-            if (j < n && (s.at(j) == 'e' || s.at(j) == 'E') && j + 1 < n &&
-                (s.at(j + 1).isDigit() || ((s.at(j + 1) == '-' || s.at(j + 1) == '+') && j + 2 < n && s.at(j + 2).isDigit()))) {
-                j += 2;
-                while (j < n && s.at(j).isDigit()) ++j;
-            }
-            agrega(Token::Clase::Numero, j);
-        } else {
-            static const char* const kDobles[] = {"<>", "<=", ">=", "!=", "||", "==", "!<", "!>"};
-            for (const char* op : kDobles)
-                if (s.mid(i, 2) == QLatin1String(op)) j = i + 2;
-            agrega(Token::Clase::Simbolo, j);
+    if (std::none_of(t.begin(), t.end(), [](const Token& k) { return k.EsSimbolo("$"); })) return t;
+    Tokens r;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!escrita(i)) {
+            r.push_back(std::move(t[i]));
+            continue;
         }
+        for (Token& k : Tokeniza(QStringLiteral("CAST(%1 AS MONEY)").arg(t[i + 1].texto))) r.push_back(std::move(k));
+        ++i;
     }
     return r;
 }
@@ -526,14 +672,14 @@ QString Une(const std::vector<Token>& tokens) {
 }
 
 std::vector<Sentencia> LeeScript(const QString& sql) {
-    const Tokens todos = Tokeniza(sql);
     auto rechazada = [](Rechazo r) {
         Sentencia s;
         s.clase = Sentencia::Clase::Rechazada;
         s.rechazo = std::move(r);
         return std::vector<Sentencia>{std::move(s)};
     };
-    if (auto r = AnidamientoExcesivo(todos)) return rechazada(*r);
+    if (auto r = Lectura(sql)) return rechazada(*r);
+    const Tokens todos = Tokeniza(sql);
     std::optional<Rechazo> corte;
     const std::vector<Tokens> piezas = Corta(todos, corte);
     if (corte) return rechazada(*corte);
@@ -542,6 +688,7 @@ std::vector<Sentencia> LeeScript(const QString& sql) {
     if (const Sentencia* x = PrimeraRechazada(r)) return rechazada(x->rechazo);
     if (lector.Error()) return rechazada(*lector.Error());
     if (auto x = Variables(todos)) return rechazada(*x);
+    if (auto x = ConversionesSinFuncion(todos)) return rechazada(*x);
     if (auto x = NumeroFueraDeRango(todos)) return rechazada(*x);
     return r;
 }

@@ -28,6 +28,8 @@ struct Token {
 
 std::vector<Token> Tokeniza(const QString& sql);
 QString Une(const std::vector<Token>& tokens);
+// "$5.25", SQL Server's money written as such, as SQLite reads it: CAST(5.25 AS MONEY).
+std::vector<Token> MonedasEscritas(std::vector<Token> t);
 
 // Classes of operands that decide "+" (text or number), "/" (whole or exact division), a
 // quoted day-first date (a date, or a text kept as written) and the type of a computed
@@ -79,10 +81,14 @@ struct ClasesResultado {
 // read by whoever runs the statement.
 struct Rechazo : std::exception {
     Rechazo() = default;
-    Rechazo(qint64 n, QString t) : nativo(n), texto(std::move(t)), texto_(texto.toStdString()) {}
+    Rechazo(qint64 n, QString t, bool corriendo = false)
+        : nativo(n), texto(std::move(t)), alCorrer(corriendo), texto_(texto.toStdString()) {}
 
     qint64 nativo = 0;
     QString texto;
+    // Raised by SQL Server when the statement runs (a value that does not convert to its column),
+    // not while it compiles the batch: the statements before it have run.
+    bool alCorrer = false;
 
     const char* what() const noexcept override { return texto_.c_str(); }
 

@@ -92,6 +92,48 @@ bool Objeto(const QString& msg, Errors& errores) {
                     QStringLiteral("Some part of your SQL statement is nested too deeply. Rewrite the query or break it up into smaller queries."));
         return true;
     }
+    // What SQLite finds wrong in a statement's shape, in SQL Server's words.
+    struct Forma {
+        const char* patron;
+        qint64 nativo;
+        const char* texto;  // %1: the first part the pattern captures
+    };
+    static const Forma kFormas[] = {
+        {"^ambiguous column name: (.+)$", 209, "Ambiguous column name '%1'."},
+        {"^table .+ has \\d+ columns but \\d+ values were supplied$", 213,
+         "Column name or number of supplied values does not match table definition."},
+        {"^duplicate WITH table name: (.+)$", 239, "Duplicate common table expression name '%1' was specified."},
+        {"^circular reference: (.+)$", 252, "Recursive common table expression '%1' does not contain a top-level UNION ALL operator."},
+        {"^multiple recursive references: (.+)$", 253,
+         "Recursive member of a common table expression '%1' has multiple recursive references."},
+        {"^recursive reference in a subquery: (.+)$", 465, "Recursive references are not allowed in subqueries."},
+        {"^(.+)\\(\\) may not be used as a window function$", 4113,
+         "The function '%1' is not a valid windowing function, and cannot be used with the OVER clause."},
+        {"^too many terms in compound SELECT$", 8623,
+         "The query processor ran out of internal resources and could not produce a query plan. This is a rare event "
+         "and only expected for extremely complex queries or queries that reference a very large number of tables or "
+         "partitions. Please simplify the query. If you believe you have received this message in error, contact "
+         "Customer Support Services for more information."},
+    };
+    for (const Forma& f : kFormas) {
+        const QRegularExpression patron(QString::fromLatin1(f.patron));
+        if (auto m = patron.match(msg); m.hasMatch()) {
+            QString texto = QString::fromLatin1(f.texto);
+            if (texto.contains(QLatin1String("%1"))) texto = texto.arg(m.captured(1));
+            AgregaError(errores, numero::Sintaxis, "42000", f.nativo, texto);
+            return true;
+        }
+    }
+    static const QRegularExpression valores(QStringLiteral("^(\\d+) values for (\\d+) columns$"));
+    if (auto m = valores.match(msg); m.hasMatch()) {
+        const bool menos = m.captured(1).toLongLong() < m.captured(2).toLongLong();
+        AgregaError(errores, numero::Sintaxis, "42000", menos ? 109 : 110,
+                    QStringLiteral("There are %1 columns in the INSERT statement than values specified in the VALUES clause. "
+                                   "The number of values in the VALUES clause must match the number of columns specified "
+                                   "in the INSERT statement.")
+                        .arg(menos ? QStringLiteral("more") : QStringLiteral("fewer")));
+        return true;
+    }
     if (auto m = tabla.match(msg); m.hasMatch()) {
         AgregaError(errores, numero::ObjetoInvalido, "42S02", 208,
                     QStringLiteral("Invalid object name '%1'.").arg(m.captured(1)));
@@ -136,6 +178,23 @@ QString Nombra(const QStringList& archivos) {
 }
 
 }  // namespace
+
+bool ErrorDeCompilacion(sqlite3* db, bool nombres) {
+    const QString msg = Mensaje(db, SQLITE_ERROR);
+    // What the text alone decides, whatever the schema.
+    static const QRegularExpression sintaxis(
+        QStringLiteral("syntax error$|^incomplete input$|^unrecognized token|^Expression tree is too large|"
+                       "^parser stack overflow$|^too many terms in compound SELECT$|^duplicate WITH table name"));
+    // What the schema as it stands decides.
+    static const QRegularExpression nombres_(
+        QStringLiteral("^no such column|^no such function|^circular reference|recursive reference|recursive references|"
+                       "^table .+ has \\d+ columns but \\d+ values were supplied$|^\\d+ values for \\d+ columns$|"
+                       "^wrong number of arguments|^ambiguous column name|may not be used as a window function$|"
+                       "^misuse of (aggregate|window) function|^too many columns|"
+                       "^(SELECTs to the left and right of|all VALUES must have)"));
+    return (sqlite3_errcode(db) & 0xff) == SQLITE_ERROR &&
+           (sintaxis.match(msg).hasMatch() || (nombres && nombres_.match(msg).hasMatch()));
+}
 
 bool AgregaErrorArchivo(sqlite3* db, int rc, Errors& errores, QStringList archivos) {
     const QString msg = Mensaje(db, rc);

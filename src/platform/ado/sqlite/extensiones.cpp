@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -212,6 +213,9 @@ void DateAdd(sqlite3_context* c, int argc, sqlite3_value** argv) {
     case 6: f = AlTicDatetime(f.addMSecs(n)); break;
     default: return sqlite3_result_error(c, "DATEADD: parte de fecha no válida", -1);
     }
+    // Past the years any date of SQL Server holds, as EOMONTH is refused.
+    if (!f.isValid() || f.date().year() < 1 || f.date().year() > 9999)
+        return FallaComo(c, 517, "22008", QStringLiteral("Adding a value to a 'datetime' column caused an overflow."));
     DevuelveTexto(c, TextoFechaISO(f));
 }
 
@@ -811,12 +815,16 @@ void Reemplaza(sqlite3_context* c, int argc, sqlite3_value** argv) {
 // there is no value, as SUM.
 // MONEY's range is exactly that of 64 bits counted in ten-thousandths: a running total that
 // leaves them has left MONEY's range, and SQL Server stops the sum there.
+// Also a window function (SUM(money) OVER (...)): the rows a moving frame lets go are taken off,
+// on a total wide enough that no frame's running sum leaves it on the way.
+// SQLite aligns the context to 8 bytes only: the 128-bit total is kept as bytes.
 struct SumaMoneda {
-    qint64 diezmilesimos = 0;
-    bool hay = false;
-    bool desborda = false;
+    unsigned char diezmilesimos[sizeof(__int128)] = {};
+    qint64 valores = 0;     // not Null, in the sum (or the frame) now
+    bool desborda = false;  // a value past what 64 bits of ten-thousandths hold
 };
 
+template <int Signo>
 void SumaMonedaPaso(sqlite3_context* c, int, sqlite3_value** argv) {
     auto* s = static_cast<SumaMoneda*>(sqlite3_aggregate_context(c, sizeof(SumaMoneda)));
     if (!s) return sqlite3_result_error_nomem(c);
@@ -831,18 +839,23 @@ void SumaMonedaPaso(sqlite3_context* c, int, sqlite3_value** argv) {
         break;
     }
     }
-    s->desborda |= __builtin_add_overflow(s->diezmilesimos, sumando, &s->diezmilesimos);
-    s->hay = true;
+    __int128 total;
+    std::memcpy(&total, s->diezmilesimos, sizeof total);
+    total += Signo * static_cast<__int128>(sumando);
+    std::memcpy(s->diezmilesimos, &total, sizeof total);
+    s->valores += Signo;
 }
 
-void SumaMonedaFinal(sqlite3_context* c) {
+void SumaMonedaValor(sqlite3_context* c) {
     auto* s = static_cast<SumaMoneda*>(sqlite3_aggregate_context(c, 0));
-    if (!s || !s->hay) return sqlite3_result_null(c);
-    if (s->desborda) return DesbordaMoneda(c);
+    if (!s || s->valores == 0) return sqlite3_result_null(c);
+    __int128 total;
+    std::memcpy(&total, s->diezmilesimos, sizeof total);
+    if (s->desborda || total > std::numeric_limits<qint64>::max() || total < std::numeric_limits<qint64>::min())
+        return DesbordaMoneda(c);
     // The nearest double to the exact sum: reading it back to ten-thousandths gives it again.
-    sqlite3_result_double(c, static_cast<double>(s->diezmilesimos) / 10000.0);
+    sqlite3_result_double(c, static_cast<double>(static_cast<qint64>(total)) / 10000.0);
 }
-
 
 const Funcion kFunciones[] = {
     {"GETDATE", 0, GetDate, false},
@@ -912,8 +925,8 @@ int RegistraExtensiones(sqlite3* db) {
     int rc = sqlite3_create_collation(db, "NOCASE", SQLITE_UTF8, nullptr, ComparaSinCaso);
     if (rc == SQLITE_OK) rc = RegistraFunciones(db, kFunciones);
     if (rc != SQLITE_OK) return rc;
-    rc = sqlite3_create_function(db, "KV_SUMAMONEDA", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
-                                 SumaMonedaPaso, SumaMonedaFinal);
+    rc = sqlite3_create_window_function(db, "KV_SUMAMONEDA", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                        SumaMonedaPaso<1>, SumaMonedaValor, SumaMonedaValor, SumaMonedaPaso<-1>, nullptr);
     return rc == SQLITE_OK ? RegistraFuncionesServidor(db) : rc;
 }
 

@@ -249,7 +249,7 @@ private:
         }
         const ValorSQL antes = v;
         FallaGuardado falla;
-        if (!ConvierteGuardado(tipo, v, falla)) throw Rechazo{falla.nativo, falla.texto};
+        if (!ConvierteGuardado(tipo, v, falla)) throw Rechazo{falla.nativo, falla.texto, true};
         if (v.clase == antes.clase && v.entero == antes.entero && v.real == antes.real && v.texto == antes.texto) return;
         if (signo) t_[a].texto.clear();
         switch (v.clase) {

@@ -75,9 +75,14 @@ private:
     }
     bool AbreArchivo(const QString& base, Errors& errores);
     QString EsquemaDeBase(const QString& base);
+    // Detaches one attached database that is not among `nombradas`; false when none can go.
+    bool Suelta(const QSet<QString>& nombradas);
     int ClaseColumna(const QStringList& tablas, const QString& columna) const;
     bool LeeCatalogoTipos();  // false: a schema's catalogue could not be read
     bool EjecutaUna(const Sentencia& s, ResultadoMotor& resultado, Errors& errores);
+    // The statements of a batch compiled before any of them runs; `cambiado`: an earlier one
+    // changes the schema.
+    bool Compila(const std::vector<Sentencia>& sentencias, bool& cambiado, Errors& errores);
     bool EjecutaTexto(const QString& sql, const QString& original, ResultadoMotor& resultado,
                       Errors& errores, bool* existe = nullptr, const ClasesResultado* clases = nullptr);
     // One INSERT compiled before with other values (Inserciones), run with its values bound.
@@ -111,6 +116,7 @@ private:
     // A database of the folder that could not be attached while translating: the statement
     // that names it fails with the reason.
     Errors falloAdjunta_;
+    QSet<QString> nombradas_;  // the databases (upper case) the statement being translated names
     QSet<CursorSQLite*> cursores_;  // open on this connection, let go when it closes
     Inserciones inserciones_;
     Identidades identidades_;
@@ -224,6 +230,9 @@ bool MotorSQLite::AbreArchivo(const QString& base, Errors& errores) {
     if (rc == SQLITE_OK) rc = RegistraExtensiones(db);
     if (rc == SQLITE_OK) rc = identidades_.Registra(db);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
+    // "name" is a name, as under QUOTED_IDENTIFIER ON: one that names no column is no text.
+    if (rc == SQLITE_OK) rc = sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     if (rc == SQLITE_OK) rc = CreaControlesColumnas(db, QStringLiteral("main"));
     if (rc != SQLITE_OK) {
         if (!AgregaErrorArchivo(db, rc, errores, {QDir::toNativeSeparators(Archivo(base))}))
@@ -352,9 +361,25 @@ void MotorSQLite::CambioEsquema() {
 QString MotorSQLite::EsquemaDeBase(const QString& base) {
     const QString clave = base.trimmed().toUpper();
     if (clave == base_.toUpper()) return QStringLiteral("");
+    nombradas_.insert(clave);
     if (adjuntas_.contains(clave)) return adjuntas_.value(clave);
     if (!QFileInfo(Archivo(base)).isFile()) return {};
-    const QString nombre = base.trimmed();
+    // SQLite's own schemas keep their names: a company called so is attached as "main:", which no
+    // database name can be (a name holds no ':').
+    QString nombre = base.trimmed();
+    if (clave == QLatin1String("MAIN") || clave == QLatin1String("TEMP")) nombre += QLatin1Char(':');
+    // SQLite attaches a few databases at a time, SQL Server names any number: one the statement
+    // being read does not name makes room.
+    if (adjuntas_.size() >= sqlite3_limit(db_, SQLITE_LIMIT_ATTACHED, -1) && !Suelta(nombradas_)) {
+        if (falloAdjunta_.Count() == 0)
+            AgregaError(falloAdjunta_, numero::Sintaxis, "42000", 8623,
+                        QStringLiteral("The query processor ran out of internal resources and could not produce a query "
+                                       "plan. This is a rare event and only expected for extremely complex queries or "
+                                       "queries that reference a very large number of tables or partitions. Please "
+                                       "simplify the query. If you believe you have received this message in error, "
+                                       "contact Customer Support Services for more information."));
+        return {};
+    }
     // The name quoted as an identifier, its own quotes doubled: a name holding '"' stays one name.
     const QString sql = QStringLiteral("ATTACH DATABASE '%1' AS \"%2\"")
                             .arg(QString(Archivo(base)).replace('\'', QLatin1String("''")),
@@ -379,6 +404,20 @@ QString MotorSQLite::EsquemaDeBase(const QString& base) {
         return {};
     }
     return nombre;
+}
+
+bool MotorSQLite::Suelta(const QSet<QString>& nombradas) {
+    for (auto a = adjuntas_.begin(); a != adjuntas_.end(); ++a) {
+        if (nombradas.contains(a.key())) continue;
+        // Refused while a transaction or a read holds it: another one goes.
+        const QString sql = QStringLiteral("DETACH DATABASE \"%1\"").arg(QString(a.value()).replace('"', QLatin1String("\"\"")));
+        if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) continue;
+        adjuntas_.erase(a);
+        inserciones_.Suelta();
+        LeeCatalogoTipos();
+        return true;
+    }
+    return false;
 }
 
 int MotorSQLite::ClaseColumna(const QStringList& tablas, const QString& columna) const {
@@ -429,6 +468,11 @@ bool MotorSQLite::DeshaceTransaccion(Errors& errores) {
 bool MotorSQLite::Ejecuta(const QString& sql, ResultadoMotor& resultado, Errors& errores) {
     const std::vector<Sentencia> sentencias = LeeScript(sql);
     Cronometro c(reloj_);
+    // A lone statement is compiled when it runs, before it changes anything.
+    bool cambiado = false;
+    if ((sentencias.size() > 1 || (!sentencias.empty() && sentencias.front().clase != Sentencia::Clase::Normal)) &&
+        !Compila(sentencias, cambiado, errores))
+        return false;
     // A script stops at its first failing statement; a transaction it opened stays open
     // for the caller to roll back, as the caller of a SQL Server batch expects (unless SET
     // XACT_ABORT ON asked for it to be rolled back).
@@ -455,6 +499,7 @@ bool MotorSQLite::AbreCursor(const QString& sql, std::unique_ptr<Cursor>& cursor
         x.tokens = sentencias.front().tokens;
         bool traducida = true;
         falloAdjunta_.Clear();
+        nombradas_.clear();
         try {
             Traduce(x, contexto_);
         } catch (const Rechazo&) {
@@ -481,6 +526,58 @@ bool MotorSQLite::AbreCursor(const QString& sql, std::unique_ptr<Cursor>& cursor
     return Motor::AbreCursor(sql, cursor, errores);
 }
 
+// SQL Server compiles a whole batch before it runs any of it: a statement it cannot read stops
+// the batch with nothing done. So here each statement is translated and prepared against the
+// catalogue as it stands; what an earlier statement of the batch may make or change (a table it
+// creates, a column it adds) is resolved when its own statement runs, as SQL Server defers it.
+bool MotorSQLite::Compila(const std::vector<Sentencia>& sentencias, bool& cambiado, Errors& errores) {
+    for (const Sentencia& s : sentencias) {
+        if (s.clase == Sentencia::Clase::Rechazada) {
+            AgregaError(errores, numero::Sintaxis, "42000", s.rechazo.nativo, s.rechazo.texto);
+            return false;
+        }
+        // SET IDENTITY_INSERT changes what the statements after it may write.
+        cambiado = cambiado || s.clase == Sentencia::Clase::Opcion;
+        if (s.clase == Sentencia::Clase::Normal || s.clase == Sentencia::Clase::Si) {
+            Sentencia x;
+            x.clase = s.clase;
+            x.original = s.original;
+            x.tokens = s.tokens;
+            falloAdjunta_.Clear();
+            nombradas_.clear();
+            bool traducida = true;
+            try {
+                Traduce(x, contexto_);
+            } catch (const Rechazo& r) {
+                // Refused against a schema an earlier statement changes, or as the statement runs: told
+                // in its turn.
+                if (!cambiado && !r.alCorrer) {
+                    AgregaError(errores, numero::Sintaxis, "42000", r.nativo, r.texto);
+                    return false;
+                }
+                traducida = false;
+            }
+            falloAdjunta_.Clear();
+            nombradas_.clear();
+            const QByteArray texto = x.sql.toUtf8();
+            for (const char* resto = traducida ? texto.constData() : nullptr; resto && *resto;) {
+                SentenciaSQLite st;
+                if (PreparaSentencia(db_, resto, st, &resto) == SQLITE_OK) continue;
+                if (ErrorDeCompilacion(db_, !cambiado)) {
+                    AgregaErrorSQLite(db_, sqlite3_errcode(db_), s.original, errores);
+                    return false;
+                }
+                break;
+            }
+            const auto verbo = std::find_if(s.tokens.begin(), s.tokens.end(), [](const Token& k) { return k.Significativo(); });
+            cambiado = cambiado || !x.destino.isEmpty() ||
+                       (verbo != s.tokens.end() && (verbo->Es("CREATE") || verbo->Es("ALTER") || verbo->Es("DROP")));
+        }
+        if (!Compila(s.cuerpo, cambiado, errores) || !Compila(s.sino, cambiado, errores)) return false;
+    }
+    return true;
+}
+
 bool MotorSQLite::EjecutaUna(const Sentencia& s, ResultadoMotor& resultado, Errors& errores) {
     const auto rechaza = [&](const Rechazo& r) {
         AgregaError(errores, numero::Sintaxis, "42000", r.nativo, r.texto);
@@ -494,6 +591,7 @@ bool MotorSQLite::EjecutaUna(const Sentencia& s, ResultadoMotor& resultado, Erro
         x.original = s.original;
         x.tokens = s.tokens;
         falloAdjunta_.Clear();
+        nombradas_.clear();
         try {
             Traduce(x, contexto_);
         } catch (const Rechazo& r) {

@@ -782,6 +782,7 @@ Tokens OrdenSinCaso(const Tokens& t) {
 QString TraduceTokens(Tokens t, const ContextoDialecto& general, ClasesResultado* clases, QString* destino, bool* temporal) {
     // Every rule walks the statement's nesting: none goes past SQL Server's limits.
     if (auto r = AnidamientoExcesivo(t)) throw *r;
+    t = MonedasEscritas(std::move(t));
     const ContextoDialecto contexto = ConTablasDerivadas(t, ConExpresionesComunes(t, general));
     t = Globales(std::move(t), contexto);
     t = QuitaSugerencias(t);
@@ -804,6 +805,9 @@ QString TraduceTokens(Tokens t, const ContextoDialecto& general, ClasesResultado
     if (clases) *clases = ClasesDelResultado(t, contexto);
     t = TextosComparadosConNumero(t, contexto);
     t = Aritmetica(t, contexto);
+    // SQLite does not nest block comments: what follows an inner "*/" would run as a statement.
+    for (Token& k : t)
+        if (k.clase == C::Comentario) k = kBlanco;
     return Une(OrdenSinCaso(Colaciones(t)));
 }
 

@@ -81,6 +81,7 @@ const Referencia* Objetivo(const std::vector<Referencia>& refs, const Tokens& t,
 }
 
 void Agrega(Tokens& r, const Tokens& t, size_t desde, size_t hasta) {
+    if (desde >= std::min(hasta, t.size())) return;
     r.insert(r.end(), t.begin() + static_cast<long>(desde), t.begin() + static_cast<long>(std::min(hasta, t.size())));
 }
 
@@ -210,7 +211,9 @@ bool Identidad(const Tokens& t, size_t desde, size_t tipo, size_t hasta, Tokens&
     }
     size_t finTipo = tipo;
     const size_t largo = Sig(t, tipo + 1);
-    if (largo < id && t[largo].EsSimbolo("(")) finTipo = std::min(Cierre(t, largo), id);
+    if (largo < id && t[largo].EsSimbolo("(")) finTipo = Cierre(t, largo);
+    // "int(IDENTITY(1,1))": the type's length holds no IDENTITY.
+    if (finTipo > id) throw Rechazo{102, QStringLiteral("Incorrect syntax near '%1'.").arg(t[id].texto)};
     Agrega(r, t, desde, tipo + 1);
     Agrega(r, QStringLiteral(" IDENTITY(%1,%2)").arg(semilla, paso));
     if (declarado) *declarado = t[tipo].texto + QStringLiteral(" IDENTITY(%1,%2)").arg(semilla, paso);

@@ -27,10 +27,15 @@ Tokens Agregados(Tokens t, const ContextoDialecto& cx) {
             if (!suma && !promedio) continue;
             const size_t p = Sig(t, i + 1);
             if (p >= t.size() || !t[p].EsSimbolo("(") || pareja[p] >= t.size()) continue;
-            const size_t c = pareja[p], a = Sig(t, p + 1);
-            const bool distinto = a < c && (t[a].Es("DISTINCT") || t[a].Es("ALL"));
+            const size_t a = Sig(t, p + 1);
+            // SUM(x) OVER (...): the envelope holds the window, which belongs to the SUM.
+            size_t c = pareja[p];
+            if (const size_t o = Sig(t, c + 1), w = o < t.size() ? Sig(t, o + 1) : t.size();
+                w < t.size() && t[o].Es("OVER") && t[w].EsSimbolo("(") && pareja[w] < t.size())
+                c = pareja[w];
+            const bool distinto = a < pareja[p] && (t[a].Es("DISTINCT") || t[a].Es("ALL"));
             bool largo = false;
-            const int suyo = ex.Clase(distinto ? a + 1 : p + 1, c, &largo);
+            const int suyo = ex.Clase(distinto ? a + 1 : p + 1, pareja[p], &largo);
             if (suma && !distinto && suyo == clase::Moneda) sumas.push_back(i);
             // SUM of INT values is an INT, as SQL Server sums them: past its range, an error.
             if (suma && suyo == clase::Entero && !largo)
