@@ -100,7 +100,7 @@ trap 'rm -rf "$REGISTRO"' EXIT
 # that holds a blank: such a line goes through cmd /c, which runs it as written. The program
 # named first must hold no blank in its path: it is reached through the test's own folder.
 sin_comillas() { timeout 300 wine cmd /c "$1"; }
-ln -s "$INSTALADOR" "$REGISTRO/instalador.exe"
+ln -s "$(readlink -f "$INSTALADOR")" "$REGISTRO/instalador.exe"
 INSTALADOR_WIN=$(ruta -w "$REGISTRO/instalador.exe") || falla "winepath no tradujo $REGISTRO/instalador.exe"
 case "$INSTALADOR_WIN" in *' '*) falla "la carpeta temporal $REGISTRO tiene un blanco" ;; esac
 
