@@ -1,19 +1,19 @@
 // kv_demo --dir DIR [--vouchers N] [--seed S]: writes the demo companies DEMO and DEMO2 and
 // the statistics database into DIR, and tells how many faults of each kind it planted.
 #include "demo/generador.h"
+#include "platform/basic/consola.h"
 #include "platform/basic/error_vb.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTextStream>
 #include <algorithm>
 #include <exception>
 
 namespace {
 
-void Informa(QTextStream& out, const QString& archivo, const kv::demo::ResumenGeneracion& r) {
+void Informa(kv::SalidaConsola& out, const QString& archivo, const kv::demo::ResumenGeneracion& r) {
     // Paths as the system writes them (backslashes on Windows), as the user typed them there.
     out << QDir::toNativeSeparators(archivo) << ": " << r.comprobantes << " comprobantes, " << r.lineasAsiento
         << " lineas de asiento, " << r.lineasStock << " lineas de stock, "
@@ -34,8 +34,18 @@ int main(int argc, char** argv) {
     p.addOption({QStringLiteral("dir"), QStringLiteral("Carpeta de datos."), QStringLiteral("DIR")});
     p.addOption({QStringLiteral("vouchers"), QStringLiteral("Comprobantes del año (3000)."), QStringLiteral("N")});
     p.addOption({QStringLiteral("seed"), QStringLiteral("Semilla (1)."), QStringLiteral("S")});
-    p.process(app);
-    QTextStream out(stdout), err(stderr);
+    // What the tool writes, the console shows: folders and the help carry accents. Qt would
+    // write its help and its errors in another encoding, so they go through the same output.
+    kv::SalidaConsola out(kv::SalidaConsola::Flujo::Salida), err(kv::SalidaConsola::Flujo::Error);
+    if (!p.parse(app.arguments())) {
+        err << p.errorText() << '\n';
+        return 1;
+    }
+    if (p.isSet(QStringLiteral("help"))) {
+        out << p.helpText();
+        return 0;
+    }
+    p.process(app);  // what else Qt answers itself (--help-all)
     if (!p.isSet(QStringLiteral("dir"))) {
         err << "Falta --dir DIR\n";
         return 2;

@@ -3,12 +3,12 @@
 // the connection's Errors collection with a non-zero exit. With Server=SQLITE the databases
 // are the .sqlite files of the data folder (KV_DATOS).
 #include "platform/ado/ado.h"
+#include "platform/basic/consola.h"
 #include "platform/basic/conversiones.h"
 #include "platform/basic/error_vb.h"
 
 #include <QCoreApplication>
 #include <QStringList>
-#include <QTextStream>
 
 namespace {
 
@@ -23,7 +23,7 @@ QString Celda(const kv::Valor& v) {
     return s;
 }
 
-void ImprimeFilas(QTextStream& out, kv::ado::Recordset& rs) {
+void ImprimeFilas(kv::SalidaConsola& out, kv::ado::Recordset& rs) {
     QStringList fila;
     for (int i = 0; i < rs.FieldCount(); ++i) fila << rs.Fields(i).Name();
     out << fila.join(QLatin1Char('\t')) << '\n';
@@ -36,7 +36,7 @@ void ImprimeFilas(QTextStream& out, kv::ado::Recordset& rs) {
     }
 }
 
-int ImprimeErrores(QTextStream& err, const kv::ado::Connection& cn, const kv::ErrorVB& e) {
+int ImprimeErrores(kv::SalidaConsola& err, const kv::ado::Connection& cn, const kv::ErrorVB& e) {
     err << "Numero\tNativo\tSQLSTATE\tDescripcion\n";
     if (cn.Errors().Count() == 0) {
         err << e.Number << "\t\t\t" << e.Description << '\n';
@@ -53,7 +53,8 @@ int ImprimeErrores(QTextStream& err, const kv::ado::Connection& cn, const kv::Er
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QTextStream out(stdout), err(stderr);
+    // The rows and the engine's messages carry accents: written as the console shows them.
+    kv::SalidaConsola out(kv::SalidaConsola::Flujo::Salida), err(kv::SalidaConsola::Flujo::Error);
     const QStringList args = app.arguments();
     if (args.size() != 3) {
         err << "Uso: kv_sql \"CADENA DE CONEXION\" \"SENTENCIA\"\n";

@@ -124,8 +124,9 @@ QStringList LineasTareaCmd(const QString& nombre, const QString& archivoXml) {
     // A name with a blank travels quoted; otherwise SCHTASKS would fail without anyone seeing.
     // The delete finds no task the first time: its answer is no failure of the registration,
     // and the file's result is the create's.
+    // Echo off: run by hand, the file shows SCHTASKS's answer alone, as the failure box does.
     const QString tn = CitaRutaComando(nombre.trimmed());
-    return {QStringLiteral("SCHTASKS /Delete /TN ") + tn + QStringLiteral(" /F >NUL 2>&1"),
+    return {QStringLiteral("@echo off"), QStringLiteral("SCHTASKS /Delete /TN ") + tn + QStringLiteral(" /F >NUL 2>&1"),
             QStringLiteral("SCHTASKS /Create /TN ") + tn + QStringLiteral(" /xml ") + Comillas(archivoXml)};
 }
 

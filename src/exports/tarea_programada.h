@@ -44,8 +44,8 @@ std::optional<QTime> LeeHoraTarea(const QString& hora);
 QStringList DefinicionTarea(const QString& fechaInicio, const QTime& hora, const QString& destino,
                             const QString& carpetaPrograma, const QString& argumentos);
 
-// The two lines of TAREA.CMD: delete the task of that name (its answer discarded), then create
-// it from the XML file.
+// The lines of TAREA.CMD: echo off, then delete the task of that name (its answer discarded),
+// then create it from the XML file.
 QStringList LineasTareaCmd(const QString& nombre, const QString& archivoXml);
 
 // The field a registration refused, for the window to put the cursor in.

@@ -5,6 +5,7 @@
 #include "comun/disco_lleno.h"
 #include "demo/generador.h"
 #include "platform/ado/ado.h"
+#include "platform/basic/consola.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,8 +25,9 @@ Salida Corre(const QString& programa, const QStringList& argumentos) {
     Salida s;
     if (!p.waitForFinished(120000)) return s;
     s.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    s.out = QString::fromUtf8(p.readAllStandardOutput());
-    s.err = QString::fromUtf8(p.readAllStandardError());
+    // Read as a console shows it: on Windows the tools write its code page, not UTF-8.
+    s.out = TextoConsola(p.readAllStandardOutput());
+    s.err = TextoConsola(p.readAllStandardError());
     return s;
 }
 
@@ -41,24 +43,27 @@ const QString kCadena = QStringLiteral("PROVIDER=SQLOLEDB;Server=SQLITE;Database
 class Herramientas : public ConCarpeta {};
 
 TEST_F(Herramientas, KvDemoEscribeLasTresBasesEInformaLasFallas) {
-    const Salida s = Corre(QStringLiteral("kv_demo"), {QStringLiteral("--dir"), carpeta.ruta(),
+    // A folder with an accent, printed as the console shows it.
+    const QString dir = carpeta.archivo(QStringLiteral("Datos Año"));
+    const Salida s = Corre(QStringLiteral("kv_demo"), {QStringLiteral("--dir"), dir,
                                                        QStringLiteral("--vouchers"), QStringLiteral("600"),
                                                        QStringLiteral("--seed"), QStringLiteral("3")});
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
     // Each path printed as the system writes it (backslashes on Windows).
     for (const char* base : {"DEMO.sqlite", "DEMO2.sqlite", "VQ_ESTADISTICAS.sqlite"}) {
-        EXPECT_TRUE(QFile::exists(carpeta.archivo(QLatin1String(base)))) << base;
-        EXPECT_TRUE(s.out.contains(carpeta.archivo(QLatin1String(base)))) << s.out.toStdString();
+        const QString ruta = QDir::toNativeSeparators(dir + QLatin1Char('/') + QLatin1String(base));
+        EXPECT_TRUE(QFile::exists(ruta)) << base;
+        EXPECT_TRUE(s.out.contains(ruta)) << s.out.toStdString();
     }
     // Each kind is printed with the count that the file records.
-    const auto fallas = demo::LeeFallasPlantadas(carpeta.archivo(QStringLiteral("DEMO.sqlite")));
+    const auto fallas = demo::LeeFallasPlantadas(dir + QStringLiteral("/DEMO.sqlite"));
     for (const auto& [nombre, cantidad] : fallas)
         EXPECT_TRUE(s.out.contains(QStringLiteral("    %1\t%2").arg(nombre).arg(cantidad) + kFin)) << nombre.toStdString();
-    EXPECT_EQ(ConsultaEnBase(carpeta.archivo(QStringLiteral("VQ_ESTADISTICAS.sqlite")),
+    EXPECT_EQ(ConsultaEnBase(dir + QStringLiteral("/VQ_ESTADISTICAS.sqlite"),
                              QStringLiteral("SELECT VALOR || ' ' || Grupo FROM TA_CONFIGURACION WHERE CLAVE = 'TimeOut'")),
               QStringList{QStringLiteral("30 BaseDeDatos")});
     // The second company is smaller and lacks accounts the first one has.
-    EXPECT_EQ(ConsultaEnBase(carpeta.archivo(QStringLiteral("DEMO2.sqlite")),
+    EXPECT_EQ(ConsultaEnBase(dir + QStringLiteral("/DEMO2.sqlite"),
                              QStringLiteral("SELECT COUNT(*) FROM MA_CUENTAS WHERE CODIGO = '5203'")),
               QStringList{QStringLiteral("0")});
 }
@@ -92,6 +97,10 @@ TEST_F(Herramientas, KvSqlImprimeFilasConEncabezado) {
                                                     " with(nolock) ORDER BY Codigo DESC")});
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
     EXPECT_EQ(s.out, QStringLiteral("Codigo\tDescripcion\tNada") + kFin + QStringLiteral("2\tDOLARES\tNULL") + kFin);
+    // Accents, as the console shows them.
+    const Salida acentos = Corre(QStringLiteral("kv_sql"), {kCadena, QStringLiteral("SELECT 'Ñandú Año' AS Razón")});
+    ASSERT_EQ(acentos.codigo, 0) << acentos.err.toStdString();
+    EXPECT_EQ(acentos.out, QStringLiteral("Razón") + kFin + QStringLiteral("Ñandú Año") + kFin);
 }
 
 TEST_F(Herramientas, KvSqlMuestraLosErroresConSuNumeroNativo) {

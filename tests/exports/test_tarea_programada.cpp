@@ -54,9 +54,9 @@ TEST(DefinicionTarea, LineasQueLeeElProgramador) {
     EXPECT_EQ(l[48], QStringLiteral("      <Arguments>@server=S; @dbname=D; zavo@</Arguments>"));
     EXPECT_EQ(l[51], QStringLiteral("</Task>"));
     EXPECT_EQ(LineasTareaCmd(QStringLiteral(" ZavoCont "), QStringLiteral("C:\\d\\tarea.xml")),
-              (QStringList{QStringLiteral("SCHTASKS /Delete /TN ZavoCont /F >NUL 2>&1"),
+              (QStringList{QStringLiteral("@echo off"), QStringLiteral("SCHTASKS /Delete /TN ZavoCont /F >NUL 2>&1"),
                            QStringLiteral("SCHTASKS /Create /TN ZavoCont /xml \"C:\\d\\tarea.xml\"")}));
-    EXPECT_EQ(LineasTareaCmd(QStringLiteral("Mi Tarea"), QStringLiteral("x.xml"))[0], QStringLiteral("SCHTASKS /Delete /TN \"Mi Tarea\" /F >NUL 2>&1"));
+    EXPECT_EQ(LineasTareaCmd(QStringLiteral("Mi Tarea"), QStringLiteral("x.xml"))[1], QStringLiteral("SCHTASKS /Delete /TN \"Mi Tarea\" /F >NUL 2>&1"));
 }
 
 TEST(LeeHoraTarea, SoloUnaHora) {
@@ -122,7 +122,7 @@ TEST_F(Registro, EscribeLosTresArchivosYCorreLaTarea) {
 
     const QString d = destino + QDir::separator();
     EXPECT_EQ(carpeta.Lee(QStringLiteral("dest/CerrarExe.CMD")), QByteArray("taskkill /F /IM Ut_Mervadoquinal.exe\r\n"));
-    EXPECT_EQ(contenido, BytesComandos({QStringLiteral("SCHTASKS /Delete /TN ZavoCont /F >NUL 2>&1"),
+    EXPECT_EQ(contenido, BytesComandos({QStringLiteral("@echo off"), QStringLiteral("SCHTASKS /Delete /TN ZavoCont /F >NUL 2>&1"),
                                         QStringLiteral("SCHTASKS /Create /TN ZavoCont /xml \"") + d + QStringLiteral("tarea.xml\"")}));
     // UTF-16, as its first line declares: the Task Scheduler refuses the file otherwise.
     const QByteArray bytes = carpeta.Lee(QStringLiteral("dest/tarea.xml"));
@@ -245,6 +245,21 @@ TEST_F(Registro, UnaTareaQueSchtasksRechazaSeDiceConSuMotivo) {
         EXPECT_EQ(rechazado, CampoTarea::Ninguno);
     }
     EXPECT_TRUE(avisos.isEmpty());
+    EXPECT_TRUE(abiertos.isEmpty());
+}
+
+// SCHTASKS failing without a word (as Wine's does): the box says so, through the window's own
+// runner, and carries no echo of the command file's lines.
+TEST_F(Registro, UnSchtasksQueFallaCalladoSeDiceSinMotivo) {
+    const auto previo = EstableceEjecutorComandos([](const QString&, const std::function<void()>&) { return CorridaComandos{4000, 1, {}}; });
+    const bool hecho = RegistroTarea({carpeta.archivo(QStringLiteral("dest")), QStringLiteral("ZavoCont"), QStringLiteral("8:30"), {}, {}},
+                                     &FrmEstudioContable::EjecutarCmd, [](const QString&, const QString&, int) {},
+                                     [] { return QDateTime(QDate(2025, 3, 20), QTime(10, 0)); })
+                           .Registra();
+    EstableceEjecutorComandos(previo);
+    EXPECT_FALSE(hecho);
+    ASSERT_EQ(guion->preguntas().size(), 1u);
+    EXPECT_EQ(guion->preguntas()[0].texto, QStringLiteral("No se registró la tarea ZavoCont: SCHTASKS terminó con el código 1 sin dar motivo"));
     EXPECT_TRUE(abiertos.isEmpty());
 }
 

@@ -1,10 +1,12 @@
 #include "platform/shell/comandos.h"
 
 #include "platform/basic/archivo_texto.h"
+#include "platform/basic/consola.h"
 #include "platform/basic/error_vb.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <algorithm>
@@ -29,24 +31,8 @@ QString CitaSh(const QString& texto) {
 #ifdef Q_OS_WIN
 // The interpreter reads a command file, and its commands write their answers, in the
 // console's code page: the system's OEM one (850 on a Spanish system, 437 on an English one).
-QByteArray ACodigoComandos(const QString& texto) {
-    if (texto.isEmpty()) return {};
-    const UINT pagina = GetOEMCP();
-    const auto* w = reinterpret_cast<const wchar_t*>(texto.utf16());
-    const int n = WideCharToMultiByte(pagina, 0, w, static_cast<int>(texto.size()), nullptr, 0, nullptr, nullptr);
-    QByteArray bytes(n, Qt::Uninitialized);
-    WideCharToMultiByte(pagina, 0, w, static_cast<int>(texto.size()), bytes.data(), n, nullptr, nullptr);
-    return bytes;
-}
-
-QString DeCodigoComandos(const QByteArray& bytes) {
-    if (bytes.isEmpty()) return {};
-    const UINT pagina = GetOEMCP();
-    const int n = MultiByteToWideChar(pagina, 0, bytes.constData(), static_cast<int>(bytes.size()), nullptr, 0);
-    QString texto(n, Qt::Uninitialized);
-    MultiByteToWideChar(pagina, 0, bytes.constData(), static_cast<int>(bytes.size()), reinterpret_cast<wchar_t*>(texto.data()), n);
-    return texto;
-}
+QByteArray ACodigoComandos(const QString& texto) { return ACodigoPagina(texto, GetOEMCP()); }
+QString DeCodigoComandos(const QByteArray& bytes) { return DeCodigoPagina(bytes, GetOEMCP()); }
 
 QString TextoSalida(const QByteArray& bytes) { return DeCodigoComandos(bytes); }
 #else
@@ -106,7 +92,9 @@ void IniciaInterpreteMinimizado(QProcess& proceso, const QString& archivo) {
     proceso.setProgram(QStringLiteral("cmd.exe"));
     // Nobody answers a command that asks (copy's "Overwrite?"): it reads the end at once.
     proceso.setStandardInputFile(QProcess::nullDevice());
-    proceso.setNativeArguments(QStringLiteral("/c \"") + QDir::toNativeSeparators(archivo) + QLatin1Char('"'));
+    // Echo off (/q): the interpreter would write every command into the answer that tells why
+    // the file failed.
+    proceso.setNativeArguments(QStringLiteral("/q /c \"") + QDir::toNativeSeparators(archivo) + QLatin1Char('"'));
     proceso.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* a) {
         a->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
         a->startupInfo->wShowWindow = SW_SHOWMINNOACTIVE;
@@ -137,6 +125,25 @@ CorridaComandos EjecutorPorDefecto(const QString& archivo, const std::function<v
     corrida.codigo = proceso.exitStatus() == QProcess::NormalExit ? proceso.exitCode() : -1;
     corrida.salida = TextoSalida(proceso.readAllStandardOutput() + proceso.readAllStandardError());
     return corrida;
+}
+
+// The name of the last command of a command file, as written ("SCHTASKS"); empty when the
+// file cannot be read or holds none. Echo switches and remarks are no commands.
+QString UltimaOrden(const QString& archivo) {
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QStringList lineas = DeCodigoComandos(f.readAll()).split(QLatin1Char('\n'));
+    for (auto l = lineas.crbegin(); l != lineas.crend(); ++l) {
+        const QStringList palabras = PalabrasComando(l->trimmed());
+        if (palabras.isEmpty()) continue;
+        QString orden = palabras.first();
+        if (orden.startsWith(QLatin1Char('@'))) orden.remove(0, 1);
+        if (orden.isEmpty() || orden.compare(QLatin1String("echo"), Qt::CaseInsensitive) == 0 ||
+            orden.compare(QLatin1String("rem"), Qt::CaseInsensitive) == 0)
+            continue;
+        return orden;
+    }
+    return {};
 }
 
 }  // namespace
@@ -184,9 +191,16 @@ bool CorreArchivoComandos(const QString& archivo, QString& error) {
         return false;
     }
     if (corrida.codigo == 0) return true;
-    // The commands' own answer, on one line; a command that failed without a word, its code.
+    // The commands' own answer, on one line; a command that failed without a word, its name
+    // and its code (the file's is its last command's).
     const QString salida = corrida.salida.simplified();
-    error = salida.isEmpty() ? QStringLiteral("el intérprete de comandos terminó con el código %1").arg(corrida.codigo) : salida;
+    if (!salida.isEmpty()) {
+        error = salida;
+        return false;
+    }
+    const QString orden = UltimaOrden(archivo);
+    error = orden.isEmpty() ? QStringLiteral("el intérprete de comandos terminó con el código %1").arg(corrida.codigo)
+                            : QStringLiteral("%1 terminó con el código %2 sin dar motivo").arg(orden).arg(corrida.codigo);
     return false;
 }
 
@@ -240,6 +254,10 @@ QString TraduceComandos(const QStringList& lineas) {
     for (const QString& linea : lineas) {
         const QStringList palabras = PalabrasComando(linea);
         if (palabras.isEmpty()) continue;
+        // The stand-in writes no command it runs: echo is always off.
+        if (palabras.size() == 2 && palabras[0].compare(QLatin1String("@echo"), Qt::CaseInsensitive) == 0 &&
+            palabras[1].compare(QLatin1String("off"), Qt::CaseInsensitive) == 0)
+            continue;
         QString traducida;
         if (palabras.first().compare(QLatin1String("copy"), Qt::CaseInsensitive) == 0)
             traducida = TraduceCopy(palabras, textoUsado);

@@ -47,7 +47,9 @@ CorridaComandos EjecutaArchivoComandos(const QString& archivo, const std::functi
 // Runs a command file the way the windows do: waits for its end with the event loop turning,
 // so that they stay alive. False, with the reason in `error`, when its process could not be
 // opened (the shell's error text) or when its last command failed (what the commands wrote,
-// else the exit code); a file that cannot be started at all raises ErrorVB.
+// else that command's name and exit code: "SCHTASKS terminó con el código 1 sin dar motivo").
+// The interpreter runs with echo off: the commands themselves are not part of the answer. A
+// file that cannot be started at all raises ErrorVB.
 bool CorreArchivoComandos(const QString& archivo, QString& error);
 // Waits until `proceso` has ended, calling `cede` between short waits, and no longer than
 // `plazo`. True when the process has ended.
@@ -63,8 +65,9 @@ QString TextoErrorShell(qintptr valor);
 // The lines of a command file as a /bin/sh script: "copy A + B C" becomes a concatenation,
 // every path passed as one argument, giving the bytes the interpreter's copy gives (joined
 // files in text mode: each up to its first Ctrl+Z, one Ctrl+Z at the end; a single file
-// whole); a line this system has no equivalent for (SCHTASKS, taskkill) is reported on the
-// standard error and skipped.
+// whole); "@echo off" is passed over (the stand-in writes no command it runs); a line this
+// system has no equivalent for (SCHTASKS, taskkill) is reported on the standard error and
+// skipped.
 QString TraduceComandos(const QStringList& lineas);
 
 // Splits a command line into its words the way the command interpreter does: blanks

@@ -192,6 +192,55 @@ TEST_F(Comandos, CorrerComoLasVentanasDaElTextoDelShellYMantieneVivoElBucle) {
     EXPECT_THROW(CorreArchivoComandos(carpeta.archivo(QStringLiteral("NOHAY.CMD")), error), ErrorVB);
 }
 
+// A last command that failed without a word is named, with its code: the file's exit code is
+// its. Echo switches and remarks are no commands; a file that holds none keeps the
+// interpreter's words.
+TEST_F(Comandos, UnaOrdenQueFallaSinDecirPorQueSeNombra) {
+    const QStringList tarea = {QStringLiteral("@echo off"), QStringLiteral("SCHTASKS /Delete /TN x /F >NUL 2>&1"),
+                               QStringLiteral("SCHTASKS /Create /TN x /xml \"C:\\d\\tarea.xml\"")};
+    const struct {
+        QStringList lineas;
+        QString salida;
+        const char* texto;
+    } casos[] = {
+        {tarea, {}, "SCHTASKS terminó con el código 1 sin dar motivo"},
+        {tarea, QStringLiteral("ERROR: Acceso denegado.\r\n"), "ERROR: Acceso denegado."},
+        {{QStringLiteral("copy a + b c"), QString(), QStringLiteral("REM fin"), QStringLiteral("@ECHO OFF")}, {},
+         "copy terminó con el código 1 sin dar motivo"},
+        {{QStringLiteral("@echo off")}, {}, "el intérprete de comandos terminó con el código 1"},
+    };
+    const QString cmd = carpeta.archivo(QStringLiteral("X.CMD"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        EscribeArchivoComandos(cmd, c.lineas);
+        const auto previo = EstableceEjecutorComandos(
+            [s = c.salida](const QString&, const std::function<void()>&) { return CorridaComandos{4000, 1, s}; });
+        QString error;
+        const bool corrio = CorreArchivoComandos(cmd, error);
+        EstableceEjecutorComandos(previo);
+        EXPECT_FALSE(corrio);
+        EXPECT_EQ(error, QString::fromUtf8(c.texto));
+    }
+    // The stand-in never writes the commands it runs: echo off is nothing for it to do.
+    EXPECT_EQ(TraduceComandos({QStringLiteral("@echo off")}), QString());
+}
+
+#ifdef _WIN32
+// The real interpreter: a command that fails in silence (SCHTASKS without its definition file,
+// under Wine) leaves a reason that holds no echo of the commands, whether or not the file turns
+// echo off itself.
+TEST_F(Comandos, ElInterpreteNoEscribeLasOrdenesEnElMotivo) {
+    const QString cmd = carpeta.archivo(QStringLiteral("T.CMD"));
+    EscribeArchivoComandos(cmd, {QStringLiteral("SCHTASKS /Create /TN kv_prueba_nohay_%1 /xml \"%2\"")
+                                     .arg(QCoreApplication::applicationPid())
+                                     .arg(QDir::toNativeSeparators(carpeta.archivo(QStringLiteral("nohay.xml"))))});
+    QString error;
+    EXPECT_FALSE(CorreArchivoComandos(cmd, error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(error.contains(QStringLiteral("/Create"))) << error.toStdString();
+}
+#endif
+
 TEST(TextoErrorShell, TablaDeCodigos) {
     const std::pair<qintptr, const char*> casos[] = {
         {0, "Error desconocido"}, {2, "Archivo no encontrado"}, {3, "Carpeta no existe"}, {5, "Acceso denegado"},
