@@ -81,20 +81,6 @@ void frmKVLIVADIF2::ObtieneCuentasIVA() {
     }
 }
 
-void frmKVLIVADIF2::ObtieneCuentaIVACF(int CondIVA, QString& CuentaIVA, QString& CuentaIVAREC, QString& CtaImpInterno,
-                                       QString& CtaDescuentos, QString& PERCIVA, QString& PERCIB, QString& CtaRetGan,
-                                       const QString& IdMotivoCpra, QString& CtaImpITC) {
-    CuentasIVA(gDB()).ObtieneCuentaIVACF(CondIVA, CuentaIVA, CuentaIVAREC, CtaImpInterno, CtaDescuentos, PERCIVA,
-                                         PERCIB, CtaRetGan, IdMotivoCpra, CtaImpITC);
-}
-
-void frmKVLIVADIF2::ObtieneCuentaIVADF(int CondIVA, QString& CuentaIVA, QString& CuentaIVAREC, QString& PERCIVA,
-                                       QString& PERCIB, QString& CtaImpInterno, QString& CtaDescuentos,
-                                       const QString& IdMotivoVta, QString& CtaImpITC) {
-    CuentasIVA(gDB()).ObtieneCuentaIVADF(CondIVA, CuentaIVA, CuentaIVAREC, PERCIVA, PERCIB, CtaImpInterno,
-                                         CtaDescuentos, IdMotivoVta, CtaImpITC);
-}
-
 void frmKVLIVADIF2::CmdSalir_Click() { hide(); }
 
 void frmKVLIVADIF2::cmdComprobar_Click() {
