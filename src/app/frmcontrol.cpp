@@ -1,6 +1,5 @@
 #include "app/frmcontrol.h"
 
-#include "controles/servicios_control.h"
 #include "ivabooks/control_lineal.h"
 #include "ivabooks/fin_control.h"
 #include "platform/dialogos/dialogos.h"
@@ -8,6 +7,7 @@
 #include "startup/modglobal_inicio.h"
 #include "startup/skin.h"
 #include "widgets/avance_ventana.h"
+#include "widgets/servicios_programa.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -210,7 +210,7 @@ void FrmControl::mnu_CtrolLineal_Click() {
         if (estado) estado->setText(t);
     }, AvanceVentana::Vacio::LimpiaCuadro);
     ControlLineal control(std::move(*filtros), ServiciosPrograma(avance, UtilWin().CarpetaTemporal()));
-    if (control.Ejecuta()) OfreceAbrirInforme(control.RutaInforme(), qintptr(effectiveWinId()));
+    if (control.Ejecuta()) OfreceAbrirInforme(DialogosControles(), control.RutaInforme(), qintptr(effectiveWinId()));
 }
 
 void FrmControl::mnu_Balanceo_Click() {

@@ -10,21 +10,21 @@
 
 namespace kv {
 
-QString RutaInforme(const QString& carpeta, const QString& nombre) { return Util().AgregaBarra(carpeta) + nombre; }
+QString RutaInforme(const QString& carpeta, const QString& nombre) { return Utilidades::AgregaBarra(carpeta) + nombre; }
 
 QString LineaInforme(const QStringList& columnas) { return columnas.join(TabInforme); }
 
-bool AbreInforme(const QString& ruta, const QString& verbo, qintptr ventana, int modo) {
+bool AbreInforme(Dialogos& dialogos, const QString& ruta, const QString& verbo, qintptr ventana, int modo) {
     if (UtilWin().EjecutaShell(ventana, verbo, ruta, QString(), QString(), modo) > 32) return true;
-    AvisaInformeNoAbierto(ruta);
+    AvisaInformeNoAbierto(dialogos, ruta);
     return false;
 }
 
-void AvisaInformeNoAbierto(const QString& ruta) {
+void AvisaInformeNoAbierto(Dialogos& dialogos, const QString& ruta) {
     const QString crlf = QStringLiteral("\r\n");
-    Dlg().MsgBox(QStringLiteral("No se pudo abrir el archivo") + crlf + ruta + crlf +
-                     QStringLiteral("No hay en este equipo un programa que lo abra; el archivo quedó guardado."),
-                 estilo::Exclamation, QStringLiteral("Aviso al Usuario"));
+    dialogos.MsgBox(QStringLiteral("No se pudo abrir el archivo") + crlf + ruta + crlf +
+                        QStringLiteral("No hay en este equipo un programa que lo abra; el archivo quedó guardado."),
+                    estilo::Exclamation, QStringLiteral("Aviso al Usuario"));
 }
 
 ResguardoInforme::ResguardoInforme(QString ruta) : ruta_(std::move(ruta)) {

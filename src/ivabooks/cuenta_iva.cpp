@@ -5,7 +5,6 @@
 #include "platform/basic/conversiones.h"
 #include "platform/basic/pasos.h"
 #include "platform/utilidades/utilidades.h"
-#include "startup/modglobal.h"
 
 namespace kv {
 
@@ -15,7 +14,7 @@ const QString SentenciaTabla = QStringLiteral("SELECT * FROM TA_CUENTASIVA with(
 
 // An account as the tables hold it: Null as empty, blanks around it dropped.
 QString Cuenta(const ado::Recordset& rs, const char* campo) {
-    return Util().NzTexto(rs[QLatin1String(campo)]).trimmed();
+    return Utilidades::NzTexto(rs[QLatin1String(campo)]).trimmed();
 }
 
 void SiVacia(QString& salida, const QString& valor) {
@@ -26,11 +25,10 @@ void SiVaciaRecortada(QString& salida, const QString& valor) {
 }
 
 QString SentenciaMotivo(const QString& vista, const QString& campo, const QString& motivo, int condicion) {
-    const Utilidades& u = Util();
     return QStringLiteral("SELECT * FROM ") + vista + QStringLiteral("  with(nolock)  WHERE ") + campo +
-           QStringLiteral(" = '") + u.TextoSQL(motivo.trimmed(), Utilidades::FormatoCodigo) +
+           QStringLiteral(" = '") + Utilidades::TextoSQL(motivo.trimmed(), Utilidades::FormatoCodigo) +
            QStringLiteral("' AND CONDIVA = '") +
-           u.TextoSQL(QString::number(condicion).trimmed(), Utilidades::FormatoCodigo) + QStringLiteral("'");
+           Utilidades::TextoSQL(QString::number(condicion).trimmed(), Utilidades::FormatoCodigo) + QStringLiteral("'");
 }
 
 Respondedor DialogoDatos(DB_Dll& db, const QString& rutina) {
@@ -39,9 +37,7 @@ Respondedor DialogoDatos(DB_Dll& db, const QString& rutina) {
 
 }  // namespace
 
-CuentasIVA::CuentasIVA(DB_Dll& db, LectorCfg cfg) : db_(db), cfg_(std::move(cfg)) {
-    if (!cfg_) cfg_ = [](const QString& clave) { return ModGlobal::Cfg(clave); };
-}
+CuentasIVA::CuentasIVA(DB_Dll& db, LectorCfg cfg) : db_(db), cfg_(std::move(cfg)) {}
 
 int CuentasIVA::CondicionEmpresa() const { return CInt(Val(cfg_(QStringLiteral("condiva")))); }
 

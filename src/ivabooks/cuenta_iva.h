@@ -17,8 +17,8 @@ public:
     // The configuration value of a key (one blank for a missing key).
     using LectorCfg = std::function<QString(const QString& clave)>;
 
-    // `cfg` empty: ModGlobal::Cfg.
-    explicit CuentasIVA(DB_Dll& db, LectorCfg cfg = {});
+    // `cfg`: the company's configuration (the program hands ModGlobal::Cfg).
+    CuentasIVA(DB_Dll& db, LectorCfg cfg);
 
     // The accounts one resolution gives; sales withhold no income tax and leave retGan empty.
     struct Salidas {

@@ -6,6 +6,7 @@
 #include "platform/basic/regional.h"
 #include "platform/dialogos/dialogos_guion.h"
 #include "platform/utilidades/utilidades.h"
+#include "startup/modglobal.h"
 #include "startup/modglobal_sentencias.h"
 
 
@@ -25,7 +26,8 @@ protected:
                                                errores << err.Description;
                                                return respuesta;
                                            },
-                                           [] { return kAhora; }});
+                                           [] { return kAhora; }},
+            [](const QString& clave) { return ModGlobal::Cfg(clave); });
         return ajuste->Ejecuta();
     }
     static EntradasAjuste Entradas(const QString& tc = {}, bool iva = false) {
