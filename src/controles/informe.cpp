@@ -1,6 +1,7 @@
 #include "controles/informe.h"
 
 #include "platform/basic/conversiones.h"
+#include "platform/basic/invariante.h"
 #include "platform/dialogos/dialogos.h"
 #include "platform/utilidades/util_windows.h"
 #include "platform/utilidades/utilidades.h"
@@ -42,6 +43,8 @@ ResguardoInforme::~ResguardoInforme() {
     }
     QFile::remove(ruta_);
     QFile::rename(aparte_, ruta_);
+    // Put back or, when the rename failed, still set aside: the last good report is never lost.
+    KV_INVARIANTE(QFileInfo::exists(ruta_) || QFileInfo::exists(aparte_));
 }
 
 const QString LineaInformeIncompleto =
@@ -87,6 +90,9 @@ void ArchivoInforme::Abandona() noexcept {
             // line: it is their only record.
             if (!cambios_ && !TerminaConLinea(LineaInformeIncompleto)) QFile::remove(Ruta());
         }
+        // The report of changes already made is their only record: whatever the disk refused,
+        // it stays.
+        KV_INVARIANTE(!cambios_ || QFileInfo::exists(Ruta()));
     }
     ArchivoTexto::CierraSinError();
     if (anterior_ && cambios_) anterior_->Confirma();
