@@ -121,7 +121,7 @@ void frmAcceso::ArmaControles() {
     Label8 = new QLabel(QStringLiteral("<a href=\"%1\">www.zavoket.com.ar</a>").arg(DireccionWeb()), this);
     Label8->setObjectName(QStringLiteral("Label8"));
     Label8->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    auto* pie = new QHBoxLayout;
+    auto* pie = pie_ = new QHBoxLayout;
     pie->addWidget(Label7);
     pie->addStretch(1);
     pie->addWidget(Label8);
@@ -259,8 +259,12 @@ void frmAcceso::bcCancelar_Click() {
     hide();
 }
 
-// Escape and the window's close box cancel.
-void frmAcceso::reject() { bcCancelar_Click(); }
+// Escape and the window's close box cancel; not while a registration is under way, which ends
+// with a box of its own.
+void frmAcceso::reject() {
+    if (esperando_) return;
+    bcCancelar_Click();
+}
 
 void frmAcceso::RegistrarBases() {
     rutaBases_ = ArchivoBases();

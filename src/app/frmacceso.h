@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -84,9 +85,12 @@ private:
     // The database and the server hold something; else the empty box is named and takes the
     // cursor.
     bool CajasLlenas();
-    // The registration of the typed connection. When `conexionSigue` (Conectar), a company that
-    // is missing or in use is left for the connection that follows to tell.
+    // The registration of the typed connection (data/registro_bases.h), shown as under way
+    // while it waits. When `conexionSigue` (Conectar), a company that is missing or in use is
+    // left for the connection that follows to tell.
     void Registra(bool conexionSigue);
+    QHBoxLayout* pie_ = nullptr;  // the foot, where a registration under way says so
+    bool esperando_ = false;      // a registration is under way
     QString rutaBases_;
     RegistroConexion leido_;  // the record last read from the file
     QString servidorEncontrado_;

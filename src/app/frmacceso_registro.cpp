@@ -1,6 +1,7 @@
 // Registering a connection in BASES.TXT, the desktop shortcut and the program runner of the
 // connection dialog.
 #include "app/frmacceso.h"
+#include "data/registro_bases.h"
 #include "data/db_dll.h"
 #include "data/falla_conexion.h"
 #include "platform/basic/carpetas.h"
@@ -13,7 +14,11 @@
 #include "startup/modglobal_errores.h"
 #include "startup/modglobal_script.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -22,16 +27,6 @@
 namespace kv {
 
 namespace {
-
-// Errors of the registration that are no failure: closing what is closed, a service that is
-// already running or stopped.
-bool ErrorIgnorable(qint64 numero) {
-    return numero == errores::ObjetoCerrado || numero == -2147023840 /* &H80070420 */ || numero == 1056 ||
-           numero == 440 || numero == 20480;
-}
-
-// The runtime's Str: a blank in place of the sign of a number not below zero.
-QString Str(qint64 n) { return n >= 0 ? QStringLiteral(" ") + QString::number(n) : QString::number(n); }
 
 // One argument of a desktop entry's Exec line, between quotes with its special characters escaped, and
 // then escaped once more as the entry's string values are.
@@ -50,19 +45,7 @@ QString ArgumentoExec(const QString& arg) {
 
 bool frmAcceso::ExisteBaseDeDatos(const QString& Servidor, const QString& Dbname, const QString& Usuario,
                                   const QString& Password, const QString& Proveedor) {
-    // A connection of its own: the session's connection stays as it is.
-    ado::Connection prueba;
-    try {
-        prueba.Open(QStringLiteral("PROVIDER=") + Proveedor + QStringLiteral(";") + QStringLiteral("Server=") +
-                        Servidor + QStringLiteral(";") + QStringLiteral("Database =") + Dbname + QStringLiteral(";") +
-                        QStringLiteral("UId=") + Usuario + QStringLiteral(";") + QStringLiteral("Pwd=") + Password +
-                        QStringLiteral(";"),
-                    QString(), QString(), -1);
-        prueba.Close();
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return kv::ExisteBaseDeDatos(Servidor, Dbname, Usuario, Password, Proveedor, gDB().gCnn.CommandTimeout);
 }
 
 void frmAcceso::CmdRegistrar_Click() {
@@ -70,95 +53,106 @@ void frmAcceso::CmdRegistrar_Click() {
     Registra(false);
 }
 
+namespace {
+
+// While the registration opens the company the dialog says so: the wait cursor, a status line
+// at its foot (which tells when another program holds the company) and its buttons and list
+// off, so that nothing else starts meanwhile. What is typed in the boxes during a wait for a
+// lock lands in them: the registration has its texts already. Escape and the close box wait
+// for the end. The registration's boxes are asked through it, with the usual cursor.
+class EsperaRegistro : public Dialogos {
+public:
+    EsperaRegistro(frmAcceso& f, QHBoxLayout& pie, const QString& base, bool& esperando)
+        : f_(f), esperando_(esperando), estado_(new QLabel(&f)) {
+        esperando_ = true;
+        estado_->setObjectName(QStringLiteral("lblEstado"));
+        // It never widens the dialog: a long text is cut.
+        estado_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        estado_->setText(QStringLiteral("Comprobando la empresa ") + base.trimmed() + QStringLiteral("..."));
+        pie.insertWidget(1, estado_, 100);  // the room between the name and the address
+        for (QWidget* w : Controles()) w->setEnabled(false);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        estado_->repaint();
+        previa_ = ado::EstableceEsperaBloqueo([this, base] {
+            if (!enUso_) {
+                enUso_ = true;
+                estado_->setText(QStringLiteral("Empresa ") + base.trimmed() +
+                                 QStringLiteral(" en uso por otro programa: esperando..."));
+            }
+            QCoreApplication::processEvents();
+        });
+    }
+    ~EsperaRegistro() override {
+        ado::EstableceEsperaBloqueo(std::move(previa_));
+        QApplication::restoreOverrideCursor();
+        for (QWidget* w : Controles()) w->setEnabled(true);
+        delete estado_.data();
+        esperando_ = false;
+    }
+    EsperaRegistro(const EsperaRegistro&) = delete;
+    EsperaRegistro& operator=(const EsperaRegistro&) = delete;
+
+    int MsgBox(const QString& texto, int estilo, const QString& titulo) override {
+        const CursorNormal normal;
+        return Dlg().MsgBox(texto, estilo, titulo);
+    }
+    std::optional<QString> InputBox(const QString& mensaje, const QString& titulo, const QString& porDefecto) override {
+        const CursorNormal normal;
+        return Dlg().InputBox(mensaje, titulo, porDefecto);
+    }
+    std::optional<QString> ElegirArchivo(const QString& titulo, const QString& filtro, const QString& carpeta) override {
+        const CursorNormal normal;
+        return Dlg().ElegirArchivo(titulo, filtro, carpeta);
+    }
+    std::optional<QString> ElegirCarpeta(const QString& titulo, const QString& carpeta) override {
+        const CursorNormal normal;
+        return Dlg().ElegirCarpeta(titulo, carpeta);
+    }
+    std::optional<QDate> ElegirFecha(const QDate& inicial) override {
+        const CursorNormal normal;
+        return Dlg().ElegirFecha(inicial);
+    }
+    [[noreturn]] void TerminaPrograma(int codigo) override {
+        Dlg().TerminaPrograma(codigo);
+        throw ProgramaTerminado{codigo};  // never reached: the seam ends the program
+    }
+
+private:
+    struct CursorNormal {
+        CursorNormal() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
+        ~CursorNormal() { QApplication::restoreOverrideCursor(); }
+    };
+    std::vector<QWidget*> Controles() const {
+        return {f_.bcAceptar, f_.bcCancelar, f_.CmdRegistrar, f_.CmdLineaComando, f_.lstBases};
+    }
+    frmAcceso& f_;
+    bool& esperando_;
+    QPointer<QLabel> estado_;
+    std::function<void()> previa_;
+    bool enUso_ = false;
+};
+
+}  // namespace
+
 void frmAcceso::Registra(bool conexionSigue) {
-    bool registrado = false;
-    QString servidorParte, clave, servidorCaja;
-    // A registration ends the checks; the closing steps follow.
-    const auto registra = [&] {
-        const QString base = TxtDbName->text();
-        LBM_Common::RegistraConexion(clave, base, base, base, servidorCaja);
-        registrado = true;
-        return Flujo::Fin;
+    DatosRegistroBases datos{TxtUserId->text(), TxtUserPassword->text(), TxtDbName->text(), TxtServidor->text(),
+                             TxtPuerto->text()};
+    EsperaRegistro espera(*this, *pie_, datos.base, esperando_);
+    ServiciosRegistroBases servicios{espera, CarpetaPrograma(),
+                                     gDB().gCnn.CommandTimeout, [this](const QString& nombre) {
+                                         servidorEncontrado_.clear();
+                                         DatosBase(nombre);
+                                         return servidorEncontrado_;
+                                     }};
+    servicios.recorta = [this](const DatosRegistroBases& d) {
+        TxtServidor->setText(d.servidor);
+        TxtUserId->setText(d.usuario);
+        TxtUserPassword->setText(d.clave);
+        TxtDbName->setText(d.base);
     };
-    const std::vector<Paso> comprobaciones{
-        [&] {
-            servidorParte = TxtServidor->text().toUpper().trimmed();
-            if (servidorParte.contains(QLatin1Char(':'))) servidorParte = servidorParte.section(QLatin1Char(':'), 0, 0);
-        },
-        [&] { clave = TxtDbName->text().toUpper().trimmed() + QStringLiteral(" / ") + servidorParte; },
-        [&] {
-            servidorEncontrado_.clear();
-            DatosBase(clave);
-            if (servidorEncontrado_.trimmed().isEmpty()) return Flujo::Sigue;
-            Dlg().MsgBox(QStringLiteral("La conexion que intenta registrar ya existe "), estilo::Information,
-                         QStringLiteral("Atencion"));
-            return Flujo::Fin;
-        },
-        [&] {
-            const Moneda m = Util().TextoAMoneda(TxtPuerto->text());
-            puerto_ = m.Diezmilesimos() == 0 ? QStringLiteral("1433") : m.TextoSQL();
-        },
-        [&] {
-            for (QLineEdit* c : {TxtServidor, TxtUserId, TxtUserPassword, TxtDbName}) c->setText(c->text().trimmed());
-            servidorCaja = TxtServidor->text();
-        },
-        [&] {
-            const QString base = TxtDbName->text().toUpper();
-            return ExisteBaseDeDatos(servidorCaja, base, base, base, DB_Dll::pSQLOLEDB()) ? registra() : Flujo::Sigue;
-        },
-        [&] {
-            // The typed login is tried on a data-access object of its own, so the session's
-            // connection and its properties stay as they are.
-            DB_Dll prueba;
-            prueba.gServidor = servidorCaja;
-            prueba.gUsuario = TxtUserId->text();
-            prueba.gUserPassWord = TxtUserPassword->text();
-            prueba.gDBName = TxtDbName->text();
-            prueba.OpenServerADODB(false, ado::adUseClient, QString(), false, false);
-            if (prueba.gOpenFlag) return registra();
-            // A company that is missing or in use is no matter of the login: it is told in the
-            // words the start-up uses, by the connection that follows Conectar, here otherwise.
-            const CausaConexion causa = CausaFallaConexion(prueba.gCnn.Errors());
-            if (causa == CausaConexion::Otra)
-                Dlg().MsgBox(QStringLiteral("NO SE PUDO CONECTAR AL SERVIDOR ") + servidorCaja +
-                                 QStringLiteral(" VERIFIQUE EL NOMBRE DE USUARIO Y PASSWORD INGRESADO"),
-                             estilo::Information, QStringLiteral("AVISO AL OPERADOR"));
-            else if (!conexionSigue)
-                Dlg().MsgBox(TextoCausaConexion(causa, prueba.gDBName, servidorCaja) +
-                                 QStringLiteral("\r\nLa conexión no se registró."),
-                             estilo::Exclamation, QStringLiteral("AVISO AL OPERADOR"));
-            return Flujo::Fin;
-        },
-    };
-    const std::vector<Paso> cierre{
-        [&] {
-            const QString carpeta = Util().AgregaBarra(CarpetaPrograma());
-            if (!QFile::exists(carpeta + QStringLiteral("ODBC.exe"))) return;
-            // The suite's ODBC set-up program learns the server and the database just registered.
-            QProcess::startDetached(carpeta + QStringLiteral("ODBC.exe"),
-                                    {QStringLiteral("Server=") + servidorCaja + QStringLiteral(";DB=") +
-                                     TxtDbName->text() + QStringLiteral(";")});
-        },
-        [&] { llenarlist(); },
-    };
-    // Shows a failure; false for the errors of a registration that are no failure.
-    const auto muestraFalla = [](const ErrorVB& e) {
-        if (ErrorIgnorable(e.Number)) return false;
-        Dlg().MsgBox(QStringLiteral("SQL Server start failed.  ") + QLatin1Char('\r') +
-                         QStringLiteral("SQL-DMO error:  ") + Str(e.Number) + QStringLiteral(" ") + e.Description,
-                     estilo::OK, QString());
-        return true;
-    };
-    // A failure in the checks sends the procedure to its closing steps.
-    const ResultadoPasos r = EjecutaPasos(comprobaciones, [&](const ErrorVB& e) {
-        return muestraFalla(e) ? respuestas::Anular : respuestas::Omitir;
-    });
-    // A connection that exists already or cannot be reached has been explained: nothing more.
-    if (r.Terminado && !registrado) return;
-    EjecutaPasos(cierre, [&](const ErrorVB& e) {
-        muestraFalla(e);
-        return respuestas::Omitir;
-    });
+    const ResultadoRegistroBases r = RegistroBases(datos, servicios).Registra(conexionSigue);
+    if (r.puerto) puerto_ = r.puerto;
+    if (r.cierre) llenarlist();
 }
 
 QString ParametrosAccesoDirecto(const QString& servidor, const QString& base) {

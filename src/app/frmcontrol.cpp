@@ -1,5 +1,6 @@
 #include "app/frmcontrol.h"
 
+#include "data/empresa_bloqueada.h"
 #include "ivabooks/control_lineal.h"
 #include "ivabooks/fin_control.h"
 #include "platform/dialogos/dialogos.h"
@@ -7,6 +8,7 @@
 #include "startup/modglobal_inicio.h"
 #include "startup/skin.h"
 #include "widgets/avance_ventana.h"
+#include "widgets/cierre_bloqueado.h"
 #include "widgets/servicios_programa.h"
 
 #include <QCloseEvent>
@@ -47,18 +49,23 @@ void Atiende(const std::function<void()>& manejador) {
     }
 }
 
-// A window opened from the menu: created and loaded on first use.
+// A window opened from the menu: created and loaded on first use. Its load is one action of
+// the user: a company another program holds is asked about once, and after Anular the window
+// does not open (nothing for the caller); it goes without saving the fields it could not read.
 template <class Ventana>
 Ventana* Instancia(QPointer<Ventana>& instancia, QWidget* padre) {
     if (!instancia) {
+        const AccionUsuario accion;
         instancia = new Ventana(padre);
         instancia->Form_Load();
+        if (AccionAnulada()) delete instancia.data();
     }
     return instancia;
 }
 
 // Modeless: shown beside the main window; opened again, it comes forward.
 void MuestraNoModal(QWidget* ventana) {
+    if (!ventana) return;
     ventana->show();
     ventana->raise();
     ventana->activateWindow();
@@ -67,6 +74,7 @@ void MuestraNoModal(QWidget* ventana) {
 }  // namespace
 
 void MuestraModal(QWidget* ventana) {
+    if (!ventana) return;
     QPointer<QWidget> vigilada(ventana);
     QEventLoop bucle;
     AlOcultarse filtro(bucle);
@@ -117,6 +125,8 @@ FrmControl::FrmControl(QWidget* padre) : QMainWindow(padre) {
     setCentralWidget(centro);
     SkinFramework1 = new SkinFramework(this);
     resize(640, 180);
+    // Qt drops the close box's request while a modal check blocks this window.
+    AlPedirCierreBloqueado(this, [this] { CierrePedidoDuranteModal(); });
 }
 
 FrmControl::~FrmControl() {
@@ -148,16 +158,25 @@ void FrmControl::Form_Unload() { Dlg().TerminaPrograma(0); }
 void FrmControl::closeEvent(QCloseEvent* evento) {
     evento->ignore();
     if (Ocupado()) {
-        cierrePendiente_ = true;
-        for (VentanaBase* v : findChildren<VentanaBase*>())
-            connect(v, &VentanaBase::CorridaCambia, this, &FrmControl::CierraSiPendiente, Qt::UniqueConnection);
-        if (mnu_Ctrol->isEnabled())
-            txtStatus->setText(QStringLiteral("El programa se cerrará al terminar la tarea en curso."));
+        CierraAlTerminar();
         return;
     }
     for (VentanaBase* v : {static_cast<VentanaBase*>(livaDif3_.data()), static_cast<VentanaBase*>(estudio_.data())})
         if (v && v->isVisible()) v->close();
     Atiende([this] { Form_Unload(); });
+}
+
+void FrmControl::CierraAlTerminar() {
+    cierrePendiente_ = true;
+    for (VentanaBase* v : findChildren<VentanaBase*>())
+        connect(v, &VentanaBase::CorridaCambia, this, &FrmControl::CierraSiPendiente, Qt::UniqueConnection);
+    if (mnu_Ctrol->isEnabled()) txtStatus->setText(QStringLiteral("El programa se cerrará al terminar la tarea en curso."));
+}
+
+void FrmControl::CierrePedidoDuranteModal() {
+    // With the modal check idle the box is closed first, as in any program; during its run the
+    // close is kept for the run's end and said, as a close during an export is.
+    if (Ocupado()) CierraAlTerminar();
 }
 
 bool FrmControl::Ocupado() const {
@@ -194,6 +213,8 @@ void FrmControl::mnu_CtrolLineal_Click() {
     if (!mnu_Ctrol->isEnabled()) return;
     std::optional<FiltrosLineal> filtros = ControlLineal::PideFiltros(Dlg());
     if (!filtros) return;  // Cancel at the book prompt
+    // The run is the user's one action: a lock's answer holds to its end.
+    const AccionUsuario accion;
     mnu_Ctrol->setEnabled(false);
     struct Fin {
         FrmControl& f;
@@ -231,6 +252,7 @@ void FrmControl::mnu_EstudiosContables_Click() { MuestraNoModal(Vigila(Instancia
 // menu meanwhile would hold that work, unseen, until the check's window closed. While one of
 // them runs, the items that open a modal check or run one here are off.
 VentanaBase* FrmControl::Vigila(VentanaBase* ventana) {
+    if (!ventana) return nullptr;
     connect(ventana, &VentanaBase::CorridaCambia, this, &FrmControl::ActualizaMenu, Qt::UniqueConnection);
     connect(ventana, &QObject::destroyed, this, &FrmControl::VentanaDestruida, Qt::UniqueConnection);
     return ventana;

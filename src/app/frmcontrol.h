@@ -54,6 +54,11 @@ public:
     void mnu_EstudiosContables_Click();
     void mnu_Salir_Click();
 
+    // The desktop asked to close this window while a modal check blocked it (Qt drops that
+    // request): during the check's run the program closes when the run ends, and the status
+    // line says so.
+    void CierrePedidoDuranteModal();
+
 protected:
     void closeEvent(QCloseEvent* evento) override;
 
@@ -67,6 +72,8 @@ private:
     bool Ocupado() const;
     // A close asked for during a run goes ahead once the run has ended and left its work.
     void CierraSiPendiente();
+    // Keeps a close asked for during a run, and says so.
+    void CierraAlTerminar();
     QAction* Item(const QString& nombre, const QString& titulo, void (FrmControl::*manejador)());
 
     QPointer<FrmHuecos> frmHuecos_;

@@ -21,15 +21,23 @@ int& Respuesta() {
     return respuesta;
 }
 
+int& AccionesAbiertas() {
+    static int abiertas = 0;
+    return abiertas;
+}
+
 // The action ends when the event loop is about to wait for the user; the loop that a box runs
 // ends it too, but the answer is kept after its box is closed. The lock's own wait lets
-// events through without waiting, so it never ends the action.
+// events through without waiting, so it never ends the action. Inside an AccionUsuario the
+// loops of its notices do not end it: its own end does.
 void TerminaAlEsperarUsuario() {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread()) return;
     QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance(app->thread());
     if (!d) return;
-    QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, app, [] { TerminaAccionBloqueo(); },
+    QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, app, [] {
+        if (AccionesAbiertas() == 0) TerminaAccionBloqueo();
+    },
                      Qt::SingleShotConnection);
 }
 
@@ -64,17 +72,41 @@ int RespondeBloqueo(DB_Dll& db, Dialogos& dialogos) {
     return Respuesta();
 }
 
+ErrorVB ErrorDeBloqueo() { return ErrorVB(-2147217871, QStringLiteral("Lock request time out period exceeded.")); }
+
 bool AccionAnuladaPorBloqueo(ado::Connection& cnn) {
     if (Respuesta() != respuestas::Anular) return false;
     cnn.Errors().Clear();
-    cnn.Errors().Add({-2147217871, QStringLiteral("HYT00"), QStringLiteral("Lock request time out period exceeded."),
-                      ado::nativo::EsperaBloqueo, {}});
+    const ErrorVB e = ErrorDeBloqueo();
+    cnn.Errors().Add({e.Number, QStringLiteral("HYT00"), e.Description, ado::nativo::EsperaBloqueo, {}});
     return true;
 }
 
 void TerminaAccionBloqueo() {
     Respuesta() = 0;
     ado::CortaEsperaBloqueo(false);
+}
+
+bool AccionAnulada() { return Respuesta() == respuestas::Anular; }
+
+bool AccionSinLoBloqueado() { return Respuesta() != 0; }
+
+namespace {
+const QString MotivoBloqueo = QStringLiteral("la empresa está en uso por otro programa, que la tiene bloqueada");
+}
+
+QString MotivoFalla(const ErrorVB& e) { return EsErrorBloqueo(e) ? MotivoBloqueo : e.Description; }
+
+QString MotivoFalla(const ado::Error& e) {
+    return e.NativeError == ado::nativo::EsperaBloqueo ? MotivoBloqueo : e.Description;
+}
+
+AccionUsuario::AccionUsuario() {
+    if (AccionesAbiertas()++ == 0) TerminaAccionBloqueo();
+}
+
+AccionUsuario::~AccionUsuario() {
+    if (--AccionesAbiertas() == 0) TerminaAccionBloqueo();
 }
 
 }  // namespace kv

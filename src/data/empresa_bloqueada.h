@@ -4,7 +4,9 @@
 // closed): the box asks Reintentar (wait again), Omitir (go on without that statement) or
 // Anular (leave the action). After Omitir the action's later statements that meet the lock fail
 // at once, without another wait or box; after Anular the action sends no more statements. The
-// answer stands until the program next waits for the user.
+// answer stands until the program next waits for the user, or, inside an AccionUsuario (a run,
+// a window being opened), until that ends: the notices and boxes the run shows on its way do
+// not end it.
 #include "platform/ado/ado.h"
 #include "platform/basic/error_vb.h"
 #include "platform/dialogos/dialogos.h"
@@ -37,5 +39,28 @@ bool AccionAnuladaPorBloqueo(ado::Connection& cnn);
 // Ends the action's answer. The program does it whenever its event loop waits for the user;
 // tests that run no loop call it.
 void TerminaAccionBloqueo();
+
+// Whether the action was left with Anular: what it was doing is not to go on.
+bool AccionAnulada();
+// The lock's time-out as an error, for a step that stops its run after Anular.
+ErrorVB ErrorDeBloqueo();
+// Whether the action met the lock and went on without what it could not do (Omitir or Anular).
+bool AccionSinLoBloqueado();
+
+// What the report of a change says for a failure: the lock's time-out in the program's words,
+// any other error as it was described.
+QString MotivoFalla(const ErrorVB& e);
+QString MotivoFalla(const ado::Error& e);
+
+// One action the user started, from its beginning to its end: its lock answer is asked afresh
+// and holds throughout, whatever boxes and timed notices it shows meanwhile. Actions started
+// inside another one (a window's run inside the loop of another's) belong to the outer one.
+class AccionUsuario {
+public:
+    AccionUsuario();
+    ~AccionUsuario();
+    AccionUsuario(const AccionUsuario&) = delete;
+    AccionUsuario& operator=(const AccionUsuario&) = delete;
+};
 
 }  // namespace kv

@@ -5,6 +5,7 @@
 #include "controles/recorrido.h"
 #include "controles/transaccion.h"
 #include "data/db_dll.h"
+#include "data/empresa_bloqueada.h"
 #include "data/sentencia.h"
 #include "entries/control_balanceo.h"
 #include "platform/basic/carpetas.h"
@@ -237,11 +238,14 @@ void AjusteBalanceo::AjustaFila() {
     } catch (const ErrorVB& e) {
         // The error dialog of the run shows it; the voucher is listed again as not adjusted
         // (its commit may be what failed), unless it is the report that failed.
-        if (!fallaInforme_) sinAjuste(e.Description);
+        if (!fallaInforme_) sinAjuste(MotivoFalla(e));
         throw;
     }
     if (aviso || !error.isEmpty()) sinAjuste(error);
-    if (aviso) s_.dialogos.MsgBox(aviso->texto, aviso->estilo, aviso->titulo);
+    // A company another program holds was asked about when its statement met it: no box again,
+    // and after Anular the run ends here.
+    if (AccionAnulada()) throw ErrorDeBloqueo();
+    if (aviso && !aviso->texto.isEmpty()) s_.dialogos.MsgBox(aviso->texto, aviso->estilo, aviso->titulo);
 }
 
 QString AjusteBalanceo::TextoFinal() const {
@@ -351,8 +355,9 @@ std::optional<AjusteBalanceo::Aviso> AjusteBalanceo::InsertaLinea(const Comproba
         // Another line took the number meanwhile: the next one is tried.
         if (falla->error.NativeError == ClaveDuplicada && ++l.secuencia < UltimaSecuencia) continue;
         // The answer changes nothing: the run goes on with the next voucher.
-        const QString& descripcion = falla->error.Description;
+        const QString descripcion = MotivoFalla(falla->error);
         error = descripcion;
+        if (falla->error.NativeError == ado::nativo::EsperaBloqueo) return Aviso{};
         return Aviso{descripcion + QStringLiteral("\r\nFecha del Asiento: ") + c.fechaTexto,
                      QStringLiteral("ATENCIÓN"), estilo::AbortRetryIgnore | estilo::Critical};
     }
@@ -373,7 +378,8 @@ std::optional<AjusteBalanceo::Aviso> AjusteBalanceo::CorrigeIva(const Comprobant
                                 QStringLiteral("'");
     for (const QString& s : {asientos, comprobante}) {
         if (const auto falla = EjecutaSentencia(s_.db, s)) {
-            error = falla->error.Description;
+            error = MotivoFalla(falla->error);
+            if (falla->error.NativeError == ado::nativo::EsperaBloqueo) return Aviso{};
             return Aviso{error, {}, estilo::OK};
         }
     }

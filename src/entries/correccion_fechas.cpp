@@ -5,6 +5,7 @@
 #include "controles/recorrido.h"
 #include "controles/transaccion.h"
 #include "data/db_dll.h"
+#include "data/empresa_bloqueada.h"
 #include "data/sentencia.h"
 #include "platform/basic/conversiones.h"
 #include "platform/utilidades/utilidades.h"
@@ -14,8 +15,11 @@ namespace kv {
 CorreccionFechas::CorreccionFechas(QString periodo, ServiciosControl servicios)
     : periodo_(std::move(periodo)), s_(std::move(servicios)) {
     if (!s_.reloj) s_.reloj = [] { return QDateTime::currentDateTime(); };
-    // Every failing step is passed over without a question.
-    s_.respondedor = [](const ErrorVB&) { return respuestas::Omitir; };
+    // Every failing step is passed over without a question, but for a company another program
+    // holds: that is asked once, as every correction asks it, so that a long lock can be left.
+    s_.respondedor = [db = &s_.db, dialogos = &s_.dialogos](const ErrorVB& e) {
+        return RespuestaPorBloqueo(e, *db, *dialogos).value_or(respuestas::Omitir);
+    };
 }
 
 CorreccionFechas::~CorreccionFechas() = default;
@@ -124,16 +128,28 @@ void CorreccionFechas::CorrigeFila() {
                         QLatin1Char(' ') + sucursal + QLatin1Char('-') + numero + letra + QStringLiteral("  Fecha:") +
                         fecha;
         // The correction stays only once its line is on disk. One whose transaction cannot
-        // begin is not made, and its line says why.
+        // begin is not made, and its line says why. A company another program holds is asked
+        // about: Reintentar tries the voucher again, Omitir goes on (the vouchers after it fail
+        // at once), Anular lists it and ends the run.
         std::optional<Transaccion> t;
         std::optional<QString> motivo;  // why it was not made
-        try {
-            t.emplace(s_.db.gCnn);
-            if (const auto falla = EjecutaSentencia(
-                    s_.db, SentenciaCorreccion(fechaGrupo_, tc, sucursal, numero, letra, periodo, tipoReg)))
-                motivo = falla->error.Description;
-        } catch (const ErrorVB& e) {
-            motivo = e.Description;
+        bool bloqueada = false;
+        for (;;) {
+            try {
+                t.emplace(s_.db.gCnn);
+                if (const auto falla = EjecutaSentencia(
+                        s_.db, SentenciaCorreccion(fechaGrupo_, tc, sucursal, numero, letra, periodo, tipoReg))) {
+                    motivo = MotivoFalla(falla->error);
+                    bloqueada = falla->error.NativeError == ado::nativo::EsperaBloqueo;
+                }
+            } catch (const ErrorVB& e) {
+                motivo = MotivoFalla(e);
+                bloqueada = EsErrorBloqueo(e);
+            }
+            if (!bloqueada || RespondeBloqueo(s_.db, s_.dialogos) != respuestas::Reintentar) break;
+            t.reset();
+            motivo.reset();
+            bloqueada = false;
         }
         if (motivo) linea += NoCorregido + *motivo;
         Asienta({linea});
@@ -142,6 +158,7 @@ void CorreccionFechas::CorrigeFila() {
             archivo_.AnotaCambios();
             ++corregidos_;
         }
+        if (bloqueada && AccionAnulada()) throw ErrorDeBloqueo();
     }
     claveAnterior_ = clave;
     fechaAnterior_ = fecha;

@@ -2,7 +2,6 @@
 
 #include "widgets/progreso.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace kv {
@@ -42,15 +41,6 @@ bool VentanaAsientos::eventFilter(QObject* objeto, QEvent* evento) {
         break;
     }
     return VentanaBase::eventFilter(objeto, evento);
-}
-
-// Esc closes no entry window: it belongs to the field that has the focus.
-void VentanaAsientos::keyPressEvent(QKeyEvent* evento) {
-    if (evento->key() == Qt::Key_Escape) {
-        evento->accept();
-        return;
-    }
-    VentanaBase::keyPressEvent(evento);
 }
 
 }  // namespace kv

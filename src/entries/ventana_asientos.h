@@ -1,6 +1,7 @@
 #pragma once
 // What the accounting-entry windows share besides the run guard of every check window: the
-// focused field's background colour, the right-button look-up hook and Esc kept by the field.
+// focused field's background colour and the right-button look-up hook. Esc leaves the window
+// as Salir does, as in every check window.
 #include "widgets/ventana_base.h"
 
 #include <QLineEdit>
@@ -29,7 +30,6 @@ protected:
     void RegistraCampos(std::vector<QLineEdit*> campos);
 
     bool eventFilter(QObject* objeto, QEvent* evento) override;
-    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     std::vector<QLineEdit*> campos_;

@@ -1,6 +1,7 @@
 #include "exports/frmestudiocontable.h"
 
 #include "data/db_dll.h"
+#include "data/empresa_bloqueada.h"
 #include "exports/exportacion_estudio.h"
 #include "exports/frmunirarchivos.h"
 #include "exports/modexportarexcel.h"
@@ -202,6 +203,9 @@ void FrmEstudioContable::Form_Load() {
         QString valor = ModGlobal::Cfg(QStringLiteral("GenUltimaContadores") + QString::number(n));
         ChkGenera[static_cast<size_t>(n)]->setChecked(ModGlobal::ConvierteBooleano(valor, true));
     }
+    // Fields a company held by another program did not let the load read are not written back
+    // over the saved ones when the window closes.
+    camposLeidos_ = !AccionSinLoBloqueado();
     const QString base = BaseControles().gDBName;
     ArgumentosTarea = QStringLiteral("@server=") + BaseControles().gServidor + QStringLiteral("; @dbname=") + base +
                       QStringLiteral("; @usuario=") + base + QStringLiteral("; @Password=") + base +
@@ -257,6 +261,9 @@ void FrmEstudioContable::CmdGenerar_Click() {
         Marco.Cuadro->setVisible(true);
         const bool hecho =
             ExportacionEstudio(d, ServiciosExportacionEstudio::DelPrograma(), DialogosControles(), avance_.get()).Ejecuta();
+        // A run stopped at its check stopped at the folder: the cursor goes there, as the
+        // task's button puts it for the same message.
+        if (!hecho) txtfields[0]->setFocus();
         // The close waits for the end of the run.
         if (hecho && ModGlobal::gParametroAdicional == QLatin1String("1")) close();
     });
@@ -274,8 +281,12 @@ void FrmEstudioContable::CmdTarea_Click() {
         QLineEdit* const rechazado = campo == CampoTarea::Carpeta ? txtfields[0]
                                      : campo == CampoTarea::Nombre ? txtfields[1]
                                      : campo == CampoTarea::Hora   ? txtfields[2]
+                                     : campo == CampoTarea::Dia    ? txtfields[3]
                                                                    : nullptr;
-        if (rechazado) rechazado->setFocus();
+        if (rechazado) {
+            rechazado->setFocus();
+            rechazado->selectAll();
+        }
     });
 }
 
@@ -316,7 +327,7 @@ void FrmEstudioContable::reject() {
 }
 
 void FrmEstudioContable::Form_Unload() {
-    if (descargada_) return;
+    if (descargada_ || !camposLeidos_) return;
     descargada_ = true;
     for (int n = 0; n < 8; ++n)
         Graba(QStringLiteral("GenUltimaContadores") + QString::number(n), ChkGenera[static_cast<size_t>(n)]->isChecked() ? 1 : 0);

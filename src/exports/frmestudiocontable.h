@@ -84,6 +84,7 @@ private:
     int campoActual_ = 0;
     bool desatendidoHecho_ = false;
     bool descargada_ = false;
+    bool camposLeidos_ = true;
 };
 
 }  // namespace kv

@@ -42,6 +42,16 @@ std::optional<QTime> LeeHoraTarea(const QString& hora) {
     return leida->time();
 }
 
+bool DiaTareaValido(const QString& dia) {
+    const QString d = dia.trimmed();
+    if (d.isEmpty()) return true;
+    if (d.size() > 2) return false;
+    for (const QChar c : d)
+        if (c < u'0' || c > u'9') return false;
+    const int n = d.toInt();
+    return n >= 1 && n <= 31;
+}
+
 QString FechaInicioTarea(const QString& dia, const QDateTime& servidor) {
     const QDate mes(servidor.date().year(), servidor.date().month(), 1);
     bool numero = false;
@@ -139,6 +149,11 @@ bool RegistroTarea::Registra() {
     if (!hora) return Rechaza(CampoTarea::Hora, QStringLiteral("Corrija o ingrese una hora valida"), estilo::Information);
     if (carpeta.isEmpty()) return Rechaza(CampoTarea::Carpeta, QStringLiteral("Debe informar la carpeta destino"), estilo::Information);
     if (nombre.isEmpty()) return Rechaza(CampoTarea::Nombre, QStringLiteral("Debe informar el nombre de la tarea"));
+    // A day that is no day of a month would start the task on a day the user never chose.
+    if (!DiaTareaValido(datos_.Dia))
+        return Rechaza(CampoTarea::Dia, QStringLiteral("El campo \"Dia del Mes\" debe tener un día del mes, de 1 a 31, o "
+                                                       "quedar vacío para el 15 (tiene \"") +
+                                            datos_.Dia + QStringLiteral("\")."));
     // The scheduler starts the task in a folder of its own: a folder typed relative to where
     // this program runs is written out whole.
     const QString absoluta = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(carpeta).absoluteFilePath()));

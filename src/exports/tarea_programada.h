@@ -49,7 +49,10 @@ QStringList DefinicionTarea(const QString& fechaInicio, const QTime& hora, const
 QStringList LineasTareaCmd(const QString& nombre, const QString& archivoXml);
 
 // The field a registration refused, for the window to put the cursor in.
-enum class CampoTarea { Ninguno, Carpeta, Nombre, Hora };
+enum class CampoTarea { Ninguno, Carpeta, Nombre, Hora, Dia };
+
+// Whether the day field holds a day of a month (1 to 31, digits only) or nothing (the 15th).
+bool DiaTareaValido(const QString& dia);
 
 class RegistroTarea {
 public:
@@ -64,8 +67,9 @@ public:
 
     // Writes the three files, runs TAREA.CMD, shows the notice and, where there is a Task
     // Scheduler, opens its console. False, told in a box, when the hour, the folder (an empty
-    // one, one that cannot be made, or one the command file cannot carry) or the name (empty,
-    // or one the command file cannot carry) was refused and nothing was written, or when
+    // one, one that cannot be made, or one the command file cannot carry), the name (empty,
+    // or one the command file cannot carry) or the day (no day of a month) was refused and
+    // nothing was written, or when
     // SCHTASKS refused the task (with its answer). Files that cannot be written raise ErrorVB
     // and leave the old ones.
     bool Registra();

@@ -197,4 +197,8 @@ void ControlCuentaIVA::Avanza() {
                            QStringLiteral(" DE ") + QString::number(total));
 }
 
+bool ControlCuentaIVA::CuentaExiste(DB_Dll& db, const QString& cuenta) {
+    return db.ExisteEnTabla(QStringLiteral("MA_CUENTAS"), cuenta.trimmed(), QStringLiteral("CODIGO"), nullptr, 8, {}, true);
+}
+
 }  // namespace kv

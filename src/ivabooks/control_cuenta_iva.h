@@ -51,6 +51,10 @@ public:
     // absolute values at most 0.1 apart.
     static bool Concuerda(Moneda importe, Moneda iva);
 
+    // Whether the account is in the chart of accounts: one that is not would be missing from
+    // every voucher, and the report would list the whole book.
+    static bool CuentaExiste(DB_Dll& db, const QString& cuenta);
+
 private:
     bool AceptaFechas();
     QString Busquedas(const QString& valor) const;

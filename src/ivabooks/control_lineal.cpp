@@ -32,9 +32,9 @@ QString NoEsFecha(const QString& respuesta) {
     return QLatin1Char('"') + respuesta + QStringLiteral("\" no es una fecha válida (como 31/12/2024).");
 }
 
-// A blank answer is no bound; Cancel ends the command (nothing); an answer that cannot be taken
-// is asked again, saying why, with the text to mend as the answer.
-std::optional<QString> PideFecha(Dialogos& d, const QString& texto, const Objecion& objeta) {
+// Cancel ends the command (nothing); an answer that cannot be taken is asked again, saying why,
+// with the text to mend as the answer. (A blank date is no bound.)
+std::optional<QString> Pide(Dialogos& d, const QString& texto, const Objecion& objeta) {
     QString pregunta = texto;
     QString respuesta;
     for (;;) {
@@ -47,17 +47,19 @@ std::optional<QString> PideFecha(Dialogos& d, const QString& texto, const Objeci
     }
 }
 
-bool EsLibro(const QString& respuesta) {
+QString NoEsLibro(const QString& respuesta) {
     const QString r = respuesta.trimmed();
-    return r.compare(QLatin1String("Compras"), Qt::CaseInsensitive) == 0 ||
-           r.compare(QLatin1String("Ventas"), Qt::CaseInsensitive) == 0;
+    if (r.compare(QLatin1String("Compras"), Qt::CaseInsensitive) == 0 ||
+        r.compare(QLatin1String("Ventas"), Qt::CaseInsensitive) == 0)
+        return {};
+    return QLatin1Char('"') + respuesta + QStringLiteral("\" no es un libro de IVA: escriba Compras o Ventas.");
 }
 
 }  // namespace
 
 std::optional<FiltrosLineal> ControlLineal::PideFiltros(Dialogos& dialogos) {
     FiltrosLineal f;
-    const std::optional<QString> desde = PideFecha(dialogos, QStringLiteral("Ingrese la Fecha Desde: "), NoEsFecha);
+    const std::optional<QString> desde = Pide(dialogos, QStringLiteral("Ingrese la Fecha Desde: "), NoEsFecha);
     if (!desde) return std::nullopt;
     f.desde = *desde;
     // A range the wrong way round finds nothing: its report would hold its headings only.
@@ -68,15 +70,13 @@ std::optional<FiltrosLineal> ControlLineal::PideFiltros(Dialogos& dialogos) {
         return QLatin1Char('"') + respuesta + QStringLiteral("\" no puede ser anterior a la Fecha Desde, ") +
                f.desde.trimmed() + QLatin1Char('.');
     };
-    const std::optional<QString> hasta = PideFecha(dialogos, QStringLiteral("Ingrese la Fecha Hasta: "), antesDeDesde);
+    const std::optional<QString> hasta = Pide(dialogos, QStringLiteral("Ingrese la Fecha Hasta: "), antesDeDesde);
     if (!hasta) return std::nullopt;
     f.hasta = *hasta;
-    do {
-        const std::optional<QString> libro =
-            dialogos.InputBox(QStringLiteral("Ingrese el libro de iva (Compras ó Ventas): "), Titulo, f.libro);
-        if (!libro) return std::nullopt;
-        f.libro = *libro;
-    } while (!EsLibro(f.libro));
+    const std::optional<QString> libro =
+        Pide(dialogos, QStringLiteral("Ingrese el libro de iva (Compras ó Ventas): "), NoEsLibro);
+    if (!libro) return std::nullopt;
+    f.libro = *libro;
     return f;
 }
 

@@ -12,7 +12,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 
 namespace kv {
 
@@ -50,8 +49,13 @@ frmKVLIVADIF::frmKVLIVADIF(QWidget* padre)
     libros->addWidget(optCompras);
     libros->addStretch();
     Marco.Arma(this, {fechas, libros, ChkMurgal, Label1});
+    // Tab goes through the fields as they read, the book and the correction included, and
+    // reaches the buttons last, as in the other windows.
     setTabOrder(txtfields[3], txtfields[4]);
-    setTabOrder(txtfields[4], Marco.Ejecutar);
+    setTabOrder(txtfields[4], optVentas);
+    setTabOrder(optVentas, optCompras);
+    setTabOrder(optCompras, ChkMurgal);
+    setTabOrder(ChkMurgal, Marco.Ejecutar);
     setTabOrder(Marco.Ejecutar, Marco.Salir);
     setMinimumWidth(380);
 
@@ -113,15 +117,6 @@ void frmKVLIVADIF::txtfields_KeyDown(int, int KeyCode, int) { Carga().Navega(Key
 
 void frmKVLIVADIF::txtfields_KeyPress(int Index, int& KeyAscii) {
     Carga().FiltraTecla(txtfields.at(size_t(Index)), KeyAscii);
-}
-
-// Esc belongs to the field that has the focus; it closes nothing.
-void frmKVLIVADIF::keyPressEvent(QKeyEvent* evento) {
-    if (evento->key() == Qt::Key_Escape) {
-        evento->accept();
-        return;
-    }
-    VentanaBase::keyPressEvent(evento);
 }
 
 }  // namespace kv

@@ -45,9 +45,6 @@ public:
 
     QString RutaInforme() const { return rutaInforme_; }
 
-protected:
-    void keyPressEvent(QKeyEvent* evento) override;
-
 private:
     QLineEdit* Campo(const QString& nombre) const;
     void Corrida();

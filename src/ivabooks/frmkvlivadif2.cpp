@@ -95,6 +95,11 @@ void frmKVLIVADIF2::cmdComprobar_Click() {
     if (!CampoValido(txtfields[2], QStringLiteral("Cuenta"), !txtfields[2]->text().trimmed().isEmpty(),
                      QStringLiteral("debe tener la cuenta de IVA que se busca en los asientos")))
         return;
+    // Nor with one the chart of accounts does not have.
+    if (!CampoValido(txtfields[2], QStringLiteral("Cuenta"),
+                     ControlCuentaIVA::CuentaExiste(BaseControles(), txtfields[2]->text()),
+                     QStringLiteral("debe tener una cuenta que exista en el plan de cuentas")))
+        return;
     Corre(Marco.Botones(), avance_, [this] { Comprueba(); });
 }
 

@@ -86,6 +86,8 @@ void GActualizarDatoScript(const QStringList& lineas, bool& hayError, long& nroE
                 } catch (const ErrorVB&) {
                 }
                 GrabaErrorAuxErr(script, AppEXEName(), numero, texto);
+                // A company another program holds has been asked about in its own box, once.
+                if (numero == ado::nativo::EsperaBloqueo) return;
                 if (!texto.trimmed().isEmpty() && mostrar)
                     Dlg().MsgBox(texto, estilo::Critical | estilo::OK, QStringLiteral("Aviso al Operador!"));
             },

@@ -1,6 +1,7 @@
 #include "widgets/ventana_base.h"
 
 #include "controles/lecturas.h"
+#include "data/empresa_bloqueada.h"
 #include "platform/basic/conversiones.h"
 #include "platform/dialogos/dialogos.h"
 #include "widgets/dialogos_qt.h"
@@ -13,6 +14,8 @@ namespace kv {
 
 void VentanaBase::Corre(const std::vector<QPushButton*>& botones, const std::function<void()>& corrida) {
     if (corriendo_) return;
+    // The run is the user's one action: a lock's answer holds to its end.
+    const AccionUsuario accion;
     corriendo_ = true;
     for (auto* b : botones) b->setEnabled(false);
     const VentanaDelTrabajo duenia(this);

@@ -29,7 +29,8 @@ signals:
 protected:
     // Runs `corrida` with `botones` disabled; whatever way it ends (the end of the program
     // included) they are enabled again and a close asked for meanwhile goes ahead. A run
-    // asked for while another is active does nothing.
+    // asked for while another is active does nothing. The run is one action of the user: the
+    // answer about a company another program holds is asked once in it.
     void Corre(const std::vector<QPushButton*>& botones, const std::function<void()>& corrida);
     // The same, with the window's progress sink: painted afresh from the run's first record and
     // left clear at its end, whether the run found something, nothing, or failed.

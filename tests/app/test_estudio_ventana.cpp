@@ -2,7 +2,10 @@
 // start-up: what its boxes hold when it opens, what a run checks before it starts.
 #include "con_programa.h"
 #include "comun/espera_caja.h"
+#include "exports/exportacion_estudio.h"
 #include "exports/frmestudiocontable.h"
+#include "comun/base_demo.h"
+#include "platform/basic/pasos.h"
 #include "platform/dialogos/avisos.h"
 #include "widgets/avisos_ventanas.h"
 #include "widgets/msgboxtemporal.h"
@@ -11,6 +14,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -164,6 +169,84 @@ TEST_F(VentanaEstudio, UnCierrePedidoDuranteUnAvisoSeCumpleAlTerminar) {
         EXPECT_EQ(ventana->txtfields[1]->text(), QStringLiteral("ZavoCont"));
     }
     EXPECT_EQ(Cfg("TAREACONT"), QStringLiteral("ZavoCont"));  // saved as it closed, without the held key
+}
+
+// A company another program holds while the export runs: the user answers once for the whole
+// run, whatever notices it shows on its way (each workbook's "Se ha generado" used to end the
+// answer, and the next stamp waited and asked again). The next run is another action: it asks
+// again.
+TEST_F(VentanaEstudio, BajoUnBloqueoLaRespuestaValeParaTodaLaCorrida) {
+    LineaAsiento linea;
+    linea.livaTipo = QStringLiteral("VENTAS");
+    linea.total = 121;
+    ASSERT_TRUE(InsertaLineaAsiento(carpeta.archivo(QStringLiteral("DEMO.sqlite")), linea));
+    InstalaAvisos();
+    qint64 ahora = 0;
+    const auto relojPrevio = FrmMsgBox::EstableceReloj([&] { return ahora += 250; });
+    ventana->show();
+    const QString destino = carpeta.archivo(QStringLiteral("Estudio"));
+    ventana->txtfields[0]->setText(destino);
+    ventana->FhOcx1->txtFechas[0]->setText(QStringLiteral("01/03/2024"));
+    ventana->FhOcx1->txtFechas[1]->setText(QStringLiteral("31/03/2024"));
+    ventana->ChkGenera[size_t(SalidaEstudio::IvaVentas)]->setChecked(true);
+    ventana->ChkGenera[size_t(SalidaEstudio::Asientos)]->setChecked(true);
+    gDB().gCnn.CommandTimeout = 1;
+    EmpresaTomada otra(carpeta.archivo(QStringLiteral("DEMO.sqlite")));
+    for (int corrida = 1; corrida <= 2; ++corrida) {
+        SCOPED_TRACE(corrida);
+        guion->Responde(respuestas::Omitir);
+        ventana->Marco.Ejecutar->click();
+        ASSERT_EQ(guion->preguntas().size(), size_t(corrida));
+        EXPECT_EQ(guion->preguntas().back().titulo, QStringLiteral("Empresa en uso"));
+    }
+    otra.Suelta();
+    gDB().gCnn.CommandTimeout = 30;
+    FrmMsgBox::EstableceReloj(relojPrevio);
+    EstableceAvisos(nullptr);
+    // The workbooks were read and written; only their stamps could not be saved.
+    EXPECT_TRUE(QFile::exists(destino + QStringLiteral("/LibroIVAVentas_01032024_31032024.xlsx")));
+    EXPECT_TRUE(QFile::exists(destino + QStringLiteral("/Asientos_01032024_31032024.xlsx")));
+    EXPECT_EQ(Cfg("UltimaContadores4"), QString());
+}
+
+// "Debe informar la carpeta destino" leaves the cursor in Carpeta, as the task's button does.
+TEST_F(VentanaEstudio, SinCarpetaElCursorVaACarpeta) {
+    ventana->show();
+    QApplication::setActiveWindow(ventana);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana));
+    ventana->txtfields[0]->setText(QStringLiteral("  "));
+    ventana->FhOcx1->txtFechas[0]->setText(QStringLiteral("01/03/2024"));
+    ventana->FhOcx1->txtFechas[1]->setText(QStringLiteral("31/03/2024"));
+    // As a click leaves it: the focus on the button, which the run turns off.
+    ventana->Marco.Ejecutar->setFocus();
+    ventana->Marco.Ejecutar->click();
+    ASSERT_EQ(guion->preguntas().size(), 1u);
+    EXPECT_EQ(guion->preguntas()[0].texto, QStringLiteral("Debe informar la carpeta destino"));
+    EXPECT_EQ(QApplication::focusWidget(), ventana->txtfields[0]);
+}
+
+// "Dia del Mes" of the task takes a day of a month or nothing (the 15th); anything else is named,
+// with the cursor in the field, and no file of the task is written.
+TEST_F(VentanaEstudio, ElDiaDelMesDeLaTareaSeRevisa) {
+    ventana->show();
+    QApplication::setActiveWindow(ventana);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana));
+    const QString destino = carpeta.archivo(QStringLiteral("Tarea"));
+    ventana->txtfields[0]->setText(destino);
+    ventana->txtfields[1]->setText(QStringLiteral("ZavoCont"));
+    ventana->txtfields[2]->setText(QStringLiteral("03:00"));
+    for (const char* dia : {"0", "abc", "12345678901234567890", "32", "-1", "1.5"}) {
+        SCOPED_TRACE(dia);
+        guion->Olvida();
+        ventana->txtfields[3]->setText(QString::fromUtf8(dia));
+        ventana->CmdTarea->click();
+        ASSERT_EQ(guion->preguntas().size(), 1u);
+        EXPECT_EQ(guion->preguntas()[0].texto,
+                  QStringLiteral("El campo \"Dia del Mes\" debe tener un día del mes, de 1 a 31, o quedar vacío para el "
+                                 "15 (tiene \"") + QString::fromUtf8(dia) + QStringLiteral("\")."));
+        EXPECT_EQ(QApplication::focusWidget(), ventana->txtfields[3]);
+        EXPECT_FALSE(QFile::exists(destino + QStringLiteral("/TAREA.CMD")));
+    }
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
@@ -269,6 +271,54 @@ TEST_F(FrmAccesoPrueba, UnaEmpresaQueNoExisteSeDiceSinPedirRevisarElUsuario) {
     EXPECT_TRUE(guion->preguntas().empty()) << guion->preguntas()[0].texto.toStdString();
     EXPECT_TRUE(f.Aceptar());
     EXPECT_FALSE(QFile::exists(carpeta.archivo("BASES.TXT")));
+}
+
+// Registrar with a company another program holds: the dialog shows it is waiting (the wait
+// cursor, a status line at its foot that names the company in use, its buttons off, Escape
+// refused), waits once, and what is typed meanwhile stays in the boxes. Afterwards the status
+// line is gone and the dialog is as it was.
+TEST_F(FrmAccesoPrueba, RegistrarConLaEmpresaTomadaMuestraLaEsperaYGuardaLoTipeado) {
+    frmAcceso f;
+    f.show();
+    const int hijos = f.findChildren<QWidget*>().size();
+    Tipea(f, " pepe ", "x", "DEMO", "SQLITE");
+    gDB().gCnn.CommandTimeout = 1;
+    // As at the start-up: no connection of the program holds the company open.
+    gDB().gCnn.Close();
+    prueba::EmpresaTomada otra(carpeta.archivo(QStringLiteral("DEMO.sqlite")));
+    struct Visto {
+        QString estado;
+        bool cursorEspera = false, botones = true, visible = false;
+    } visto;
+    QTimer::singleShot(400, &f, [&] {
+        const auto* estado = f.findChild<QLabel*>(QStringLiteral("lblEstado"));
+        visto.estado = estado ? estado->text() : QString();
+        visto.cursorEspera = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        visto.botones = f.CmdRegistrar->isEnabled() || f.bcAceptar->isEnabled() || f.lstBases->isEnabled();
+        QTest::keyClick(&f, Qt::Key_Escape);
+        visto.visible = f.isVisible();
+        f.TxtUserId->setFocus();
+        QTest::keyClicks(f.TxtUserId, QStringLiteral("ito"));
+    });
+    QElapsedTimer reloj;
+    reloj.start();
+    f.CmdRegistrar_Click();
+    EXPECT_LT(reloj.elapsed(), 1900);  // one wait of a second
+    EXPECT_EQ(visto.estado, "Empresa DEMO en uso por otro programa: esperando...");
+    EXPECT_TRUE(visto.cursorEspera);
+    EXPECT_FALSE(visto.botones);
+    EXPECT_TRUE(visto.visible);
+    ASSERT_EQ(guion->preguntas().size(), 1u);
+    EXPECT_TRUE(guion->preguntas()[0].texto.startsWith("La empresa DEMO está en uso por otro programa"));
+    EXPECT_TRUE(guion->preguntas()[0].texto.endsWith("La conexión no se registró."));
+    // The boxes trimmed before the wait, and what was typed during it, after them.
+    EXPECT_EQ(f.TxtUserId->text(), "pepeito");
+    EXPECT_FALSE(f.findChild<QLabel*>(QStringLiteral("lblEstado")));
+    EXPECT_EQ(f.findChildren<QWidget*>().size(), hijos);
+    EXPECT_FALSE(QApplication::overrideCursor());
+    EXPECT_TRUE(f.CmdRegistrar->isEnabled() && f.bcAceptar->isEnabled() && f.lstBases->isEnabled());
+    EXPECT_FALSE(QFile::exists(carpeta.archivo("BASES.TXT")));
+    gDB().gCnn.CommandTimeout = 30;
 }
 
 TEST_F(FrmAccesoPrueba, ElegirUnaConexionCargaServidorPuertoYBase) {

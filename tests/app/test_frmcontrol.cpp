@@ -4,6 +4,7 @@
 #include "comun/base_demo.h"
 #include "comun/espera_caja.h"
 #include "comun/fixture_db_dll.h"
+#include "platform/basic/pasos.h"
 #include "platform/utilidades/util_windows.h"
 #include "startup/modglobal.h"
 #include "startup/modglobal_inicio.h"
@@ -195,6 +196,43 @@ TEST_F(Principal, LaCargaHaceElInicioYLaExportacionLoRepite) {
     EXPECT_EQ(Accesos(), 2);
 }
 
+// The export window opened while another program holds the company: one box in Spanish (the
+// start-up's script used to add "Aviso al Operador!" with SQL Server's English text). Anular
+// means the window does not open; Omitir opens it, and what its load could not read is not
+// written back over the saved settings when it closes.
+TEST_F(Principal, LaExportacionAbiertaBajoUnBloqueoPreguntaUnaVez) {
+    FrmControl f;
+    f.Form_Load();
+    f.show();
+    gDB().gCnn.CommandTimeout = 1;
+    for (const int respuesta : {respuestas::Anular, respuestas::Omitir}) {
+        SCOPED_TRACE(respuesta);
+        guion->Olvida();
+        guion->Responde(respuesta);
+        {
+            EmpresaTomada otra(carpeta.archivo(QStringLiteral("DEMO.sqlite")));
+            f.mnu_EstudiosContables->trigger();
+        }
+        ASSERT_EQ(guion->preguntas().size(), 1u) << guion->preguntas().back().texto.toStdString();
+        EXPECT_EQ(guion->preguntas()[0].titulo, QStringLiteral("Empresa en uso"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const auto abiertas = f.findChildren<FrmEstudioContable*>();
+        if (respuesta == respuestas::Anular) {
+            EXPECT_TRUE(abiertas.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(abiertas.size(), 1);
+        EXPECT_TRUE(abiertas[0]->isVisible());
+        abiertas[0]->txtfields[1]->setText(QStringLiteral("otra"));
+        abiertas[0]->close();
+        EXPECT_EQ(ConsultaEnBase(carpeta.archivo(QStringLiteral("DEMO.sqlite")),
+                                 QStringLiteral("SELECT COUNT(*) FROM TA_CONFIGURACION WHERE CLAVE = 'TAREACONT'"))
+                      .value(0),
+                  QStringLiteral("0"));
+    }
+    gDB().gCnn.CommandTimeout = 30;
+}
+
 // The line-total check runs inside the main window: no window of its own opens, the status
 // line is left clear and the main window stays as it was.
 TEST_F(Principal, ElControlLinealCorreEnLaVentanaPrincipal) {
@@ -337,6 +375,35 @@ TEST_F(Principal, CerrarDuranteElControlLinealEsperaASuFin) {
     EXPECT_FALSE(terminadoDurante);
     EXPECT_EQ(guion->preguntas().size(), 4u);  // the run went to its end, its report offered
     EXPECT_TRUE(QFile::exists(carpeta.archivo(QStringLiteral("ControlLineal.xls"))));
+    for (int i = 0; i < 100 && !guion->terminado(); ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(guion->terminado());
+}
+
+// The main window's close box while a modal check runs: Qt drops the request, the program hands
+// it here. The status line says the program closes when the run ends, and so it does; with the
+// check idle nothing happens (its box is closed first, as in any program).
+TEST_F(Principal, CerrarDuranteUnControlModalLoDiceYCierraAlTerminar) {
+    struct Control : VentanaBase {
+        using VentanaBase::VentanaBase;
+        using VentanaBase::Corre;
+    };
+    FrmControl f;
+    f.Form_Load();
+    f.show();
+    auto* control = new Control(&f);
+    f.CierrePedidoDuranteModal();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.txtStatus->text(), QString());
+    EXPECT_FALSE(guion->terminado());
+    QString estado;
+    bool terminadoDurante = true;
+    control->Corre({}, [&] {
+        f.CierrePedidoDuranteModal();
+        estado = f.txtStatus->text();
+        terminadoDurante = guion->terminado();
+    });
+    EXPECT_EQ(estado, QStringLiteral("El programa se cerrará al terminar la tarea en curso."));
+    EXPECT_FALSE(terminadoDurante);
     for (int i = 0; i < 100 && !guion->terminado(); ++i) QCoreApplication::processEvents();
     EXPECT_TRUE(guion->terminado());
 }

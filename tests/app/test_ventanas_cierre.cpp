@@ -1,5 +1,5 @@
 // Every window of the program closes the three ways a user closes it: its own exit button, Esc
-// where the window lets Esc out, and the window's close box. A window that saves its fields on
+// (the same in every window while no run is going) and the window's close box. A window that saves its fields on
 // closing has saved them, whichever way it went.
 #include "app/frmacceso.h"
 #include "con_programa.h"
@@ -21,7 +21,6 @@ struct CasoCierre {
     const char* nombre;
     std::function<QWidget*(QWidget* padre)> crea;
     const char* boton;  // its exit button's text ("" when it has none)
-    bool escCierra;     // false: Esc belongs to the focused field and the window stays
 };
 
 void PrintTo(const CasoCierre& c, std::ostream* os) { *os << c.nombre; }
@@ -88,23 +87,22 @@ TEST_P(Cierre, ConSuBotonConEscYConElCuadroDeCierre) {
         SCOPED_TRACE(int(via));
         QPointer<QWidget> v(c.crea(&principal));
         const bool cerrada = Cierra(v, via, QString::fromUtf8(c.boton));
-        EXPECT_EQ(cerrada, via != Via::Esc || c.escCierra);
+        EXPECT_TRUE(cerrada);
         delete v.data();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ventanas, Cierre,
-    ::testing::Values(CasoCierre{"Huecos", Crea<FrmHuecos>(), "Salir", true},
-                      CasoCierre{"NetosGravados", Crea<frmKVLIVADIF>(), "Salir", false},
-                      CasoCierre{"CuentaIVA", Crea<frmKVLIVADIF2>(), "Salir", true},
-                      CasoCierre{"Detalle", Crea<frmKVLIVADIF3>(), "Salir", true},
-                      CasoCierre{"Balanceo", Crea<CAsientos>(), "Salir", false},
-                      CasoCierre{"Ajuste", Crea<KV_AjusteDifBalanceo>(), "Salir", false},
-                      CasoCierre{"Estudios", Crea<FrmEstudioContable>(), "Salir", true},
-                      CasoCierre{"UnirArchivos", Crea<frmUnirArchivos>(), "", true},
-                      CasoCierre{"Acceso", [](QWidget* padre) -> QWidget* { return new frmAcceso(padre); }, "Cancelar",
-                                 true}),
+    ::testing::Values(CasoCierre{"Huecos", Crea<FrmHuecos>(), "Salir"},
+                      CasoCierre{"NetosGravados", Crea<frmKVLIVADIF>(), "Salir"},
+                      CasoCierre{"CuentaIVA", Crea<frmKVLIVADIF2>(), "Salir"},
+                      CasoCierre{"Detalle", Crea<frmKVLIVADIF3>(), "Salir"},
+                      CasoCierre{"Balanceo", Crea<CAsientos>(), "Salir"},
+                      CasoCierre{"Ajuste", Crea<KV_AjusteDifBalanceo>(), "Salir"},
+                      CasoCierre{"Estudios", Crea<FrmEstudioContable>(), "Salir"},
+                      CasoCierre{"UnirArchivos", Crea<frmUnirArchivos>(), ""},
+                      CasoCierre{"Acceso", [](QWidget* padre) -> QWidget* { return new frmAcceso(padre); }, "Cancelar"}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 // The export and merge windows save their fields on closing, whichever way they are closed.

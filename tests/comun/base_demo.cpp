@@ -116,4 +116,19 @@ void RompeArchivo(const QString& archivo, Rotura rotura) {
     ASSERT_EQ(f.write(basura), largo);
 }
 
+EmpresaTomada::EmpresaTomada(const QString& archivo) {
+    if (sqlite3_open_v2(archivo.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        ADD_FAILURE() << "the company could not be taken: " << sqlite3_errmsg(db_);
+}
+
+EmpresaTomada::~EmpresaTomada() { Suelta(); }
+
+void EmpresaTomada::Suelta() {
+    if (!db_) return;
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
 }  // namespace kv::prueba

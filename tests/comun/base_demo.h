@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+struct sqlite3;
+
 namespace kv::prueba {
 
 // <carpeta>/<nombre>.sqlite from the demo schema: the demo's own helper.
@@ -52,5 +54,20 @@ struct LineaAsiento {
            retPerc = 0, retIBtos = 0, retGanancias = 0, total = 0;
 };
 bool InsertaLineaAsiento(const QString& archivo, const LineaAsiento& linea);
+
+// Another program holding the company: its own connection to the file inside BEGIN EXCLUSIVE
+// (readers of the company's log still read; writers and new connections wait), until Suelta or
+// the end of the object.
+class EmpresaTomada {
+public:
+    explicit EmpresaTomada(const QString& archivo);
+    ~EmpresaTomada();
+    EmpresaTomada(const EmpresaTomada&) = delete;
+    EmpresaTomada& operator=(const EmpresaTomada&) = delete;
+    void Suelta();
+
+private:
+    ::sqlite3* db_ = nullptr;
+};
 
 }  // namespace kv::prueba

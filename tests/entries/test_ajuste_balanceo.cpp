@@ -1,13 +1,20 @@
 // The balancing adjustment, run headless on a real company file: which vouchers it adjusts,
 // the line it inserts (number, account, side, amounts), the IVA rewrite, and that a voucher
 // gets all of its repair or none of it.
+#include "controles/informe.h"
 #include "entries/ajuste_balanceo.h"
+#include "data/empresa_bloqueada.h"
+#include "platform/basic/pasos.h"
 #include "entries/base_ajuste.h"
 #include "platform/basic/regional.h"
 #include "platform/dialogos/dialogos_guion.h"
 #include "platform/utilidades/utilidades.h"
 #include "startup/modglobal.h"
 #include "startup/modglobal_sentencias.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <utility>
 
 
 namespace kv::prueba {
@@ -269,6 +276,44 @@ TEST_F(AjusteTest, UnComprobanteRecibeTodaSuCorreccionONada) {
     EXPECT_EQ(ajuste->TextoFinal(), QStringLiteral("Proceso Finalizado.\r\nComprobantes ajustados: 0\r\nComprobantes con "
                                                    "error: 2 (marcados en el informe)\r\nConsulte el archivo ") +
                                         ajuste->RutaInforme());
+}
+
+// Another program holds the company: the run asks once; after Omitir the vouchers after the
+// first fail without waiting again, after Anular the run ends at the first. Each report line
+// says why in the program's words, not in SQL Server's English. No voucher is adjusted.
+TEST_F(AjusteTest, UnaEmpresaTomadaSeDiceEnElInformeConPalabrasDelPrograma) {
+    Entrada("FC", "00000001", 1, {1, 2}, 0.5);
+    Entrada("FC", "00000002", 2, {1, 2}, -0.5);
+    gDB().gCnn.CommandTimeout = 1;
+    for (const auto& [respuesta, lineas] : {std::pair{respuestas::Omitir, 2}, std::pair{respuestas::Anular, 1}}) {
+        SCOPED_TRACE(respuesta);
+        guion->Olvida();
+        guion->Responde(respuesta);
+        TerminaAccionBloqueo();
+        QFile::remove(carpeta.archivo(QStringLiteral("140509.xls")));  // no previous report to come back
+        {
+            EmpresaTomada otra(Base());
+            ajuste = std::make_unique<AjusteBalanceo>(
+                Entradas(), ServiciosControl{gDB(), kComa, *guion, avance, carpeta.ruta(), {}, [] { return kAhora; }},
+                [](const QString& clave) { return ModGlobal::Cfg(clave); });
+            QElapsedTimer reloj;
+            reloj.start();
+            EXPECT_EQ(ajuste->Ejecuta(), respuesta == respuestas::Omitir);
+            EXPECT_LT(reloj.elapsed(), 1900);  // one wait of a second
+        }
+        TerminaAccionBloqueo();
+        ASSERT_EQ(guion->preguntas().size(), 1u) << guion->preguntas().back().texto.toStdString();
+        EXPECT_EQ(guion->preguntas()[0].titulo, QStringLiteral("Empresa en uso"));
+        EXPECT_EQ(ajuste->Ajustados(), 0);
+        EXPECT_EQ(Lineas("00000001").size(), 2);
+        QStringList hallazgos = LineasInforme("140509.xls").mid(7);
+        if (!hallazgos.isEmpty() && hallazgos.back() == LineaInformeIncompleto) hallazgos.removeLast();
+        ASSERT_EQ(hallazgos.size(), lineas) << hallazgos.join('\n').toStdString();
+        for (const QString& l : hallazgos)
+            EXPECT_TRUE(l.endsWith(QStringLiteral("\tla empresa está en uso por otro programa, que la tiene bloqueada")))
+                << l.toStdString();
+    }
+    gDB().gCnn.CommandTimeout = 30;
 }
 
 TEST_F(AjusteTest, SoloLaPrimeraFilaDeCadaComprobante) {

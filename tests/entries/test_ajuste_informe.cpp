@@ -161,7 +161,8 @@ TEST_F(AjusteInformeTest, SinInformeNoSeAjustaNada) {
 }
 
 // Another connection holds the write lock past the wait: each voucher's transaction cannot
-// begin, so none is adjusted; each is listed with the error and the error dialog is asked.
+// begin, so none is adjusted; each is listed with why, in the program's words, and the error
+// dialog is asked.
 TEST_F(AjusteInformeTest, UnaTransaccionQueNoComienzaNoAjustaElComprobante) {
     Desbalanceados(2);
     DB_Dll otra;
@@ -184,7 +185,7 @@ TEST_F(AjusteInformeTest, UnaTransaccionQueNoComienzaNoAjustaElComprobante) {
     for (const QString& l : informe.mid(7)) {
         const QStringList c = l.split(QLatin1Char('\t'));
         ASSERT_EQ(c.size(), 7);
-        EXPECT_EQ(c[6], errores[0].simplified());
+        EXPECT_EQ(c[6], QStringLiteral("la empresa está en uso por otro programa, que la tiene bloqueada"));
     }
 }
 

@@ -127,18 +127,20 @@ TEST_F(VentanaAjusteTest, EjecutarAjustaYAbreElInforme) {
     EXPECT_EQ(LineasInforme(QStringLiteral("093001.xls")).size(), 8);
 }
 
-TEST_F(VentanaAjusteTest, EscapeYBotonDerechoNoHacenNada) {
+// The right button does nothing; Esc leaves the window as Salir does, as in every check window,
+// and the window keeps what was typed for its next opening.
+TEST_F(VentanaAjusteTest, ElBotonDerechoNoHaceNadaYEscSaleComoSalir) {
     KV_AjusteDifBalanceo w;
     w.Form_Load();
     w.show();
     QLineEdit* mes = Campo(w, "Mes");
     mes->setFocus();
-    QTest::keyClick(mes, Qt::Key_Escape);
     QTest::mouseClick(mes, Qt::RightButton);
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(mes->text(), QStringLiteral("3"));
-    w.Marco.Salir->click();
+    QTest::keyClick(mes, Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(mes->text(), QStringLiteral("3"));
 }
 
 TEST_F(VentanaAjusteTest, ControlFechasCorrigeYAbreSuInforme) {

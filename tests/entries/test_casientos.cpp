@@ -131,9 +131,9 @@ TEST_F(CAsientosTest, CampoConFocoEnCianYSinFocoEnBlanco) {
     EXPECT_TRUE(mes->hasFocus());
     EXPECT_EQ(mes->palette().color(QPalette::Base), QColor(0, 255, 255));
     EXPECT_EQ(anio->palette().color(QPalette::Base), QColor(255, 255, 255));
-    // Esc belongs to the field: the window stays open.
+    // Esc leaves the window, as in every check window.
     QTest::keyClick(mes, Qt::Key_Escape);
-    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(CAsientosTest, EjecutarTerminaConMensajeYAbreElInforme) {

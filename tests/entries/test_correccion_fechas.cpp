@@ -1,10 +1,14 @@
 // The date-consistency correction on a real company file: which vouchers it finds, the date
 // their lines end with, and the report of what it changed.
 #include "entries/base_ajuste.h"
+#include "controles/informe.h"
 #include "entries/correccion_fechas.h"
+#include "data/empresa_bloqueada.h"
+#include "platform/basic/pasos.h"
 #include "platform/basic/regional.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <vector>
 
@@ -105,25 +109,52 @@ TEST_F(CorreccionFechasTest, CorreccionRechazadaQuedaSenalada) {
     EXPECT_TRUE(guion->preguntas().empty());
 }
 
-// Another connection holds the write lock past the wait: the correction's transaction cannot
-// begin, so the dates stay and the line says why.
-TEST_F(CorreccionFechasTest, UnaTransaccionQueNoComienzaNoCorrige) {
-    DosComprobantesConDosFechas();
-    DB_Dll otra;
-    Conecta(otra);
-    otra.gCnn.BeginTrans();
-    otra.gCnn.Execute(QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = VALOR"));
+// Another program holds the company past the wait: the correction asks once, as every
+// correction does (it used to answer Omitir itself, so each voucher waited in turn with no way
+// out). Omitir lists every voucher as not corrected, in the program's words, without waiting
+// again; Anular lists the voucher it was at and ends the run; Reintentar, the lock gone meanwhile,
+// corrects them.
+TEST_F(CorreccionFechasTest, UnaEmpresaTomadaSePreguntaUnaVez) {
+    const QString motivo = CorreccionFechas::NoCorregido +
+                           QStringLiteral("la empresa está en uso por otro programa, que la tiene bloqueada");
+    const struct {
+        int respuesta;
+        bool termina;
+        int lineas, corregidos;
+    } casos[] = {{respuestas::Omitir, true, 2, 0}, {respuestas::Anular, false, 1, 0}, {respuestas::Reintentar, true, 2, 2}};
     gDB().gCnn.CommandTimeout = 1;
-    ASSERT_TRUE(Corre(QStringLiteral("2")));
-    otra.gCnn.RollbackTrans();
-    EXPECT_EQ(Fechas("00000001"), (QStringList{"2024-03-15 00:00:00", "2024-03-16 00:00:00"}));
-    EXPECT_EQ(fechas->Corregidos(), 0);
-    const QStringList h = Hallazgos();
-    ASSERT_EQ(h.size(), 2);
-    for (const QString& l : h) {
-        EXPECT_TRUE(l.contains(CorreccionFechas::NoCorregido)) << l.toStdString();
-        EXPECT_TRUE(l.contains(QStringLiteral("Lock request time out"))) << l.toStdString();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.respuesta);
+        EjecutaEnBase(Base(), "DELETE FROM MV_ASIENTOS");
+        DosComprobantesConDosFechas();
+        guion->Olvida();
+        guion->Responde(c.respuesta);
+        TerminaAccionBloqueo();
+        QFile::remove(carpeta.archivo(CorreccionFechas::NombreInforme));  // no previous report to come back
+        EmpresaTomada otra(Base());
+        const auto previa = ado::EstableceEsperaBloqueo([&] {
+            if (!guion->preguntas().empty()) otra.Suelta();
+        });
+        QElapsedTimer reloj;
+        reloj.start();
+        EXPECT_EQ(Corre(QStringLiteral("2")), c.termina);
+        EXPECT_LT(reloj.elapsed(), 1900);  // one wait of a second, not one per voucher
+        ado::EstableceEsperaBloqueo(previa);
+        otra.Suelta();
+        ASSERT_EQ(guion->preguntas().size(), 1u);
+        EXPECT_EQ(guion->preguntas()[0].titulo, QStringLiteral("Empresa en uso"));
+        EXPECT_EQ(fechas->Corregidos(), c.corregidos);
+        QStringList h = Hallazgos();
+        // An abandoned run's report ends with its mark.
+        if (!c.termina && !h.isEmpty() && h.back() == LineaInformeIncompleto) h.removeLast();
+        ASSERT_EQ(h.size(), c.lineas) << h.join('\n').toStdString();
+        for (const QString& l : h) {
+            EXPECT_EQ(l.endsWith(motivo), c.corregidos == 0) << l.toStdString();
+            EXPECT_FALSE(l.contains(QStringLiteral("Lock request"))) << l.toStdString();
+        }
+        EXPECT_EQ(Fechas("00000001").size(), c.corregidos ? 1 : 2);
     }
+    TerminaAccionBloqueo();
 }
 
 // Without its report the run changes nothing and says why: a folder that is not there, a

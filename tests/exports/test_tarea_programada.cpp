@@ -36,6 +36,13 @@ TEST(FechaInicioTarea, DiaDelMesDelServidor) {
     for (const auto& c : casos) EXPECT_EQ(FechaInicioTarea(QString::fromUtf8(c.dia), c.servidor), QString::fromUtf8(c.esperado)) << c.dia;
 }
 
+// The day the registration takes: one or two digits of a day of a month, or nothing (the 15th).
+TEST(DiaTareaValido, SoloUnDiaDelMesONada) {
+    for (const char* dia : {"", "  ", "1", " 5 ", "05", "29", "31"}) EXPECT_TRUE(DiaTareaValido(QString::fromUtf8(dia))) << dia;
+    for (const char* dia : {"0", "00", "32", "abc", "12345678901234567890", "-1", "+5", "1.5", "1 5", "٣"})
+        EXPECT_FALSE(DiaTareaValido(QString::fromUtf8(dia))) << dia;
+}
+
 TEST(DefinicionTarea, LineasQueLeeElProgramador) {
     const QStringList l = DefinicionTarea(QStringLiteral("2025-03-05"), QTime(8, 30), QStringLiteral("C:\\R&D\\"),
                                           QStringLiteral("C:\\Prog\\"), QStringLiteral("@server=S; @dbname=D; zavo@"));

@@ -214,6 +214,7 @@ TEST_F(CuentaIvaTest, VentanaCorreYOfreceAbrirElInforme) {
         return true;
     });
     EstableceEntornoControles({nullptr, &kComa});
+    EjecutaEnBase(Base(), QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION) VALUES ('%1', 'IVA')").arg(kCuenta));
     frmKVLIVADIF2 w;
     w.Form_Load();
     w.txtfields[0]->setText("01/03/2024");

@@ -97,7 +97,12 @@ TEST_F(LinealTest, PideFiltrosHastaRespuestasValidas) {
     EXPECT_EQ(p[1].porDefecto, "31/02/2024");
     EXPECT_EQ(p[2].texto, "Ingrese la Fecha Hasta: ");
     EXPECT_EQ(p[3].texto, "Ingrese el libro de iva (Compras ó Ventas): ");
+    // A book that is none is asked again saying why, with the answer to mend.
+    EXPECT_EQ(p[4].texto, "\"Compra\" no es un libro de IVA: escriba Compras o Ventas.\r\n"
+                          "Ingrese el libro de iva (Compras ó Ventas): ");
     EXPECT_EQ(p[4].porDefecto, "Compra");
+    EXPECT_EQ(p[5].texto, "\"  \" no es un libro de IVA: escriba Compras o Ventas.\r\n"
+                          "Ingrese el libro de iva (Compras ó Ventas): ");
     EXPECT_EQ(p[5].porDefecto, "  ");
 }
 

@@ -5,6 +5,10 @@
 #include "widgets/ayuda_carga.h"
 #include "platform/utilidades/util_windows.h"
 
+#include <QApplication>
+#include <QTest>
+#include <vector>
+
 namespace kv::prueba {
 namespace {
 
@@ -58,6 +62,22 @@ TEST_F(VentanaNetos, AbreConVentasSinOpcionYFechasVacias) {
     EXPECT_EQ(w.Label5->text(), QStringLiteral("Fecha desde:                   hasta"));
     EXPECT_EQ(w.Marco.Ejecutar->text(), QStringLiteral("Comprobar"));
     EXPECT_EQ(w.Marco.Salir->text(), QStringLiteral("Salir"));
+}
+
+// Tab goes through the fields first, the book and the correction included, and reaches the
+// buttons last (the option buttons came after Comprobar and Salir).
+TEST_F(VentanaNetos, TabRecorreLosCamposAntesQueLosBotones) {
+    frmKVLIVADIF w;
+    w.Form_Load();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    Campo(w, "FDesde")->setFocus();
+    for (QWidget* esperado : std::vector<QWidget*>{Campo(w, "FHasta"), w.optVentas, w.ChkMurgal, w.Marco.Ejecutar,
+                                                   w.Marco.Salir}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), esperado) << esperado->objectName().toStdString();
+    }
 }
 
 TEST_F(VentanaNetos, LaCorridaPreguntaSiAbrirElInformeYOcultaLaVentana) {

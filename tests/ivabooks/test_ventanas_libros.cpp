@@ -68,6 +68,10 @@ const CasoVentana kVentanas[] = {
 
 class VentanasLibros : public ConLibro, public ::testing::WithParamInterface<CasoVentana> {
 protected:
+    void SetUp() override {
+        ConLibro::SetUp();
+        EjecutaEnBase(Base(), "INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION) VALUES ('210301', 'IVA Debito Fiscal')");
+    }
     void Previo(const QString& informe) {
         QFile f(carpeta.archivo(informe));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -205,23 +209,28 @@ TEST_F(VentanasLibros, HuecosNombraCadaFechaDelRango) {
     EXPECT_EQ(carpeta.Lee(ControlHuecos::NombreInforme), kBueno);
 }
 
-// The IVA-account window opens with no account until a book is picked: a run without one would
-// list every voucher as missing it. It is refused, naming the field, which takes the focus.
-TEST_F(VentanasLibros, CuentaIVASinCuentaNoCorre) {
+// The IVA-account window opens with no account until a book is picked: a run without one, or
+// with one the chart of accounts does not have, would list every voucher as missing it. It is
+// refused before the run, naming the field, which takes the focus.
+TEST_F(VentanasLibros, CuentaIVASinCuentaOConUnaDesconocidaNoCorre) {
     Libro("FC", "0001", "00000001", "A");
     Previo(QStringLiteral("controlic3.xls"));
     frmKVLIVADIF2 v;
     v.show();
     v.txtfields[0]->setText(QStringLiteral("01/03/2024"));
     v.txtfields[1]->setText(QStringLiteral("31/03/2024"));
-    for (const char* cuenta : {"", "   "}) {
+    const struct {
+        const char *cuenta, *debe;
+    } casos[] = {{"", "debe tener la cuenta de IVA que se busca en los asientos"},
+                 {"   ", "debe tener la cuenta de IVA que se busca en los asientos"},
+                 {"999999", "debe tener una cuenta que exista en el plan de cuentas"}};
+    for (const auto& [cuenta, debe] : casos) {
         guion->Olvida();
         v.txtfields[2]->setText(QString::fromUtf8(cuenta));
         v.Marco.Ejecutar->click();
         ASSERT_EQ(guion->preguntas().size(), 1u);
-        EXPECT_EQ(guion->preguntas()[0].texto,
-                  QStringLiteral("El campo \"Cuenta\" debe tener la cuenta de IVA que se busca en los asientos (tiene \"%1\").")
-                      .arg(QString::fromUtf8(cuenta)));
+        EXPECT_EQ(guion->preguntas()[0].texto, QStringLiteral("El campo \"Cuenta\" %1 (tiene \"%2\").")
+                                                   .arg(QString::fromUtf8(debe), QString::fromUtf8(cuenta)));
         EXPECT_EQ(v.focusWidget(), v.txtfields[2]);
         EXPECT_EQ(carpeta.Lee(QStringLiteral("controlic3.xls")), kBueno);
     }
