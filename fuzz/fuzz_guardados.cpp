@@ -3,13 +3,15 @@
 // column holding it and of a whole row with "*", UPDATE to the value and to a column holding it.
 // Every way must store the same thing, or every way refuse it and leave nothing stored. The
 // first input byte picks the column, the second whether the value is written as a number (when
-// it reads as one) or as a quoted text; the rest is the value.
+// it reads as one) or as a quoted text; the rest is the value. Before the first input, the
+// values at the edge of every type are stored every way and compared with SQL Server's answers.
 #include "comun_fuzz.h"
 #include "platform/ado/formas_guardado.h"
 #include "platform/ado/ado.h"
 #include "platform/basic/error_vb.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sqlite3.h>
@@ -18,10 +20,7 @@ namespace {
 
 using kv::ado::Connection;
 
-const QStringList kColumnas = {"C", "I", "Y", "S", "B", "D", "M", "SM", "F", "SD", "DD", "G"};
-const char* const kTabla =
-    "C VARCHAR(4) PRIMARY KEY, I INT, Y TINYINT, S SMALLINT, B BIT, D DECIMAL(9,2), M MONEY, SM SMALLMONEY, "
-    "F DATETIME, SD SMALLDATETIME, DD DATE, G BIGINT";
+const QStringList kColumnas = kv::ado::casos::ColumnasDestino();
 
 // The company file in a folder of its own (in memory when the system has one), the engine's
 // connection on it, and a plain SQLite handle that reads what was stored and writes the
@@ -39,7 +38,7 @@ struct Banco {
         QFile::remove(archivo);
         if (sqlite3_open(archivo.toUtf8().constData(), &crudo) != SQLITE_OK) std::abort();
         Crudo(QStringLiteral("CREATE TABLE DESTINO (%1); CREATE TABLE ORIGEN (X); CREATE TABLE FUENTE (%2)")
-                  .arg(QLatin1String(kTabla), kColumnas.join(QLatin1String(", "))));
+                  .arg(QLatin1String(kv::ado::casos::kTablaDestino), kColumnas.join(QLatin1String(", "))));
         cn.Open(QStringLiteral("PROVIDER=SQLOLEDB;Server=SQLITE;Database=FUZZ;UId=x;Pwd=x;"));
     }
     void Crudo(const QString& sql) {
@@ -65,6 +64,31 @@ struct Banco {
             return false;
         }
     }
+    qint64 Nativo() const { return cn.Errors().Count() > 0 ? cn.Errors().Item(0).NativeError : 0; }
+    // The values at the edge of each type, stored every way: SQL Server's own answer, not only
+    // the same answer every way (which a value wrong in every form would pass).
+    void Bordes() {
+        for (const kv::ado::casos::Borde& c : kv::ado::casos::kBordes) {
+            const QString valor = QString::fromUtf8(c.valor), columna = QString::fromUtf8(c.columna);
+            const QStringList fila = kv::ado::casos::FilaConValor(kColumnas, columna, valor);
+            Crudo(QStringLiteral("DELETE FROM ORIGEN; DELETE FROM FUENTE; INSERT INTO ORIGEN VALUES (%1); INSERT INTO FUENTE VALUES (%2)")
+                      .arg(valor, fila.join(QLatin1String(", "))));
+            for (const auto& f : kv::ado::casos::FormasDeGuardar(columna, valor, fila)) {
+                if (f.deColumna && kv::ado::casos::MasCifrasQueUnDoble(valor)) continue;
+                Crudo(QStringLiteral("DELETE FROM DESTINO"));
+                if (f.actualiza) Crudo(QStringLiteral("INSERT INTO DESTINO (C) VALUES ('k')"));
+                const bool guardado = Ejecuta(f.sentencia);
+                const QString leido = Lee(QStringLiteral("SELECT quote(%1)||typeof(%1) FROM DESTINO WHERE C = 'k'").arg(columna));
+                const QString esperado = c.guardado ? QString::fromUtf8(c.guardado) : f.actualiza ? QStringLiteral("NULLnull") : QStringLiteral("-");
+                if (guardado != (c.guardado != nullptr) || (!guardado && Nativo() != c.nativo) || leido != esperado) {
+                    std::fprintf(stderr, "%s en %s, %s: %s %lld, se esperaba %s %lld\n", c.valor, c.columna, f.nombre,
+                                 leido.toUtf8().constData(), static_cast<long long>(guardado ? 0 : Nativo()),
+                                 esperado.toUtf8().constData(), static_cast<long long>(c.nativo));
+                    std::abort();
+                }
+            }
+        }
+    }
 };
 
 struct Resultado {
@@ -77,6 +101,8 @@ struct Resultado {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t largo) {
     if (largo < 2 || largo > 66) return 0;
     static Banco b;
+    static const bool bordes = (b.Bordes(), true);
+    (void)bordes;
     const QString columna = kColumnas.at(1 + datos[0] % (kColumnas.size() - 1));
     QString texto = kv::fuzz::TextoUtf8(datos + 2, largo - 2);
     texto.remove(QChar(0));
@@ -93,7 +119,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t largo) {
         sqlite3_free(error);
         return 0;
     }
-    const std::vector<kv::ado::casos::FormaGuardado> formas = kv::ado::casos::FormasDeGuardar(columna, valor, fila);
+    std::vector<kv::ado::casos::FormaGuardado> formas = kv::ado::casos::FormasDeGuardar(columna, valor, fila);
+    if (comoNumero && kv::ado::casos::MasCifrasQueUnDoble(texto))
+        formas.erase(std::remove_if(formas.begin(), formas.end(), [](const auto& f) { return f.deColumna; }), formas.end());
     std::vector<Resultado> resultados;
     for (const auto& f : formas) {
         b.Crudo(QStringLiteral("DELETE FROM DESTINO"));

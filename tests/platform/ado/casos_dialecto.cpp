@@ -15,7 +15,8 @@ QString Texto(const Valor& v) {
             else if constexpr (std::is_same_v<T, double>) return QString::number(x, 'g', 15);
             else if constexpr (std::is_same_v<T, Moneda>) return QString::number(x.ADoble(), 'g', 15);
             else if constexpr (std::is_same_v<T, QString>) return x;
-            else if constexpr (std::is_same_v<T, QDateTime>) return x.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            else if constexpr (std::is_same_v<T, QDateTime>)
+                return x.toString(x.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz") : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
             else return x ? QStringLiteral("1") : QStringLiteral("0");
         },
         v.dato());

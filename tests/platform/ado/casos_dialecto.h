@@ -10,7 +10,7 @@
 namespace kv::ado::casos {
 
 // A value as the expected lines write it: numbers with a point and no trailing zeros,
-// dates ISO, Null as NULL, booleans 1 and 0.
+// dates ISO (with their thousandths when they have any), Null as NULL, booleans 1 and 0.
 QString Texto(const Valor& v);
 
 // The rows of a recordset: the fields named in `campos`, or the first `cuantos` fields.

@@ -174,9 +174,10 @@ TEST_F(Limites, LaEstrellaDeUnaUnionSeGuardaComoSusColumnas) {
 
 // Values past their column's range, however they come, are refused with 8115 and store nothing.
 TEST_F(Limites, LoQueExcedeSuColumnaNoSeGuarda) {
-    cn.Execute(QStringLiteral("CREATE TABLE DESTINO (C VARCHAR(4), I INT, D DECIMAL(9,2), M MONEY, SM SMALLMONEY, F DATETIME, B BIT, G BIGINT)"));
+    cn.Execute(QStringLiteral("CREATE TABLE DESTINO (C VARCHAR(4), I INT, D DECIMAL(9,2), M MONEY, SM SMALLMONEY, F DATETIME, B BIT, G BIGINT, "
+                              "FL FLOAT, RE REAL, CH CHAR(3))"));
     ASSERT_TRUE(prueba::EjecutaEnBase(archivo, QStringLiteral("CREATE TABLE ORIGEN (X); INSERT INTO ORIGEN VALUES (1e400), (-1e400)")));
-    for (const char* columna : {"I", "D", "M", "SM", "F", "B", "G"}) {
+    for (const char* columna : {"I", "D", "M", "SM", "F", "B", "G", "FL", "RE", "CH"}) {
         SCOPED_TRACE(columna);
         const QString c = QString::fromLatin1(columna);
         EXPECT_EQ(casos::Nativo(cn, QStringLiteral("INSERT INTO DESTINO (C, %1) SELECT 'x', X FROM ORIGEN").arg(c)), 8115);
@@ -197,6 +198,144 @@ TEST_F(Limites, LoQueExcedeSuColumnaNoSeGuarda) {
     ASSERT_TRUE(prueba::EjecutaEnBase(archivo, QStringLiteral("DELETE FROM ORIGEN; INSERT INTO ORIGEN VALUES (9223372036854775808)")));
     EXPECT_EQ(casos::Nativo(cn, QStringLiteral("INSERT INTO DESTINO (C, G) SELECT 'g', X FROM ORIGEN")), 8115);
     EXPECT_EQ(Consulta(QStringLiteral("SELECT COUNT(*) FROM DESTINO WHERE C = 'g'")), QStringList{"0"});
+}
+
+// Statements as users' scripts write them, each with SQL Server's answer: dates plus and minus
+// days, kept to 1/300 s; values read back exactly as stored; conversions and functions with
+// SQL Server's results, or its refusal with its number where the engine cannot give them.
+// clang-format off
+const std::vector<Respuesta> kComoElServidor = {
+    // A date plus or minus days, or minus a date.
+    {"SELECT dt + 1 FROM V",                                            "2024-03-16 10:30:00"},
+    {"SELECT dt - 1.5 FROM V",                                          "2024-03-13 22:30:00"},
+    {"SELECT 1 + dt FROM V",                                            "2024-03-16 10:30:00"},
+    {"SELECT CAST('2024-03-15' AS datetime) - 1",                       "2024-03-14 00:00:00"},
+    {"SELECT CAST('2024-03-16 12:00' AS datetime) - CAST('2024-03-15' AS datetime)", "1900-01-02 12:00:00"},
+    {"SELECT dt - dt FROM V",                                           "1900-01-01 00:00:00"},
+    {"SELECT COUNT(*) FROM V WHERE dt > GETDATE() - 30",                "0"},
+    {"SELECT COUNT(*) FROM V WHERE dt > CAST('2024-03-14' AS datetime) + 1", "1"},
+    {"SELECT dt + 3000000 FROM V",                                      "error 8115"},
+    {"SELECT dt - 100000 FROM V",                                       "error 8115"},
+    {"SELECT dt + 'abc' FROM V",                                        "error 241"},
+    {"SELECT dd + 1 FROM V",                                            "error 206"},
+    {"SELECT dd - dd FROM V",                                           "error 8117"},
+    // Thousandths kept to DATETIME's 1/300 s.
+    {"SELECT ms FROM V",                                                "2024-03-15 10:00:00.997"},
+    {"SELECT DATEADD(ms, 500, dt) FROM V",                              "2024-03-15 10:30:00.500"},
+    {"SELECT DATEADD(ms, 2, dt) FROM V",                                "2024-03-15 10:30:00.003"},
+    {"SELECT DATEDIFF(ms, dt, DATEADD(second, 2, dt)) FROM V",          "2000"},
+    {"SELECT DATEDIFF(ms, '2000-01-01', '2024-01-01')",                 "error 535"},
+    {"SELECT DATEDIFF(second, '2024-01-01 10:00:00.900', '2024-01-01 10:00:01.100')", "1"},
+    {"SELECT DATEPART(ms, ms) FROM V",                                  "997"},
+    {"SELECT DATEPART(iso_week, '2021-01-03')",                         "53"},
+    {"SELECT DATEPART(isowk, '2024-03-15')",                            "11"},
+    // Values read back as stored.
+    {"SELECT m FROM V",                                                 "123456789.1234"},
+    {"SELECT nu FROM V",                                                "123456789012345678"},
+    {"SELECT d2 - 1000000000000000 FROM V",                             "0.25"},
+    {"SELECT LEN(ch) FROM V",                                           "2"},
+    {"SELECT ch + '|' FROM V",                                          "ab |"},
+    {"SELECT MAX(f) FROM V",                                            "1.5"},
+    // Conversions.
+    {"SELECT CAST(2147483648 AS int)",                                  "error 8115"},
+    {"SELECT CAST(2147483647.9 AS int)",                                "2147483647"},
+    {"SELECT CAST(256 AS tinyint)",                                     "error 220"},
+    {"SELECT CAST(-1 AS smallint)",                                     "-1"},
+    {"SELECT CAST(1e19 AS bigint)",                                     "error 8115"},
+    {"SELECT CAST(12345678901234.5678 AS money)",                       "error 8115"},
+    {"SELECT CAST(1234567.5678 AS money)",                              "1234567.5678"},
+    {"SELECT CAST(999.995 AS decimal(5,2))",                            "error 8115"},
+    {"SELECT CAST(999.994 AS decimal(5,2))",                            "999.99"},
+    {"SELECT CAST('true' AS bit)",                                      "1"},
+    {"SELECT CAST(5 AS bit)",                                           "1"},
+    {"SELECT CAST('x' AS bit)",                                         "error 245"},
+    {"SELECT CAST(123 AS varchar(2))",                                  "*"},
+    {"SELECT CAST(123 AS varchar(3))",                                  "123"},
+    {"SELECT CONVERT(varchar(30), dt, 0) FROM V",                       "Mar 15 2024 10:30AM"},
+    {"SELECT CONVERT(varchar(30), dt, 100) FROM V",                     "Mar 15 2024 10:30AM"},
+    {"SELECT CONVERT(varchar(30), ms, 113) FROM V",                     "15 Mar 2024 10:00:00:997"},
+    {"SELECT CONVERT(varchar(30), CAST('2024-01-05 21:07' AS datetime), 100)", "Ene  5 2024  9:07PM"},
+    {"SELECT CAST(dt AS varchar(30)) FROM V",                           "Mar 15 2024 10:30AM"},
+    // Functions.
+    {"SELECT ROUND(LOG(100), 6)",                                       "4.60517"},
+    {"SELECT LOG(100, 10)",                                             "2"},
+    {"SELECT LOG(0)",                                                   "error 3623"},
+    {"SELECT POWER(2, 10)",                                             "1024"},
+    {"SELECT POWER(2, 31)",                                             "error 8115"},
+    {"SELECT POWER(2.0, 31)",                                           "2147483648"},
+    {"SELECT POWER(2, 0.5)",                                            "1"},
+    {"SELECT ABS(-I - 1) FROM N WHERE C = 'max'",                       "error 8115"},
+    {"SELECT ~b FROM V",                                                "0"},
+    {"SELECT AVG(x) FROM (SELECT id AS x FROM V UNION ALL SELECT 2) t", "1"},
+    {"SELECT SUM(x) FROM (SELECT I AS x FROM N) t",                     "error 8115"},
+    {"SELECT SUM(t.x) FROM (SELECT I AS x FROM N WHERE C <> 'max') AS t", "1"},
+    {"SELECT FORMAT(5, '000')",                                         "005"},
+    {"SELECT FORMAT(1234.5, '#,##0.00', 'en-US')",                      "1,234.50"},
+    {"SELECT FORMAT(0.5, '#.##')",                                      ",5"},
+    {"SELECT 1.0 / 3",                                                  "0.333333"},
+    {"SELECT CASE WHEN 0.1 + 0.2 = 0.3 THEN 1 ELSE 0 END",              "1"},
+    {"SELECT (0.1 + 0.2) * 10 - 3",                                     "0"},
+    {"SELECT 10 / 4",                                                   "2"},
+    {"SELECT 1e0 / 3",                                                  "0.333333333333333"},
+    {"SELECT LEN(REPLICATE('x', 9000))",                                "8000"},
+    {"SELECT LEN(REPLICATE('ab', 4001))",                               "8000"},
+    // A text compared with a whole number is read as a number; a subquery compared, one row.
+    {"SELECT COUNT(*) FROM V WHERE vc = 1",                             "1"},
+    {"SELECT COUNT(*) FROM V WHERE 1 = V.vc",                           "1"},
+    {"SELECT COUNT(*) FROM N WHERE C = 1",                              "error 245"},
+    {"SELECT COUNT(*) FROM N WHERE I = (SELECT I FROM N)",              "error 512"},
+    {"SELECT COUNT(*) FROM N WHERE I = (SELECT MAX(I) FROM N)",         "1"},
+    {"SELECT COUNT(*) FROM N WHERE I = (SELECT TOP 1 I FROM N ORDER BY I)", "1"},
+    {"SELECT COUNT(*) FROM N WHERE I = (SELECT I FROM N WHERE C = 'uno')", "1"},
+    {"SELECT COUNT(*) FROM N WHERE I IN (SELECT I FROM N)",             "3"},
+};
+// clang-format on
+
+TEST_F(Limites, ComoElServidorOConSuNumero) {
+    cn.Execute(QStringLiteral("CREATE TABLE V (id INT, dt DATETIME, ms DATETIME, m MONEY, nu NUMERIC(18,0), d2 DECIMAL(18,2), "
+                              "ch CHAR(3), f FLOAT, b BIT, vc VARCHAR(10), dd DATE)"));
+    cn.Execute(QStringLiteral("INSERT INTO V VALUES (1, '15/03/2024 10:30', '2024-03-15 10:00:00.997', 123456789.1234, "
+                              "123456789012345678, 1000000000000000.25, 'ab', 1.5, 1, '01', '15/03/2024')"));
+    Compara(kComoElServidor);
+    // A date moved by days where it is stored, with its thousandths.
+    cn.Execute(QStringLiteral("UPDATE V SET dt = dt + 1, ms = DATEADD(ms, 2, ms)"));
+    EXPECT_EQ(Consulta(QStringLiteral("SELECT dt || '|' || ms FROM V")), QStringList{"2024-03-16 10:30:00|2024-03-15 10:00:01"});
+    // Float and real columns refuse what is no number, and what is past their range, from any source.
+    EXPECT_EQ(casos::Nativo(cn, QStringLiteral("UPDATE V SET f = 'abc'")), 8114);
+    EXPECT_EQ(casos::Nativo(cn, QStringLiteral("UPDATE V SET f = f * 1e308 * 10")), 8115);
+    EXPECT_EQ(Consulta(QStringLiteral("SELECT f FROM V")), QStringList{"1.5"});
+}
+
+// Text sorts as SQL Server's collation sorts it, whether it comes from a column or an
+// expression: case ignored, Ñ between N and O, an accent only between words otherwise equal.
+TEST_F(Limites, ElTextoSeOrdenaComoEnElServidor) {
+    cn.Execute(QStringLiteral("CREATE TABLE P (n VARCHAR(10))"));
+    cn.Execute(QStringLiteral("INSERT INTO P VALUES ('Oso'), ('Ñandú'), ('nube'), ('Zorro'), ('árbol'), ('Abeja'), ('arbol')"));
+    const QStringList orden = {"Abeja", "arbol", "árbol", "nube", "Ñandú", "Oso", "Zorro"};
+    const auto lee = [&](const QString& sql) {
+        auto rs = cn.Execute(sql);
+        QStringList r;
+        for (; !rs->EOF_(); rs->MoveNext()) r << casos::Texto(rs->Fields(0).Value());
+        return r;
+    };
+    EXPECT_EQ(lee(QStringLiteral("SELECT n FROM P ORDER BY n")), orden);
+    EXPECT_EQ(lee(QStringLiteral("SELECT n FROM P ORDER BY LTRIM(n)")), orden);
+    EXPECT_EQ(lee(QStringLiteral("SELECT n FROM P ORDER BY n + '', 1")), orden);
+    EXPECT_EQ(lee(QStringLiteral("SELECT n FROM P ORDER BY CASE WHEN n = 'x' THEN '' ELSE n END DESC")),
+              QStringList(orden.rbegin(), orden.rend()));
+    EXPECT_EQ(lee(QStringLiteral("SELECT n FROM (SELECT n FROM P UNION ALL SELECT 'Ñu') x ORDER BY UPPER(n)")).indexOf(QStringLiteral("Ñu")), 5);
+}
+
+// A company whose name holds a quote keeps its columns' checks when another company's
+// statement reaches it, as when connected to it.
+TEST_F(Limites, LaEmpresaConComillaGuardaSusControles) {
+    const QString otra = prueba::CreaBaseVacia(carpeta.ruta(), QStringLiteral("A'B"));
+    ASSERT_TRUE(prueba::EjecutaEnBase(otra, QStringLiteral("CREATE TABLE TM (C VARCHAR(2), D VARCHAR(30), I INT)")));
+    EXPECT_EQ(casos::Nativo(cn, QStringLiteral("INSERT INTO [A'B].dbo.TM VALUES ('abc', REPLICATE('x', 500), 1)")), 8152);
+    EXPECT_EQ(casos::Nativo(cn, QStringLiteral("INSERT INTO [A'B].dbo.TM (C, D) SELECT 'ab', REPLICATE('x', 31)")), 8152);
+    EXPECT_EQ(casos::Nativo(cn, QStringLiteral("INSERT INTO [A'B].dbo.TM (C, I) VALUES ('ab', 'abc')")), 245);
+    EXPECT_EQ(casos::Nativo(cn, QStringLiteral("INSERT INTO [A'B].dbo.TM VALUES ('ab', 'cd', 1)")), 0);
+    EXPECT_EQ(prueba::ConsultaEnBase(otra, QStringLiteral("SELECT C || D || I FROM TM")), QStringList{"abcd1"});
 }
 
 // A database name reaches only a file of the data folder, and is one name however it is written.

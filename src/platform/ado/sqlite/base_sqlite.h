@@ -96,7 +96,8 @@ struct TipoColumna {
     int posicion = 0;   // in its table, from 1
 };
 using TiposColumnas = QHash<QString, QHash<QString, TipoColumna>>;
-void LeeTiposColumnas(sqlite3* db, const QString& esquema, TiposColumnas& tipos);
+// False when the schema's catalogue cannot be read: a statement then knows none of its types.
+bool LeeTiposColumnas(sqlite3* db, const QString& esquema, TiposColumnas& tipos);
 // The class of a column: in the first of the tables that has it; in none of them, the class
 // every table with such a column agrees on (else unknown).
 int ClaseEnTipos(const TiposColumnas& tipos, const QStringList& tablas, const QString& columna);

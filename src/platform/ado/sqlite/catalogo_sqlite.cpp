@@ -24,7 +24,7 @@ bool LeeCatalogo(sqlite3* db, const QString& esquema, std::vector<ColumnaCatalog
         "SELECT m.name, m.type, p.name, p.type, p.\"notnull\", p.cid FROM %1.sqlite_schema m "
         "JOIN pragma_table_info(m.name, '%2') p WHERE m.type IN ('table','view') "
         "AND m.name NOT LIKE 'sqlite~_%' ESCAPE '~' ORDER BY m.name COLLATE NOCASE, p.cid")
-                            .arg(Comillas(esquema), esquema);
+                            .arg(Comillas(esquema), QString(esquema).replace(QLatin1Char('\''), QLatin1String("''")));
     SentenciaSQLite guarda;
     if (PreparaSentencia(db, sql.toUtf8().constData(), guarda) != SQLITE_OK) return false;
     sqlite3_stmt* st = guarda.get();
@@ -151,14 +151,15 @@ void ClasesDeVistas(sqlite3* db, const QString& esquema, TiposColumnas& tipos) {
 
 }  // namespace
 
-void LeeTiposColumnas(sqlite3* db, const QString& esquema, TiposColumnas& tipos) {
+bool LeeTiposColumnas(sqlite3* db, const QString& esquema, TiposColumnas& tipos) {
     std::vector<ColumnaCatalogo> filas;
-    if (!LeeCatalogo(db, esquema, filas)) return;
+    if (!LeeCatalogo(db, esquema, filas)) return false;
     for (const ColumnaCatalogo& c : filas)
         tipos[c.tabla.toUpper()].insert(c.columna.toUpper(),
                                         {ClaseDeclarada(c.tipo), EsTexto(c.tipo.tipo) ? static_cast<int>(std::min<qint64>(c.tipo.tamano, 1 << 30)) : 0,
                                          c.tipoTabla == QLatin1String("table") ? c.declarado : QString(), c.posicion});
     ClasesDeVistas(db, esquema, tipos);
+    return true;
 }
 
 int ClaseEnTipos(const TiposColumnas& tipos, const QStringList& tablas, const QString& columna) {

@@ -1,6 +1,7 @@
 // Common table expressions, "WITH name [(columns)] AS (SELECT ...) ...": SQLite runs them as
 // they are; what the rules need is the class of their columns, so that an expression over a
-// named expression's column (a SUM of money, a date) is typed as SQL Server types it.
+// named expression's column (a SUM of money, a date) is typed as SQL Server types it. A derived
+// table in a FROM ("FROM (SELECT ...) alias") is typed the same way.
 #include "platform/ado/sqlite/piezas_dialecto.h"
 
 #include <memory>
@@ -61,6 +62,48 @@ ContextoDialecto ConExpresionesComunes(const Tokens& t, const ContextoDialecto& 
         return base ? base(tablas, columna) : clase::Desconocida;
     };
     LeeComunes(t, r, *clases);
+    return r;
+}
+
+ContextoDialecto ConTablasDerivadas(const Tokens& t, const ContextoDialecto& cx) {
+    // "FROM (SELECT ...) alias" and "JOIN (SELECT ...) alias": where each opens.
+    const std::vector<size_t> pareja = Parejas(t);
+    std::vector<size_t> derivadas;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!t[i].Es("FROM") && !t[i].Es("JOIN")) continue;
+        const size_t abre = Sig(t, i + 1);
+        if (abre < t.size() && t[abre].EsSimbolo("(") && pareja[abre] < t.size() && Sig(t, abre + 1) < t.size() &&
+            t[Sig(t, abre + 1)].Es("SELECT"))
+            derivadas.push_back(abre);
+    }
+    if (derivadas.empty()) return cx;
+    auto clases = std::make_shared<ClasesComunes>();
+    ContextoDialecto r = cx;
+    // A column named alone is a derived table's when one of them has it and no table of the
+    // statement's does.
+    r.claseColumna = [clases, base = cx.claseColumna](const QStringList& tablas, const QString& columna) {
+        const QString c = columna.toUpper();
+        for (const QString& tabla : tablas) {
+            const auto e = clases->constFind(tabla.toUpper());
+            if (e != clases->constEnd() && e->contains(c)) return e->value(c);
+        }
+        const int propia = base ? base(tablas, columna) : clase::Desconocida;
+        if (propia != clase::Desconocida) return propia;
+        for (const auto& e : *clases)
+            if (e.contains(c)) return e.value(c);
+        return clase::Desconocida;
+    };
+    // The innermost first: an outer one reads the columns of those inside it.
+    for (auto d = derivadas.rbegin(); d != derivadas.rend(); ++d) {
+        const size_t cierra = pareja[*d];
+        size_t alias = Sig(t, cierra + 1);
+        if (alias < t.size() && t[alias].Es("AS")) alias = Sig(t, alias + 1);
+        if (alias >= t.size() || t[alias].clase != C::Identificador || EsClave(t[alias])) continue;
+        QHash<QString, int> suyas;
+        for (const ColumnaSelect& c : ColumnasDeSelect(Une(Tramo(t, *d + 1, cierra)), r))
+            if (!c.esEstrella && !c.nombre.isEmpty() && c.clase != clase::Desconocida) suyas.insert(c.nombre.toUpper(), c.clase);
+        clases->insert(t[alias].Nombre().toUpper(), suyas);
+    }
     return r;
 }
 

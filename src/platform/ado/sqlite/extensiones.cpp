@@ -18,7 +18,34 @@ namespace kv::ado::sqlite {
 
 namespace {
 
-// SQL Server's default collation: letter case and trailing blanks do not count.
+// A letter's place in Spanish order, case folded: an accented letter at its base letter's place
+// (its accent decides only between words otherwise equal), the Ñ of its own between N and O.
+struct Peso {
+    uint primario = 0, acento = 0;
+};
+Peso PesoEspanol(QChar c) {
+    c = c.toCaseFolded();
+    if (c == QChar(0x00F1)) return {(uint{'n'} << 8) | 0x80, 0};  // ñ
+    const QString d = c.decomposition();
+    if (!d.isEmpty() && c.decompositionTag() == QChar::Canonical && d.at(0).isLetter())
+        return {static_cast<uint>(d.at(0).toCaseFolded().unicode()) << 8, c.unicode()};
+    return {static_cast<uint>(c.unicode()) << 8, 0};
+}
+
+int ComparaEspanol(const QString& a, const QString& b) {
+    int acentos = 0;
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const Peso x = PesoEspanol(a.at(i)), y = PesoEspanol(b.at(i));
+        if (x.primario != y.primario) return x.primario < y.primario ? -1 : 1;
+        if (acentos == 0 && x.acento != y.acento) acentos = x.acento < y.acento ? -1 : 1;
+    }
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    return acentos;
+}
+
+// SQL Server's default collation (Modern_Spanish_CI_AS): letter case and trailing blanks do not
+// count, Ñ sorts between N and O.
 int ComparaSinCaso(void*, int n1, const void* p1, int n2, const void* p2) {
     auto a = static_cast<const unsigned char*>(p1);
     auto b = static_cast<const unsigned char*>(p2);
@@ -32,7 +59,7 @@ int ComparaSinCaso(void*, int n1, const void* p1, int n2, const void* p2) {
         if (x >= 0x80 || y >= 0x80) {
             const QString qa = QString::fromUtf8(reinterpret_cast<const char*>(a + i), n1 - i);
             const QString qb = QString::fromUtf8(reinterpret_cast<const char*>(b + i), n2 - i);
-            return QString::compare(qa, qb, Qt::CaseInsensitive);
+            return ComparaEspanol(qa, qb);
         }
         if (x >= 'A' && x <= 'Z') x += 32;
         if (y >= 'A' && y <= 'Z') y += 32;
@@ -42,7 +69,7 @@ int ComparaSinCaso(void*, int n1, const void* p1, int n2, const void* p2) {
 }
 
 void GetDate(sqlite3_context* c, int, sqlite3_value**) {
-    DevuelveTexto(c, TextoFechaISO(QDateTime::currentDateTime()));
+    DevuelveTexto(c, TextoFechaISO(AlTicDatetime(QDateTime::currentDateTime())));
 }
 
 // The stored form 'yyyy-mm-dd...' read straight from its bytes: YEAR and MONTH run once per
@@ -96,9 +123,13 @@ void Space(sqlite3_context* c, int argc, sqlite3_value** argv) {
     DevuelveTexto(c, QString(sqlite3_value_int(argv[0]), ' '));
 }
 
+// REPLICATE: at most 8,000 characters, as SQL Server cuts a text that is not VARCHAR(MAX).
 void Replicate(sqlite3_context* c, int argc, sqlite3_value** argv) {
-    if (AlgunNulo(argc, argv) || sqlite3_value_int(argv[1]) < 0) return sqlite3_result_null(c);
-    DevuelveTexto(c, Texto(argv[0]).repeated(sqlite3_value_int(argv[1])));
+    if (AlgunNulo(argc, argv) || sqlite3_value_int64(argv[1]) < 0) return sqlite3_result_null(c);
+    const QString s = Texto(argv[0]);
+    if (s.isEmpty()) return DevuelveTexto(c, s);
+    const qint64 veces = std::min<qint64>(sqlite3_value_int64(argv[1]), 8000 / s.size() + 1);
+    DevuelveTexto(c, s.repeated(veces).left(8000));
 }
 
 template <bool Mayusculas>
@@ -138,6 +169,7 @@ qint64 Parte(const QString& p) {
     if (x == "hour" || x == "hh") return 3;
     if (x == "minute" || x == "mi" || x == "n") return 4;
     if (x == "second" || x == "ss" || x == "s") return 5;
+    if (x == "millisecond" || x == "ms") return 6;
     return -1;
 }
 
@@ -152,6 +184,7 @@ void DateAdd(sqlite3_context* c, int argc, sqlite3_value** argv) {
     case 3: f = f.addSecs(qint64{n} * 3600); break;
     case 4: f = f.addSecs(qint64{n} * 60); break;
     case 5: f = f.addSecs(n); break;
+    case 6: f = AlTicDatetime(f.addMSecs(n)); break;
     default: return sqlite3_result_error(c, "DATEADD: parte de fecha no válida", -1);
     }
     DevuelveTexto(c, TextoFechaISO(f));
@@ -171,9 +204,15 @@ void DateDiff(sqlite3_context* c, int argc, sqlite3_value** argv) {
     case 2: r = dias; break;
     case 3: r = dias * 24 + b.time().hour() - a.time().hour(); break;
     case 4: r = (dias * 24 + b.time().hour() - a.time().hour()) * 60 + b.time().minute() - a.time().minute(); break;
-    case 5: r = a.secsTo(b); break;
+    case 5: r = dias * 86400 + b.time().msecsSinceStartOfDay() / 1000 - a.time().msecsSinceStartOfDay() / 1000; break;
+    case 6: r = dias * 86400000 + b.time().msecsSinceStartOfDay() - a.time().msecsSinceStartOfDay(); break;
     default: return sqlite3_result_error(c, "DATEDIFF: parte de fecha no válida", -1);
     }
+    // DATEDIFF answers an INT.
+    if (r > std::numeric_limits<int>::max() || r < std::numeric_limits<int>::min())
+        return FallaComo(c, 535, "22003",
+                         QStringLiteral("The datediff function resulted in an overflow. The number of dateparts separating two "
+                                        "date/time instances is too large. Try to use datediff with a less precise datepart."));
     sqlite3_result_int64(c, r);
 }
 
@@ -192,7 +231,9 @@ void DatePart(sqlite3_context* c, int argc, sqlite3_value** argv) {
     if (nombre == "week" || nombre == "wk" || nombre == "ww")
         return sqlite3_result_int(c, (d.dayOfYear() - 1 + QDate(d.year(), 1, 1).dayOfWeek() - 1) / 7 + 1);
     if (nombre == "millisecond" || nombre == "ms") return sqlite3_result_int(c, f.time().msec());
+    if (nombre == "iso_week" || nombre == "isowk" || nombre == "isoww") return sqlite3_result_int(c, d.weekNumber());
     const qint64 p = Parte(nombre);
+    if (p == 6) return sqlite3_result_int(c, f.time().msec());
     if (p < 0) return sqlite3_result_error(c, "DATEPART: parte de fecha no válida", -1);
     sqlite3_result_int(c, partes[p]);
 }
@@ -244,29 +285,6 @@ bool LeeNumeroTexto(const QString& texto, bool exponente, lectura::NumeroLeido& 
         return false;
     }
     return n.hayDigitos && n.fin == t.size();
-}
-
-// x rounded to `decimales` places (negative: to tens, hundreds...), half away from zero, as
-// SQL Server rounds its exact decimals; or cut there. A double stands for a decimal of fewer
-// digits than it holds, so a product a few units of its last place short of a half (or of a
-// whole, when cutting) is taken as that half (or whole): 1.005 is 1.01 at two places.
-double RedondeaDecimal(double x, int decimales, bool corta) {
-    if (!std::isfinite(x) || decimales > 15) return x;
-    if (decimales < -308) return 0.0;
-    // Exact powers of ten up to 10^22 without a call to pow: ROUND runs once per column and
-    // row of a whole book.
-    static constexpr double kPotencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    const int n = std::abs(decimales);
-    const double escala = n <= 22 ? kPotencias[n] : std::pow(10.0, n);
-    const double s = decimales >= 0 ? x * escala : x / escala;
-    if (std::abs(s) >= 4503599627370496.0) return x;  // 2^52: no fraction left to round
-    double e = std::trunc(s);
-    const double resto = std::abs(s - e);
-    const double tolerancia = std::abs(s) * 8 * std::numeric_limits<double>::epsilon();
-    if (resto >= (corta ? 1.0 : 0.5) - tolerancia) e += s < 0 ? -1.0 : 1.0;
-    return decimales >= 0 ? e / escala : e * escala;
 }
 
 // The number a value holds, for the conversions to a number; false (with the error given) for a
@@ -339,8 +357,8 @@ void MonedaTexto(sqlite3_context* c, int argc, sqlite3_value** argv) {
     if (AlgunNulo(argc, argv)) return sqlite3_result_null(c);
     const int estilo = sqlite3_value_int(argv[1]);
     const double x = sqlite3_value_double(argv[0]);
-    if (!(std::abs(x) <= kMaximoMoneda)) return DesbordaMoneda(c);
-    const qint64 diezmilesimos = std::llround(RedondeaDecimal(x, 4, false) * 10000.0);
+    qint64 diezmilesimos = 0;
+    if (!(std::abs(x) <= kMaximoMoneda) || !DiezmilesimosDe(RedondeaDecimal(x, 4, false), diezmilesimos)) return DesbordaMoneda(c);
     const int decimales = estilo == 2 || estilo == 126 ? 4 : 2;
     // Rounded half away from zero to its decimals, from the exact ten-thousandths.
     const qint64 paso = decimales == 4 ? 1 : 100;
@@ -399,21 +417,29 @@ void ANumero(sqlite3_context* c, int, sqlite3_value** argv) {
 void AEntero(sqlite3_context* c, int, sqlite3_value** argv) {
     const int t = sqlite3_value_type(argv[0]);
     if (t == SQLITE_NULL) return sqlite3_result_null(c);
-    const QString tipo = Texto(argv[1]).toLower();
+    // The type by its name's length, without a copy: asked once per row of a whole book.
+    const int largoTipo = sqlite3_value_bytes(argv[1]);
+    const char* const tipo = largoTipo == 6 ? "bigint" : largoTipo == 8 ? "smallint" : largoTipo == 7 ? "tinyint" : "int";
     qint64 minimo = std::numeric_limits<int>::min(), maximo = std::numeric_limits<int>::max();
-    if (tipo == QLatin1String("bigint")) minimo = std::numeric_limits<qint64>::min(), maximo = std::numeric_limits<qint64>::max();
-    else if (tipo == QLatin1String("smallint")) minimo = -32768, maximo = 32767;
-    else if (tipo == QLatin1String("tinyint")) minimo = 0, maximo = 255;
-    const auto desborda = [&] {
-        FallaComo(c, 8115, "22003", QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(tipo));
+    if (largoTipo == 6) minimo = std::numeric_limits<qint64>::min(), maximo = std::numeric_limits<qint64>::max();
+    else if (largoTipo == 8) minimo = -32768, maximo = 32767;
+    else if (largoTipo == 7) minimo = 0, maximo = 255;
+    const bool corto = largoTipo == 7 || largoTipo == 8;
+    const auto desborda = [&](const QString& valor) {
+        if (corto)
+            return FallaComo(c, 220, "22003", QStringLiteral("Arithmetic overflow error for data type %1, value = %2.").arg(QLatin1String(tipo), valor));
+        FallaComo(c, 8115, "22003", QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(QLatin1String(tipo)));
     };
     if (t == SQLITE_INTEGER) {
         const qint64 v = sqlite3_value_int64(argv[0]);
-        return v < minimo || v > maximo ? desborda() : sqlite3_result_int64(c, v);
+        return v < minimo || v > maximo ? desborda(QString::number(v)) : sqlite3_result_int64(c, v);
     }
     if (t == SQLITE_FLOAT) {
         const double v = std::trunc(sqlite3_value_double(argv[0]));
-        if (!(v >= static_cast<double>(minimo) && v <= static_cast<double>(maximo))) return desborda();
+        // BIGINT's largest value has no double: 2^63, the double it rounds to, is already past it.
+        const bool cabe = v >= static_cast<double>(minimo) &&
+                          (largoTipo == 6 ? v < 9223372036854775808.0 : v <= static_cast<double>(maximo));
+        if (!cabe) return desborda(QString::number(sqlite3_value_double(argv[0]), 'g', 17));
         return sqlite3_result_int64(c, static_cast<qint64>(v));
     }
     const QString texto = Texto(argv[0]);
@@ -422,13 +448,48 @@ void AEntero(sqlite3_context* c, int, sqlite3_value** argv) {
     lectura::NumeroLeido n;
     if (!LeeNumeroTexto(limpio, false, n) || n.decimales > 0 || limpio.contains(QLatin1Char('.')))
         return FallaComo(c, 245, "22018",
-                         QStringLiteral("Conversion failed when converting the varchar value '%1' to data type %2.").arg(texto, tipo));
+                         QStringLiteral("Conversion failed when converting the varchar value '%1' to data type %2.").arg(texto, QLatin1String(tipo)));
     bool ok = false;
     const qint64 v = limpio.toLongLong(&ok);
-    if (!ok || v < minimo || v > maximo)
+    if (!ok || v < minimo || v > maximo) {
+        if (corto)
+            return FallaComo(c, 244, "22003",
+                             QStringLiteral("The conversion of the varchar value '%1' overflowed an %2 column. Use a larger integer column.")
+                                 .arg(texto, largoTipo == 7 ? QStringLiteral("INT1") : QStringLiteral("INT2")));
         return FallaComo(c, 248, "22003",
-                         QStringLiteral("The conversion of the varchar value '%1' overflowed an %2 column.").arg(texto, tipo));
+                         QStringLiteral("The conversion of the varchar value '%1' overflowed an %2 column.").arg(texto, QLatin1String(tipo)));
+    }
     sqlite3_result_int64(c, v);
+}
+
+// KV_ENTEROTEXTO(x, n): CAST(whole number AS VARCHAR(n)), "*" when its digits do not fit.
+void EnteroTexto(sqlite3_context* c, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(c);
+    const QString s = Texto(argv[0]);
+    const int largo = sqlite3_value_int(argv[1]);
+    DevuelveTexto(c, s.size() > largo ? QStringLiteral("*") : s);
+}
+
+// KV_LOG(x[, base]): SQL Server's LOG, the natural logarithm or that of the base given (SQLite's
+// log(x) is the decimal one, and its log(b, x) takes the base first). Outside its domain SQL
+// Server stops.
+void Logaritmo(sqlite3_context* c, int argc, sqlite3_value** argv) {
+    if (AlgunNulo(argc, argv)) return sqlite3_result_null(c);
+    const double x = sqlite3_value_double(argv[0]);
+    const double base = argc > 1 ? sqlite3_value_double(argv[1]) : 0;
+    if (!(x > 0) || (argc > 1 && (!(base > 0) || base == 1)))
+        return FallaComo(c, 3623, "22003", QStringLiteral("An invalid floating point operation occurred."));
+    sqlite3_result_double(c, argc > 1 ? std::log(x) / std::log(base) : std::log(x));
+}
+
+// POWER(x, y) registered here, so every SQLite answers it alike; the dialect keeps a whole
+// number's power whole and in its type's range.
+void Potencia(sqlite3_context* c, int argc, sqlite3_value** argv) {
+    if (AlgunNulo(argc, argv)) return sqlite3_result_null(c);
+    const double r = std::pow(sqlite3_value_double(argv[0]), sqlite3_value_double(argv[1]));
+    if (std::isnan(r)) return FallaComo(c, 3623, "22003", QStringLiteral("An invalid floating point operation occurred."));
+    if (!std::isfinite(r)) return FallaComo(c, 8115, "22003", QStringLiteral("Arithmetic overflow error converting expression to data type float."));
+    sqlite3_result_double(c, r);
 }
 
 // KV_FECHA(x[, style]): CONVERT(DATETIME, x[, style]); a number counts days from 1900-01-01.
@@ -457,6 +518,43 @@ void ADia(sqlite3_context* c, int argc, sqlite3_value** argv) {
     DevuelveTexto(c, TextoFechaISO(QDateTime(f.date(), QTime(0, 0))));
 }
 
+// KV_UNA(x, rows): the value of a subquery compared with another, which SQL Server refuses
+// when the subquery gives more than one row.
+void Una(sqlite3_context* c, int, sqlite3_value** argv) {
+    if (sqlite3_value_int64(argv[1]) > 1)
+        return FallaComo(c, 512, "21000",
+                         QStringLiteral("Subquery returned more than 1 value. This is not permitted when the subquery follows "
+                                        "=, !=, <, <= , >, >= or when the subquery is used as an expression."));
+    sqlite3_result_value(c, argv[0]);
+}
+
+// KV_FECHAOP(a, b, sign): a DATETIME plus (sign 1) or minus (-1) a number of days, or another
+// DATETIME taken as its days since 1900-01-01, as SQL Server adds them: `FECHA + 1` is the next
+// day, a date minus a date the DATETIME that far from 1900-01-01.
+void OperaFecha(sqlite3_context* c, int, sqlite3_value** argv) {
+    if (AlgunNulo(2, argv)) return sqlite3_result_null(c);
+    const QDateTime base(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC);
+    qint64 ms[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        const int t = sqlite3_value_type(argv[i]);
+        if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) {
+            const double dias = sqlite3_value_double(argv[i]);
+            if (!(std::abs(dias) < 3e6))
+                return FallaComo(c, 8115, "22003", QStringLiteral("Arithmetic overflow error converting expression to data type datetime."));
+            ms[i] = std::llround(dias * 86400000.0);
+            continue;
+        }
+        QDateTime f;
+        if (!LeeFecha(argv[i], f))
+            return FallaComo(c, 241, "22007", QStringLiteral("Conversion failed when converting date and/or time from character string."));
+        ms[i] = base.msecsTo(QDateTime(f.date(), f.time(), Qt::UTC));
+    }
+    const QDateTime r = AlTicDatetime(base.addMSecs(ms[0] + (sqlite3_value_int(argv[2]) < 0 ? -ms[1] : ms[1])));
+    if (r.date() < QDate(1753, 1, 1) || r.date() > QDate(9999, 12, 31))
+        return FallaComo(c, 8115, "22003", QStringLiteral("Arithmetic overflow error converting expression to data type datetime."));
+    DevuelveTexto(c, TextoFechaISO(r));
+}
+
 // KV_GUARDA(x, declared type): x as a column of that type stores it (guardado_sql.h). The
 // type is read once per statement.
 void Guarda(sqlite3_context* c, int, sqlite3_value** argv) {
@@ -474,14 +572,16 @@ void Guarda(sqlite3_context* c, int, sqlite3_value** argv) {
     if ((t == SQLITE_INTEGER && tipo->clase == TipoGuardado::Clase::Entero && sqlite3_value_int64(argv[0]) >= tipo->minimo &&
          sqlite3_value_int64(argv[0]) <= tipo->maximo) ||
         (t != SQLITE_TEXT && tipo->clase == TipoGuardado::Clase::Otra) ||
-        (t != SQLITE_TEXT && tipo->clase == TipoGuardado::Clase::Moneda && std::abs(sqlite3_value_double(argv[0])) <= tipo->limite))
+        (t != SQLITE_TEXT && tipo->clase == TipoGuardado::Clase::Moneda && sqlite3_value_double(argv[0]) <= tipo->limite &&
+         sqlite3_value_double(argv[0]) >= tipo->limiteMenor) ||
+        (t != SQLITE_TEXT && tipo->clase == TipoGuardado::Clase::Flotante && std::abs(sqlite3_value_double(argv[0])) <= tipo->limite))
         return sqlite3_result_value(c, argv[0]);
     if (t == SQLITE_TEXT && tipo->clase == TipoGuardado::Clase::Fecha) {
         QDate dia;
         QTime hora;
         if (LeeFechaISO(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]), dia, hora) &&
             dia >= tipo->desde && dia <= tipo->hasta && (!tipo->soloDia || hora == QTime(0, 0)) &&
-            (!tipo->aMinuto || hora.second() == 0))
+            hora.msec() == 0 && (!tipo->aMinuto || hora.second() == 0))
             return sqlite3_result_value(c, argv[0]);
     }
     ValorSQL v;
@@ -743,6 +843,12 @@ const Funcion kFunciones[] = {
     {"KV_DIA", 1, ADia},
     {"KV_DIA", 2, ADia},
     {"KV_GUARDA", 2, Guarda},
+    {"KV_FECHAOP", 3, OperaFecha},
+    {"KV_UNA", 2, Una},
+    {"KV_ENTEROTEXTO", 2, EnteroTexto},
+    {"KV_LOG", 1, Logaritmo},
+    {"KV_LOG", 2, Logaritmo},
+    {"POWER", 2, Potencia},
     {"KV_DIVISOR", 1, Divisor},
     {"KV_REDONDEA", 2, Redondea},
     {"KV_REDONDEA", 3, Redondea},

@@ -37,11 +37,11 @@ QDateTime LeeFechaDiaPrimero(const QString& texto) { return LeeFechaNumerica(tex
 
 namespace {
 
-// The form the file stores every date in, "yyyy-MM-dd HH:mm:ss", read without the pattern,
+// The form the file stores every date in, "yyyy-MM-dd HH:mm:ss[.zzz]", read without the pattern,
 // from UTF-16 or UTF-8 alike: whole result sets of dates pass through here. False when the
 // text has any other form or names no real day and time.
 template <class Car> bool LeeCanonica(const Car* c, qsizetype largo, QDate& dia, QTime& hora) {
-    if (largo != 19) return false;
+    if (largo != 19 && largo != 23) return false;
     auto numero = [c](int desde, int cifras, int& valor) {
         valor = 0;
         for (int i = desde; i < desde + cifras; ++i) {
@@ -56,8 +56,10 @@ template <class Car> bool LeeCanonica(const Car* c, qsizetype largo, QDate& dia,
     if (!numero(0, 4, a) || !numero(5, 2, m) || !numero(8, 2, d) || !numero(11, 2, h) || !numero(14, 2, mi) ||
         !numero(17, 2, s))
         return false;
+    int ms = 0;
+    if (largo == 23 && (c[19] != '.' || !numero(20, 3, ms))) return false;
     dia = QDate(a, m, d);
-    hora = QTime(h, mi, s);
+    hora = QTime(h, mi, s, ms);
     return dia.isValid() && hora.isValid();
 }
 
@@ -106,10 +108,41 @@ QDateTime LeeFechaEstilo(const QString& texto, int estilo) {
 }
 
 QString TextoFechaISO(const QDateTime& f) {
+    // The thousandths only when there are any: the stored dates of whole seconds keep their
+    // form, and a text comparison still orders them (".500" sorts after the bare second).
+    if (f.time().msec() != 0) return f.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
     return f.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+namespace {
+
+// Styles 0, 100, 9, 109, 13 and 113, with the month's short name of the session's language
+// (Spanish, as the suite's logins) and the hour and day laid out as SQL Server lays them.
+QString TextoFechaMes(const QDateTime& f, int estilo) {
+    static const char* const kMeses[] = {"Ene", "Feb", "Mar", "Abr", "May", "Jun", "Jul", "Ago", "Sep", "Oct", "Nov", "Dic"};
+    const QDate d = f.date();
+    const QTime h = f.time();
+    const QString mes = QLatin1String(kMeses[d.month() - 1]);
+    const QString anio = QString::number(d.year()).rightJustified(4, QLatin1Char('0'));
+    if (estilo == 13 || estilo == 113)
+        return QStringLiteral("%1 %2 %3 %4:%5:%6:%7")
+            .arg(d.day(), 2, 10, QLatin1Char('0')).arg(mes, anio)
+            .arg(h.hour(), 2, 10, QLatin1Char('0')).arg(h.minute(), 2, 10, QLatin1Char('0'))
+            .arg(h.second(), 2, 10, QLatin1Char('0')).arg(h.msec(), 3, 10, QLatin1Char('0'));
+    const int hora12 = h.hour() % 12 == 0 ? 12 : h.hour() % 12;
+    const QString segundos = estilo == 9 || estilo == 109
+                                 ? QStringLiteral(":%1:%2").arg(h.second(), 2, 10, QLatin1Char('0')).arg(h.msec(), 3, 10, QLatin1Char('0'))
+                                 : QString();
+    return QStringLiteral("%1 %2 %3 %4:%5%6%7")
+        .arg(mes).arg(d.day(), 2).arg(anio).arg(hora12, 2).arg(h.minute(), 2, 10, QLatin1Char('0'))
+        .arg(segundos, h.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+}
+
+}  // namespace
+
 QString TextoFechaEstilo(const QDateTime& f, int estilo) {
+    if (estilo == 0 || estilo == 100 || estilo == 9 || estilo == 109 || estilo == 13 || estilo == 113)
+        return TextoFechaMes(f, estilo);
     const char* formato = "dd/MM/yyyy";
     switch (estilo) {
     case 1: formato = "MM/dd/yy"; break;

@@ -1,5 +1,6 @@
 #pragma once
-// Dates as the embedded engine stores them: ISO text 'yyyy-mm-dd hh:mm:ss'. SQL Server's
+// Dates as the embedded engine stores them: ISO text 'yyyy-mm-dd hh:mm:ss', with '.fff' after
+// the seconds when the time has thousandths (DATETIME keeps them to 1/300 of a second). SQL Server's
 // texts of dates (day-first, styled by CONVERT) are read and written here.
 //
 // The dates read here are in UTC: a stored date names a day and a time with no zone, as SQL
@@ -12,7 +13,7 @@
 
 namespace kv::ado::sqlite {
 
-// The stored form 'yyyy-mm-dd hh:mm:ss' straight from its UTF-8 bytes, for whole columns of
+// The stored form 'yyyy-mm-dd hh:mm:ss[.fff]' straight from its UTF-8 bytes, for whole columns of
 // dates; false when the bytes hold any other form or no real day and time.
 bool LeeFechaISO(const char* texto, int largo, QDate& dia, QTime& hora);
 
@@ -32,7 +33,7 @@ QDateTime LeeFechaEstilo(const QString& texto, int estilo);
 // The time as DATETIME holds it: in ticks of 1/300 of a second, the thousandths rounded to the
 // nearest tick, so .999 is the next second (and 23:59:59.999 the next day).
 QDateTime AlTicDatetime(const QDateTime& f);
-// 'yyyy-mm-dd hh:mm:ss', the one stored form.
+// 'yyyy-mm-dd hh:mm:ss', or 'yyyy-mm-dd hh:mm:ss.fff' when it has thousandths: the stored form.
 QString TextoFechaISO(const QDateTime& f);
 // CONVERT(varchar, date, style) for the styles SQL Server defines (103 = dd/mm/yyyy, ...).
 QString TextoFechaEstilo(const QDateTime& f, int estilo);

@@ -248,9 +248,11 @@ void DateName(sqlite3_context* c, int argc, sqlite3_value** argv) {
 // FORMAT(1.5, 'N2') with "1.5".
 
 // The digits of |v| with `decimales` decimals, grouped by threes when asked, in the culture's signs.
-QString Cifras(double v, int decimales, bool agrupa, const QLocale& l) {
+// At least `minimo` whole digits, zeros before ("000" writes 5 as 005).
+QString Cifras(double v, int decimales, bool agrupa, const QLocale& l, int minimo = 1) {
     QString s = QString::number(std::abs(v), 'f', decimales);
-    QString entera = s.section(QLatin1Char('.'), 0, 0), fraccion = s.section(QLatin1Char('.'), 1);
+    QString entera = s.section(QLatin1Char('.'), 0, 0).rightJustified(minimo, QLatin1Char('0')),
+            fraccion = s.section(QLatin1Char('.'), 1);
     if (agrupa)
         for (qsizetype i = entera.size() - 3; i > 0; i -= 3) entera.insert(i, l.groupSeparator());
     return fraccion.isEmpty() ? entera : entera + l.decimalPoint() + fraccion;
@@ -275,7 +277,10 @@ QString FormatoNumero(double v, bool entero, const QString& f, const QLocale& l)
     if (f.isEmpty() || !propio.match(f).hasMatch()) return {};
     const QString entera = f.section(QLatin1Char('.'), 0, 0), fraccion = f.section(QLatin1Char('.'), 1);
     const int decimales = static_cast<int>(fraccion.size()), obligados = static_cast<int>(fraccion.count(QLatin1Char('0')));
-    QString r = Cifras(v, decimales, entera.contains(QLatin1Char(',')), l);
+    const qsizetype primerCero = entera.indexOf(QLatin1Char('0'));
+    const int minimo = primerCero < 0 ? 1 : static_cast<int>(QString(entera).remove(QLatin1Char(',')).size() -
+                                                             QString(entera.left(primerCero)).remove(QLatin1Char(',')).size());
+    QString r = Cifras(v, decimales, entera.contains(QLatin1Char(',')), l, minimo);
     // Optional decimals ("#") that are zero go, and the point with them when none is left.
     for (int i = decimales; i > obligados && r.endsWith(QLatin1Char('0')); --i) r.chop(1);
     if (r.endsWith(l.decimalPoint())) r.chop(l.decimalPoint().size());

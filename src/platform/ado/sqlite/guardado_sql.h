@@ -13,12 +13,14 @@ namespace kv::ado::sqlite {
 
 // The column types whose values are converted; any other column takes its values as given.
 struct TipoGuardado {
-    enum class Clase { Otra, Entero, Bit, Decimal, Moneda, Fecha };
+    enum class Clase { Otra, Entero, Bit, Decimal, Moneda, Fecha, Flotante, Caracter };
     Clase clase = Clase::Otra;
     QString nombre;                 // as SQL Server names it in its errors (int, money, datetime...)
     qint64 minimo = 0, maximo = 0;  // Entero
     int precision = 18, escala = 0; // Decimal
-    double limite = 0;              // Moneda: the largest amount it holds
+    double limite = 0;              // Moneda, Flotante: the largest amount it holds
+    double limiteMenor = 0;         // Moneda: the least
+    int largo = 0;                  // Caracter: CHAR(n)'s n, the length every value is padded to
     QDate desde, hasta;             // Fecha: the days it holds
     bool soloDia = false;           // Fecha: DATE, no time of day
     bool aMinuto = false;           // Fecha: SMALLDATETIME, rounded to the minute
@@ -33,6 +35,9 @@ struct ValorSQL {
     qint64 entero = 0;
     double real = 0;
     QString texto;
+    // A number as the statement wrote it (a literal), when known: its digits are exact where
+    // the double is not.
+    QString escrito;
 };
 
 // SQL Server's error for a value that cannot be stored.
@@ -46,6 +51,17 @@ struct FallaGuardado {
 // ("$1,000.50", "-$5", "$-5") before the digits, commas among the whole digits ("1,000"), a
 // point and decimals. False when it is no such text.
 bool LeeTextoMoneda(const QString& texto, double& r);
+
+// x rounded to `decimales` places (negative: to tens, hundreds...), half away from zero, as
+// SQL Server rounds its exact decimals; or cut there. A double stands for a decimal of fewer
+// digits than it holds, so a product a few units of its last place short of a half (or of a
+// whole, when cutting) is taken as that half (or whole): 1.005 is 1.01 at two places.
+double RedondeaDecimal(double x, int decimales, bool corta);
+
+// The ten-thousandths of a double that stands for an amount of four decimals, computed on its
+// whole and fractional parts apart (the product by 10,000 of a large amount loses units); false
+// when they do not fit in 64 bits.
+bool DiezmilesimosDe(double x, qint64& r);
 
 // `v` converted in place to what the column stores; false with `falla` when SQL Server refuses it.
 bool ConvierteGuardado(const TipoGuardado& tipo, ValorSQL& v, FallaGuardado& falla);

@@ -238,6 +238,7 @@ private:
             const QString x = (t_[a].EsSimbolo("-") ? QStringLiteral("-") : QString()) + escrito;
             v.entero = x.toLongLong(&ok);
             v.clase = ValorSQL::Clase::Entero;
+            v.escrito = x;
             if (!ok) {
                 v.clase = ValorSQL::Clase::Real;
                 v.real = x.toDouble(&ok);

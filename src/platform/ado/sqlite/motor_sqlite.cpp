@@ -76,7 +76,7 @@ private:
     bool AbreArchivo(const QString& base, Errors& errores);
     QString EsquemaDeBase(const QString& base);
     int ClaseColumna(const QStringList& tablas, const QString& columna) const;
-    void LeeCatalogoTipos();
+    bool LeeCatalogoTipos();  // false: a schema's catalogue could not be read
     bool EjecutaUna(const Sentencia& s, ResultadoMotor& resultado, Errors& errores);
     bool EjecutaTexto(const QString& sql, const QString& original, ResultadoMotor& resultado,
                       Errors& errores, bool* existe = nullptr, const ClasesResultado* clases = nullptr);
@@ -328,16 +328,17 @@ int MotorSQLite::Ocupado(void* yo, int veces) {
     return 1;
 }
 
-void MotorSQLite::LeeCatalogoTipos() {
+bool MotorSQLite::LeeCatalogoTipos() {
     tipos_.clear();
-    LeeTiposColumnas(db_, QStringLiteral("main"), tipos_);
-    for (const QString& e : adjuntas_) LeeTiposColumnas(db_, e, tipos_);
-    LeeTiposColumnas(db_, QStringLiteral("temp"), tipos_);  // #tables, found first as SQLite finds them
+    bool leido = LeeTiposColumnas(db_, QStringLiteral("main"), tipos_);
+    for (const QString& e : adjuntas_) leido = LeeTiposColumnas(db_, e, tipos_) && leido;
+    leido = LeeTiposColumnas(db_, QStringLiteral("temp"), tipos_) && leido;  // #tables, found first as SQLite finds them
     identidadesTablas_.clear();
     for (auto t = tipos_.constBegin(); t != tipos_.constEnd(); ++t)
         for (auto c = t->constBegin(); c != t->constEnd(); ++c)
             if (c->declarado.contains(QLatin1String("IDENTITY"), Qt::CaseInsensitive))
                 identidadesTablas_.insert(t.key(), {c.key(), c->declarado});
+    return leido;
 }
 
 void MotorSQLite::CambioEsquema() {
@@ -364,8 +365,19 @@ QString MotorSQLite::EsquemaDeBase(const QString& base) {
         return {};
     }
     adjuntas_.insert(clave, nombre);
-    CreaControlesColumnas(db_, nombre);
-    LeeCatalogoTipos();
+    // Without its catalogue the other company's columns would take any value: the statement
+    // that reaches it stops, and the file is let go.
+    const int controles = CreaControlesColumnas(db_, nombre);
+    if (controles != SQLITE_OK || !LeeCatalogoTipos()) {
+        if (falloAdjunta_.Count() == 0)
+            AgregaErrorSQLite(db_, controles != SQLITE_OK ? controles : sqlite3_errcode(db_), sql, falloAdjunta_,
+                              {QDir::toNativeSeparators(Archivo(base))});
+        adjuntas_.remove(clave);
+        const QString suelta = QStringLiteral("DETACH DATABASE \"%1\"").arg(QString(nombre).replace('"', QLatin1String("\"\"")));
+        sqlite3_exec(db_, suelta.toUtf8().constData(), nullptr, nullptr, nullptr);
+        LeeCatalogoTipos();
+        return {};
+    }
     return nombre;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/basic/invariante.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <limits>
 
@@ -322,8 +323,7 @@ int Combina(int a, const Token& op, int b) {
     if (op.EsSimbolo("||")) return clase::Texto;
     if (a == clase::Texto || b == clase::Texto) return op.EsSimbolo("+") ? clase::Texto : clase::Desconocida;
     if (a == clase::Desconocida || b == clase::Desconocida) return clase::Desconocida;
-    if (a == clase::Fecha || b == clase::Fecha)
-        return a != b && (op.EsSimbolo("+") || op.EsSimbolo("-")) ? clase::Fecha : clase::Desconocida;
+    if (a == clase::Fecha || b == clase::Fecha) return op.EsSimbolo("+") || op.EsSimbolo("-") ? clase::Fecha : clase::Desconocida;
     const auto exacta = [](int c) { return c == clase::Entero || c == clase::Moneda; };
     if ((a == clase::Moneda || b == clase::Moneda) && exacta(a) && exacta(b)) return clase::Moneda;
     if (a == clase::Entero && b == clase::Entero) return clase::Entero;
@@ -379,20 +379,26 @@ bool Expresiones::EsLargo(size_t i) const {
         const qint64 v = k.texto.toLongLong(&ok);
         return !ok || v > std::numeric_limits<int>::max();
     }
-    if (k.clase != C::Identificador || !cx_.declaradoColumna) return false;
+    return Declarado(i).startsWith(QLatin1String("BIGINT"), Qt::CaseInsensitive);
+}
+
+// The declared type of the column named at i ("T.C" or "C"); empty when it is none known.
+QString Expresiones::Declarado(size_t i) const {
+    const Token& k = t_[i];
+    if (k.clase != C::Identificador || !cx_.declaradoColumna) return {};
     const size_t p = Sig(t_, i + 1);
     QString declarado;
     if (p + 1 < t_.size() && t_[p].EsSimbolo(".") && t_[p + 1].clase == C::Identificador)
         declarado = cx_.declaradoColumna({tb_.alias.value(k.Nombre().toUpper(), k.Nombre())}, t_[p + 1].Nombre());
     else
         declarado = cx_.declaradoColumna(tb_.todas, k.Nombre());
-    return declarado.trimmed().startsWith(QLatin1String("BIGINT"), Qt::CaseInsensitive);
+    return declarado.trimmed();
 }
 
 bool Expresiones::Inicia(size_t i) const {
     const Token& k = t_[i];
     if (k.clase == C::Texto || k.clase == C::Numero) return true;
-    if (k.EsSimbolo("(") || k.EsSimbolo("-") || k.EsSimbolo("+")) return true;
+    if (k.EsSimbolo("(") || k.EsSimbolo("-") || k.EsSimbolo("+") || k.EsSimbolo("~")) return true;
     return k.clase == C::Identificador && (k.Es("CASE") || !NoEsOperando(k));
 }
 
@@ -468,7 +474,10 @@ Expresiones::Operando Expresiones::Cadena(size_t i, size_t fin) {
         const bool largo = termino.largo || x.largo;
         // A product of whole numbers stays in its type (INT's -2147483648 / -1 does not fit either).
         if (r == clase::Entero && !op.EsSimbolo("%")) EnRango(termino.desde, x.fin, largo);
-        termino = {r, termino.desde, x.fin, false, true, largo};
+        Operando producto{r, termino.desde, x.fin, false, true, largo, x.precision, x.escala};
+        if (termino.escala >= 0 && x.escala >= 0) Decimales(op, termino, producto, r);
+        else producto.precision = producto.escala = -1;
+        termino = producto;
     }
     terminos.push_back(termino);
     // The sum: "+" joins texts, adds numbers, and adds a text to a number as that number.
@@ -483,11 +492,37 @@ Expresiones::Operando Expresiones::Cadena(size_t i, size_t fin) {
             total = {clase::Texto, total.desde, x.fin, false, true};
             continue;
         }
+        // A date plus or minus days, or minus a date (a text beside it read as one): SQLite would
+        // add the year of its text.
+        if ((a == clase::Fecha || b == clase::Fecha) && (op.EsSimbolo("+") || op.EsSimbolo("-"))) {
+            // A DATE (no time of day) takes no days added this way: SQL Server refuses it.
+            const auto dia = [&](const Operando& o) {
+                return Sig(t_, o.desde) + 1 >= o.fin && Declarado(Sig(t_, o.desde)).compare(QLatin1String("DATE"), Qt::CaseInsensitive) == 0;
+            };
+            if (dia(total) || dia(x)) {
+                const bool dos = a == clase::Fecha && b == clase::Fecha;
+                if (dos)
+                    throw Rechazo{8117, QStringLiteral("Operand data type date is invalid for %1 operator.")
+                                            .arg(op.EsSimbolo("+") ? QStringLiteral("add") : QStringLiteral("subtract"))};
+                throw Rechazo{206, QStringLiteral("Operand type clash: date is incompatible with %1")
+                                       .arg(a == clase::Numero || b == clase::Numero ? QStringLiteral("numeric") : QStringLiteral("int"))};
+            }
+            if (d_) {
+                d_->comas.push_back(sumas[k]);
+                d_->envolturas.push_back({total.desde, x.fin, QStringLiteral("KV_FECHAOP("),
+                                          op.EsSimbolo("+") ? QStringLiteral(", 1)") : QStringLiteral(", -1)")});
+            }
+            total = {clase::Fecha, total.desde, x.fin, false, true};
+            continue;
+        }
         if (d_ && texto && !op.EsSimbolo("||")) TextoConNumero(op, total, x, a, b);
         const int r = Combina(a, op, b);
         const bool largo = total.largo || x.largo;
         if (r == clase::Entero && !op.EsSimbolo("||")) EnRango(total.desde, x.fin, largo);
-        total = {r, total.desde, x.fin, false, true, largo};
+        Operando suma{r, total.desde, x.fin, false, true, largo, x.precision, x.escala};
+        if (total.escala >= 0 && x.escala >= 0) Decimales(op, total, suma, r);
+        else suma.precision = suma.escala = -1;
+        total = suma;
     }
     total.literalNoCero = f.size() == 1 && f[0].literalNoCero;
     KV_INVARIANTE(total.desde == i && total.fin > i && total.fin <= t_.size());
@@ -498,6 +533,33 @@ Expresiones::Operando Expresiones::Cadena(size_t i, size_t fin) {
         memoLargo_[i] = total.largo;
     }
     return total;
+}
+
+void Expresiones::Decimales(const Token& op, const Operando& a, Operando& b, int r) {
+    // b holds the right operand's precision and scale; it becomes the result.
+    const int p1 = a.precision, s1 = a.escala, p2 = b.precision, s2 = b.escala;
+    int p = 0, s = 0;
+    if (op.EsSimbolo("+") || op.EsSimbolo("-")) {
+        s = std::max(s1, s2);
+        p = std::max(p1 - s1, p2 - s2) + s + 1;
+    } else if (op.EsSimbolo("*")) {
+        s = s1 + s2;
+        p = p1 + p2 + 1;
+    } else if (op.EsSimbolo("/")) {
+        s = std::max(6, s1 + p2 + 1);
+        p = p1 - s1 + s2 + s;
+    } else {
+        b.precision = b.escala = -1;
+        return;
+    }
+    if (p > 38) {  // the whole digits kept, the scale cut (to no less than 6)
+        s = std::max(std::min(s, 6), s - (p - 38));
+        p = 38;
+    }
+    b.precision = p;
+    b.escala = s;
+    if (d_ && r == clase::Numero)
+        d_->envolturas.push_back({b.desde, b.fin, QStringLiteral("KV_REDONDEA("), QStringLiteral(", %1)").arg(s)});
 }
 
 // A text beside a number in arithmetic is converted to the number's type, as SQL Server
@@ -518,10 +580,16 @@ void Expresiones::TextoConNumero(const Token& op, const Operando& izquierdo, con
 // An operand with its signs.
 Expresiones::Operando Expresiones::Factor(size_t i, size_t fin) {
     size_t j = i;
-    while (j < fin && (t_[j].EsSimbolo("-") || t_[j].EsSimbolo("+"))) j = Sig(t_, j + 1);
-    if (j >= fin || !Inicia(j) || t_[j].EsSimbolo("-") || t_[j].EsSimbolo("+")) return {};
+    while (j < fin && (t_[j].EsSimbolo("-") || t_[j].EsSimbolo("+") || t_[j].EsSimbolo("~"))) j = Sig(t_, j + 1);
+    if (j >= fin || !Inicia(j) || t_[j].EsSimbolo("-") || t_[j].EsSimbolo("+") || t_[j].EsSimbolo("~")) return {};
     Operando r = Primario(j, fin);
     r.desde = i;
+    // "~" of a BIT is the other bit; SQLite's flips every bit of the number (~1 is -2).
+    if (d_ && t_[j].clase == C::Identificador &&
+        std::any_of(t_.begin() + static_cast<std::ptrdiff_t>(i), t_.begin() + static_cast<std::ptrdiff_t>(j),
+                    [](const Token& k) { return k.EsSimbolo("~"); }) &&
+        Declarado(j).compare(QLatin1String("BIT"), Qt::CaseInsensitive) == 0)
+        d_->envolturas.push_back({i, r.fin, QStringLiteral("("), QStringLiteral(" & 1)")});
     // The opposite of INT's or BIGINT's least value does not fit its type; a number written
     // negative is not negated but read so.
     if (r.clase == clase::Entero && t_[j].clase != C::Numero &&
@@ -538,7 +606,16 @@ Expresiones::Operando Expresiones::Primario(size_t i, size_t fin) {
         bool ok = false;
         const double v = k.texto.toDouble(&ok);
         const int c = TipoDesde(t_, i, tb_, cx_);
-        return {c, i, i + 1, ok && v != 0, true, c == clase::Entero && EsLargo(i)};
+        Operando r{c, i, i + 1, ok && v != 0, true, c == clase::Entero && EsLargo(i)};
+        // A decimal written, not a float (no exponent) nor a binary constant.
+        static const QRegularExpression decimal(QStringLiteral(R"(^(\d*)(?:\.(\d*))?$)"));
+        if (const auto m = decimal.match(k.texto); m.hasMatch() && k.texto.size() <= 38) {
+            QString entero = m.captured(1);
+            while (entero.size() > 1 && entero.startsWith(QLatin1Char('0'))) entero.remove(0, 1);
+            r.escala = static_cast<int>(m.captured(2).size());
+            r.precision = std::max(1, static_cast<int>(entero.size()) + r.escala);
+        }
+        return r;
     }
     // Beyond the limits the reading of a script enforces, nothing is walked deeper.
     if (profundidad_ > kMaxParentesis + kMaxCasos) return {clase::Desconocida, i, std::max(fin, i + 1), false, true};
@@ -555,9 +632,10 @@ Expresiones::Operando Expresiones::Primario(size_t i, size_t fin) {
         if (s < c && t_[s].Es("SELECT")) {
             Recorre(s, c);
             r = ClaseSubconsulta(s, c);
+            UnaFila(i, s, c);
         } else if (s < c && Inicia(s)) {
             const Operando x = Cadena(s, c);
-            if (x.valido && Sig(t_, x.fin) >= c) return {x.clase, i, std::min(c + 1, fin), false, true, x.largo};
+            if (x.valido && Sig(t_, x.fin) >= c) return {x.clase, i, std::min(c + 1, fin), false, true, x.largo, x.precision, x.escala};
             Recorre(x.valido ? x.fin : s + 1, c);
         } else {
             Recorre(s, c);
@@ -665,7 +743,47 @@ Expresiones::Operando Expresiones::Llamada(size_t nombre, size_t abre, size_t ci
     }
     // ABS of INT's smallest value has no INT.
     if (f.Es("ABS") && r == clase::Entero) EnRango(nombre, fin, largo);
+    // A whole number's power is of its type, cut: POWER(2, 31) does not fit an INT.
+    if (f.Es("POWER") && arg(0) == clase::Entero) {
+        r = clase::Entero;
+        largo = !operandos.empty() && operandos[0].largo;
+        if (d_) d_->envolturas.push_back({nombre, fin, QStringLiteral("KV_ENTERO("), QStringLiteral(", 'bigint')")});
+        EnRango(nombre, fin, largo);
+    }
     return {r, nombre, fin, false, true, largo};
+}
+
+// A subquery compared with a value (or assigned) gives one row at most: SQL Server stops with
+// 512 at a second, where SQLite would take the first. Left alone when it cannot give two: a TOP,
+// a DISTINCT (the count would be of the rows before it), a UNION, or one aggregate without GROUP BY.
+void Expresiones::UnaFila(size_t abre, size_t s, size_t cierra) {
+    if (!d_) return;
+    const auto comparacion = [](const Token& k) {
+        for (const char* op : {"=", "<>", "!=", "<", ">", "<=", ">="})
+            if (k.EsSimbolo(op)) return true;
+        return false;
+    };
+    const long antes = Ant(t_, static_cast<long>(abre) - 1);
+    const size_t despues = Sig(t_, cierra + 1);
+    if (!(antes >= 0 && comparacion(t_[static_cast<size_t>(antes)])) && !(despues < t_.size() && comparacion(t_[despues]))) return;
+    const PrefijoSelect prefijo = LeePrefijo(t_, s, cierra, pareja_);
+    if (prefijo.top < cierra || prefijo.distinto < cierra) return;
+    bool agrupa = false;
+    for (size_t k = s; k < cierra; ++k) {
+        if (t_[k].EsSimbolo("(")) {
+            k = std::min(pareja_[k], cierra);
+            continue;
+        }
+        if (t_[k].Es("UNION") || t_[k].Es("EXCEPT") || t_[k].Es("INTERSECT") || t_[k].Es("LIMIT") || t_[k].Es("OFFSET")) return;
+        if (t_[k].Es("GROUP")) agrupa = true;
+    }
+    std::vector<ItemSelect> items = ItemsSelect(t_, s);
+    if (items.size() != 1 || items[0].esEstrella || items[0].desde >= items[0].hasta) return;
+    const size_t a = items[0].desde;
+    const size_t p = Sig(t_, a + 1);
+    static const Palabras kAgregados = {"SUM", "COUNT", "MAX", "MIN", "AVG", "COUNT_BIG", "KV_SUMAMONEDA"};
+    if (!agrupa && kAgregados.Tiene(t_[a]) && p < t_.size() && t_[p].EsSimbolo("(") && Sig(t_, pareja_[p] + 1) >= items[0].hasta) return;
+    d_->envolturas.push_back({a, items[0].hasta, QStringLiteral("KV_UNA("), QStringLiteral(", COUNT(*) OVER ())")});
 }
 
 // The class of a subquery: that of its first column.
@@ -680,7 +798,7 @@ int Expresiones::ClaseSubconsulta(size_t s, size_t fin) {
 }
 
 Tokens Aplica(const Tokens& t, const DecisionesAritmeticas& d) {
-    if (d.unen.empty() && d.exactas.empty() && d.envolturas.empty()) return t;
+    if (d.unen.empty() && d.exactas.empty() && d.envolturas.empty() && d.comas.empty()) return t;
     // What is written before token i: the envelopes that close there (inner ones, the ones that
     // began later, first), then those that open there (outer ones, the ones that end later, first).
     struct Marca {
@@ -705,7 +823,11 @@ Tokens Aplica(const Tokens& t, const DecisionesAritmeticas& d) {
     // The decisions were made on these very tokens: each names one of their "+" or "/" signs,
     // and each envelope a run of them.
     for (const Envoltura& e : d.envolturas) KV_INVARIANTE(e.desde < e.hasta && e.hasta <= t.size());
-    std::vector<bool> une(t.size()), exacta(t.size());
+    std::vector<bool> une(t.size()), exacta(t.size()), coma(t.size());
+    for (size_t i : d.comas) {
+        KV_INVARIANTE(i < t.size() && (t[i].EsSimbolo("+") || t[i].EsSimbolo("-")));
+        coma[i] = true;
+    }
     for (size_t i : d.unen) {
         KV_INVARIANTE(i < t.size() && t[i].EsSimbolo("+"));
         une[i] = true;
@@ -722,7 +844,7 @@ Tokens Aplica(const Tokens& t, const DecisionesAritmeticas& d) {
             for (Token& k : Tokeniza(*marcas[m].texto)) r.push_back(std::move(k));
         if (i == t.size()) break;
         if (exacta[i]) r.insert(r.end(), {Tk(C::Simbolo, QStringLiteral("*")), Tk(C::Numero, QStringLiteral("1.0")), kBlanco});
-        r.push_back(une[i] ? Tk(C::Simbolo, QStringLiteral("||")) : t[i]);
+        r.push_back(une[i] ? Tk(C::Simbolo, QStringLiteral("||")) : coma[i] ? Tk(C::Simbolo, QStringLiteral(",")) : t[i]);
     }
     return r;
 }

@@ -90,6 +90,7 @@ struct DecisionesAritmeticas {
     std::vector<size_t> exactas;        // "/" of a quotient that must not be whole: "* 1.0" before it
     std::vector<Envoltura> envolturas;  // money kept at four decimals, divisors guarded, texts converted
     std::vector<size_t> fechas;         // texts that are a result beside dates (CASE, COALESCE...): read as dates
+    std::vector<size_t> comas;          // "+" or "-" of a date, made the "," between KV_FECHAOP's arguments
 };
 
 // The expressions of a statement, walked once each (parentheses matched in advance, every
@@ -114,10 +115,17 @@ private:
         bool literalNoCero = false;  // a number written, other than zero
         bool valido = false;
         bool largo = false;  // a whole number of BIGINT's range (a BIGINT column, a number past INT's)
+        // Numbers written and arithmetic on them alone: SQL Server's decimal precision and scale
+        // (-1: another kind of operand, computed as SQLite computes it).
+        int precision = -1, escala = -1;
     };
+    // Decimals written, added, multiplied or divided: the result's precision and scale as SQL
+    // Server gives them, the result rounded to that scale ("0.1 + 0.2" is 0.3, "1.0 / 3" 0.333333).
+    void Decimales(const Token& op, const Operando& a, Operando& b, int r);
     // The whole-number arithmetic of [desde, fin) kept in INT's range (BIGINT's when `largo`).
     void EnRango(size_t desde, size_t fin, bool largo);
     bool EsLargo(size_t i) const;
+    QString Declarado(size_t i) const;
     bool Inicia(size_t i) const;
     // Past the expression that begins at j; one token on when none begins there.
     size_t SaltaExpresion(size_t j, size_t fin);
@@ -128,6 +136,7 @@ private:
     Operando Caso(size_t i, size_t fin);
     Operando Llamada(size_t nombre, size_t abre, size_t cierra);
     int ClaseSubconsulta(size_t s, size_t fin);
+    void UnaFila(size_t abre, size_t s, size_t cierra);
     // Results that go together (CASE's, COALESCE's): their class, and, beside dates, the texts
     // alone among them are dates too.
     int Resultados(const std::vector<Operando>& r);
@@ -170,6 +179,9 @@ Tokens ValoresGuardados(Tokens t, const ContextoDialecto& cx);
 // comunes_dialecto.cpp: the context a statement that begins with common table expressions is
 // translated in: each named expression a table whose columns have the classes of its SELECT's.
 ContextoDialecto ConExpresionesComunes(const Tokens& t, const ContextoDialecto& cx);
+// ... and the context in which each derived table of a FROM or a JOIN, by its alias, is a table
+// whose columns have the classes of its SELECT's.
+ContextoDialecto ConTablasDerivadas(const Tokens& t, const ContextoDialecto& cx);
 // identidad_dialecto.cpp: IDENTITY columns. Before the stored values are converted: the
 // refusals of SQL Server (a value written for the identity without IDENTITY_INSERT, an identity
 // updated), the column list an INSERT without one stands for, SCOPE_IDENTITY(). After: the

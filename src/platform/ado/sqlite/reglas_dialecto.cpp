@@ -5,9 +5,11 @@
 #include "platform/ado/sqlite/dialecto.h"
 
 #include "platform/ado/sqlite/fechas_sql.h"
+#include "platform/ado/sqlite/guardado_sql.h"
 #include "platform/ado/sqlite/piezas_dialecto.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace kv::ado::sqlite {
@@ -132,16 +134,22 @@ Conversion Convierte(const QString& tipoSql, int claseX, const Token* literal, c
             return {QStringLiteral("KV_MONEDATEXTO("),
                     largo > 0 ? QStringLiteral(", %1, %2)").arg(n).arg(largo) : QStringLiteral(", %1)").arg(n), {}};
         }
-        Conversion r = estilo.trimmed().isEmpty() ? Conversion{QStringLiteral("CAST("), QStringLiteral(" AS TEXT)"), {}}
-                                                  : Conversion{QStringLiteral("KV_FECHATEXTO("), QStringLiteral(", %1)").arg(estilo.trimmed()), {}};
+        // A whole number too long for its text is "*", as SQL Server writes it.
+        if (claseX == clase::Entero && largo > 0 && estilo.trimmed().isEmpty())
+            return {QStringLiteral("KV_ENTEROTEXTO("), QStringLiteral(", %1)").arg(largo), {}};
+        // A date without a style takes style 0, "Mar 15 2024 10:30AM".
+        const QString conEstilo = estilo.trimmed().isEmpty() && claseX == clase::Fecha ? QStringLiteral("0") : estilo.trimmed();
+        Conversion r = conEstilo.isEmpty() ? Conversion{QStringLiteral("CAST("), QStringLiteral(" AS TEXT)"), {}}
+                                           : Conversion{QStringLiteral("KV_FECHATEXTO("), QStringLiteral(", %1)").arg(conEstilo), {}};
         if (largo > 0) r = {QStringLiteral("SUBSTR(") + r.antes, r.despues + QStringLiteral(", 1, %1)").arg(largo), {}};
         return r;
     }
-    if (base == QLatin1String("BIT")) return {QStringLiteral("CAST("), QStringLiteral(" AS INTEGER)"), {}};
+    // Any number other than 0 is 1, and the texts 'true' and 'false' are read, as a BIT column stores them.
+    if (base == QLatin1String("BIT")) return {QStringLiteral("KV_GUARDA("), QStringLiteral(", 'bit')"), {}};
     if (base == QLatin1String("INT") || base == QLatin1String("INTEGER") || base == QLatin1String("BIGINT") ||
         base == QLatin1String("SMALLINT") || base == QLatin1String("TINYINT")) {
-        // BIGINT named as such, so the arithmetic on it keeps BIGINT's range (SQLite reads it as INTEGER).
-        if (numerica) return {QStringLiteral("CAST("), base == QLatin1String("BIGINT") ? QStringLiteral(" AS BIGINT)") : QStringLiteral(" AS INTEGER)"), {}};
+        // A whole number of the same type needs no check; any other is checked against the type's range.
+        if (claseX == clase::Entero && base == QLatin1String("BIGINT")) return {QStringLiteral("CAST("), QStringLiteral(" AS BIGINT)"), {}};
         const QString nombre = base == QLatin1String("INTEGER") ? QStringLiteral("int") : base.toLower();
         return {QStringLiteral("KV_ENTERO("), QStringLiteral(", '%1')").arg(nombre), {}};
     }
@@ -201,6 +209,21 @@ void Conversiones(const Tokens& t, const std::vector<size_t>& pareja, Expresione
         }
         const size_t solo = Solo(t, xd, xh);
         const Token* literal = solo < t.size() && t[solo].clase == C::Texto ? &t[solo] : nullptr;
+        // A number written for MONEY or DECIMAL: refused as the column would refuse it (past its
+        // digits, or with more digits than the engine's double keeps), never answered as another.
+        if (solo < t.size() && t[solo].clase == C::Numero) {
+            const TipoGuardado destino = LeeTipoGuardado(tipo);
+            if (destino.clase == TipoGuardado::Clase::Decimal || destino.clase == TipoGuardado::Clase::Moneda) {
+                ValorSQL v;
+                bool entero = false;
+                v.entero = t[solo].texto.toLongLong(&entero);
+                v.clase = entero ? ValorSQL::Clase::Entero : ValorSQL::Clase::Real;
+                v.real = t[solo].texto.toDouble();
+                v.escrito = t[solo].texto;
+                FallaGuardado falla;
+                if (std::isfinite(v.real) && !ConvierteGuardado(destino, v, falla)) throw Rechazo{falla.nativo, falla.texto};
+            }
+        }
         const Conversion c = Convierte(tipo, ex.Clase(xd, xh), literal, estilo);
         Agrega(r, c.antes);
         if (c.literal) r.push_back(*c.literal);
@@ -303,6 +326,7 @@ Tokens Funciones(Tokens t, const ContextoDialecto& cx) {
         if (t[i].clase != C::Identificador || p >= t.size() || !t[p].EsSimbolo("(")) continue;
         if (t[i].Es("ISNULL")) t[i].texto = QStringLiteral("IFNULL");
         if (t[i].Es("ROUND")) t[i].texto = QStringLiteral("KV_REDONDEA");
+        if (t[i].Es("LOG")) t[i].texto = QStringLiteral("KV_LOG");
         if (t[i].Es("LEFT")) t[i].texto = QStringLiteral("KV_IZQUIERDA");
         if (t[i].Es("RIGHT")) t[i].texto = QStringLiteral("KV_DERECHA");
         if (t[i].Es("DATEADD") || t[i].Es("DATEDIFF") || t[i].Es("DATEPART") || t[i].Es("DATENAME") ||
@@ -572,6 +596,87 @@ Tokens Como(Tokens t) {
     return t;
 }
 
+// A text column compared with a whole number written is read as a number, row by row, as SQL
+// Server converts the text's side: '01' = 1 holds, and a text that is no number stops the
+// statement with 245 (SQLite would compare the number's text and answer without a word).
+Tokens TextosComparadosConNumero(const Tokens& t, const ContextoDialecto& cx) {
+    if (!cx.claseColumna) return t;
+    const auto operador = [](const Token& k) {
+        return k.EsSimbolo("+") || k.EsSimbolo("-") || k.EsSimbolo("*") || k.EsSimbolo("/") || k.EsSimbolo("%") ||
+               k.EsSimbolo("||") || k.EsSimbolo(".") || k.EsSimbolo("&") || k.EsSimbolo("|") || k.EsSimbolo("^");
+    };
+    const auto abreCondicion = [](const Token& k) {
+        return k.Es("WHERE") || k.Es("AND") || k.Es("OR") || k.Es("ON") || k.Es("NOT") || k.Es("WHEN") || k.Es("HAVING") ||
+               k.EsSimbolo("(");
+    };
+    // The column named at [desde, hasta] when the tokens there are one, alone as an operand.
+    const auto columna = [&](long desde, long hasta) {
+        if (desde < 0 || t[static_cast<size_t>(hasta)].clase != C::Identificador || EsClave(t[static_cast<size_t>(hasta)])) return false;
+        for (long k = desde; k <= hasta; ++k)
+            if (t[static_cast<size_t>(k)].Significativo() && t[static_cast<size_t>(k)].clase != C::Identificador &&
+                !t[static_cast<size_t>(k)].EsSimbolo("."))
+                return false;
+        return true;
+    };
+    // A whole number written at i (a sign before it), not part of a longer expression; its last token.
+    const auto numero = [&](size_t i, bool& largo) -> long {
+        size_t k = i;
+        if (k < t.size() && (t[k].EsSimbolo("-") || t[k].EsSimbolo("+"))) k = Sig(t, k + 1);
+        if (k >= t.size() || t[k].clase != C::Numero) return -1;
+        bool ok = false;
+        const qint64 v = t[k].texto.toLongLong(&ok);
+        if (!ok) return -1;
+        largo = v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min();
+        return static_cast<long>(k);
+    };
+    std::optional<Expresiones> ex;
+    std::optional<Tablas> tb;
+    DecisionesAritmeticas d;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!EsComparacion(t[i]) || t[i].Es("LIKE")) continue;
+        const long u = Ant(t, static_cast<long>(i) - 1);
+        const size_t a = Sig(t, i + 1);
+        if (u < 0 || a >= t.size()) continue;
+        // column <op> number, or number <op> column.
+        long desde = u;
+        for (long punto = Ant(t, desde - 1); punto > 0 && t[static_cast<size_t>(punto)].EsSimbolo(".") && Ant(t, punto - 1) >= 0;
+             punto = Ant(t, desde - 1))
+            desde = Ant(t, punto - 1);
+        const long antes = desde > 0 ? Ant(t, desde - 1) : -1;
+        bool largo = false;
+        long fin = -1;
+        long colDesde = -1, colHasta = -1;
+        if (antes >= 0 && abreCondicion(t[static_cast<size_t>(antes)]) && columna(desde, u) && (fin = numero(a, largo)) >= 0) {
+            const size_t luego = Sig(t, static_cast<size_t>(fin) + 1);
+            if (luego < t.size() && operador(t[luego])) continue;
+            colDesde = desde, colHasta = u;
+        } else {
+            long n = u;
+            bool ok = t[static_cast<size_t>(u)].clase == C::Numero;
+            if (!ok) continue;
+            const long signo = Ant(t, u - 1);
+            if (signo >= 0 && (t[static_cast<size_t>(signo)].EsSimbolo("-") || t[static_cast<size_t>(signo)].EsSimbolo("+"))) n = signo;
+            const long previo = Ant(t, n - 1);
+            if (previo < 0 || !abreCondicion(t[static_cast<size_t>(previo)]) || numero(static_cast<size_t>(n), largo) < 0) continue;
+            size_t h = a;
+            while (Sig(t, h + 1) + 1 < t.size() && t[Sig(t, h + 1)].EsSimbolo(".") && Sig(t, Sig(t, h + 1) + 1) < t.size())
+                h = Sig(t, Sig(t, h + 1) + 1);
+            const size_t luego = Sig(t, h + 1);
+            if (luego < t.size() && (operador(t[luego]) || t[luego].EsSimbolo("("))) continue;
+            if (!columna(static_cast<long>(a), static_cast<long>(h))) continue;
+            colDesde = static_cast<long>(a), colHasta = static_cast<long>(h);
+        }
+        if (!ex) {
+            tb.emplace(LeeTablas(t));
+            ex.emplace(t, *tb, cx);
+        }
+        if (ex->Clase(static_cast<size_t>(colDesde), static_cast<size_t>(colHasta) + 1) != clase::Texto) continue;
+        d.envolturas.push_back({static_cast<size_t>(colDesde), static_cast<size_t>(colHasta) + 1, QStringLiteral("KV_ENTERO("),
+                                largo ? QStringLiteral(", 'bigint')") : QStringLiteral(", 'int')")});
+    }
+    return d.envolturas.empty() ? t : Aplica(t, d);
+}
+
 // "+" joins texts and adds numbers, money is kept at four decimals, a zero divisor is an
 // error and whole numbers divide whole only when both are whole (piezas: Expresiones).
 Tokens Aritmetica(const Tokens& t, const ContextoDialecto& cx) {
@@ -579,7 +684,14 @@ Tokens Aritmetica(const Tokens& t, const ContextoDialecto& cx) {
     bool hay = false;
     for (size_t i = 0; i < t.size() && !hay; ++i) {
         const Token& k = t[i];
-        if (k.EsSimbolo("+") || k.EsSimbolo("-") || k.EsSimbolo("/") || k.EsSimbolo("%")) hay = true;
+        if (k.EsSimbolo("+") || k.EsSimbolo("-") || k.EsSimbolo("/") || k.EsSimbolo("%") || k.EsSimbolo("~") || k.Es("POWER"))
+            hay = true;
+        // A subquery compared with a value: one row at most.
+        if (k.Es("SELECT") && i > 0) {
+            const long a = Ant(t, static_cast<long>(i) - 1);
+            const long b = a > 0 ? Ant(t, a - 1) : -1;
+            hay = a >= 0 && t[static_cast<size_t>(a)].EsSimbolo("(") && b >= 0 && EsComparacion(t[static_cast<size_t>(b)]);
+        }
         if (k.EsSimbolo("*")) {
             const long a = Ant(t, static_cast<long>(i) - 1);
             hay = a >= 0 && !(t[static_cast<size_t>(a)].Es("SELECT") || t[static_cast<size_t>(a)].EsSimbolo("(") ||
@@ -615,11 +727,62 @@ Tokens Colaciones(const Tokens& t) {
     return r;
 }
 
+// ORDER BY an expression sorts its texts as SQL Server's collation does (case ignored, Ñ
+// between N and O); SQLite would sort by the bytes. A column keeps its own collation (and its
+// index), a number written is a column's position, an alias is left as it is.
+Tokens OrdenSinCaso(const Tokens& t) {
+    if (std::none_of(t.begin(), t.end(), [](const Token& k) { return k.Es("ORDER"); })) return t;
+    const std::vector<int> n = Niveles(t);
+    std::vector<size_t> marcas;  // after these tokens, " COLLATE NOCASE"
+    const auto termina = [&](size_t k, int nivel) {
+        if (n[k] < nivel) return true;
+        if (n[k] > nivel) return false;
+        const Token& x = t[k];
+        return x.EsSimbolo(",") || x.EsSimbolo(";") || x.EsSimbolo(")") || x.Es("LIMIT") || x.Es("OFFSET") || x.Es("UNION") ||
+               x.Es("EXCEPT") || x.Es("INTERSECT") || x.Es("FOR") || x.Es("OPTION") || x.Es("ROWS") || x.Es("RANGE");
+    };
+    for (size_t i = 0; i < t.size(); ++i) {
+        const size_t por = Sig(t, i + 1);
+        if (!t[i].Es("ORDER") || por >= t.size() || !t[por].Es("BY")) continue;
+        const int nivel = n[i];
+        for (size_t desde = Sig(t, por + 1); desde < t.size() && !termina(desde, nivel);) {
+            size_t hasta = desde;
+            while (hasta < t.size() && !termina(hasta, nivel)) ++hasta;
+            long ultimo = Ant(t, static_cast<long>(hasta) - 1);
+            if (ultimo >= 0 && (t[static_cast<size_t>(ultimo)].Es("ASC") || t[static_cast<size_t>(ultimo)].Es("DESC")))
+                ultimo = Ant(t, ultimo - 1);
+            bool nombre = true, collate = false;
+            for (size_t k = desde; k <= static_cast<size_t>(std::max<long>(ultimo, 0)) && k < hasta; ++k) {
+                if (!t[k].Significativo()) continue;
+                if (t[k].Es("COLLATE")) collate = true;
+                if (!(t[k].clase == C::Identificador || t[k].EsSimbolo("."))) nombre = false;
+            }
+            const size_t primero = Sig(t, desde);
+            const bool numero = primero < t.size() && static_cast<long>(primero) == ultimo && t[primero].clase == C::Numero;
+            if (ultimo >= static_cast<long>(desde) && !nombre && !collate && !numero) marcas.push_back(static_cast<size_t>(ultimo));
+            if (hasta >= t.size() || !t[hasta].EsSimbolo(",") || n[hasta] != nivel) break;
+            desde = Sig(t, hasta + 1);
+        }
+    }
+    if (marcas.empty()) return t;
+    std::sort(marcas.begin(), marcas.end());
+    Tokens r;
+    r.reserve(t.size() + marcas.size() * 4);
+    size_t m = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        r.push_back(t[i]);
+        for (; m < marcas.size() && marcas[m] == i; ++m)
+            r.insert(r.end(), {kBlanco, Tk(C::Identificador, QStringLiteral("COLLATE")), kBlanco,
+                               Tk(C::Identificador, QStringLiteral("NOCASE"))});
+    }
+    return r;
+}
+
 // The whole pipeline of rules over one statement's tokens, in the order they depend on.
 QString TraduceTokens(Tokens t, const ContextoDialecto& general, ClasesResultado* clases, QString* destino, bool* temporal) {
     // Every rule walks the statement's nesting: none goes past SQL Server's limits.
     if (auto r = AnidamientoExcesivo(t)) throw *r;
-    const ContextoDialecto contexto = ConExpresionesComunes(t, general);
+    const ContextoDialecto contexto = ConTablasDerivadas(t, ConExpresionesComunes(t, general));
     t = Globales(std::move(t), contexto);
     t = QuitaSugerencias(t);
     t = Nombres(t, contexto);
@@ -639,8 +802,9 @@ QString TraduceTokens(Tokens t, const ContextoDialecto& general, ClasesResultado
     // Typed before "/" gets its "* 1.0", which would make every quotient a number.
     t = Agregados(std::move(t), contexto);
     if (clases) *clases = ClasesDelResultado(t, contexto);
+    t = TextosComparadosConNumero(t, contexto);
     t = Aritmetica(t, contexto);
-    return Une(Colaciones(t));
+    return Une(OrdenSinCaso(Colaciones(t)));
 }
 
 }  // namespace

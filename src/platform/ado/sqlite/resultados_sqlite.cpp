@@ -3,6 +3,7 @@
 #include "platform/ado/sqlite/base_sqlite.h"
 
 #include "platform/ado/sqlite/fechas_sql.h"
+#include "platform/ado/sqlite/guardado_sql.h"
 
 #include <QRegularExpression>
 
@@ -12,15 +13,13 @@ namespace kv::ado::sqlite {
 
 namespace {
 
-// Money stored as REAL with four decimals: rounded to the ten-thousandth, half to even.
-Moneda MonedaDesdeDoble(double v) {
-    return Moneda::DesdeDiezmilesimos(static_cast<int64_t>(std::nearbyint(v * Moneda::Escala)));
-}
-
-Moneda MonedaDesdeTexto(const QString& t) {
-    bool ok = false;
-    const double v = t.trimmed().toDouble(&ok);
-    return MonedaDesdeDoble(ok ? v : 0.0);
+// An amount stored as REAL with four decimals: rounded to the ten-thousandth. False past what
+// the currency type holds (a DECIMAL of more digits), which is then read as the double it is.
+bool MonedaDesdeDoble(double v, Moneda& m) {
+    qint64 diezmilesimos = 0;
+    if (!DiezmilesimosDe(v, diezmilesimos)) return false;
+    m = Moneda::DesdeDiezmilesimos(diezmilesimos);
+    return true;
 }
 
 QString TextoColumna(sqlite3_stmt* st, int i) {
@@ -35,11 +34,22 @@ void PoneValor(sqlite3_stmt* st, int i, const TipoDeclarado& t, TablaDatos& tabl
     case tipo::Moneda:
     case tipo::Numerico:
         if (t.escala <= 4) {
-            if (clase == SQLITE_INTEGER)
-                return tabla.PoneMoneda(Moneda::DesdeDiezmilesimos(sqlite3_column_int64(st, i) * Moneda::Escala));
-            if (clase == SQLITE_FLOAT) return tabla.PoneMoneda(MonedaDesdeDoble(sqlite3_column_double(st, i)));
-            return tabla.PoneMoneda(MonedaDesdeTexto(TextoColumna(st, i)));
+            // A whole number past the currency type's range (a NUMERIC(18,0)) is read whole.
+            if (clase == SQLITE_INTEGER) {
+                const qint64 v = sqlite3_column_int64(st, i);
+                if (v > 922337203685477 || v < -922337203685477) return tabla.PoneEntero(v);
+                return tabla.PoneMoneda(Moneda::DesdeDiezmilesimos(v * Moneda::Escala));
+            }
+            Moneda m;
+            if (clase == SQLITE_FLOAT && MonedaDesdeDoble(sqlite3_column_double(st, i), m)) return tabla.PoneMoneda(m);
+            if (clase == SQLITE_TEXT) {
+                bool ok = false;
+                const double v = TextoColumna(st, i).trimmed().toDouble(&ok);
+                if (ok && MonedaDesdeDoble(v, m)) return tabla.PoneMoneda(m);
+            }
+            break;  // kept as the file holds it, never wrapped around
         }
+        if (clase == SQLITE_INTEGER) return tabla.PoneEntero(sqlite3_column_int64(st, i));
         return tabla.PoneDoble(sqlite3_column_double(st, i));
     case tipo::FechaHora:
         if (clase == SQLITE_TEXT) {
@@ -85,7 +95,7 @@ void PoneValor(sqlite3_stmt* st, int i, const TipoDeclarado& t, TablaDatos& tabl
 // An expression's column: its type from the first value that is not Null. Dates are
 // stored only as ISO texts, so a text of exactly that form is a date (GETDATE(), MAX(FECHA)).
 void DecideTipoExpresion(sqlite3_stmt* st, int i, Columna& c, TipoDeclarado& t) {
-    static const QRegularExpression iso(QStringLiteral(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}$)"));
+    static const QRegularExpression iso(QStringLiteral(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}(?:\.\d{3})?$)"));
     switch (sqlite3_column_type(st, i)) {
     case SQLITE_INTEGER: c.Type = tipo::Entero; c.DefinedSize = 4; break;
     case SQLITE_FLOAT: c.Type = tipo::Doble; c.DefinedSize = 8; break;
