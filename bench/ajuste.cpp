@@ -6,6 +6,7 @@
 #include "banco.h"
 #include "entries/ajuste_balanceo.h"
 #include "platform/basic/regional.h"
+#include "startup/modglobal.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -62,7 +63,8 @@ int main(int argc, char** argv) {
             t.start();
             kv::AjusteBalanceo a({QStringLiteral("2024"), {}, QStringLiteral("1"), {}, cuenta, cuenta, cuenta, {}, false},
                                  kv::ServiciosControl{kv::gDB(), kv::Regional::Sistema(), kv::Dlg(), avance, dir.path(),
-                                                      kv::banco::InformaError});
+                                                      kv::banco::InformaError},
+                                 [](const QString& clave) { return kv::ModGlobal::Cfg(clave); });
             if (!a.Ejecuta()) kv::banco::Salida() << "la corrida no termino\n";
             ajuste = std::min(ajuste, t.nsecsElapsed() / 1e9);
             ajustados = a.Ajustados();

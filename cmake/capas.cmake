@@ -3,7 +3,8 @@
 # to a feature folder, which may give targets in two layers (its checks, its windows): such a
 # target reaches only targets of its own feature or of none, so features stay apart. Links are checked here, when configuring;
 # includes at build time, before any layered target compiles (cmake/capas_includes.cmake), so
-# an include that goes up or sideways, quoted or in angle brackets, stops the build. Below
+# an include that goes up or sideways, quoted or in angle brackets, stops the build; the symbols
+# each library leaves undefined once the libraries are built (cmake/capas_simbolos.cmake). Below
 # kv_widgets nothing links Qt Widgets, directly or through another target, and no file includes
 # a Qt Widgets header: a check never touches a widget.
 set(KV_OBJETIVOS_CAPAS)
@@ -126,3 +127,32 @@ add_custom_target(kv_capas_includes DEPENDS ${KV_SELLO_CAPAS})
 foreach(objetivo ${KV_OBJETIVOS_CAPAS})
   add_dependencies(${objetivo} kv_capas_includes)
 endforeach()
+
+# What the includes cannot show (a declaration written by hand), the linker can: once the
+# layered libraries are built, every symbol each leaves undefined must be met by a lower layer
+# (cmake/capas_simbolos.cmake). The program is linked only after that holds.
+if(CMAKE_NM)
+  set(mapa "")
+  set(bibliotecas_capas)
+  foreach(objetivo ${KV_OBJETIVOS_CAPAS})
+    get_target_property(tipo ${objetivo} TYPE)
+    if(tipo STREQUAL "STATIC_LIBRARY")
+      string(APPEND mapa "${KV_RANGO_${objetivo}}|${objetivo}|$<TARGET_FILE:${objetivo}>|${KV_FAMILIA_${objetivo}}\n")
+      list(APPEND bibliotecas_capas ${objetivo})
+    endif()
+  endforeach()
+  set(KV_BIBLIOTECAS_CAPAS ${CMAKE_BINARY_DIR}/capas_bibliotecas.txt)
+  file(GENERATE OUTPUT ${KV_BIBLIOTECAS_CAPAS} CONTENT "${mapa}")
+  set(KV_SELLO_SIMBOLOS ${CMAKE_BINARY_DIR}/capas_simbolos.sello)
+  add_custom_command(
+    OUTPUT ${KV_SELLO_SIMBOLOS}
+    COMMAND ${CMAKE_COMMAND} -DMAPA=${KV_BIBLIOTECAS_CAPAS} -DNM=${CMAKE_NM} -DSELLO=${KV_SELLO_SIMBOLOS}
+            -P ${PROJECT_SOURCE_DIR}/cmake/capas_simbolos.cmake
+    DEPENDS ${bibliotecas_capas} ${KV_BIBLIOTECAS_CAPAS} ${PROJECT_SOURCE_DIR}/cmake/capas_simbolos.cmake
+    COMMENT "Checking that every library's symbols come from a lower layer"
+    VERBATIM)
+  add_custom_target(kv_capas_simbolos ALL DEPENDS ${KV_SELLO_SIMBOLOS})
+  add_dependencies(kv_Tervaloquindrex kv_capas_simbolos)
+else()
+  message(WARNING "No nm found: the layers' symbols are not checked in this build")
+endif()

@@ -1,6 +1,5 @@
 #include "app/frmcontrol.h"
 
-#include "controles/servicios_control.h"
 #include "data/empresa_bloqueada.h"
 #include "ivabooks/control_lineal.h"
 #include "ivabooks/fin_control.h"
@@ -10,6 +9,7 @@
 #include "startup/skin.h"
 #include "widgets/avance_ventana.h"
 #include "widgets/cierre_bloqueado.h"
+#include "widgets/servicios_programa.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -231,7 +231,7 @@ void FrmControl::mnu_CtrolLineal_Click() {
         if (estado) estado->setText(t);
     }, AvanceVentana::Vacio::LimpiaCuadro);
     ControlLineal control(std::move(*filtros), ServiciosPrograma(avance, UtilWin().CarpetaTemporal()));
-    if (control.Ejecuta()) OfreceAbrirInforme(control.RutaInforme(), qintptr(effectiveWinId()));
+    if (control.Ejecuta()) OfreceAbrirInforme(DialogosControles(), control.RutaInforme(), qintptr(effectiveWinId()));
 }
 
 void FrmControl::mnu_Balanceo_Click() {

@@ -1,6 +1,7 @@
 #include "controles/informe.h"
 
 #include "platform/basic/conversiones.h"
+#include "platform/basic/invariante.h"
 #include "platform/dialogos/dialogos.h"
 #include "platform/utilidades/util_windows.h"
 #include "platform/utilidades/utilidades.h"
@@ -10,21 +11,21 @@
 
 namespace kv {
 
-QString RutaInforme(const QString& carpeta, const QString& nombre) { return Util().AgregaBarra(carpeta) + nombre; }
+QString RutaInforme(const QString& carpeta, const QString& nombre) { return Utilidades::AgregaBarra(carpeta) + nombre; }
 
 QString LineaInforme(const QStringList& columnas) { return columnas.join(TabInforme); }
 
-bool AbreInforme(const QString& ruta, const QString& verbo, qintptr ventana, int modo) {
+bool AbreInforme(Dialogos& dialogos, const QString& ruta, const QString& verbo, qintptr ventana, int modo) {
     if (UtilWin().EjecutaShell(ventana, verbo, ruta, QString(), QString(), modo) > 32) return true;
-    AvisaInformeNoAbierto(ruta);
+    AvisaInformeNoAbierto(dialogos, ruta);
     return false;
 }
 
-void AvisaInformeNoAbierto(const QString& ruta) {
+void AvisaInformeNoAbierto(Dialogos& dialogos, const QString& ruta) {
     const QString crlf = QStringLiteral("\r\n");
-    Dlg().MsgBox(QStringLiteral("No se pudo abrir el archivo") + crlf + ruta + crlf +
-                     QStringLiteral("No hay en este equipo un programa que lo abra; el archivo quedó guardado."),
-                 estilo::Exclamation, QStringLiteral("Aviso al Usuario"));
+    dialogos.MsgBox(QStringLiteral("No se pudo abrir el archivo") + crlf + ruta + crlf +
+                        QStringLiteral("No hay en este equipo un programa que lo abra; el archivo quedó guardado."),
+                    estilo::Exclamation, QStringLiteral("Aviso al Usuario"));
 }
 
 ResguardoInforme::ResguardoInforme(QString ruta) : ruta_(std::move(ruta)) {
@@ -42,6 +43,8 @@ ResguardoInforme::~ResguardoInforme() {
     }
     QFile::remove(ruta_);
     QFile::rename(aparte_, ruta_);
+    // Put back or, when the rename failed, still set aside: the last good report is never lost.
+    KV_INVARIANTE(QFileInfo::exists(ruta_) || QFileInfo::exists(aparte_));
 }
 
 const QString LineaInformeIncompleto =
@@ -87,6 +90,9 @@ void ArchivoInforme::Abandona() noexcept {
             // line: it is their only record.
             if (!cambios_ && !TerminaConLinea(LineaInformeIncompleto)) QFile::remove(Ruta());
         }
+        // The report of changes already made is their only record: whatever the disk refused,
+        // it stays.
+        KV_INVARIANTE(!cambios_ || QFileInfo::exists(Ruta()));
     }
     ArchivoTexto::CierraSinError();
     if (anterior_ && cambios_) anterior_->Confirma();

@@ -11,6 +11,8 @@
 
 namespace kv {
 
+class Dialogos;
+
 // The separator of a report's columns.
 inline const QString TabInforme = QStringLiteral("\t");
 
@@ -21,11 +23,11 @@ QString RutaInforme(const QString& carpeta, const QString& nombre);
 QString LineaInforme(const QStringList& columnas);
 
 // Opens a report with the desktop's program for it (`verbo` and `modo` are the shell's verb and
-// show mode). When nothing could open it the user is told, with the path, that the report is on
-// disk all the same. True when it was opened.
-bool AbreInforme(const QString& ruta, const QString& verbo, qintptr ventana, int modo);
+// show mode). When nothing could open it the user is told through `dialogos`, with the path,
+// that the report is on disk all the same. True when it was opened.
+bool AbreInforme(Dialogos& dialogos, const QString& ruta, const QString& verbo, qintptr ventana, int modo);
 // The box of a report that could not be opened.
-void AvisaInformeNoAbierto(const QString& ruta);
+void AvisaInformeNoAbierto(Dialogos& dialogos, const QString& ruta);
 
 // Keeps the report of the last run while a new run writes it: the report is set aside before
 // the run, and a run that does not reach its end (an error answered with leave, a refusal) gets

@@ -7,13 +7,13 @@ namespace kv {
 
 QString LiteralTexto(const QString& texto) { return QLatin1Char('\'') + DentroDeLiteral(texto) + QLatin1Char('\''); }
 
-QString DentroDeLiteral(const QString& texto) { return Util().TextoSQL(texto, Utilidades::FormatoCodigo); }
+QString DentroDeLiteral(const QString& texto) { return Utilidades::TextoSQL(texto, Utilidades::FormatoCodigo); }
 
 QString LiteralNumero(const QString& texto) { return TextoDoble(Val(texto), QLatin1Char('.')); }
 
-QString LiteralImporte(const QString& texto) { return Util().TextoAMoneda(texto).TextoSQL(); }
+QString LiteralImporte(const QString& texto) { return Utilidades::TextoAMoneda(texto).TextoSQL(); }
 
-QString LiteralFecha(const QString& fecha) { return Util().FechaSQL(fecha); }
+QString LiteralFecha(const QString& fecha) { return Utilidades::FechaSQL(fecha); }
 
 QString LiteralValor(const Valor& valor) {
     switch (valor.tipo()) {

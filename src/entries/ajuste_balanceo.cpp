@@ -50,7 +50,6 @@ struct AjusteBalanceo::Comprobante {
 AjusteBalanceo::AjusteBalanceo(EntradasAjuste entradas, ServiciosControl servicios, LectorCfg cfg)
     : e_(std::move(entradas)), s_(std::move(servicios)), cfg_(std::move(cfg)) {
     CompletaServicios(s_);
-    if (!cfg_) cfg_ = [](const QString& clave) { return ModGlobal::Cfg(clave); };
     progreso_ = PasoProgreso([reloj = s_.reloj] { return reloj().time(); });
 }
 
@@ -273,11 +272,11 @@ PrimeraLinea AjusteBalanceo::LeePrimeraLinea() {
         if (rs_["SecuenciaLinea"].EsNulo()) continue;
         if (!l.hayLineas) {
             l.hayLineas = true;
-            l.idCajas = Util().NzTexto(rs_["idcajaS"]);
-            l.detalle = Util().NzTexto(rs_["Detalle"]);
-            l.moneda = Util().NzTexto(rs_["Moneda"]);
-            l.cotizacion = Util().NzTexto(rs_["Cotizacion"]);
-            l.unegocio = Util().NzTexto(rs_["UNegocio"]);
+            l.idCajas = Utilidades::NzTexto(rs_["idcajaS"]);
+            l.detalle = Utilidades::NzTexto(rs_["Detalle"]);
+            l.moneda = Utilidades::NzTexto(rs_["Moneda"]);
+            l.cotizacion = Utilidades::NzTexto(rs_["Cotizacion"]);
+            l.unegocio = Utilidades::NzTexto(rs_["UNegocio"]);
             l.asiento = static_cast<qint64>(ValorNumerico(rs_["AsientoLinea"]));
         }
         secuencias.push_back(CLng(rs_["SecuenciaLinea"], s_.regional));
@@ -296,9 +295,8 @@ QString AjusteBalanceo::CuentaCabecera(const Comprobante& c) {
     const QString condicion = QStringLiteral("  TC = '") + DentroDeLiteral(c.tc) + QStringLiteral("' AND IDCOMPROBANTE = '") +
                               DentroDeLiteral(c.Identidad()) + QStringLiteral("' AND FECHA = '") + DentroDeLiteral(c.fechaTexto) +
                               QStringLiteral("' ");
-    QString cuenta = Util()
-                         .NzTexto(s_.db.DatosTabla(tabla, c.Identidad(), QStringLiteral("cuenta"),
-                                                   QStringLiteral("Idcomprobante"), 8, condicion, true, false))
+    QString cuenta = Utilidades::NzTexto(s_.db.DatosTabla(tabla, c.Identidad(), QStringLiteral("cuenta"),
+                                                          QStringLiteral("Idcomprobante"), 8, condicion, true, false))
                          .trimmed();
     if (!compras && cuenta.isEmpty() && Es(c.tc, {"CBCT", "TK", "FP"})) cuenta = e_.cuentaCF.trimmed();
     return cuenta;

@@ -55,8 +55,8 @@ public:
     // Reads a configuration value by key (the account of the consumer-final IVA).
     using LectorCfg = std::function<QString(const QString& clave)>;
 
-    // `cfg` empty: the program's configuration (ModGlobal::Cfg).
-    AjusteBalanceo(EntradasAjuste entradas, ServiciosControl servicios, LectorCfg cfg = {});
+    // `cfg`: the company's configuration (the program hands ModGlobal::Cfg).
+    AjusteBalanceo(EntradasAjuste entradas, ServiciosControl servicios, LectorCfg cfg);
     ~AjusteBalanceo();
     AjusteBalanceo(const AjusteBalanceo&) = delete;
     AjusteBalanceo& operator=(const AjusteBalanceo&) = delete;

@@ -115,7 +115,7 @@ void CAsientos::Corre(bool fechas) {
         rutaInforme_ = control_->RutaInforme();
         if (!control_->Ejecuta()) return;
         Dlg().MsgBox(QStringLiteral("Proceso Finalizado, consulte el archivo ") + rutaInforme_, estilo::OK, {});
-        AbreInforme(rutaInforme_, QStringLiteral("open"), 0, 6);
+        AbreInforme(DialogosControles(), rutaInforme_, QStringLiteral("open"), 0, 6);
     });
 }
 

@@ -181,7 +181,7 @@ void CEmpresas::Corre(bool asientos) {
             } catch (const ErrorVB&) {
                 // A report that cannot be opened is still on disk: the user is told, and the
                 // next one is tried.
-                AvisaInformeNoAbierto(informe);
+                AvisaInformeNoAbierto(DialogosControles(), informe);
             }
         }
     });

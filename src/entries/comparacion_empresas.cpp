@@ -45,7 +45,7 @@ ComparacionEmpresas::ComparacionEmpresas(EntradasComparacion entradas, Servicios
     if (!e_.insertar) e_.insertar = [] { return false; };
     if (!e_.periodoActual) e_.periodoActual = &periodoPropio_;
     if (!s_.respondedor)
-        s_.respondedor = RespuestaError(s_.dialogos, estilo::AbortRetryIgnore, QStringLiteral("ValidaTCRegistraciones"));
+        s_.respondedor = RespuestaError(s_.db, s_.dialogos, estilo::AbortRetryIgnore, QStringLiteral("ValidaTCRegistraciones"));
 }
 
 ComparacionEmpresas::~ComparacionEmpresas() = default;

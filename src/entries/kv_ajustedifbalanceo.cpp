@@ -119,7 +119,7 @@ void KV_AjusteDifBalanceo::Corre(Corrida corrida) {
         if (!fin) return;
         rutaInforme_ = fin->first;
         Dlg().MsgBox(fin->second, estilo::OK, {});
-        AbreInforme(rutaInforme_, QStringLiteral("open"), 0, 6);
+        AbreInforme(DialogosControles(), rutaInforme_, QStringLiteral("open"), 0, 6);
     });
 }
 
@@ -133,7 +133,8 @@ void KV_AjusteDifBalanceo::CmdEjecutar_Click() {
                          Texto("Cuenta"), Texto("CuentaEF"), Texto("CuentaCF"), txtfields[0]->text(),
                          Chkiva->isChecked()};
         ajuste_.reset();  // the last run's result set goes before the next one opens
-        ajuste_ = std::make_unique<AjusteBalanceo>(std::move(e), ServiciosPrograma(*avance_, AjusteBalanceo::CarpetaInforme()));
+        ajuste_ = std::make_unique<AjusteBalanceo>(std::move(e), ServiciosPrograma(*avance_, AjusteBalanceo::CarpetaInforme()),
+                                                   [](const QString& clave) { return ModGlobal::Cfg(clave); });
         ultimaFechas_ = false;
         if (!ajuste_->Ejecuta()) {
             // The field the run refused takes the cursor, its text selected to type over.

@@ -9,10 +9,8 @@
 #include "exports/modexportarexcel.h"
 #include "platform/ado/ado.h"
 #include "platform/basic/conversiones.h"
-#include "platform/dialogos/avisos.h"
 #include "platform/dialogos/dialogos.h"
 #include "platform/utilidades/utilidades.h"
-#include "startup/modglobal.h"
 #include "startup/modglobal_lanzador.h"
 
 #include <QDir>
@@ -20,8 +18,6 @@
 namespace kv {
 
 namespace {
-
-const QString kDatos = QStringLiteral("DATOS");
 
 // Output n's file name before its date tags, and the workbook title.
 struct Salida {
@@ -49,28 +45,6 @@ bool EsPdf(SalidaEstudio n) { return n == SalidaEstudio::PdfCompras || n == Sali
 const QString ExportacionEstudio::CamposTotal = QStringLiteral(
     "IMPORTE_TOTAL,NETO_NO_GRAVADO,NETO_GRAVADO,EXENTO,IVA_RESP_INSC,IVA_MONOTRIBUTO,IVA_CONS_FINAL,PERC_IIBB,"
     "PERC_IVA,IVA_21,IVA_105,IVA_27,NETO_21,NETO_105,NETO_27,NETO_1735,IVA_1735");
-
-ServiciosExportacionEstudio ServiciosExportacionEstudio::DelPrograma() {
-    ServiciosExportacionEstudio s;
-    s.ExportaExcel = [](const QString& sql, const QString& titulo, const QString& archivo, AvanceControl* progreso,
-                        const QString& totales) {
-        return ModExportarExcel::ExportarExcelPorRS(BaseControles(), DialogosControles(), sql, false, titulo, QString(), archivo,
-                                             progreso, totales);
-    };
-    s.MostrarAviso = [](const QString& mensaje, const QString& titulo, int espera) {
-        Aviso().AvisoTemporal(mensaje, titulo, espera);
-    };
-    s.GrabaConfiguracion = [](const QString& clave, const Valor& valor) {
-        ModGlobal::GrabaCfg(clave, valor, {}, false, kDatos, true, false);
-    };
-    s.FechaServidor = [] { return ModGlobal::FechaServidor(BaseControles()); };
-    s.Lanza = [](const QString& programa, QString& parametros, bool entera) {
-        qint32 tarea = 0;
-        (entera ? ModGlobal::MenuExes2 : ModGlobal::MenuExes)(programa, parametros, tarea);
-        return tarea;
-    };
-    return s;
-}
 
 ExportacionEstudio::ExportacionEstudio(DatosExportacionEstudio datos, ServiciosExportacionEstudio servicios,
                                        Dialogos& dialogos, AvanceControl* progreso)
@@ -121,7 +95,7 @@ QString ExportacionEstudio::SentenciaSalida(SalidaEstudio n, const QString& w) {
 }
 
 QString ExportacionEstudio::CarpetaMes(const QString& destino, const QString& desde) {
-    QString carpeta = Util().AgregaBarra(destino.trimmed()) + QStringLiteral("SIAP") + QDir::separator();
+    QString carpeta = Utilidades::AgregaBarra(destino.trimmed()) + QStringLiteral("SIAP") + QDir::separator();
     if (const auto f = LeeFecha(desde.trimmed()))
         carpeta += QString::number(f->date().month()) + QLatin1Char('-') + QString::number(f->date().year()) + QDir::separator();
     return carpeta;
@@ -131,7 +105,7 @@ QString ExportacionEstudio::CarpetaMes(const QString& destino, const QString& de
 // otherwise send the files to a folder that was never made.
 QString ExportacionEstudio::Destino() const { return datos_.Destino.trimmed(); }
 
-QString ExportacionEstudio::Prefijo() const { return Util().AgregaBarra(Destino()); }
+QString ExportacionEstudio::Prefijo() const { return Utilidades::AgregaBarra(Destino()); }
 
 bool ExportacionEstudio::CreaCarpeta(const QString& carpeta) {
     const QString error = kv::CreaCarpeta(carpeta);
@@ -142,7 +116,7 @@ bool ExportacionEstudio::CreaCarpeta(const QString& carpeta) {
 
 QString ExportacionEstudio::Etiquetas() const {
     const QString barra = QStringLiteral("/");
-    return Util().QuitaCaracter(datos_.FhDesde, barra) + QLatin1Char('_') + Util().QuitaCaracter(datos_.FhHasta, barra);
+    return Utilidades::QuitaCaracter(datos_.FhDesde, barra) + QLatin1Char('_') + Utilidades::QuitaCaracter(datos_.FhHasta, barra);
 }
 
 bool ExportacionEstudio::Ejecuta() {
@@ -227,7 +201,7 @@ int CorrigeProvinciasCompras(DB_Dll& db) {
                                         "(a.CodProvincia is null or a.CodProvincia = '')  ORDER BY a.FECHA"),
                          rs, nullptr, 0, 1);
     int hechas = 0;
-    const auto campo = [&rs](const char* nombre) { return Util().NzTexto(rs.Fields(QLatin1String(nombre)).Value()).trimmed(); };
+    const auto campo = [&rs](const char* nombre) { return Utilidades::NzTexto(rs.Fields(QLatin1String(nombre)).Value()).trimmed(); };
     for (; rs.State() != 0 && !rs.EOF_(); rs.MoveNext()) {
         const QString provincia = campo("Provincia");
         if (provincia.isEmpty()) continue;

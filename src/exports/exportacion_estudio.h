@@ -59,8 +59,9 @@ struct ServiciosExportacionEstudio {
     // list passed whole; otherwise only what follows its first blank); its task number, 0 when
     // it did not start.
     std::function<qint32(const QString& programa, QString& parametros, bool entera)> Lanza;
-    // The defaults: the Excel export on the program's database and dialogs (the checks' own),
-    // the program's timed notice, configuration table, server clock and launcher.
+    // The program's own, handed by the export window (and defined with it): the Excel export on
+    // the program's database and dialogs, its timed notice, configuration table, server clock
+    // and launcher.
     static ServiciosExportacionEstudio DelPrograma();
 };
 

@@ -1,12 +1,13 @@
 #include "exports/frmestudiocontable.h"
 
-#include "controles/servicios_control.h"
 #include "data/db_dll.h"
 #include "data/empresa_bloqueada.h"
 #include "exports/exportacion_estudio.h"
 #include "exports/frmunirarchivos.h"
+#include "exports/modexportarexcel.h"
 #include "exports/tarea_programada.h"
 #include "platform/basic/error_vb.h"
+#include "platform/dialogos/avisos.h"
 #include "platform/dialogos/dialogos.h"
 #include "platform/shell/comandos.h"
 #include "widgets/ayuda_carga.h"
@@ -14,6 +15,7 @@
 #include "platform/utilidades/utilidades.h"
 #include "startup/modglobal.h"
 #include "startup/modglobal_inicio.h"
+#include "startup/modglobal_lanzador.h"
 #include "startup/modglobal_sentencias.h"
 #include "startup/modglobal_ventanas.h"
 #include "startup/skin.h"
@@ -22,6 +24,7 @@
 #include "widgets/fila_etiquetada.h"
 #include "widgets/frmdir.h"
 #include "widgets/progreso.h"
+#include "widgets/servicios_programa.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -60,6 +63,27 @@ QPointer<frmUnirArchivos>& VentanaUnir() {
 }
 
 }  // namespace
+
+// The program's own services of the export, handed to it by this window.
+ServiciosExportacionEstudio ServiciosExportacionEstudio::DelPrograma() {
+    ServiciosExportacionEstudio s;
+    s.ExportaExcel = [](const QString& sql, const QString& titulo, const QString& archivo, AvanceControl* progreso,
+                        const QString& totales) {
+        return ModExportarExcel::ExportarExcelPorRS(BaseControles(), DialogosControles(), sql, false, titulo, QString(), archivo,
+                                             progreso, totales);
+    };
+    s.MostrarAviso = [](const QString& mensaje, const QString& titulo, int espera) {
+        Aviso().AvisoTemporal(mensaje, titulo, espera);
+    };
+    s.GrabaConfiguracion = Graba;
+    s.FechaServidor = [] { return ModGlobal::FechaServidor(BaseControles()); };
+    s.Lanza = [](const QString& programa, QString& parametros, bool entera) {
+        qint32 tarea = 0;
+        (entera ? ModGlobal::MenuExes2 : ModGlobal::MenuExes)(programa, parametros, tarea);
+        return tarea;
+    };
+    return s;
+}
 
 FrmEstudioContable::FrmEstudioContable(QWidget* padre) : VentanaBase(padre) {
     setWindowTitle(QStringLiteral("Datos para Contadores"));
@@ -249,7 +273,8 @@ void FrmEstudioContable::CmdTarea_Click() {
     Trabaja([this] {
         DatosTarea d{txtfields[0]->text(), txtfields[1]->text(), txtfields[2]->text(), txtfields[3]->text(), ArgumentosTarea};
         const ServiciosExportacionEstudio servicios = ServiciosExportacionEstudio::DelPrograma();
-        RegistroTarea registro(d, &FrmEstudioContable::EjecutarCmd, servicios.MostrarAviso, servicios.FechaServidor);
+        RegistroTarea registro(d, DialogosControles(), &FrmEstudioContable::EjecutarCmd, servicios.MostrarAviso,
+                               servicios.FechaServidor);
         if (registro.Registra()) return;
         // The cursor goes to the field the registration refused.
         const CampoTarea campo = registro.CampoRechazado();

@@ -97,7 +97,7 @@ int Nivel(const QString& cuenta) {
 }  // namespace
 
 void clsConsCptesVtas::writeStyleCSS(const QString& strDirectorio) const {
-    ArchivoTexto archivo(Util().AgregaBarra(strDirectorio) + QStringLiteral("Style_CtrlDIFF.css"));
+    ArchivoTexto archivo(Utilidades::AgregaBarra(strDirectorio) + QStringLiteral("Style_CtrlDIFF.css"));
     for (const char* linea : kHojaEstilo) archivo.Escribe(QString::fromUtf8(linea));
     archivo.Cierra();
 }
@@ -195,7 +195,7 @@ void clsConsCptesVtas::writeHTML(const QString& strNombreArchivo, const QString&
                                  const QString& Numero_Origen, const QString& Letra_Origen, const QStringList&,
                                  const QString& Usuario, bool ConDetalle, const QString& Vendedor) const {
     ArchivoTexto pagina;
-    DB_Dll& db = BaseControles();
+    DB_Dll& db = db_;
     ado::Recordset rs;
     bool conFilas = false;
     // The detailed statement names two columns IMPORTE, the voucher's and then the line's; a
@@ -204,7 +204,7 @@ void clsConsCptesVtas::writeHTML(const QString& strNombreArchivo, const QString&
     QString sql;
     // Every shown value is escaped: names and descriptions may hold "<" or "&".
     auto texto = [&](const QString& campo) { return TextoConcatena(rs[campo], regional_).toHtmlEscaped(); };
-    auto nz = [&](const QString& campo) { return Util().NzTexto(rs[campo]).toHtmlEscaped(); };
+    auto nz = [&](const QString& campo) { return Utilidades::NzTexto(rs[campo]).toHtmlEscaped(); };
     auto fila = [&] {
         const bool anulada = nz(QStringLiteral("Anulada")) == QLatin1String("1");
         const QString td = anulada ? QStringLiteral("<TD CLASS=TableRow2") : QStringLiteral("<TD CLASS=TableRow3");
@@ -212,7 +212,7 @@ void clsConsCptesVtas::writeHTML(const QString& strNombreArchivo, const QString&
         const QString enlace = td + QStringLiteral("><B><A HREF=_TCorigen_") + tc + QStringLiteral("_CpteOrigen_") + cpte
             + QStringLiteral(">");
         const QString moneda =
-            TextoCanonico(db.DatosTabla(QStringLiteral("TA_MONEDAS"), Util().NzTexto(rs[QStringLiteral("Moneda")]),
+            TextoCanonico(db.DatosTabla(QStringLiteral("TA_MONEDAS"), Utilidades::NzTexto(rs[QStringLiteral("Moneda")]),
                                            QStringLiteral("Descripcion"), QStringLiteral("Codigo"), 8, {}, true, false))
                 .toHtmlEscaped();
         QString t = td + QStringLiteral(">") + texto(QStringLiteral("fecha")) + QStringLiteral("</TD>");
@@ -236,7 +236,7 @@ void clsConsCptesVtas::writeHTML(const QString& strNombreArchivo, const QString&
         }
         pagina.Escribe(t + QStringLiteral("</TR>"));
     };
-    const Respondedor dialogo = RespuestaError(DialogosControles(), estilo::AbortRetryIgnore, QStringLiteral("Generar"));
+    const Respondedor dialogo = RespuestaError(db, dialogos_, estilo::AbortRetryIgnore, QStringLiteral("Generar"));
     // The page stays open until the operator answers, so Retry and Ignore go on writing it.
     EjecutaPasos(
         {

@@ -15,10 +15,10 @@ namespace kv {
 
 class clsConsCptesVtas {
 public:
-    // The listing reads the program's database and asks through its dialogs (the checks' own);
-    // `avance` lets the window breathe between rows (none: nothing to keep alive).
-    explicit clsConsCptesVtas(const Regional& regional = RegionalControles(), AvanceControl* avance = nullptr)
-        : regional_(regional), avance_(avance) {}
+    // The listing reads `db` and asks through `dialogos`; `avance` lets the window breathe
+    // between rows (none: nothing to keep alive).
+    clsConsCptesVtas(DB_Dll& db, Dialogos& dialogos, const Regional& regional, AvanceControl* avance = nullptr)
+        : db_(db), dialogos_(dialogos), regional_(regional), avance_(avance) {}
 
     // Writes "Style_CtrlDIFF.css" into the folder. Errors reach the caller.
     void writeStyleCSS(const QString& strDirectorio) const;
@@ -52,6 +52,8 @@ public:
     static QString Sentencia(const QString& filtro, bool ConDetalle);
 
 private:
+    DB_Dll& db_;
+    Dialogos& dialogos_;
     const Regional& regional_;
     AvanceControl* avance_;
 };

@@ -425,9 +425,8 @@ QString LetraColumna(int Indice) {
 
 void CrearLibroExcel(int& Hojas) { CreaLibroModelo(DelModulo(), Hojas); }
 
-void EscribirEncabezadoExcel(int NumColumnas, const QStringList& nombres, const QList<int>& anchos) {
-    // Called on its own, the routine has no connection of its own: the checks' one.
-    DelModulo().db = &BaseControles();
+void EscribirEncabezadoExcel(DB_Dll& db, int NumColumnas, const QStringList& nombres, const QList<int>& anchos) {
+    DelModulo().db = &db;
     EscribeEncabezado(DelModulo(), NumColumnas, nombres, anchos);
 }
 

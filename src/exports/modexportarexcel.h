@@ -50,8 +50,8 @@ void CrearLibroExcel(int& Hojas);
 
 // Title, subtitle and header rows on the sheet of the export in progress, and the column
 // widths; leaves the header row's number in the module's current row. `nombres` and `anchos` have an unused
-// entry 0, as NumColumnas = n + 1 counts it.
-void EscribirEncabezadoExcel(int NumColumnas, const QStringList& nombres, const QList<int>& anchos);
+// entry 0, as NumColumnas = n + 1 counts it. `db` is the connection whose server dates the title.
+void EscribirEncabezadoExcel(DB_Dll& db, int NumColumnas, const QStringList& nombres, const QList<int>& anchos);
 
 // "A" for 0 ... "AZ" for 51; the empty text beyond.
 QString LetraColumna(int Indice);

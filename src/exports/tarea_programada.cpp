@@ -130,12 +130,13 @@ QStringList LineasTareaCmd(const QString& nombre, const QString& archivoXml) {
             QStringLiteral("SCHTASKS /Create /TN ") + tn + QStringLiteral(" /xml ") + Comillas(archivoXml)};
 }
 
-RegistroTarea::RegistroTarea(DatosTarea datos, Ejecutor ejecutor, Aviso aviso, Reloj fechaServidor)
-    : datos_(std::move(datos)), ejecutor_(std::move(ejecutor)), aviso_(std::move(aviso)), fechaServidor_(std::move(fechaServidor)) {}
+RegistroTarea::RegistroTarea(DatosTarea datos, Dialogos& dialogos, Ejecutor ejecutor, Aviso aviso, Reloj fechaServidor)
+    : datos_(std::move(datos)), dialogos_(dialogos), ejecutor_(std::move(ejecutor)), aviso_(std::move(aviso)),
+      fechaServidor_(std::move(fechaServidor)) {}
 
 bool RegistroTarea::Rechaza(CampoTarea campo, const QString& mensaje, int icono) {
     campoRechazado_ = campo;
-    Dlg().MsgBox(mensaje, icono, QStringLiteral("Atencion"));
+    dialogos_.MsgBox(mensaje, icono, QStringLiteral("Atencion"));
     return false;
 }
 
@@ -157,7 +158,7 @@ bool RegistroTarea::Registra() {
     // The scheduler starts the task in a folder of its own: a folder typed relative to where
     // this program runs is written out whole.
     const QString absoluta = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(carpeta).absoluteFilePath()));
-    const QString destino = Util().AgregaBarra(absoluta);
+    const QString destino = Utilidades::AgregaBarra(absoluta);
     // The folder and the name travel in TAREA.CMD (the definition is UTF-16 and carries anything).
     if (const QString motivo = MotivoNoCabeEnComandos(destino); !motivo.isEmpty())
         return Rechaza(CampoTarea::Carpeta, QStringLiteral("La carpeta ") + destino + QStringLiteral(" no se puede usar en la tarea: ") +
@@ -167,7 +168,7 @@ bool RegistroTarea::Registra() {
                        QStringLiteral("El nombre de la tarea ") + nombre + QStringLiteral(" no se puede usar: ") + motivo + QLatin1Char('.'));
     // The files live in the folder: one typed but not there yet is made.
     if (const QString error = CreaCarpeta(absoluta); !error.isEmpty()) return Rechaza(CampoTarea::Carpeta, error);
-    const QString programa = Util().AgregaBarra(CarpetaPrograma());
+    const QString programa = Utilidades::AgregaBarra(CarpetaPrograma());
     const QString xml = destino + QLatin1String(ArchivoTareaXml);
     const QString cmd = destino + QLatin1String(ArchivoTareaCmd);
     const QString fecha = FechaInicioTarea(datos_.Dia, fechaServidor_());
@@ -181,8 +182,8 @@ bool RegistroTarea::Registra() {
                             {cmd, BytesComandos(LineasTareaCmd(nombre, xml))}});
     QString error;
     if (!ejecutor_(cmd, error)) {
-        Dlg().MsgBox(QStringLiteral("No se registró la tarea ") + nombre + QStringLiteral(": ") + error, estilo::Exclamation,
-                     QStringLiteral("Atencion"));
+        dialogos_.MsgBox(QStringLiteral("No se registró la tarea ") + nombre + QStringLiteral(": ") + error,
+                         estilo::Exclamation, QStringLiteral("Atencion"));
         return false;
     }
     if (!kHayProgramadorTareas) {

@@ -57,13 +57,13 @@ bool DiaTareaValido(const QString& dia);
 class RegistroTarea {
 public:
     // The runner of command files (CorreArchivoComandos, the export window's EjecutarCmd) and
-    // the timed notice.
+    // the timed notice; a refusal is told through `dialogos`.
     using Ejecutor = std::function<bool(const QString& archivo, QString& error)>;
     using Aviso = std::function<void(const QString& mensaje, const QString& titulo, int segundos)>;
     // The server's clock, whose month the task's first start falls in.
     using Reloj = std::function<QDateTime()>;
 
-    RegistroTarea(DatosTarea datos, Ejecutor ejecutor, Aviso aviso, Reloj fechaServidor);
+    RegistroTarea(DatosTarea datos, Dialogos& dialogos, Ejecutor ejecutor, Aviso aviso, Reloj fechaServidor);
 
     // Writes the three files, runs TAREA.CMD, shows the notice and, where there is a Task
     // Scheduler, opens its console. False, told in a box, when the hour, the folder (an empty
@@ -80,6 +80,7 @@ private:
     bool Rechaza(CampoTarea campo, const QString& mensaje, int icono = estilo::Exclamation);
     CampoTarea campoRechazado_ = CampoTarea::Ninguno;
     DatosTarea datos_;
+    Dialogos& dialogos_;
     Ejecutor ejecutor_;
     Aviso aviso_;
     Reloj fechaServidor_;

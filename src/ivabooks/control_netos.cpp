@@ -152,7 +152,7 @@ Valor ControlNetos::V(Col c) const {
 
 QString ControlNetos::Texto(Col c) const { return TextoConcatena(V(c), s_.regional); }
 QString ControlNetos::Comprobante() const { return Texto(TC) + Texto(Sucursal) + Texto(Numero) + Texto(Letra); }
-QString ControlNetos::Clave(Col c) const { return DentroDeLiteral(Util().NzTexto(V(c))); }
+QString ControlNetos::Clave(Col c) const { return DentroDeLiteral(Utilidades::NzTexto(V(c))); }
 
 // ---------------------------------------------------------------- non-taxed pass
 
@@ -233,7 +233,7 @@ void ControlNetos::IniciaFila() {
 // but the row is then never corrected.
 void ControlNetos::SumaAlicuota(int k) {
     const Valor tasa = V(Col(Alic1 + k));
-    const double alicuota = tasa.EsNulo() ? 0.0 : CDbl(Valor(Util().NzTexto(tasa)), Punto());
+    const double alicuota = tasa.EsNulo() ? 0.0 : CDbl(Valor(Utilidades::NzTexto(tasa)), Punto());
     Moneda* suma = alicuota == 21.0 ? &iva21_ : alicuota == 10.5 ? &iva105_ : alicuota == 5.25 ? &iva525_ : nullptr;
     const Valor importe = V(Col(Iva1 + k));
     if (suma) *suma += CCur(importe, s_.regional);
@@ -258,7 +258,7 @@ void ControlNetos::Compara() {
 void ControlNetos::DecideCorreccion() {
     if (!informado_ || otraAlicuota_) return;
     const Valor detalle = V(Detalle);
-    if (detalle.EsNulo() || Util().NzTexto(detalle) == MigradoOracle) return;
+    if (detalle.EsNulo() || Utilidades::NzTexto(detalle) == MigradoOracle) return;
     corrige_ = TotalNoCuadra();
 }
 

@@ -5,7 +5,6 @@
 #include "platform/basic/conversiones.h"
 #include "platform/basic/pasos.h"
 #include "platform/utilidades/utilidades.h"
-#include "startup/modglobal.h"
 
 namespace kv {
 
@@ -15,7 +14,7 @@ const QString SentenciaTabla = QStringLiteral("SELECT * FROM TA_CUENTASIVA with(
 
 // An account as the tables hold it: Null as empty, blanks around it dropped.
 QString Cuenta(const ado::Recordset& rs, const char* campo) {
-    return Util().NzTexto(rs[QLatin1String(campo)]).trimmed();
+    return Utilidades::NzTexto(rs[QLatin1String(campo)]).trimmed();
 }
 
 void SiVacia(QString& salida, const QString& valor) {
@@ -26,11 +25,10 @@ void SiVaciaRecortada(QString& salida, const QString& valor) {
 }
 
 QString SentenciaMotivo(const QString& vista, const QString& campo, const QString& motivo, int condicion) {
-    const Utilidades& u = Util();
     return QStringLiteral("SELECT * FROM ") + vista + QStringLiteral("  with(nolock)  WHERE ") + campo +
-           QStringLiteral(" = '") + u.TextoSQL(motivo.trimmed(), Utilidades::FormatoCodigo) +
+           QStringLiteral(" = '") + Utilidades::TextoSQL(motivo.trimmed(), Utilidades::FormatoCodigo) +
            QStringLiteral("' AND CONDIVA = '") +
-           u.TextoSQL(QString::number(condicion).trimmed(), Utilidades::FormatoCodigo) + QStringLiteral("'");
+           Utilidades::TextoSQL(QString::number(condicion).trimmed(), Utilidades::FormatoCodigo) + QStringLiteral("'");
 }
 
 Respondedor DialogoDatos(DB_Dll& db, const QString& rutina) {
@@ -39,34 +37,14 @@ Respondedor DialogoDatos(DB_Dll& db, const QString& rutina) {
 
 }  // namespace
 
-CuentasIVA::CuentasIVA(DB_Dll& db, LectorCfg cfg) : db_(db), cfg_(std::move(cfg)) {
-    if (!cfg_) cfg_ = [](const QString& clave) { return ModGlobal::Cfg(clave); };
-}
+CuentasIVA::CuentasIVA(DB_Dll& db, LectorCfg cfg) : db_(db), cfg_(std::move(cfg)) {}
 
 int CuentasIVA::CondicionEmpresa() const { return CInt(Val(cfg_(QStringLiteral("condiva")))); }
 
 QString CuentasIVA::CuentaIVA(bool compras) {
     const int condicion = CondicionEmpresa();
-    QString iva, rec, impInt, descuentos, percIva, percIb, retGan, itc;
-    if (compras)
-        ObtieneCuentaIVACF(condicion, iva, rec, impInt, descuentos, percIva, percIb, retGan, QString(), itc);
-    else
-        ObtieneCuentaIVADF(condicion, iva, rec, percIva, percIb, impInt, descuentos, QString(), itc);
-    return iva;
+    return (compras ? ObtieneCuentaIVACF(condicion, QString()) : ObtieneCuentaIVADF(condicion, QString())).iva;
 }
-
-// The accounts one resolution fills; sales have no withholding account and point it at a
-// place of their own.
-struct CuentasIVA::Salidas {
-    QString& iva;
-    QString& rec;
-    QString& impInt;
-    QString& descuentos;
-    QString& percIva;
-    QString& percIb;
-    QString& retGan;
-    QString& itc;
-};
 
 // What sets the two books apart: where a motive's accounts are, which columns each step
 // reads and which configuration keys complete them. The steps around them are the same.
@@ -201,10 +179,6 @@ void CuentasIVA::ObtieneCuentas(const Libro& libro, int CondIVA, Salidas& c, con
     EjecutaPasos(
         {
             [&] {
-                for (QString* s : {&c.iva, &c.rec, &c.impInt, &c.descuentos, &c.percIva, &c.percIb, &c.retGan, &c.itc})
-                    s->clear();
-            },
-            [&] {
                 if (IdMotivo.isEmpty()) return;
                 db_.AbrirRecordset(SentenciaMotivo(QLatin1String(libro.vistaMotivo), QLatin1String(libro.campoMotivo),
                                                    IdMotivo, CondIVA),
@@ -230,19 +204,16 @@ void CuentasIVA::ObtieneCuentas(const Libro& libro, int CondIVA, Salidas& c, con
     if (rs.State() != 0) rs.Close();
 }
 
-void CuentasIVA::ObtieneCuentaIVACF(int CondIVA, QString& CuentaIVA, QString& CuentaIVAREC, QString& CtaImpInterno,
-                                    QString& CtaDescuentos, QString& PERCIVA, QString& PERCIB, QString& CtaRetGan,
-                                    const QString& IdMotivoCpra, QString& CtaImpITC) {
-    Salidas c{CuentaIVA, CuentaIVAREC, CtaImpInterno, CtaDescuentos, PERCIVA, PERCIB, CtaRetGan, CtaImpITC};
+CuentasIVA::Salidas CuentasIVA::ObtieneCuentaIVACF(int CondIVA, const QString& IdMotivoCpra) {
+    Salidas c;
     ObtieneCuentas(Compras(), CondIVA, c, IdMotivoCpra);
+    return c;
 }
 
-void CuentasIVA::ObtieneCuentaIVADF(int CondIVA, QString& CuentaIVA, QString& CuentaIVAREC, QString& PERCIVA,
-                                    QString& PERCIB, QString& CtaImpInterno, QString& CtaDescuentos,
-                                    const QString& IdMotivoVta, QString& CtaImpITC) {
-    QString sinRetencion;  // sales withhold no income tax
-    Salidas c{CuentaIVA, CuentaIVAREC, CtaImpInterno, CtaDescuentos, PERCIVA, PERCIB, sinRetencion, CtaImpITC};
+CuentasIVA::Salidas CuentasIVA::ObtieneCuentaIVADF(int CondIVA, const QString& IdMotivoVta) {
+    Salidas c;
     ObtieneCuentas(Ventas(), CondIVA, c, IdMotivoVta);
+    return c;
 }
 
 }  // namespace kv

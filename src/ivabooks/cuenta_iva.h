@@ -17,19 +17,17 @@ public:
     // The configuration value of a key (one blank for a missing key).
     using LectorCfg = std::function<QString(const QString& clave)>;
 
-    // `cfg` empty: ModGlobal::Cfg.
-    explicit CuentasIVA(DB_Dll& db, LectorCfg cfg = {});
+    // `cfg`: the company's configuration (the program hands ModGlobal::Cfg).
+    CuentasIVA(DB_Dll& db, LectorCfg cfg);
 
-    // Purchases and sales resolve alike, each book with its own columns (Libro): every output
-    // is cleared first.
-    // Purchases.
-    void ObtieneCuentaIVACF(int CondIVA, QString& CuentaIVA, QString& CuentaIVAREC, QString& CtaImpInterno,
-                            QString& CtaDescuentos, QString& PERCIVA, QString& PERCIB, QString& CtaRetGan,
-                            const QString& IdMotivoCpra, QString& CtaImpITC);
-    // Sales.
-    void ObtieneCuentaIVADF(int CondIVA, QString& CuentaIVA, QString& CuentaIVAREC, QString& PERCIVA, QString& PERCIB,
-                            QString& CtaImpInterno, QString& CtaDescuentos, const QString& IdMotivoVta,
-                            QString& CtaImpITC);
+    // The accounts one resolution gives; sales withhold no income tax and leave retGan empty.
+    struct Salidas {
+        QString iva, rec, impInt, descuentos, percIva, percIb, retGan, itc;
+    };
+    // Purchases and sales resolve alike, each book with its own columns (Libro); a resolution
+    // ended by the error dialog gives what it had found.
+    Salidas ObtieneCuentaIVACF(int CondIVA, const QString& IdMotivoCpra);
+    Salidas ObtieneCuentaIVADF(int CondIVA, const QString& IdMotivoVta);
 
     // The company's IVA condition: the leading number of the key "condiva", rounded half to
     // even (0 for a missing key).
@@ -37,7 +35,6 @@ public:
     // The IVA account of one book for the company's condition, with no motive.
     QString CuentaIVA(bool compras);
 
-    struct Salidas;
     struct Libro;
 
 private:

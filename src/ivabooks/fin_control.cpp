@@ -5,16 +5,18 @@
 
 namespace kv {
 
-bool OfreceAbrirInforme(const QString& ruta, qintptr ventana) {
-    return OfreceAbrirInforme(ruta, QStringLiteral("Se generó un archivo en "), QStringLiteral("Atención"), ventana);
+bool OfreceAbrirInforme(Dialogos& dialogos, const QString& ruta, qintptr ventana) {
+    return OfreceAbrirInforme(dialogos, ruta, QStringLiteral("Se generó un archivo en "), QStringLiteral("Atención"),
+                              ventana);
 }
 
-bool OfreceAbrirInforme(const QString& ruta, const QString& encabezado, const QString& titulo, qintptr ventana) {
+bool OfreceAbrirInforme(Dialogos& dialogos, const QString& ruta, const QString& encabezado, const QString& titulo,
+                        qintptr ventana) {
     const QString crlf = QStringLiteral("\r\n");
-    const int r = Dlg().MsgBox(encabezado + crlf + ruta + crlf + QStringLiteral("¿Desea abrirlo?"),
-                               estilo::YesNo | estilo::Question, titulo);
+    const int r = dialogos.MsgBox(encabezado + crlf + ruta + crlf + QStringLiteral("¿Desea abrirlo?"),
+                                  estilo::YesNo | estilo::Question, titulo);
     if (r != respuesta::Yes) return false;
-    AbreInforme(ruta, QStringLiteral("Open"), ventana, 1);
+    AbreInforme(dialogos, ruta, QStringLiteral("Open"), ventana, 1);
     return true;
 }
 

@@ -5,12 +5,14 @@
 
 namespace kv {
 
+class Dialogos;
+
 // Asks "Se generó un archivo en ", the path and "¿Desea abrirlo?" on three lines (Yes and No,
-// the question icon, titled "Atención"). True when the user chose to open it.
-bool OfreceAbrirInforme(const QString& ruta, qintptr ventana = 0);
+// the question icon, titled "Atención"), through `dialogos`. True when the user chose to open it.
+bool OfreceAbrirInforme(Dialogos& dialogos, const QString& ruta, qintptr ventana = 0);
 
 // The same question with the caller's own opening words and title.
-bool OfreceAbrirInforme(const QString& ruta, const QString& encabezado, const QString& titulo,
+bool OfreceAbrirInforme(Dialogos& dialogos, const QString& ruta, const QString& encabezado, const QString& titulo,
                         qintptr ventana = 0);
 
 }  // namespace kv

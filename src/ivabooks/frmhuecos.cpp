@@ -67,7 +67,7 @@ void FrmHuecos::cmdComprobar_Click() {
                               ServiciosPrograma(*avance_, CarpetaTemporal()));
         rutaInforme_ = control.RutaInforme();
         if (!control.Ejecuta()) return;
-        OfreceAbrirInforme(rutaInforme_, qintptr(effectiveWinId()));
+        OfreceAbrirInforme(DialogosControles(), rutaInforme_, qintptr(effectiveWinId()));
     });
 }
 

@@ -103,7 +103,8 @@ void frmKVLIVADIF::Corrida() {
     if (!control.Ejecuta()) return;
     // A report of headings only is not worth opening: the box says there was nothing.
     if (control.HayHallazgos())
-        OfreceAbrirInforme(rutaInforme_, control.TextoFinal() + QStringLiteral("\r\nSe generó el archivo "),
+        OfreceAbrirInforme(DialogosControles(), rutaInforme_,
+                           control.TextoFinal() + QStringLiteral("\r\nSe generó el archivo "),
                            QStringLiteral("Aviso al Usuario"), qintptr(winId()));
     else
         Dlg().MsgBox(control.TextoFinal(), estilo::Information, QStringLiteral("Aviso al Usuario"));

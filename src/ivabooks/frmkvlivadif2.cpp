@@ -10,6 +10,7 @@
 #include "platform/dialogos/dialogos.h"
 #include "widgets/ayuda_carga.h"
 #include "platform/utilidades/utilidades.h"
+#include "startup/modglobal.h"
 #include "widgets/etiqueta_fechas.h"
 
 #include <QGridLayout>
@@ -75,24 +76,11 @@ void frmKVLIVADIF2::optVentas_Click() { ObtieneCuentasIVA(); }
 // keeps what it had, rather than ending the program from a click.
 void frmKVLIVADIF2::ObtieneCuentasIVA() {
     try {
-        txtfields[2]->setText(CuentasIVA(gDB()).CuentaIVA(optCompras->isChecked()));
+        CuentasIVA cuentas(BaseControles(), [](const QString& clave) { return ModGlobal::Cfg(clave); });
+        txtfields[2]->setText(cuentas.CuentaIVA(optCompras->isChecked()));
     } catch (const ErrorVB& e) {
         Util().DialogoError(e, estilo::OK);
     }
-}
-
-void frmKVLIVADIF2::ObtieneCuentaIVACF(int CondIVA, QString& CuentaIVA, QString& CuentaIVAREC, QString& CtaImpInterno,
-                                       QString& CtaDescuentos, QString& PERCIVA, QString& PERCIB, QString& CtaRetGan,
-                                       const QString& IdMotivoCpra, QString& CtaImpITC) {
-    CuentasIVA(gDB()).ObtieneCuentaIVACF(CondIVA, CuentaIVA, CuentaIVAREC, CtaImpInterno, CtaDescuentos, PERCIVA,
-                                         PERCIB, CtaRetGan, IdMotivoCpra, CtaImpITC);
-}
-
-void frmKVLIVADIF2::ObtieneCuentaIVADF(int CondIVA, QString& CuentaIVA, QString& CuentaIVAREC, QString& PERCIVA,
-                                       QString& PERCIB, QString& CtaImpInterno, QString& CtaDescuentos,
-                                       const QString& IdMotivoVta, QString& CtaImpITC) {
-    CuentasIVA(gDB()).ObtieneCuentaIVADF(CondIVA, CuentaIVA, CuentaIVAREC, PERCIVA, PERCIB, CtaImpInterno,
-                                         CtaDescuentos, IdMotivoVta, CtaImpITC);
 }
 
 void frmKVLIVADIF2::CmdSalir_Click() { hide(); }
@@ -121,8 +109,8 @@ void frmKVLIVADIF2::Comprueba() {
     ControlCuentaIVA control(std::move(entradas), ServiciosPrograma(avance_, CarpetaDatos()));
     rutaInforme_ = control.RutaInforme();
     if (!control.Ejecuta()) return;
-    OfreceAbrirInforme(rutaInforme_, QStringLiteral("Se generó el archivo "), QStringLiteral("Aviso al Usuario"),
-                       qintptr(effectiveWinId()));
+    OfreceAbrirInforme(DialogosControles(), rutaInforme_, QStringLiteral("Se generó el archivo "),
+                       QStringLiteral("Aviso al Usuario"), qintptr(effectiveWinId()));
 }
 
 }  // namespace kv

@@ -38,12 +38,6 @@ public:
 
     // The IVA account of the chosen book into the account box.
     void ObtieneCuentasIVA();
-    void ObtieneCuentaIVACF(int CondIVA, QString& CuentaIVA, QString& CuentaIVAREC, QString& CtaImpInterno,
-                            QString& CtaDescuentos, QString& PERCIVA, QString& PERCIB, QString& CtaRetGan,
-                            const QString& IdMotivoCpra, QString& CtaImpITC);
-    void ObtieneCuentaIVADF(int CondIVA, QString& CuentaIVA, QString& CuentaIVAREC, QString& PERCIVA, QString& PERCIB,
-                            QString& CtaImpInterno, QString& CtaDescuentos, const QString& IdMotivoVta,
-                            QString& CtaImpITC);
 
     // Controls. txtfields: FDesde, FHasta, Cuenta.
     std::array<QLineEdit*, 3> txtfields{};

@@ -84,7 +84,7 @@ void frmKVLIVADIF3::cmdComprobar_Click() {
         const bool completo = control.Ejecuta();
         if (control.InformeAbierto()) rutaInforme_ = control.RutaInforme();
         if (!completo) return;
-        OfreceAbrirInforme(rutaInforme_, qintptr(effectiveWinId()));
+        OfreceAbrirInforme(DialogosControles(), rutaInforme_, qintptr(effectiveWinId()));
     });
 }
 

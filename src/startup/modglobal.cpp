@@ -25,38 +25,7 @@ QString gUNegocio;
 qint32 gCondIvaEmpresa = 0;
 QString gCondicionIvaEmpresa;
 
-bool gMostrarStockenConsultas = false;
-QString gTituloClientes;
-QString gTituloProveedores;
-QString gArchivoDocTareas;
-bool gEXIGECLAVECONSULTALIKEARTICULOS = false;
-bool gUsaConsultaLike = false;
-QString gCantidadDecimales;
-bool gUsaMultilesMonedas = false;
-bool gUsaFacturaProforma = false;
-bool gUSACCOSTO = false;
-bool gUSA_STK_STOCK_UDKG = false;
-QString gClasesUsuario;
-QString gUNIDADDEMEDIDA_M3;
-QString gUNIDADDEMEDIDA_BL;
-QString gUNIDADDEMEDIDA_KG;
-bool gRazonSocialPorUneg = false;
-bool gVALIDACODIGOBARRA = false;
-bool gModuloOrdenDeTrabajo = false;
-bool gV_ModificaCPrecio = false;
-bool gC_ModificaCPrecio = false;
-bool gMADERERA = false;
-QString gMAD_TIRAS, gMAD_P2, gMAD_ML, gMAD_M2, gMAD_HOJAS, gMAD_ML_P2, gMAD_M2_P2, gMAD_ML_M2;
-QString gCuentaCtroDist;
-Moneda gMaxDto;
-Moneda gMaxDtoProforma;
-bool gPideClave_StockNeg = false;
-bool gPideClave_MarkUpBase = false;
-bool gPideClave_LimiteCredito = false;
-bool gSS_BloqueoActivo = false;
-bool gAsignacionAutomaticaDeLoteING = false;
-bool gAsignacionAutomaticaDeLoteINGOP = false;
-QString gTop_Default;
+AjustesSuite gSuite;
 
 QStringList gProgramasVentas;
 
@@ -73,24 +42,7 @@ void ReiniciaEstado() {
     gUNegocio.clear();
     gCondIvaEmpresa = 0;
     gCondicionIvaEmpresa.clear();
-    gMostrarStockenConsultas = gEXIGECLAVECONSULTALIKEARTICULOS = gUsaConsultaLike = false;
-    gTituloClientes.clear();
-    gTituloProveedores.clear();
-    gArchivoDocTareas.clear();
-    gCantidadDecimales.clear();
-    gUsaMultilesMonedas = gUsaFacturaProforma = gUSACCOSTO = gUSA_STK_STOCK_UDKG = false;
-    gClasesUsuario.clear();
-    gUNIDADDEMEDIDA_M3.clear();
-    gUNIDADDEMEDIDA_BL.clear();
-    gUNIDADDEMEDIDA_KG.clear();
-    gRazonSocialPorUneg = gVALIDACODIGOBARRA = false;
-    gModuloOrdenDeTrabajo = gV_ModificaCPrecio = gC_ModificaCPrecio = gMADERERA = false;
-    for (QString* t : {&gMAD_TIRAS, &gMAD_P2, &gMAD_ML, &gMAD_M2, &gMAD_HOJAS, &gMAD_ML_P2, &gMAD_M2_P2,
-                       &gMAD_ML_M2, &gCuentaCtroDist, &gTop_Default})
-        t->clear();
-    gMaxDto = gMaxDtoProforma = Moneda();
-    gPideClave_StockNeg = gPideClave_MarkUpBase = gPideClave_LimiteCredito = false;
-    gSS_BloqueoActivo = gAsignacionAutomaticaDeLoteING = gAsignacionAutomaticaDeLoteINGOP = false;
+    gSuite = {};
     gProgramasVentas.clear();
 }
 

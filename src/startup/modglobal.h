@@ -39,38 +39,43 @@ extern qint32 gCondIvaEmpresa;    // the company's IVA condition code
 extern QString gCondicionIvaEmpresa;  // the same as the text it was read from
 
 // ---- settings of the suite's other programs ----------------------------------------------
-extern bool gMostrarStockenConsultas;
-extern QString gTituloClientes;
-extern QString gTituloProveedores;
-extern QString gArchivoDocTareas;  // program folder + "VQDOCTareas.vqx"
-extern bool gEXIGECLAVECONSULTALIKEARTICULOS;
-extern bool gUsaConsultaLike;
-extern QString gCantidadDecimales;
-extern bool gUsaMultilesMonedas;
-extern bool gUsaFacturaProforma;
-extern bool gUSACCOSTO;
-extern bool gUSA_STK_STOCK_UDKG;
-extern QString gClasesUsuario;  // the user's clasepusa without its commas
-extern QString gUNIDADDEMEDIDA_M3;
-extern QString gUNIDADDEMEDIDA_BL;
-extern QString gUNIDADDEMEDIDA_KG;
-extern bool gRazonSocialPorUneg;
-extern bool gVALIDACODIGOBARRA;
-extern bool gModuloOrdenDeTrabajo;
-extern bool gV_ModificaCPrecio;
-extern bool gC_ModificaCPrecio;
-extern bool gMADERERA;
-extern QString gMAD_TIRAS, gMAD_P2, gMAD_ML, gMAD_M2, gMAD_HOJAS, gMAD_ML_P2, gMAD_M2_P2, gMAD_ML_M2;
-extern QString gCuentaCtroDist;
-extern Moneda gMaxDto;
-extern Moneda gMaxDtoProforma;
-extern bool gPideClave_StockNeg;
-extern bool gPideClave_MarkUpBase;
-extern bool gPideClave_LimiteCredito;
-extern bool gSS_BloqueoActivo;
-extern bool gAsignacionAutomaticaDeLoteING;
-extern bool gAsignacionAutomaticaDeLoteINGOP;
-extern QString gTop_Default;
+// Loaded for the programs that share the module; this one reads none of them. Each is named
+// after its key; one added here and to the loader's list is reset with all the others.
+struct AjustesSuite {
+    bool MostrarStockenConsultas = false;
+    QString TituloClientes;
+    QString TituloProveedores;
+    QString ArchivoDocTareas;  // program folder + "VQDOCTareas.vqx"
+    bool EXIGECLAVECONSULTALIKEARTICULOS = false;
+    bool UsaConsultaLike = false;
+    QString CantidadDecimales;
+    bool UsaMultilesMonedas = false;
+    bool UsaFacturaProforma = false;
+    bool USACCOSTO = false;
+    bool USA_STK_STOCK_UDKG = false;
+    QString ClasesUsuario;  // the user's clasepusa without its commas
+    QString UNIDADDEMEDIDA_M3;
+    QString UNIDADDEMEDIDA_BL;
+    QString UNIDADDEMEDIDA_KG;
+    bool RazonSocialPorUneg = false;
+    bool VALIDACODIGOBARRA = false;
+    bool ModuloOrdenDeTrabajo = false;
+    bool V_ModificaCPrecio = false;
+    bool C_ModificaCPrecio = false;
+    bool MADERERA = false;
+    QString MAD_TIRAS, MAD_P2, MAD_ML, MAD_M2, MAD_HOJAS, MAD_ML_P2, MAD_M2_P2, MAD_ML_M2;
+    QString CuentaCtroDist;
+    Moneda MaxDto;
+    Moneda MaxDtoProforma;
+    bool PideClave_StockNeg = false;
+    bool PideClave_MarkUpBase = false;
+    bool PideClave_LimiteCredito = false;
+    bool SS_BloqueoActivo = false;
+    bool AsignacionAutomaticaDeLoteING = false;
+    bool AsignacionAutomaticaDeLoteINGOP = false;
+    QString Top_Default;
+};
+extern AjustesSuite gSuite;
 
 // The executable names (without extension, any case) of the suite's sales and invoicing
 // programs, which take their decimals from CantidadDecimalesVentas. This program is not one

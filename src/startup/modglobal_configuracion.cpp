@@ -59,13 +59,13 @@ void CargaConfiguracion(const QString& carpeta) {
         {
             [] { std::srand(static_cast<unsigned>(QTime::currentTime().msecsSinceStartOfDay())); },
             [] { gTablaConfiguracion = QStringLiteral("ta_configuracion"); },
-            Lee(gMostrarStockenConsultas, FlagSi, "MostrarStockenConsultas"),
-            LeeTexto(gTituloClientes, "TituloClientes"),
-            LeeTexto(gTituloProveedores, "TituloProveedores"),
-            [&] { gArchivoDocTareas = carpeta + QStringLiteral("VQDOCTareas.vqx"); },
-            Lee(gEXIGECLAVECONSULTALIKEARTICULOS, FlagSi, "EXIGECLAVECONSULTALIKEARTICULOS"),
-            Lee(gUsaConsultaLike, FlagSi, "UsaConsultaLike"),
-            [] { gCantidadDecimales = Cfg(QStringLiteral("CantidadDecimales")); },
+            Lee(gSuite.MostrarStockenConsultas, FlagSi, "MostrarStockenConsultas"),
+            LeeTexto(gSuite.TituloClientes, "TituloClientes"),
+            LeeTexto(gSuite.TituloProveedores, "TituloProveedores"),
+            [&] { gSuite.ArchivoDocTareas = carpeta + QStringLiteral("VQDOCTareas.vqx"); },
+            Lee(gSuite.EXIGECLAVECONSULTALIKEARTICULOS, FlagSi, "EXIGECLAVECONSULTALIKEARTICULOS"),
+            Lee(gSuite.UsaConsultaLike, FlagSi, "UsaConsultaLike"),
+            [] { gSuite.CantidadDecimales = Cfg(QStringLiteral("CantidadDecimales")); },
             [] {
                 gSSConfidencialidad = FlagSi(QStringLiteral("SS_CONFIDENCIALIDAD"));
                 SesionGlobal().gSSConfidencialidad = gSSConfidencialidad;
@@ -73,12 +73,12 @@ void CargaConfiguracion(const QString& carpeta) {
             [] {
                 if (!gProgramasVentas.contains(NombreEjecutable(), Qt::CaseInsensitive)) return;
                 if (Numero(QStringLiteral("CantidadDecimalesVentas")) > 0)
-                    gCantidadDecimales = Cfg(QStringLiteral("CantidadDecimalesVentas"));
+                    gSuite.CantidadDecimales = Cfg(QStringLiteral("CantidadDecimalesVentas"));
             },
-            Lee(gUsaMultilesMonedas, FlagSi, "UsaMultilesMonedas"),
-            Lee(gUsaFacturaProforma, FlagSi, "UsaFacturaProforma"),
-            Lee(gUSACCOSTO, FlagSi, "USACCOSTO"),
-            Lee(gUSA_STK_STOCK_UDKG, FlagSi, "USA_STK_STOCK_UDKG"),
+            Lee(gSuite.UsaMultilesMonedas, FlagSi, "UsaMultilesMonedas"),
+            Lee(gSuite.UsaFacturaProforma, FlagSi, "UsaFacturaProforma"),
+            Lee(gSuite.USACCOSTO, FlagSi, "USACCOSTO"),
+            Lee(gSuite.USA_STK_STOCK_UDKG, FlagSi, "USA_STK_STOCK_UDKG"),
             [&] {
                 gDB().AbrirRecordset(QStringLiteral("Select * from ta_usuarios  with(nolock)  where Nombre = ") +
                                          gDB().SQLValue(SesionGlobal().gUsuarioLogeado),
@@ -89,50 +89,50 @@ void CargaConfiguracion(const QString& carpeta) {
                 if (hayUsuario) gUNegocio = Util().NzTexto(usuario[QStringLiteral("UNegocio")]);
             },
             [&] {
-                if (hayUsuario && gUsaFacturaProforma)
-                    gUsaFacturaProforma = ValorNumerico(usuario[QStringLiteral("verproforma")]) != 0;
+                if (hayUsuario && gSuite.UsaFacturaProforma)
+                    gSuite.UsaFacturaProforma = ValorNumerico(usuario[QStringLiteral("verproforma")]) != 0;
             },
             [&] {
                 if (hayUsuario)
-                    gClasesUsuario = Util().QuitaCaracter(Util().NzTexto(usuario[QStringLiteral("clasepusa")]).trimmed(),
+                    gSuite.ClasesUsuario = Util().QuitaCaracter(Util().NzTexto(usuario[QStringLiteral("clasepusa")]).trimmed(),
                                                           QStringLiteral(","));
             },
             [] {
                 if (gUNegocio.isEmpty()) gUNegocio = QStringLiteral("   1");
             },
-            LeeTexto(gUNIDADDEMEDIDA_M3, "UNIDADDEMEDIDA_M3"),
-            LeeTexto(gUNIDADDEMEDIDA_BL, "UNIDADDEMEDIDA_BL"),
-            LeeTexto(gUNIDADDEMEDIDA_KG, "UNIDADDEMEDIDA_KG"),
+            LeeTexto(gSuite.UNIDADDEMEDIDA_M3, "UNIDADDEMEDIDA_M3"),
+            LeeTexto(gSuite.UNIDADDEMEDIDA_BL, "UNIDADDEMEDIDA_BL"),
+            LeeTexto(gSuite.UNIDADDEMEDIDA_KG, "UNIDADDEMEDIDA_KG"),
             [] { gPeriodo = static_cast<qint16>(CInt(Numero(QStringLiteral("PERIODO")))); },
-            Lee(gRazonSocialPorUneg, FlagSiRecortado, "RazonSocialPorUneg"),
-            Lee(gVALIDACODIGOBARRA, FlagSiRecortado, "VALIDACODIGOBARRA"),
+            Lee(gSuite.RazonSocialPorUneg, FlagSiRecortado, "RazonSocialPorUneg"),
+            Lee(gSuite.VALIDACODIGOBARRA, FlagSiRecortado, "VALIDACODIGOBARRA"),
             [] {
                 gCFondo = CLng(Util().TextoAMoneda(Cfg(QStringLiteral("CFondo"))));
                 if (gCFondo == 0) gCFondo = 0xFFFF00;
             },
             [] { gCLetra = CLng(Util().TextoAMoneda(Cfg(QStringLiteral("CLetra")))); },
-            Lee(gModuloOrdenDeTrabajo, FlagSalvoNo, "ModuloOrdenDeTrabajo"),
-            Lee(gV_ModificaCPrecio, FlagBlancoONoApagan, "V_ModificaCPrecio"),
-            Lee(gC_ModificaCPrecio, FlagBlancoONoApagan, "C_ModificaCPrecio"),
-            Lee(gMADERERA, FlagBlancoONoApagan, "MADERERA"),
-            LeeTexto(gMAD_TIRAS, "MAD_TIRAS"),
-            LeeTexto(gMAD_P2, "MAD_P2"),
-            LeeTexto(gMAD_ML, "MAD_ML"),
-            LeeTexto(gMAD_M2, "MAD_M2"),
-            LeeTexto(gMAD_HOJAS, "MAD_HOJAS"),
-            LeeTexto(gMAD_ML_P2, "MAD_ML_P2"),
-            LeeTexto(gMAD_M2_P2, "MAD_M2_P2"),
-            LeeTexto(gMAD_ML_M2, "MAD_ML_M2"),
-            LeeTexto(gCuentaCtroDist, "CuentaCtroDist"),
-            [] { gMaxDto = Util().TextoAMoneda(TextoRecortado(QStringLiteral("MaxDto"))); },
-            [] { gMaxDtoProforma = Util().TextoAMoneda(TextoRecortado(QStringLiteral("MaxDtoProforma"))); },
-            Lee(gPideClave_StockNeg, FlagBlancoONoApagan, "PideClave_StockNeg"),
-            Lee(gPideClave_MarkUpBase, FlagBlancoONoApagan, "PideClave_MarkUpBase"),
-            Lee(gPideClave_LimiteCredito, FlagBlancoONoApagan, "PideClave_LimiteCredito"),
-            Lee(gSS_BloqueoActivo, FlagSi, "SS_BloqueoActivo"),
+            Lee(gSuite.ModuloOrdenDeTrabajo, FlagSalvoNo, "ModuloOrdenDeTrabajo"),
+            Lee(gSuite.V_ModificaCPrecio, FlagBlancoONoApagan, "V_ModificaCPrecio"),
+            Lee(gSuite.C_ModificaCPrecio, FlagBlancoONoApagan, "C_ModificaCPrecio"),
+            Lee(gSuite.MADERERA, FlagBlancoONoApagan, "MADERERA"),
+            LeeTexto(gSuite.MAD_TIRAS, "MAD_TIRAS"),
+            LeeTexto(gSuite.MAD_P2, "MAD_P2"),
+            LeeTexto(gSuite.MAD_ML, "MAD_ML"),
+            LeeTexto(gSuite.MAD_M2, "MAD_M2"),
+            LeeTexto(gSuite.MAD_HOJAS, "MAD_HOJAS"),
+            LeeTexto(gSuite.MAD_ML_P2, "MAD_ML_P2"),
+            LeeTexto(gSuite.MAD_M2_P2, "MAD_M2_P2"),
+            LeeTexto(gSuite.MAD_ML_M2, "MAD_ML_M2"),
+            LeeTexto(gSuite.CuentaCtroDist, "CuentaCtroDist"),
+            [] { gSuite.MaxDto = Util().TextoAMoneda(TextoRecortado(QStringLiteral("MaxDto"))); },
+            [] { gSuite.MaxDtoProforma = Util().TextoAMoneda(TextoRecortado(QStringLiteral("MaxDtoProforma"))); },
+            Lee(gSuite.PideClave_StockNeg, FlagBlancoONoApagan, "PideClave_StockNeg"),
+            Lee(gSuite.PideClave_MarkUpBase, FlagBlancoONoApagan, "PideClave_MarkUpBase"),
+            Lee(gSuite.PideClave_LimiteCredito, FlagBlancoONoApagan, "PideClave_LimiteCredito"),
+            Lee(gSuite.SS_BloqueoActivo, FlagSi, "SS_BloqueoActivo"),
             Lee(gUsaFechaDia, FlagSi, "UTILIZARFECHADIA"),
-            Lee(gAsignacionAutomaticaDeLoteING, FlagSi, "AsignacionAutomaticaDeLoteING"),
-            Lee(gAsignacionAutomaticaDeLoteINGOP, FlagSi, "AsignacionAutomaticaDeLoteINGOP"),
+            Lee(gSuite.AsignacionAutomaticaDeLoteING, FlagSi, "AsignacionAutomaticaDeLoteING"),
+            Lee(gSuite.AsignacionAutomaticaDeLoteINGOP, FlagSi, "AsignacionAutomaticaDeLoteINGOP"),
             [] {
                 gCondIvaEmpresa = CLng(Numero(QStringLiteral("CONDIVAEMPRESA")));
                 if (gCondIvaEmpresa == 0) gCondIvaEmpresa = CLng(Numero(QStringLiteral("CONDIVA")));
@@ -150,8 +150,8 @@ void CargaConfiguracion(const QString& carpeta) {
                 if (gCondIvaEmpresa == 0) gCondIvaEmpresa = 1;
             },
             [] {
-                gTop_Default = Cfg(QStringLiteral("Top_Default"));
-                if (gTop_Default.trimmed().isEmpty()) gTop_Default = QStringLiteral("1000");
+                gSuite.Top_Default = Cfg(QStringLiteral("Top_Default"));
+                if (gSuite.Top_Default.trimmed().isEmpty()) gSuite.Top_Default = QStringLiteral("1000");
             },
         },
         pasaDeLargo);

@@ -64,6 +64,15 @@ QString RaizSistema(const QString& carpeta) {
     return QStringLiteral("/");
 }
 
+// Shows a folder in the tree; one that is gone (a drive without its disk, a folder removed
+// meanwhile) leaves the tree as it was, as the drive list offers drives whatever they hold.
+void MuestraSiExiste(ArbolCarpetas* arbol, const QString& carpeta) {
+    try {
+        arbol->setPath(carpeta);
+    } catch (const ErrorVB&) {
+    }
+}
+
 }  // namespace
 
 // ---- folder tree -------------------------------------------------------------------------
@@ -181,32 +190,14 @@ FrmDir::FrmDir(QWidget* padre) : QDialog(padre) {
     Form_Load();
 }
 
-void FrmDir::Form_Load() {
-    try {
-        Dir1->setPath(RaizUnidad(Drive1->currentText()));
-    } catch (...) {
-    }
-}
+void FrmDir::Form_Load() { MuestraSiExiste(Dir1, RaizUnidad(Drive1->currentText())); }
 
-void FrmDir::Drive1_Change() {
-    try {
-        Dir1->setPath(RaizUnidad(Drive1->currentText()));
-    } catch (...) {
-    }
-}
+void FrmDir::Drive1_Change() { MuestraSiExiste(Dir1, RaizUnidad(Drive1->currentText())); }
 
-void FrmDir::Dir1_Change() {
-    try {
-        LblDir->setText(Dir1->Path());
-    } catch (...) {
-    }
-}
+void FrmDir::Dir1_Change() { LblDir->setText(Dir1->Path()); }
 
 void FrmDir::CmdAceptar_Click() {
-    try {
-        SelPath = Dir1->Path();
-    } catch (...) {
-    }
+    SelPath = Dir1->Path();
     hide();
 }
 
@@ -268,10 +259,7 @@ void FrmDir::AbreEn(const QString& carpeta) {
     for (int i = 0; i < Drive1->count(); ++i) unidades << Drive1->itemText(i);
     const int unidad = UnidadQueContiene(unidades, normal);
     if (unidad >= 0 && unidad != Drive1->currentIndex()) Drive1->setCurrentIndex(unidad);
-    try {
-        Dir1->setPath(ruta);
-    } catch (...) {
-    }
+    MuestraSiExiste(Dir1, ruta);
 }
 
 QString ElegirDirectorio(QWidget* padre, const QString& inicial) {

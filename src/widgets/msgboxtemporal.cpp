@@ -158,15 +158,12 @@ void FrmMsgBox::RevisaEspera() {
 }
 
 void FrmMsgBox::CmdAceptar_Click() {
-    try {
-        // Clicked before the box was activated (the platform had not got to it): the wait
-        // starts now, so the call still lasts the whole wait.
-        Form_Activate();
-        setWindowTitle(QStringLiteral("ATENCION"));
-        LblMensaje->clear();
-        hide();
-    } catch (...) {
-    }
+    // Clicked before the box was activated (the platform had not got to it): the wait
+    // starts now, so the call still lasts the whole wait.
+    Form_Activate();
+    setWindowTitle(QStringLiteral("ATENCION"));
+    LblMensaje->clear();
+    hide();
 }
 
 void FrmMsgBox::reject() { CmdAceptar_Click(); }
@@ -237,34 +234,31 @@ Presentador EstablecePresentador(Presentador presentador) {
 }
 
 void MostrarAviso(const QString& mensaje, const QString& titulo, qint16 espera) {
-    try {
-        if (const Presentador& presentador = PresentadorActual()) {
-            presentador(mensaje, titulo, espera);
-            return;
-        }
-        // Created for this call and released after it, so every call starts from the design state.
-        QPointer<FrmMsgBox> caja = new FrmMsgBox(VentanaDuenia());
-        caja->Mensaje = mensaje;
-        caja->Titulo = titulo;
-        caja->Espera = espera;
-        for (QLabel* imagen : caja->Image1) imagen->setVisible(false);
-        caja->Image1[4]->setVisible(true);
-        caja->setModal(false);
-        { MuestraRetenida muestra(caja); }
-        // Gone from the screen, its platform window goes too, at once: a hidden window kept for
-        // the rest of the wait could still stand over what it covered (under Wine the windows
-        // beneath were not repainted until it was released).
-        if (caja && caja->windowHandle()) caja->windowHandle()->destroy();
-        if (caja && caja->EsperaEnCurso()) {
-            // "&Aceptar" hid the box before its time: the call still lasts the whole wait.
-            QEventLoop bucle;
-            QObject::connect(caja.data(), &FrmMsgBox::EsperaCumplida, &bucle, &QEventLoop::quit);
-            QObject::connect(caja.data(), &QObject::destroyed, &bucle, &QEventLoop::quit);
-            bucle.exec();
-        }
-        delete caja.data();
-    } catch (...) {
+    if (const Presentador& presentador = PresentadorActual()) {
+        presentador(mensaje, titulo, espera);
+        return;
     }
+    // Created for this call and released after it, so every call starts from the design state.
+    QPointer<FrmMsgBox> caja = new FrmMsgBox(VentanaDuenia());
+    caja->Mensaje = mensaje;
+    caja->Titulo = titulo;
+    caja->Espera = espera;
+    for (QLabel* imagen : caja->Image1) imagen->setVisible(false);
+    caja->Image1[4]->setVisible(true);
+    caja->setModal(false);
+    { MuestraRetenida muestra(caja); }
+    // Gone from the screen, its platform window goes too, at once: a hidden window kept for
+    // the rest of the wait could still stand over what it covered (under Wine the windows
+    // beneath were not repainted until it was released).
+    if (caja && caja->windowHandle()) caja->windowHandle()->destroy();
+    if (caja && caja->EsperaEnCurso()) {
+        // "&Aceptar" hid the box before its time: the call still lasts the whole wait.
+        QEventLoop bucle;
+        QObject::connect(caja.data(), &FrmMsgBox::EsperaCumplida, &bucle, &QEventLoop::quit);
+        QObject::connect(caja.data(), &QObject::destroyed, &bucle, &QEventLoop::quit);
+        bucle.exec();
+    }
+    delete caja.data();
 }
 
 }  // namespace MsgBoxTemporal

@@ -2,7 +2,10 @@
 // What every check window shares: the guard of a run. While a run is active its buttons are
 // disabled, a second start does nothing, a close asked for meanwhile waits for the end of the
 // run and then goes ahead, and the boxes the run asks belong to this window. The window also
-// keeps its height at what its wrapped texts need at its width, so none is cut off.
+// keeps its height at what its wrapped texts need at its width, so none is cut off. A window
+// hands its checks the program's services (ServiciosPrograma).
+#include "widgets/servicios_programa.h"
+
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>

@@ -12,6 +12,7 @@
 #include "platform/basic/conversiones.h"
 #include "platform/dialogos/dialogos_guion.h"
 #include "platform/utilidades/util_windows.h"
+#include "widgets/servicios_programa.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,27 +85,30 @@ TEST(Informe, RutaYLinea) {
     EXPECT_EQ(LineaInforme({QStringLiteral("a"), {}, QStringLiteral("c")}), QStringLiteral("a\t\tc"));
 }
 
-// Opening a report the desktop has no program for is told, with the path; one that opens says
-// nothing more.
+// Opening a report the desktop has no program for is told, with the path, through the dialogs
+// handed (never the program's own); one that opens says nothing more.
 TEST(Informe, UnInformeQueNoSeAbreSeAvisaConSuRuta) {
-    auto guion = std::make_shared<DialogosGuion>();
-    EstableceDialogos(guion);
+    auto global = std::make_shared<DialogosGuion>();
+    EstableceDialogos(global);
+    DialogosGuion propios;
+    DialogosGuion* const guion = &propios;
     QStringList pedidos;
     bool abre = false;
     const auto previo = UtilWin().EstableceAbridor([&](const QString& archivo, const QString& verbo) {
         pedidos << verbo + QLatin1Char(' ') + archivo;
         return abre;
     });
-    EXPECT_FALSE(AbreInforme(QStringLiteral("/tmp/x/Huecos.xls"), QStringLiteral("Open"), 0, 1));
+    EXPECT_FALSE(AbreInforme(propios, QStringLiteral("/tmp/x/Huecos.xls"), QStringLiteral("Open"), 0, 1));
     ASSERT_EQ(guion->preguntas().size(), 1u);
     EXPECT_EQ(guion->preguntas()[0].texto, QStringLiteral("No se pudo abrir el archivo\r\n/tmp/x/Huecos.xls\r\n"
                                                           "No hay en este equipo un programa que lo abra; el archivo "
                                                           "quedó guardado."));
     EXPECT_EQ(guion->preguntas()[0].titulo, QStringLiteral("Aviso al Usuario"));
     abre = true;
-    EXPECT_TRUE(AbreInforme(QStringLiteral("/tmp/x/a b.xls"), QStringLiteral("open"), 0, 6));
+    EXPECT_TRUE(AbreInforme(propios, QStringLiteral("/tmp/x/a b.xls"), QStringLiteral("open"), 0, 6));
     EXPECT_EQ(guion->preguntas().size(), 1u);
     EXPECT_EQ(pedidos, (QStringList{QStringLiteral("Open /tmp/x/Huecos.xls"), QStringLiteral("open /tmp/x/a b.xls")}));
+    EXPECT_TRUE(global->preguntas().empty());
     UtilWin().EstableceAbridor(previo);
     EstableceDialogos(nullptr);
 }
@@ -265,7 +269,7 @@ TEST(ServiciosControl, LaRespuestaDeErrorUsaLosDialogosRecibidos) {
     ASSERT_TRUE(s.reloj);
 
     propios.Responde(3);
-    EXPECT_EQ(RespuestaError(propios, estilo::OK, QStringLiteral("Generar"))(ErrorVB(5, QStringLiteral("x"))), 3);
+    EXPECT_EQ(RespuestaError(db, propios, estilo::OK, QStringLiteral("Generar"))(ErrorVB(5, QStringLiteral("x"))), 3);
     EXPECT_EQ(propios.preguntas().back().texto, QStringLiteral("Ha ocurrido el Siguiente Error (5) x\r\nRutina: Generar"));
     EXPECT_EQ(propios.preguntas().back().estilo, estilo::OK | estilo::Critical);
     EstableceDialogos(nullptr);

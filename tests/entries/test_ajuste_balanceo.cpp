@@ -9,6 +9,7 @@
 #include "platform/basic/regional.h"
 #include "platform/dialogos/dialogos_guion.h"
 #include "platform/utilidades/utilidades.h"
+#include "startup/modglobal.h"
 #include "startup/modglobal_sentencias.h"
 
 #include <QElapsedTimer>
@@ -32,7 +33,8 @@ protected:
                                                errores << err.Description;
                                                return respuesta;
                                            },
-                                           [] { return kAhora; }});
+                                           [] { return kAhora; }},
+            [](const QString& clave) { return ModGlobal::Cfg(clave); });
         return ajuste->Ejecuta();
     }
     static EntradasAjuste Entradas(const QString& tc = {}, bool iva = false) {
@@ -292,7 +294,8 @@ TEST_F(AjusteTest, UnaEmpresaTomadaSeDiceEnElInformeConPalabrasDelPrograma) {
         {
             EmpresaTomada otra(Base());
             ajuste = std::make_unique<AjusteBalanceo>(
-                Entradas(), ServiciosControl{gDB(), kComa, *guion, avance, carpeta.ruta(), {}, [] { return kAhora; }});
+                Entradas(), ServiciosControl{gDB(), kComa, *guion, avance, carpeta.ruta(), {}, [] { return kAhora; }},
+                [](const QString& clave) { return ModGlobal::Cfg(clave); });
             QElapsedTimer reloj;
             reloj.start();
             EXPECT_EQ(ajuste->Ejecuta(), respuesta == respuestas::Omitir);

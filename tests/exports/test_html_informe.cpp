@@ -53,7 +53,7 @@ protected:
 
 TEST_F(InformeHtml, PaginaConAnuladasYNotasDeCredito) {
     const QString ruta = carpeta.archivo(QStringLiteral("ventas.html"));
-    clsConsCptesVtas informe;
+    clsConsCptesVtas informe(gDB(), Dlg(), Regional::Sistema());
     informe.writeHTML(ruta, QStringLiteral("Ventas <marzo>"), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, true);
     const QStringList l = Lineas(ruta);
     ASSERT_GT(l.size(), 25);
@@ -90,7 +90,7 @@ TEST_F(InformeHtml, PaginaConAnuladasYNotasDeCredito) {
 
 TEST_F(InformeHtml, SinComprobantesNoCierraLaTablaDeDetalle) {
     const QString ruta = carpeta.archivo(QStringLiteral("vacia.html"));
-    clsConsCptesVtas().writeHTML(ruta, QStringLiteral("T"), {}, {}, {}, {}, {}, QStringLiteral("Nadie"), {}, {}, {},
+    clsConsCptesVtas(gDB(), Dlg(), Regional::Sistema()).writeHTML(ruta, QStringLiteral("T"), {}, {}, {}, {}, {}, QStringLiteral("Nadie"), {}, {}, {},
                                  {}, {});
     const QStringList l = Lineas(ruta);
     EXPECT_FALSE(l.contains(QStringLiteral("</TABLE>")));
@@ -99,7 +99,7 @@ TEST_F(InformeHtml, SinComprobantesNoCierraLaTablaDeDetalle) {
 }
 
 TEST_F(InformeHtml, HojaDeEstiloYCabecera) {
-    clsConsCptesVtas informe;
+    clsConsCptesVtas informe(gDB(), Dlg(), Regional::Sistema());
     informe.writeStyleCSS(carpeta.ruta());
     const QStringList l = Lineas(carpeta.archivo(QStringLiteral("Style_CtrlDIFF.css")));
     EXPECT_EQ(l.size(), 31);  // 30 lines, each ended by CR LF
@@ -115,7 +115,7 @@ TEST_F(InformeHtml, NivelesDeCuenta) {
                             "Digitos_SubRubro", "Digitos_Cuenta", "Digitos_SubCuenta"};
     for (const char* c : claves)
         Ejecuta(gDB(), QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('%1','1')").arg(QLatin1String(c)));
-    clsConsCptesVtas informe;
+    clsConsCptesVtas informe(gDB(), Dlg(), Regional::Sistema());
     EXPECT_EQ(informe.ObtenerColorNivel({}), QStringLiteral("#f9aba9"));
     EXPECT_EQ(informe.ObtenerColorNivel(QStringLiteral("1")), QStringLiteral("#f9aba9"));
     EXPECT_EQ(informe.ObtenerColorNivel(QStringLiteral("1234567")), QStringLiteral("#f0cac0"));

@@ -91,7 +91,7 @@ protected:
     // `fallo`: what the runner answers (its error text), empty when the file ran well.
     bool Registra(const DatosTarea& d, const QString& fallo = {}) {
         RegistroTarea registro(
-            d,
+            d, *guion,
             [this, fallo](const QString& archivo, QString& error) {
                 corridos << archivo;
                 contenido = carpeta.Lee(QStringLiteral("dest/TAREA.CMD"));
@@ -159,7 +159,7 @@ TEST_F(Registro, ElProgramadorDeTareasRecibeLaTarea) {
     const auto aviso = [](const QString&, const QString&, int) {};
     for (int vez = 0; vez < 2; ++vez)
         ASSERT_TRUE(RegistroTarea({destino, nombre, QStringLiteral("8:30"), QStringLiteral("5"), QStringLiteral("@x")},
-                                  ejecuta, aviso, [] { return QDateTime::currentDateTime(); })
+                                  *guion, ejecuta, aviso, [] { return QDateTime::currentDateTime(); })
                         .Registra());
     const auto borra = [&] {
         QProcess p;

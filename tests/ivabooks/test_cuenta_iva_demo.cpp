@@ -6,6 +6,7 @@
 #include "ivabooks/control_cuenta_iva.h"
 #include "ivabooks/cuenta_iva.h"
 #include "platform/basic/regional.h"
+#include "startup/modglobal.h"
 
 namespace kv::prueba {
 namespace {
@@ -23,7 +24,8 @@ protected:
         AvanceMudo avance;
         // The control keeps a reference to the settings: they live as long as it does.
         const Regional coma(QLatin1Char(','));
-        EntradasCuentaIVA e{"01/01/2024", "31/12/2024", CuentasIVA(gDB()).CuentaIVA(compras), compras};
+        CuentasIVA cuentas(gDB(), [](const QString& clave) { return ModGlobal::Cfg(clave); });
+        EntradasCuentaIVA e{"01/01/2024", "31/12/2024", cuentas.CuentaIVA(compras), compras};
         ControlCuentaIVA c(std::move(e), ServiciosControl{gDB(), coma, *guion, avance, carpeta.ruta(),
                                                           [](const ErrorVB&) { return 3; }});
         EXPECT_TRUE(c.Ejecuta());

@@ -35,18 +35,17 @@ protected:
             return it == cfg.end() ? QStringLiteral(" ") : it->second;
         });
     }
-    // Outputs in declared order: CuentaIVA, CuentaIVAREC, CtaImpInterno, CtaDescuentos,
-    // PERCIVA, PERCIB, CtaRetGan, CtaImpITC.
+    // The accounts in the order the tables list them: iva, rec, impInt, descuentos, percIva,
+    // percIb, retGan, itc.
     QStringList Compras(int cond, const QString& motivo, const Cfg& cfg = {}) {
-        QStringList o(8);
-        Resolutor(cfg).ObtieneCuentaIVACF(cond, o[0], o[1], o[2], o[3], o[4], o[5], o[6], motivo, o[7]);
-        return o;
+        const CuentasIVA::Salidas c = Resolutor(cfg).ObtieneCuentaIVACF(cond, motivo);
+        return {c.iva, c.rec, c.impInt, c.descuentos, c.percIva, c.percIb, c.retGan, c.itc};
     }
-    // CuentaIVA, CuentaIVAREC, PERCIVA, PERCIB, CtaImpInterno, CtaDescuentos, CtaImpITC.
+    // iva, rec, percIva, percIb, impInt, descuentos, itc; sales have no withholding account.
     QStringList Ventas(int cond, const QString& motivo, const Cfg& cfg = {}) {
-        QStringList o(7);
-        Resolutor(cfg).ObtieneCuentaIVADF(cond, o[0], o[1], o[2], o[3], o[4], o[5], motivo, o[6]);
-        return o;
+        const CuentasIVA::Salidas c = Resolutor(cfg).ObtieneCuentaIVADF(cond, motivo);
+        EXPECT_EQ(c.retGan, QString());
+        return {c.iva, c.rec, c.percIva, c.percIb, c.impInt, c.descuentos, c.itc};
     }
     int lecturasCfg = 0;
 };

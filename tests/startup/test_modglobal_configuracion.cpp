@@ -44,20 +44,20 @@ TEST_F(CargaDeConfiguracion, ReglaDeCadaClaveSiNo) {
         {"SS_CONFIDENCIALIDAD", " SI", &gSSConfidencialidad, false},
         {"SS_CONFIDENCIALIDAD", std::nullopt, &gSSConfidencialidad, false},
         {"UTILIZARFECHADIA", "Si", &gUsaFechaDia, true},
-        {"UsaConsultaLike", "SI ", &gUsaConsultaLike, false},
+        {"UsaConsultaLike", "SI ", &gSuite.UsaConsultaLike, false},
         // "SI" ignoring case, trimmed
-        {"RazonSocialPorUneg", " si ", &gRazonSocialPorUneg, true},
-        {"VALIDACODIGOBARRA", "NO", &gVALIDACODIGOBARRA, false},
+        {"RazonSocialPorUneg", " si ", &gSuite.RazonSocialPorUneg, true},
+        {"VALIDACODIGOBARRA", "NO", &gSuite.VALIDACODIGOBARRA, false},
         // true unless "NO"
-        {"ModuloOrdenDeTrabajo", std::nullopt, &gModuloOrdenDeTrabajo, true},
-        {"ModuloOrdenDeTrabajo", " no ", &gModuloOrdenDeTrabajo, false},
-        {"ModuloOrdenDeTrabajo", "", &gModuloOrdenDeTrabajo, true},
+        {"ModuloOrdenDeTrabajo", std::nullopt, &gSuite.ModuloOrdenDeTrabajo, true},
+        {"ModuloOrdenDeTrabajo", " no ", &gSuite.ModuloOrdenDeTrabajo, false},
+        {"ModuloOrdenDeTrabajo", "", &gSuite.ModuloOrdenDeTrabajo, true},
         // a blank value or "NO" turn it off
-        {"MADERERA", std::nullopt, &gMADERERA, false},
-        {"MADERERA", "no", &gMADERERA, false},
-        {"MADERERA", "   ", &gMADERERA, false},
-        {"MADERERA", "x", &gMADERERA, true},
-        {"PideClave_StockNeg", "SI", &gPideClave_StockNeg, true},
+        {"MADERERA", std::nullopt, &gSuite.MADERERA, false},
+        {"MADERERA", "no", &gSuite.MADERERA, false},
+        {"MADERERA", "   ", &gSuite.MADERERA, false},
+        {"MADERERA", "x", &gSuite.MADERERA, true},
+        {"PideClave_StockNeg", "SI", &gSuite.PideClave_StockNeg, true},
     };
     for (const Caso& c : casos) {
         Ejecuta(gDB(), "DELETE FROM TA_CONFIGURACION");
@@ -85,13 +85,13 @@ TEST_F(CargaDeConfiguracion, ValoresPorDefectoSinFilas) {
     EXPECT_EQ(gCFondo, 0xFFFF00);
     EXPECT_EQ(gCLetra, 0);
     EXPECT_EQ(gPeriodo, 0);
-    EXPECT_EQ(gTop_Default, "1000");
+    EXPECT_EQ(gSuite.Top_Default, "1000");
     EXPECT_EQ(gUNegocio, "   1");
     EXPECT_EQ(gCondIvaEmpresa, 1);
-    EXPECT_EQ(gCantidadDecimales, " ");  // a text setting keeps the blank of a missing key
-    EXPECT_EQ(gTituloClientes, "");      // a trimmed one does not
-    EXPECT_EQ(gArchivoDocTareas, "C:\\Programa\\VQDOCTareas.vqx");
-    EXPECT_EQ(gMaxDto, Moneda());
+    EXPECT_EQ(gSuite.CantidadDecimales, " ");  // a text setting keeps the blank of a missing key
+    EXPECT_EQ(gSuite.TituloClientes, "");      // a trimmed one does not
+    EXPECT_EQ(gSuite.ArchivoDocTareas, "C:\\Programa\\VQDOCTareas.vqx");
+    EXPECT_EQ(gSuite.MaxDto, Moneda());
     EXPECT_TRUE(guion->preguntas().empty());
 }
 
@@ -106,9 +106,9 @@ TEST_F(CargaDeConfiguracion, NumerosColoresEImportes) {
     EXPECT_EQ(gPeriodo, 2024);
     EXPECT_EQ(gCFondo, 8421504);
     EXPECT_EQ(gCLetra, 255);
-    EXPECT_EQ(gMaxDto, Moneda::DesdeDiezmilesimos(125000));
-    EXPECT_EQ(gTop_Default, " 50");
-    EXPECT_EQ(gTituloClientes, "Clientes");
+    EXPECT_EQ(gSuite.MaxDto, Moneda::DesdeDiezmilesimos(125000));
+    EXPECT_EQ(gSuite.Top_Default, " 50");
+    EXPECT_EQ(gSuite.TituloClientes, "Clientes");
 
     // A period that does not fit in 16 bits leaves the one loaded before; the rest goes on.
     Pon("PERIODO", QStringLiteral("70000"));
@@ -116,7 +116,7 @@ TEST_F(CargaDeConfiguracion, NumerosColoresEImportes) {
     Carga();
     EXPECT_EQ(gPeriodo, 2024);
     EXPECT_EQ(gCLetra, 0);
-    EXPECT_EQ(gTop_Default, " 50");
+    EXPECT_EQ(gSuite.Top_Default, " 50");
 }
 
 TEST_F(CargaDeConfiguracion, DatosDelUsuario) {
@@ -126,19 +126,19 @@ TEST_F(CargaDeConfiguracion, DatosDelUsuario) {
     Pon("UsaFacturaProforma", QStringLiteral("SI"));
     Carga();
     EXPECT_EQ(gUNegocio, "  2");
-    EXPECT_EQ(gClasesUsuario, "ABC");
-    EXPECT_FALSE(gUsaFacturaProforma);  // the user may not see pro-forma invoices
+    EXPECT_EQ(gSuite.ClasesUsuario, "ABC");
+    EXPECT_FALSE(gSuite.UsaFacturaProforma);  // the user may not see pro-forma invoices
 
     SesionGlobal().gUsuarioLogeado = QStringLiteral("LUIS");
     Carga();
     EXPECT_EQ(gUNegocio, "   1");
-    EXPECT_TRUE(gUsaFacturaProforma);
+    EXPECT_TRUE(gSuite.UsaFacturaProforma);
 
     // A user without a row keeps what the previous load left.
     SesionGlobal().gUsuarioLogeado = QStringLiteral("O'Neill");
     Carga();
     EXPECT_EQ(gUNegocio, "   1");
-    EXPECT_EQ(gClasesUsuario, "");
+    EXPECT_EQ(gSuite.ClasesUsuario, "");
     EXPECT_TRUE(guion->preguntas().empty());
 }
 
@@ -181,13 +181,13 @@ TEST_F(CargaDeConfiguracion, DecimalesDeLosProgramasDeVentas) {
     Pon("CantidadDecimales", QStringLiteral("2"));
     Pon("CantidadDecimalesVentas", QStringLiteral("3"));
     Carga();
-    EXPECT_EQ(gCantidadDecimales, "2");
+    EXPECT_EQ(gSuite.CantidadDecimales, "2");
     gProgramasVentas = {QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toUpper()};
     Carga();
-    EXPECT_EQ(gCantidadDecimales, "3");
+    EXPECT_EQ(gSuite.CantidadDecimales, "3");
     Pon("CantidadDecimalesVentas", QStringLiteral("0"));
     Carga();
-    EXPECT_EQ(gCantidadDecimales, "2");
+    EXPECT_EQ(gSuite.CantidadDecimales, "2");
 }
 
 using DatosDeEmpresa = CargaDeConfiguracion;

@@ -1,6 +1,7 @@
 #include "platform/ado/ado.h"
 
 #include "platform/ado/motor.h"
+#include "platform/basic/invariante.h"
 
 #include <QMutex>
 #include <QSet>
@@ -238,6 +239,7 @@ qint64 Field::DefinedSize() const {
 
 Valor Field::Value() const {
     if (fila_ < 0 || fila_ >= tabla_->NumFilas()) Falla(errores::EOFoBOF, kBofEof);
+    KV_INVARIANTE(columna_ >= 0 && columna_ < tabla_->NumColumnas());
     return tabla_->Lee(fila_, columna_);
 }
 
@@ -293,6 +295,11 @@ int Recordset::State() const { return abierto_ ? adStateOpen : adStateClosed; }
 
 const TablaDatos& Recordset::Tabla() const {
     if (!abierto_) Falla(errores::ObjetoCerrado, kCerrado);
+    // Every read and move passes here: an open recordset has its rows, and stands on one of
+    // them, before the first or after the last; any other place would read (and a check
+    // would then write) another row's values.
+    KV_INVARIANTE(tabla_ != nullptr);
+    KV_INVARIANTE(cursor_ ? posicion_ >= 0 && (posicion_ > 0 || fin_) : pos_ >= -1 && pos_ <= tabla_->NumFilas());
     return *tabla_;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/basic/moneda.h"
 
 #include "platform/basic/error_vb.h"
+#include "platform/basic/invariante.h"
 #include "platform/basic/lectura_numero.h"
 #include "platform/basic/regional.h"
 
@@ -86,6 +87,12 @@ Moneda Moneda::Abs() const { return v_ < 0 ? -*this : *this; }
 
 QString Moneda::Texto(const Regional& regional) const { return TextoCon(v_, regional.SignoDecimal()); }
 
-QString Moneda::TextoSQL() const { return TextoCon(v_, QLatin1Char('.')); }
+QString Moneda::TextoSQL() const {
+    QString texto = TextoCon(v_, QLatin1Char('.'));
+    // The server stores what it reads: a literal that read back as another amount would put
+    // a wrong figure in the books without a word.
+    KV_INVARIANTE(DesdeTexto(texto) == *this);
+    return texto;
+}
 
 }  // namespace kv

@@ -36,25 +36,25 @@ Utilidades& Util() {
     return u;
 }
 
-QString Utilidades::Recorta(const QString& texto, int largo) const {
+QString Utilidades::Recorta(const QString& texto, int largo) {
     return largo <= 0 ? QString() : texto.left(largo);
 }
 
-Moneda Utilidades::TextoAMoneda(const QString& texto) const { return Moneda::DesdeTexto(texto); }
+Moneda Utilidades::TextoAMoneda(const QString& texto) { return Moneda::DesdeTexto(texto); }
 
-QString Utilidades::NzTexto(const Valor& valor) const { return TextoCanonico(valor); }
+QString Utilidades::NzTexto(const Valor& valor) { return TextoCanonico(valor); }
 
-int Utilidades::CuentaPalabras(const QString& texto) const {
+int Utilidades::CuentaPalabras(const QString& texto) {
     static const QRegularExpression blancos(QStringLiteral("\\s+"));
     return static_cast<int>(texto.split(blancos, Qt::SkipEmptyParts).size());
 }
 
-QString Utilidades::QuitaCaracter(const QString& texto, const QString& caracter) const {
+QString Utilidades::QuitaCaracter(const QString& texto, const QString& caracter) {
     if (caracter.isEmpty()) return texto;
     return QString(texto).remove(caracter);
 }
 
-QString Utilidades::Reemplaza(const QString& texto, const QString& viejo, const QString& nuevo) const {
+QString Utilidades::Reemplaza(const QString& texto, const QString& viejo, const QString& nuevo) {
     if (viejo.isEmpty()) return texto;
     return QString(texto).replace(viejo, nuevo);
 }
@@ -68,12 +68,12 @@ void Utilidades::PreparaFormulario(QWidget* formulario, int) const {
     if (formulario) VentanasActuales().PreparaFormulario(formulario);
 }
 
-QString Utilidades::TextoSQL(const QString& texto, int formato) const {
+QString Utilidades::TextoSQL(const QString& texto, int formato) {
     if (formato == FormatoCodigo) return QString(texto).replace('\'', QStringLiteral("''"));
     return Moneda::DesdeTexto(texto).TextoSQL();
 }
 
-QString Utilidades::FechaSQL(const QString& fecha) const {
+QString Utilidades::FechaSQL(const QString& fecha) {
     const auto f = LeeFecha(fecha.trimmed());
     if (!f)
         throw ErrorVB(errores::TiposNoCoinciden, QStringLiteral("No coinciden los tipos"),
@@ -137,7 +137,7 @@ QString Utilidades::Desencripta(const QString& texto) const {
     return r;
 }
 
-QString Utilidades::AgregaBarra(const QString& carpeta) const {
+QString Utilidades::AgregaBarra(const QString& carpeta) {
     if (carpeta.isEmpty() || carpeta.endsWith('/') || carpeta.endsWith('\\')) return carpeta;
     return carpeta + QDir::separator();
 }

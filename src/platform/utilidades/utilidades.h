@@ -12,6 +12,8 @@ class QWidget;
 
 namespace kv {
 
+// The helpers that only compute are static: code that must not reach the program's services
+// (the checks) calls them on the class, never through Util().
 class Utilidades {
 public:
     // The format of TextoSQL that gives a code to be put between apostrophes.
@@ -19,17 +21,17 @@ public:
     static constexpr int FormatoNumero = -1;
 
     // The text cut to at most `largo` characters (nothing for a negative length).
-    QString Recorta(const QString& texto, int largo) const;
+    static QString Recorta(const QString& texto, int largo);
     // The amount written at the start of a text ("," or "." as decimal sign; 0 for no number).
-    Moneda TextoAMoneda(const QString& texto) const;
+    static Moneda TextoAMoneda(const QString& texto);
     // A value as one canonical text per type; the empty text for Null and Empty.
-    QString NzTexto(const Valor& valor) const;
+    static QString NzTexto(const Valor& valor);
     // The number of blank-separated words.
-    int CuentaPalabras(const QString& texto) const;
+    static int CuentaPalabras(const QString& texto);
     // The text without any occurrence of `caracter`.
-    QString QuitaCaracter(const QString& texto, const QString& caracter) const;
+    static QString QuitaCaracter(const QString& texto, const QString& caracter);
     // The text with every occurrence of `viejo` replaced by `nuevo`.
-    QString Reemplaza(const QString& texto, const QString& viejo, const QString& nuevo) const;
+    static QString Reemplaza(const QString& texto, const QString& viejo, const QString& nuevo);
     // A date chosen in the modal picker, as "dd/MM/yyyy"; the empty text when cancelled.
     QString PideFecha() const;
     // Sets a window up in its load handler: fitted and centred over its parent or on its screen,
@@ -37,11 +39,11 @@ public:
     void PreparaFormulario(QWidget* formulario, int modo = 0) const;
     // The SQL form of a value: with FormatoCodigo the text with its apostrophes doubled, for the
     // caller to put between apostrophes; otherwise the amount it holds as a numeric literal.
-    QString TextoSQL(const QString& texto, int formato = FormatoNumero) const;
+    static QString TextoSQL(const QString& texto, int formato = FormatoNumero);
     // A quoted date literal, day first ('dd/MM/yyyy', with the time when it is not midnight),
     // which SQL Server (SET DATEFORMAT dmy) and our SQLite engine read as that day.
     // A text that is no date raises the type-mismatch error.
-    QString FechaSQL(const QString& fecha) const;
+    static QString FechaSQL(const QString& fecha);
     // Shows the error (Abort/Retry/Ignore unless `botones` says otherwise) and gives the
     // answer: 4 retry, 5 go on, anything else leave.
     int DialogoError(const ErrorVB& error, int botones = estilo::AbortRetryIgnore,
@@ -55,7 +57,7 @@ public:
     QString Desencripta(const QString& texto) const;
     // The folder ending in the native separator (a folder already ending in "/" or "\" is
     // left as it is; the empty text stays empty).
-    QString AgregaBarra(const QString& carpeta) const;
+    static QString AgregaBarra(const QString& carpeta);
 };
 
 // The process-wide object, created on first use.

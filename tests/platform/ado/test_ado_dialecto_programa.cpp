@@ -74,7 +74,7 @@ TEST_F(DialectoPrograma, CadaFormaDeLosDatosYElArranque) {
                         "INNER JOIN TA_MENU ON TA_TAREAS.TAREA = TA_MENU.Clave  WHERE (TA_TAREAS.USUARIO = 'DEMO ') AND "
                         "(TA_MENU.Proceso LIKE '%kv_tervaloquindrex%')"}, nullptr,
          {"DEMO\tKV_TERVALOQUINDREX.EXE\tCONT01\tControl de datos contables"}},
-        // 2.104 through 2.112: the row in a transaction written in the text, committed by a second call.
+        // The access row in a transaction opened in the statement's own text and committed by a second call.
         {"ControlAcceso", {"BEGIN TRANSACTION \r\r\rINSERT INTO Control_Acceso (Maquina,Usuario,Formulario,Tarea,Ingreso,NombreUsuario) "
                          "VALUES ('PC1','DEMO','kv_tervaloquindrex','Control de datos contables','15/03/2024 10:30:05','DEMO')\r",
                          "COMMIT TRANSACTION"},
@@ -120,7 +120,7 @@ TEST_F(DialectoPrograma, CadaFormaDeLosDatosYElArranque) {
         {"CEmpresas asientos settings", {"update SRV01.DEMO2.dbo.ta_configuracion set valor = '01/01/2024' where clave = 'FECHAOPERDESDE' ",
                             "update SRV01.DEMO2.dbo.ta_configuracion set valor = '31/12/2024' where clave = 'FECHAOPERHASTA' "},
          "SELECT CLAVE, VALOR FROM DEMO2.dbo.TA_CONFIGURACION", {"FECHAOPERDESDE\t01/01/2024", "FECHAOPERHASTA\t31/12/2024"}},
-        // The same binding as in 3.111: the correlated names are the inner view's.
+        // As in the accounts' comparison above: the correlated names are bound to the inner view's rows.
         {"CEmpresas asientos comparison", {"SELECT  * FROM VT_ASIENTOS_SALDO WHERE (MES_OPERATIVO = 3) AND PERIODO =  2 and not exists(Select * from "
                               "SRV01.DEMO2.dbo.vt_asientos_saldo  where Tipo_Reg = VT_ASIENTOS_SALDO.Tipo_Reg and Periodo = "
                               "VT_ASIENTOS_SALDO.periodo and  Mes_Operativo = VT_ASIENTOS_SALDO.Mes_Operativo and [numero asiento] = "
@@ -143,7 +143,7 @@ TEST_F(DialectoPrograma, CadaFormaDeLosControlesYExportaciones) {
     const QStringList kSinFilas;
     const QString kVentasMarzo = kF1 + "\tFC\t0001\t00000001";
     const std::vector<Caso> casos = {
-        // 3.202: the adjustment line as ArmaSentencia builds it (a Null value written as such,
+        // The balance adjustment's line as ArmaSentencia builds it (a Null value written as such,
         // the fiscal year as a text, the dates day-first), then the lines read back.
         {"KV_AjusteDifBalanceo insert", {"INSERT INTO MV_ASIENTOS (Fecha,FechaSubDiario,UNegocio,MES_OPERATIVO,[numero asiento],Cuenta,Secuencia,"
                           "CabImporte,[DEBE-HABER],Importe,Periodo,TC,Sucursal,Numero,Letra,Tipo_Reg,Detalle,Moneda,Cotizacion,IdCajas,"
@@ -204,7 +204,7 @@ TEST_F(DialectoPrograma, CadaFormaDeLosControlesYExportaciones) {
          {"2024-03-22 00:00:00\tFCC\t0004", "2024-03-25 00:00:00\tFCC\t0005", "2024-03-27 00:00:00\tFCC\t0006"}},
         {"FrmEstudioContable exporta S4", {" SELECT *  FROM LibroIvaVentas_Contadores   Where FECHA >= '01/03/2024' AND FECHA <= '31/03/2024' AND "
                       "UNEGOCIO = '1' ORDER BY FECHA"}, nullptr, {kVentasMarzo, kF2 + "\tFC\t0001\t00000003", kF3 + "\tTK\t0002\t00000001"}},
-        // (The adjustment line of 3.202 above is the fourth of 18/03.)
+        // (The balance adjustment's line inserted above is the fourth of 18/03.)
         {"FrmEstudioContable exporta S5", {" SELECT *  FROM Gb_AsientosCC   Where FECHA >= '18/03/2024' AND FECHA <= '31/03/2024'  AND  ( TC <> 'TK' AND "
                       "TC <> 'TKFC' AND TC <> 'FP' and TC <> 'NCFP' AND TC <> 'CB' AND TC <> 'CBFP' AND TC <> 'CBCT') ORDER BY FECHA"},
          nullptr, {kF2, kF2, kF2, kF2, "2024-03-22 00:00:00", "2024-03-22 00:00:00", "2024-03-25 00:00:00", "2024-03-25 00:00:00",

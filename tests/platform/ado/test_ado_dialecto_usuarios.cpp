@@ -30,7 +30,7 @@ TEST_F(DialectoUsuarios, IdentidadNumeradaComoElServidor) {
                               "CREATE TABLE T3 (ID bigint IDENTITY(-1,-1), N int)\r\n"
                               "CREATE TABLE T4 (ID int IDENTITY, F varchar(5) DEFAULT 'z')"));
     casos::CorreCasos(cn, {
-        {"one row, the issue's case", {"INSERT INTO T (N) VALUES ('a')"}, "SELECT ID, N FROM T", {"1\ta"}},
+        {"one row into an empty table numbered from the seed", {"INSERT INTO T (N) VALUES ('a')"}, "SELECT ID, N FROM T", {"1\ta"}},
         {"several rows, then without a column list",
          {"INSERT INTO T (N) VALUES ('b'), ('c')", "INSERT INTO T VALUES ('d')"}, "SELECT ID, N FROM T",
          {"1\ta", "2\tb", "3\tc", "4\td"}},
@@ -122,7 +122,7 @@ TEST_F(DialectoUsuarios, TopPorcentajeEnCadaSelect) {
                               "CREATE TABLE V (N int, S varchar(5))\r\n"
                               "CREATE TABLE W (ID int IDENTITY(1,1), N int)"));
     casos::CorreCasos(cn, {
-        {"the issue's case", {"INSERT INTO V (N, S) SELECT TOP 50 PERCENT X, 'e' FROM U ORDER BY X"}, "SELECT N, S FROM V",
+        {"a percentage rounded up, feeding an INSERT", {"INSERT INTO V (N, S) SELECT TOP 50 PERCENT X, 'e' FROM U ORDER BY X"}, "SELECT N, S FROM V",
          {"1\te", "2\te", "3\te"}},
         {"a literal first", {"DELETE FROM V", "INSERT INTO V (S, N) SELECT TOP (40) PERCENT 'f', X FROM U ORDER BY X DESC"},
          "SELECT N, S FROM V", {"4\tf", "4\tf"}},
@@ -143,7 +143,7 @@ TEST_F(DialectoUsuarios, ExpresionesComunesDeTabla) {
                               "INSERT INTO W VALUES ('a', 1.5), ('a', -1.5), ('b', 2.25), ('b', 1), ('c', 0.1)"));
     const char* const kSuma = "WITH S AS (SELECT K, SUM(M) AS M FROM W GROUP BY K) SELECT K, M FROM S WHERE M <> 0 ORDER BY K";
     casos::CorreCasos(cn, {
-        {"the issue's case", {kSuma}, nullptr, {"b\t3.25", "c\t0.1"}},
+        {"alone, grouping and filtering", {kSuma}, nullptr, {"b\t3.25", "c\t0.1"}},
         {"after ';'", {QStringLiteral("SET NOCOUNT ON;\r\n") + kSuma}, nullptr, {"b\t3.25", "c\t0.1"}},
         {"after GO", {QStringLiteral("DELETE FROM W WHERE K = 'zz'\r\nGO\r\n") + kSuma}, nullptr, {"b\t3.25", "c\t0.1"}},
         {"columns named, two expressions",

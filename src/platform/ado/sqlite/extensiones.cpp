@@ -1,6 +1,7 @@
 #include "platform/ado/sqlite/extensiones.h"
 
 #include "platform/ado/sqlite/fechas_sql.h"
+#include "platform/ado/sqlite/funciones_servidor.h"
 #include "platform/ado/sqlite/guardado_sql.h"
 #include "platform/basic/lectura_numero.h"
 
@@ -67,32 +68,6 @@ int ComparaSinCaso(void*, int n1, const void* p1, int n2, const void* p2) {
     }
     return n1 < n2 ? -1 : n1 > n2 ? 1 : 0;
 }
-
-}  // namespace
-
-QString Texto(sqlite3_value* v) {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
-                             sqlite3_value_bytes(v));
-}
-
-void DevuelveTexto(sqlite3_context* c, const QString& s) {
-    const QByteArray u = s.toUtf8();
-    sqlite3_result_text(c, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
-}
-
-bool AlgunNulo(int argc, sqlite3_value** argv) {
-    for (int i = 0; i < argc; ++i)
-        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return true;
-    return false;
-}
-
-// The date a value holds: ISO text as stored, or a day-first text.
-bool LeeFecha(sqlite3_value* v, QDateTime& f) {
-    f = LeeFechaSQL(Texto(v));
-    return f.isValid();
-}
-
-namespace {
 
 void GetDate(sqlite3_context* c, int, sqlite3_value**) {
     DevuelveTexto(c, TextoFechaISO(AlTicDatetime(QDateTime::currentDateTime())));
@@ -300,20 +275,7 @@ void IsDate(sqlite3_context* c, int, sqlite3_value** argv) {
     sqlite3_result_int(c, sqlite3_value_type(argv[0]) == SQLITE_TEXT && LeeFecha(argv[0], f) ? 1 : 0);
 }
 
-// ---- SQL Server's failures as errors, not values
-
-}  // namespace
-
-// The statement fails with SQL Server's error (the engine reads the marker back).
-void FallaComo(sqlite3_context* c, int nativo, const char* estado, const QString& texto) {
-    const QByteArray m = QStringLiteral("%1 %2 %3 %4")
-                             .arg(QLatin1String(kMarcaSQLServer)).arg(nativo)
-                             .arg(QLatin1String(estado), texto)
-                             .toUtf8();
-    sqlite3_result_error(c, m.constData(), static_cast<int>(m.size()));
-}
-
-namespace {
+// ---- SQL Server's failures as errors, not values (FallaComo)
 
 // A text read as SQL Server reads it for a number: blanks around, a sign, digits, a point and
 // digits (and for a float an exponent), nothing else. False when it is no such number.
@@ -911,15 +873,6 @@ const Funcion kFunciones[] = {
 
 }  // namespace
 
-int RegistraFunciones(sqlite3* db, std::span<const Funcion> funciones) {
-    for (const Funcion& f : funciones) {
-        const int banderas = SQLITE_UTF8 | (f.determinista ? SQLITE_DETERMINISTIC : 0);
-        if (const int rc = sqlite3_create_function(db, f.nombre, f.argumentos, banderas, nullptr, f.f, nullptr, nullptr);
-            rc != SQLITE_OK)
-            return rc;
-    }
-    return SQLITE_OK;
-}
 
 int RegistraExtensiones(sqlite3* db) {
     int rc = sqlite3_create_collation(db, "NOCASE", SQLITE_UTF8, nullptr, ComparaSinCaso);

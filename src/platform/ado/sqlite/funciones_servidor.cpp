@@ -2,8 +2,10 @@
 // lacks, each with SQL Server's answer: Null where it gives Null, its error where it fails.
 // The session's language is Spanish (the suite's logins read dates day first), so DATENAME
 // names months and days in Spanish, as SQL Server does under that language.
-#include "platform/ado/sqlite/extensiones.h"
+#include "platform/ado/sqlite/funciones_servidor.h"
+
 #include "platform/ado/sqlite/fechas_sql.h"
+#include "platform/ado/sqlite/funciones_registradas.h"
 
 #include <QLocale>
 #include <QRegularExpression>
