@@ -43,6 +43,14 @@ protected:
     }
 };
 
+// The words for a company that cannot be written, naming its file.
+QString TextoSoloLectura(const QString& archivo) {
+    return QStringLiteral("La empresa DEMO no se puede escribir: su archivo ") + archivo +
+           QStringLiteral(" es de sólo lectura, o lo es la carpeta que lo contiene (donde se anotan los cambios mientras "
+                          "se hacen). Pida permiso de escritura sobre el archivo y su carpeta, o copie la empresa a una "
+                          "carpeta donde pueda escribir, e intente nuevamente.");
+}
+
 // Something for each correction to write: two vouchers off by 0,50 on one date (the
 // adjustment), with a second line a day later (the date correction), both sales with a
 // non-taxed amount and a net that disagrees with their IVA (the net-taxed correction).
@@ -96,11 +104,7 @@ TEST_F(EmpresaInutilizable, UnaEmpresaDeSoloLecturaSeDiceUnaVezYDetieneLaCorrecc
              return ControlNetos({QString(), QString(), true, true}, std::move(s)).Ejecuta();
          }},
     };
-    const QString texto = QStringLiteral("La empresa DEMO no se puede escribir: su archivo ") + Base() +
-                          QStringLiteral(" es de sólo lectura, o lo es la carpeta que lo contiene (donde se anotan los "
-                                         "cambios mientras se hacen). Pida permiso de escritura sobre el archivo y su "
-                                         "carpeta, o copie la empresa a una carpeta donde pueda escribir, e intente "
-                                         "nuevamente.");
+    const QString texto = TextoSoloLectura(Base());
     for (const auto que : {SoloLectura::Que::Archivo, SoloLectura::Que::Carpeta}) {
         for (const Correccion& c : correcciones) {
             SCOPED_TRACE(std::string(c.nombre) + (que == SoloLectura::Que::Archivo ? " / archivo" : " / carpeta"));
@@ -122,6 +126,27 @@ TEST_F(EmpresaInutilizable, UnaEmpresaDeSoloLecturaSeDiceUnaVezYDetieneLaCorrecc
             EXPECT_EQ(guion->preguntas().front().estilo, estilo::Critical);
             EXPECT_EQ(Asientos(), antes);
         }
+    }
+}
+
+using InicioEmpresaSoloLectura = ConInicio;
+
+// A company that can only be read still opens, for the checks that only read it; the access
+// row that the start-up cannot write says so once, in Spanish.
+TEST_F(InicioEmpresaSoloLectura, AbreYDiceUnaVezQueNoSePuedeEscribir) {
+    for (const auto que : {SoloLectura::Que::Archivo, SoloLectura::Que::Carpeta}) {
+        SCOPED_TRACE(que == SoloLectura::Que::Archivo ? "archivo" : "carpeta");
+        ReiniciaObjetosDB();
+        ModGlobal::ReiniciaEstado();
+        guion->Olvida();
+        QTemporaryDir temporal;
+        SoloLectura soloLectura(Base(), que, {temporal.path()});
+        if (!soloLectura.Hecho()) GTEST_SKIP() << soloLectura.Motivo().toStdString();
+        Inicia(QStringLiteral("@Server=SQLITE; @DbName=DEMO; @Usuario=DEMO; @Password=DEMO;"));
+        EXPECT_TRUE(gDB().gOpenFlag);
+        EXPECT_FALSE(guion->terminado());
+        EXPECT_EQ(Cajas(), QStringList{TextoSoloLectura(Base())});
+        ReiniciaObjetosDB();
     }
 }
 
