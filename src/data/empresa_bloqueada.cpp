@@ -155,6 +155,9 @@ ErrorVB ErrorDeBloqueo() { return ErrorVB(-2147217871, QStringLiteral("Lock requ
 
 bool AccionAnuladaPorBloqueo(ado::Connection& cnn) {
     if (Respuesta() != respuestas::Anular) return false;
+    // A company that cannot be written still reads: what the action reads on its way out (the
+    // window's settings) is not refused for it.
+    if (Causa() && FallaDeEmpresa(*Causa()) == FallaEmpresa::SoloLectura) return false;
     cnn.Errors().Clear();
     if (Causa()) {
         cnn.Errors().Add(*Causa());

@@ -32,7 +32,8 @@ int RespondeBloqueo(DB_Dll& db, Dialogos& dialogos = Dlg());
 // or the folder that holds it, read-only, so that no journal can be made beside the file), or
 // one whose file is damaged. Retrying or going on would only meet it again, statement after
 // statement: whichever statement meets it first, the user is told once, in Spanish and naming
-// the file, and the action is left as after Anular.
+// the file, and the action is left as after Anular (but a company that cannot be written is
+// still read: only a damaged file is sent nothing more).
 enum class FallaEmpresa { Ninguna, SoloLectura, Danada };
 FallaEmpresa FallaDeEmpresa(const ErrorVB& e);
 FallaEmpresa FallaDeEmpresa(const ado::Error& e);

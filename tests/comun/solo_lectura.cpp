@@ -17,19 +17,13 @@ namespace kv::prueba {
 
 #ifdef _WIN32
 
-SoloLectura::SoloLectura(const QString& archivo, Que que, const QStringList&) {
-    if (que == Que::Carpeta) {
-        motivo_ = QStringLiteral("en Windows una carpeta de sólo lectura no impide crear archivos en ella");
-        return;
-    }
-    const QFile::Permissions antes = QFile::permissions(archivo);
-    anteriores_.push_back({archivo, static_cast<unsigned>(antes)});
-    QFile::setPermissions(archivo, antes & ~(QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther));
+// Windows' tests run under Wine as the administrator, whose writes no permission stops, and a
+// read-only folder does not stop Windows from creating files in it.
+SoloLectura::SoloLectura(const QString&, Que, const QStringList&) {
+    motivo_ = QStringLiteral("la identidad de un usuario sin privilegios se toma sólo en Linux");
 }
 
-SoloLectura::~SoloLectura() {
-    for (const Permiso& p : anteriores_) QFile::setPermissions(p.ruta, QFile::Permissions(p.modo));
-}
+SoloLectura::~SoloLectura() = default;
 
 #else
 
