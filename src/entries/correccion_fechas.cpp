@@ -142,7 +142,8 @@ void CorreccionFechas::CorrigeFila() {
                         s_.db, SentenciaCorreccion(fechaGrupo_, tc, sucursal, numero, letra, periodo, tipoReg))) {
                     motivo = MotivoFalla(falla->error);
                     bloqueada = falla->error.NativeError == ado::nativo::EsperaBloqueo;
-                    if (FallaDeEmpresa(falla->error) != FallaEmpresa::Ninguna) sinRemedio = falla->ComoError(QStringLiteral("CorreccionFechas"));
+                    if (FallaDeEmpresa(falla->error) != FallaEmpresa::Ninguna)
+                        sinRemedio = falla->ComoError(QStringLiteral("CorreccionFechas"));
                 }
             } catch (const ErrorVB& e) {
                 motivo = MotivoFalla(e);
