@@ -209,7 +209,9 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
         }
         if (gCnn.Errors().Count() > 0) {
             const CausaConexion causa = CausaFallaConexion(gCnn.Errors());
-            const int r = Dlg().MsgBox(TextoFallaConexion(gCnn.Errors().Item(0), TextoCausaConexion(causa, gDBName, gServidor)),
+            const int r = Dlg().MsgBox(TextoFallaConexion(gCnn.Errors().Item(0),
+                                                          TextoCausaConexion(causa, gDBName, gServidor,
+                                                                             gCnn.Errors().Item(0).Description)),
                                        estilo::Critical | estilo::YesNo,
                                        QStringLiteral(" Error de Conexion a Base de Datos"));
             if (r != respuesta::Yes) {

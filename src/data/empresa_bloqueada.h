@@ -1,5 +1,6 @@
 #pragma once
-// A company that another program holds, met by a statement in the middle of the session. The
+// A company that another program holds, met by a statement in the middle of the session (and
+// one that cannot be written or is damaged, which leaves the action at once; see FallaEmpresa). The
 // user is told in the words of the start-up and waits once per action (a click, a key, a window
 // closed): the box asks Reintentar (wait again), Omitir (go on without that statement) or
 // Anular (leave the action). After Omitir the action's later statements that meet the lock fail
@@ -27,13 +28,30 @@ bool EsErrorBloqueo(const ErrorVB& e);
 // Anular): asked through `dialogos` the first time in the action, the same answer after that.
 int RespondeBloqueo(DB_Dll& db, Dialogos& dialogos = Dlg());
 
-// For the program's error boxes: the lock's time-out answered as RespondeBloqueo does, and any
-// error at all once the action was left with Anular (it only follows from that); nothing for
-// the rest, which the box asks as before.
+// A company that no answer mends while the action runs: one that cannot be written (its file,
+// or the folder that holds it, read-only, so that no journal can be made beside the file), or
+// one whose file is damaged. Retrying or going on would only meet it again, statement after
+// statement: whichever statement meets it first, the user is told once, in Spanish and naming
+// the file, and the action is left as after Anular (but a company that cannot be written is
+// still read: only a damaged file is sent nothing more).
+enum class FallaEmpresa { Ninguna, SoloLectura, Danada };
+FallaEmpresa FallaDeEmpresa(const ErrorVB& e);
+FallaEmpresa FallaDeEmpresa(const ado::Error& e);
+// What is wrong with the company, for the user: its name and the file the error names (the
+// database's name alone where the server names no file). Empty for FallaEmpresa::Ninguna.
+QString TextoFallaEmpresa(FallaEmpresa falla, const QString& base, const QString& descripcion);
+// Why the current action was left, when it was for such a company.
+FallaEmpresa FallaDeLaAccion();
+
+// For the program's error boxes: the lock's time-out answered as RespondeBloqueo does, a
+// company that cannot be written or is damaged told once and answered Anular, and any error at
+// all once the action was left with Anular (it only follows from that); nothing for the rest,
+// which the box asks as before.
 std::optional<int> RespuestaPorBloqueo(const ErrorVB& e, DB_Dll& db, Dialogos& dialogos = Dlg());
 
-// The action was left with Anular: nothing more is sent until it ends. `cnn` gets the lock's
-// error, so that callers that read the error collection see the statement as failed.
+// The action was left with Anular: nothing more is sent until it ends. `cnn` gets the error
+// the action was left for (the lock's, or the company's that cannot be written or is damaged),
+// so that callers that read the error collection see the statement as failed, and why.
 bool AccionAnuladaPorBloqueo(ado::Connection& cnn);
 
 // Ends the action's answer. The program does it whenever its event loop waits for the user;
@@ -47,8 +65,8 @@ ErrorVB ErrorDeBloqueo();
 // Whether the action met the lock and went on without what it could not do (Omitir or Anular).
 bool AccionSinLoBloqueado();
 
-// What the report of a change says for a failure: the lock's time-out in the program's words,
-// any other error as it was described.
+// What the report of a change says for a failure: the lock's time-out, a company that cannot be
+// written and a damaged file in the program's words, any other error as it was described.
 QString MotivoFalla(const ErrorVB& e);
 QString MotivoFalla(const ado::Error& e);
 

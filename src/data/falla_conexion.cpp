@@ -1,5 +1,6 @@
 #include "data/falla_conexion.h"
 
+#include "data/empresa_bloqueada.h"
 #include "platform/ado/motor.h"
 
 namespace kv {
@@ -25,10 +26,11 @@ CausaConexion CausaFallaConexion(const ado::Errors& errores) {
     // The same number with another state is the embedded engine's failure to read a file that
     // is there; only the login's own state says the database is not.
     if (e.NativeError == ado::nativo::BaseNoAbre && e.SQLState == QLatin1String("42000")) return CausaConexion::Inexistente;
+    if (FallaDeEmpresa(e) == FallaEmpresa::Danada) return CausaConexion::Danada;
     return CausaConexion::Otra;
 }
 
-QString TextoCausaConexion(CausaConexion causa, const QString& base, const QString& servidor) {
+QString TextoCausaConexion(CausaConexion causa, const QString& base, const QString& servidor, const QString& descripcion) {
     const QString empresa = base.trimmed();
     switch (causa) {
     case CausaConexion::EnUso:
@@ -38,6 +40,7 @@ QString TextoCausaConexion(CausaConexion causa, const QString& base, const QStri
         return QStringLiteral("La empresa %1 no existe en el servidor %2 (o su usuario no tiene permiso para "
                               "abrirla). Verifique el nombre de la base de datos.")
             .arg(empresa, servidor.trimmed());
+    case CausaConexion::Danada: return TextoFallaEmpresa(FallaEmpresa::Danada, empresa, descripcion);
     case CausaConexion::Otra: break;
     }
     return {};

@@ -354,6 +354,9 @@ std::optional<AjusteBalanceo::Aviso> AjusteBalanceo::InsertaLinea(const Comproba
         if (!falla) return std::nullopt;
         // Another line took the number meanwhile: the next one is tried.
         if (falla->error.NativeError == ClaveDuplicada && ++l.secuencia < UltimaSecuencia) continue;
+        // A company that cannot be written fails every voucher alike: the run's error answer
+        // tells it once and ends the run.
+        if (FallaDeEmpresa(falla->error) != FallaEmpresa::Ninguna) throw falla->ComoError(QStringLiteral("AjusteBalanceo"));
         // The answer changes nothing: the run goes on with the next voucher.
         const QString descripcion = MotivoFalla(falla->error);
         error = descripcion;

@@ -134,6 +134,7 @@ void CorreccionFechas::CorrigeFila() {
         std::optional<Transaccion> t;
         std::optional<QString> motivo;  // why it was not made
         bool bloqueada = false;
+        std::optional<ErrorVB> sinRemedio;  // a company that cannot be written: the run ends
         for (;;) {
             try {
                 t.emplace(s_.db.gCnn);
@@ -141,10 +142,13 @@ void CorreccionFechas::CorrigeFila() {
                         s_.db, SentenciaCorreccion(fechaGrupo_, tc, sucursal, numero, letra, periodo, tipoReg))) {
                     motivo = MotivoFalla(falla->error);
                     bloqueada = falla->error.NativeError == ado::nativo::EsperaBloqueo;
+                    if (FallaDeEmpresa(falla->error) != FallaEmpresa::Ninguna)
+                        sinRemedio = falla->ComoError(QStringLiteral("CorreccionFechas"));
                 }
             } catch (const ErrorVB& e) {
                 motivo = MotivoFalla(e);
                 bloqueada = EsErrorBloqueo(e);
+                if (FallaDeEmpresa(e) != FallaEmpresa::Ninguna) sinRemedio = e;
             }
             if (!bloqueada || RespondeBloqueo(s_.db, s_.dialogos) != respuestas::Reintentar) break;
             t.reset();
@@ -153,6 +157,8 @@ void CorreccionFechas::CorrigeFila() {
         }
         if (motivo) linea += NoCorregido + *motivo;
         Asienta({linea});
+        // Told once by the run's error answer, which leaves the run.
+        if (sinRemedio) throw *sinRemedio;
         if (t) t->Confirma();
         if (!motivo) {
             archivo_.AnotaCambios();

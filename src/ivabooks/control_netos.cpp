@@ -3,6 +3,7 @@
 #include "controles/informe.h"
 #include "controles/literales_sql.h"
 #include "data/db_dll.h"
+#include "data/empresa_bloqueada.h"
 #include "data/sentencia.h"
 #include "platform/basic/conversiones.h"
 #include "platform/utilidades/utilidades.h"
@@ -315,7 +316,7 @@ bool ControlNetos::Aplica(const QString& sentencia) {
                                       {[&] {
                                           long afectadas = 0;
                                           const auto falla = EjecutaSentencia(s_.db, sentencia, &afectadas);
-                                          motivo = falla ? falla->error.Description
+                                          motivo = falla ? MotivoFalla(falla->error)
                                                    : afectadas > 0 ? QString()
                                                                    : QStringLiteral("no hay una línea del asiento con esa clave");
                                           if (falla) throw falla->ComoError(QStringLiteral("ControlNetos"));

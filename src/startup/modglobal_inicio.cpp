@@ -2,6 +2,7 @@
 
 #include "data/db_dll.h"
 #include "data/dialogo_conexion.h"
+#include "data/empresa_bloqueada.h"
 #include "data/sesion.h"
 #include "platform/basic/carpetas.h"
 #include "platform/basic/conversiones.h"
@@ -103,6 +104,13 @@ bool ReintentaLogin(Reconexion& otra) {
                  estilo::Critical, QStringLiteral("Atencion!"));
     Termina();
     return false;
+}
+
+// A damaged company file met anywhere in the start-up was told once, and the rest of the
+// start-up sent nothing more to it (data/empresa_bloqueada.h): the program does not go on with
+// a company it cannot read, nor ask for a login that it could not check.
+void TerminaSiEmpresaDanada() {
+    if (FallaDeLaAccion() == FallaEmpresa::Danada) Termina();
 }
 
 // The administrator flag belongs to the user who was accepted, not to the one the
@@ -262,6 +270,7 @@ void IniciaAplicacion(bool usarIni, const QString& lineaComando, QString& cadena
             BajoTrampa([] { gDB().gCnn.SetDefaultDatabase(gDB().gDBName); });
             BajoTrampa([&] { CargaConfiguracion(carpeta); });
         }
+        BajoTrampa([] { TerminaSiEmpresaDanada(); });
         BajoTrampa([&] {
             if (sesion.gClaveUsuario != MarcaClaveGuardada) return;
             ado::Recordset rs;
@@ -276,7 +285,9 @@ void IniciaAplicacion(bool usarIni, const QString& lineaComando, QString& cadena
         bool aceptado = true;
         Reconexion otra;
         BajoTrampa([&] {
-            if (!ValidaUsuario(sesion.gUsuarioLogeado, sesion.gClaveUsuario)) aceptado = ReintentaLogin(otra);
+            if (ValidaUsuario(sesion.gUsuarioLogeado, sesion.gClaveUsuario)) return;
+            TerminaSiEmpresaDanada();
+            aceptado = ReintentaLogin(otra);
         });
         if (aceptado) break;
         // The dialog named another server or database: the start-up runs again there.
@@ -289,6 +300,7 @@ void IniciaAplicacion(bool usarIni, const QString& lineaComando, QString& cadena
     }
     BajoTrampa([] { CalculaAdministrador(); });
     BajoTrampa([] { ControlAcceso(QString()); });
+    BajoTrampa([] { TerminaSiEmpresaDanada(); });
     BajoTrampa([] { Aviso().CartelCerrar(); });
 }
 

@@ -1,6 +1,7 @@
 #include "startup/modglobal_script.h"
 
 #include "data/db_dll.h"
+#include "data/empresa_bloqueada.h"
 #include "data/log_errores.h"
 #include "data/sentencia.h"
 #include "data/sesion.h"
@@ -39,6 +40,7 @@ void GActualizarDatoScript(const QStringList& lineas, bool& hayError, long& nroE
     QString script;
     QString texto;
     long numero = 0;
+    std::optional<ErrorVB> primero;  // the first error, as the program's error boxes take it
     const auto respondedor = [](const ErrorVB& e) {
         return MuestraError(e, std::nullopt, QStringLiteral("GActualizarDatoScript"));
     };
@@ -60,6 +62,7 @@ void GActualizarDatoScript(const QStringList& lineas, bool& hayError, long& nroE
                 if (!falla) return;
                 const std::vector<ado::Error>& errores = falla->errores;
                 numero = static_cast<long>(errores.front().NativeError);
+                primero = ErrorVB(errores.front().Number, errores.front().Description);
                 hayError = true;
                 if (errores.size() == 1) {
                     texto = LineaError(errores.front());
@@ -88,6 +91,12 @@ void GActualizarDatoScript(const QStringList& lineas, bool& hayError, long& nroE
                 GrabaErrorAuxErr(script, AppEXEName(), numero, texto);
                 // A company another program holds has been asked about in its own box, once.
                 if (numero == ado::nativo::EsperaBloqueo) return;
+                // So is a company that cannot be written or is damaged: once in the action, in its
+                // own words, and the action is left.
+                if (primero && FallaDeEmpresa(*primero) != FallaEmpresa::Ninguna) {
+                    if (mostrar) RespuestaPorBloqueo(*primero, gDB());
+                    return;
+                }
                 if (!texto.trimmed().isEmpty() && mostrar)
                     Dlg().MsgBox(texto, estilo::Critical | estilo::OK, QStringLiteral("Aviso al Operador!"));
             },

@@ -109,6 +109,10 @@ void RompeArchivo(const QString& archivo, Rotura rotura) {
         return;
     }
     if (rotura == Rotura::AlAzar) largo = f.size();
+    if (rotura == Rotura::CentroPisado) {
+        largo = qMin<qint64>(64 * 1024, f.size() / 2);
+        desde = (f.size() - largo) / 2;
+    }
     QByteArray basura(largo, '\0');
     QRandomGenerator azar(14);
     for (char& c : basura) c = static_cast<char>(azar.bounded(256));

@@ -26,9 +26,10 @@ void LlenaRelleno(const QString& archivo);
 inline const QString kLeeRelleno = QStringLiteral("SELECT COUNT(*), SUM(LENGTH(B)) FROM RELLENO");
 
 // A database file broken as a failing disk or a careless copy breaks one: cut to half its
-// size, every byte replaced by a random one, or one page in the middle of RELLENO's rows
-// overwritten with random bytes (the header unchanged, so nothing else tells).
-enum class Rotura { Truncado, AlAzar, PaginaPisada };
+// size, every byte replaced by a random one, one page in the middle of RELLENO's rows
+// overwritten with random bytes (the header unchanged, so nothing else tells), or 64 KB of
+// random bytes in the middle of the file, whatever they land on.
+enum class Rotura { Truncado, AlAzar, PaginaPisada, CentroPisado };
 void RompeArchivo(const QString& archivo, Rotura rotura);
 
 // One line of an entry in MV_ASIENTOS. The book fields are written only when livaTipo is

@@ -1,5 +1,6 @@
 // Opening the connection: the connection strings, the dialog, the administrator flag and
 // the failure box.
+#include "comun/base_demo.h"
 #include "comun/fixture_db_dll.h"
 
 #include <QCoreApplication>
@@ -209,21 +210,37 @@ TEST_F(ConBaseDemo, FallaDeConexionNoAbandona) {
     EXPECT_EQ(dialogo->mostrado, 0);
 }
 
-// A file that is there but is no database is no missing company: the box keeps its advice.
-TEST_F(ConBaseDemo, FallaDeConexionDeOtraCausaConservaLosConsejos) {
+// A file that is there but is no database, or a company file cut in half, is no missing company
+// and no wrong login: the box says that the file is damaged and names it, without the login's
+// advice. No leaves without a connection.
+TEST_F(ConBaseDemo, UnArchivoDanadoSeDiceComoTalSinLosConsejosDelLogin) {
     QFile basura(carpeta.archivo(QStringLiteral("ROTA.sqlite")));
     ASSERT_TRUE(basura.open(QIODevice::WriteOnly));
     basura.write(QByteArray(4096, 'x'));
     basura.close();
-    DB_Dll& db = gDB();
-    db.gServidor = QStringLiteral("SQLITE");
-    db.gDBName = db.gUsuario = db.gUserPassWord = QStringLiteral("ROTA");
-    guion->Responde(respuesta::No);
-    db.OpenServerADODB(false, ado::adUseClient, QString(), true, true);
-    EXPECT_FALSE(db.gOpenFlag);
-    ASSERT_EQ(guion->preguntas().size(), 1u);
-    ASSERT_GT(db.gCnn.Errors().Count(), 0);
-    EXPECT_EQ(guion->preguntas()[0].texto, TextoFalla(db.gCnn.Errors().Item(0), QStringLiteral("SQLITE"), QStringLiteral("ROTA")));
+    RompeArchivo(carpeta.archivo(QStringLiteral("DEMO.sqlite")), Rotura::Truncado);
+    for (const char* base : {"ROTA", "DEMO"}) {
+        SCOPED_TRACE(base);
+        ReiniciaObjetosDB();
+        guion->Olvida();
+        DB_Dll& db = gDB();
+        db.gServidor = QStringLiteral("SQLITE");
+        db.gDBName = db.gUsuario = db.gUserPassWord = QString::fromLatin1(base);
+        guion->Responde(respuesta::No);
+        db.OpenServerADODB(false, ado::adUseClient, QString(), true, true);
+        EXPECT_FALSE(db.gOpenFlag);
+        ASSERT_EQ(guion->preguntas().size(), 1u);
+        ASSERT_GT(db.gCnn.Errors().Count(), 0);
+        const QString archivo = carpeta.archivo(QString::fromLatin1(base) + QStringLiteral(".sqlite"));
+        EXPECT_EQ(guion->preguntas()[0].texto,
+                  TextoFalla(db.gCnn.Errors().Item(0), QStringLiteral("SQLITE"), QString::fromLatin1(base),
+                             QStringLiteral("El archivo de la empresa %1 está dañado (%2): no se puede leer ni escribir "
+                                            "como base de datos. Restáurelo desde una copia de seguridad o hágalo "
+                                            "reparar antes de volver a usarlo.")
+                                 .arg(QString::fromLatin1(base), archivo)));
+        EXPECT_EQ(guion->preguntas()[0].estilo, 20);
+        EXPECT_EQ(dialogo->mostrado, 0);
+    }
 }
 
 // A company that another program holds past the wait: the box says so in Spanish, and Yes

@@ -2,6 +2,7 @@
 // reconnections are tried before the operator is asked, and what "No" does.
 #include "comun/base_demo.h"
 #include "comun/fixture_db_dll.h"
+#include "data/empresa_bloqueada.h"
 #include "data/oracle_script.h"
 #include "platform/ado/ado.h"
 #include "platform/basic/conversiones.h"
@@ -266,8 +267,9 @@ TEST_F(Reconexion, BusquedaPreguntaTrasDosIntentos) {
     EXPECT_EQ(db.intentos, 2);
 }
 
-// A broken file is no lost link: nothing reconnects, and each call tells its failure once
-// (an action statement leaves it in the collection; a recordset and a look-up ask).
+// A broken file is no lost link: nothing reconnects, and the failure is told once in the
+// action, in Spanish, naming the file (an action statement leaves it in the collection; the
+// recordset tells it, and the look-up after it fails without another box).
 class ArchivoRoto : public ConBaseDemo, public ::testing::WithParamInterface<Rotura> {
 protected:
     void SetUp() override {
@@ -292,15 +294,17 @@ TEST_P(ArchivoRoto, NadaSeReconectaYLaFallaSeDiceUnaVez) {
     EXPECT_EQ(db.gCnn.Errors().Item(0).NativeError, nativo);
     EXPECT_TRUE(guion->preguntas().empty());
 
-    guion->Responde(respuesta::Abort);
     ado::Recordset rs;
     db.AbrirRecordset(kLeeRelleno, rs);
-    guion->Responde(respuesta::Abort);
     EXPECT_FALSE(db.ExisteEnTabla(QStringLiteral("RELLENO"), QStringLiteral("y"), QStringLiteral("B")));
     EXPECT_EQ(db.intentos, 0);
-    ASSERT_EQ(guion->preguntas().size(), 2u);
-    for (const auto& p : guion->preguntas()) EXPECT_TRUE(p.texto.contains(QStringLiteral("DEMO.sqlite'"))) << p.texto.toStdString();
+    ASSERT_EQ(guion->preguntas().size(), 1u);
+    EXPECT_EQ(guion->preguntas()[0].titulo, QStringLiteral("Empresa dañada"));
+    EXPECT_TRUE(guion->preguntas()[0].texto.startsWith(QStringLiteral("El archivo de la empresa DEMO está dañado (") +
+                                                       carpeta.archivo(QStringLiteral("DEMO.sqlite")) + QStringLiteral(")")))
+        << guion->preguntas()[0].texto.toStdString();
     EXPECT_FALSE(guion->terminado());
+    TerminaAccionBloqueo();
 }
 
 INSTANTIATE_TEST_SUITE_P(Roturas, ArchivoRoto,

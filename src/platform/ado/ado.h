@@ -41,6 +41,9 @@ constexpr qint64 ClaveDuplicada = 2627, Restriccion = 547, NoNulo = 515, Truncad
 // "Cannot open database requested by the login": the server has no such database, or the
 // login may not open it.
 constexpr qint64 BaseNoAbre = 4060;
+// A database that cannot be written (3906), a damaged file (824) and a file that is no
+// database at all (5172).
+constexpr qint64 SoloLectura = 3906, ArchivoDanado = 824, NoEsBase = 5172;
 }
 
 class Errors {
