@@ -22,6 +22,16 @@ QString CarpetaTemporal();
 // "No se pudo crear la carpeta X: " and the reason (a file of that name, no permission, a full
 // disk, a place where the system makes no folders...).
 QString CreaCarpeta(const QString& carpeta);
+// A new empty file in `carpeta` for a file that is written aside and then put in its place:
+// "~kv", ten random letters and ".kvtmp" (short, so that it fits wherever the name it stands in
+// for fits), created exclusively by the system, never a file or a link that was already there.
+// Empty when none could be made, with the reason in `motivo` ("no hay permiso...", "el disco
+// está lleno"...).
+QString CreaArchivoAparte(const QString& carpeta, QString* motivo = nullptr);
+// Puts the file `desde` in the place of `hacia` in one step: a file there is replaced whole, a
+// link there is replaced, never followed. False when it could not be done (`hacia` then as it
+// was).
+bool ReemplazaArchivo(const QString& desde, const QString& hacia);
 // Joins a folder and a file name with one separator (the native one).
 QString Ruta(const QString& carpeta, const QString& nombre);
 
