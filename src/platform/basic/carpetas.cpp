@@ -1,5 +1,7 @@
 #include "platform/basic/carpetas.h"
 
+#include "platform/basic/archivo_texto.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,7 @@
 #else
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -133,6 +136,11 @@ QString MotivoSinCarpeta(const QString& carpeta) {
         const QFileInfo nivel(niveles[i]);
         if (nivel.isDir()) continue;
         if (nivel.exists()) return QDir::toNativeSeparators(niveles[i]) + QStringLiteral(" es un archivo, no una carpeta");
+        // A link to nothing: the system would answer that the name is taken, and the folder
+        // still would not be there.
+        if (nivel.isSymbolicLink())
+            return QStringLiteral("%1 es un enlace a %2, que no existe")
+                .arg(QDir::toNativeSeparators(niveles[i]), QDir::toNativeSeparators(nivel.symLinkTarget()));
         if (i == 0) return QStringLiteral("no existe ") + QDir::toNativeSeparators(niveles[i]);
         if (QString motivo = CreaUnaCarpeta(niveles[i], niveles[i - 1]); !motivo.isEmpty()) return motivo;
     }
@@ -199,6 +207,26 @@ bool ReemplazaArchivo(const QString& desde, const QString& hacia) {
     // rename replaces the name itself: a link under it goes, its target is not touched.
     return ::rename(QFile::encodeName(desde).constData(), QFile::encodeName(hacia).constData()) == 0;
 #endif
+}
+
+QStringList NombresIlegibles(const QString& carpeta) {
+    QStringList nombres;
+#ifndef _WIN32
+    const QByteArray lugar = QFile::encodeName(carpeta);
+    DIR* d = ::opendir(lugar.constData());
+    if (!d) return nombres;
+    while (const dirent* e = ::readdir(d)) {
+        const QByteArray nombre(e->d_name);
+        if (QFile::encodeName(QFile::decodeName(nombre)) == nombre) continue;
+        struct stat info{};
+        if (::stat((lugar + '/' + nombre).constData(), &info) == 0 && S_ISREG(info.st_mode)) nombres << DeWindows1252(nombre);
+    }
+    ::closedir(d);
+    nombres.sort();
+#else
+    (void)carpeta;
+#endif
+    return nombres;
 }
 
 QString Ruta(const QString& carpeta, const QString& nombre) {

@@ -4,6 +4,7 @@
 // %LOCALAPPDATA%\kv_Tervaloquindrex on Windows, ~/.local/share/kv_Tervaloquindrex/ elsewhere.
 // On Windows every folder given here is in native form (backslashes), the form the user sees.
 #include <QString>
+#include <QStringList>
 
 namespace kv {
 
@@ -32,6 +33,11 @@ QString CreaArchivoAparte(const QString& carpeta, QString* motivo = nullptr);
 // link there is replaced, never followed. False when it could not be done (`hacia` then as it
 // was).
 bool ReemplazaArchivo(const QString& desde, const QString& hacia);
+// The files of `carpeta` whose names the system's encoding cannot give as text (a name in
+// Latin-1 copied onto a UTF-8 system): Qt's listings leave them out without a word. Each name
+// as it reads in Windows-1252, where such names usually come from. None on Windows, where
+// every name is text.
+QStringList NombresIlegibles(const QString& carpeta);
 // Joins a folder and a file name with one separator (the native one).
 QString Ruta(const QString& carpeta, const QString& nombre);
 
