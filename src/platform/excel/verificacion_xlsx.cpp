@@ -331,6 +331,7 @@ private:
             return q;
         };
         if (*p == '/') {
+            if (inicios_.empty()) return Mal(), true;  // nothing open to close
             if (!(Clase(p[1]) & kInicia)) return false;
             const char* q = mientras(p + 1, kSigue);
             const std::string_view nombre(p + 1, static_cast<size_t>(q - p - 1));
