@@ -277,7 +277,7 @@ TEST_F(Unir, UnaUnionQueNoSeHaceDejaElArchivoDeLaAnterior) {
         std::optional<DiscoLleno> disco;
         if (c.discoChico) {
             disco.emplace(d, 64, false, anterior);
-            if (!disco->Hecho()) GTEST_SKIP() << disco->Motivo().toStdString();
+            if (!disco->Hecho()) continue;  // no small disk of its own here (Windows): the other cases still run
         } else {
             QDir().mkpath(d);
             anterior(d);
