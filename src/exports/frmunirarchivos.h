@@ -1,14 +1,7 @@
 #pragma once
-// Drives the file merge itself (the command interpreter joins the files); no check.
-// "Unir Archivos": joins the text files of the same name from two folders into a third one.
-// For every .TXT file of the first folder the command interpreter appends the same-named
-// file of the second folder and writes the result under that name in the destination. The
-// three folders are kept in the configuration table between openings.
-//
-// Only what was really joined is left in the destination: a file of an earlier merge that
-// this one could not make again is removed and the user told, and a name the command line
-// cannot carry is refused with its reason. A destination folder that cannot be made stops the
-// merge with its reason; the end says how many files were merged when not all were.
+// "Unir Archivos": the window of the file merge (UnionArchivos, union_archivos.h). It shows the
+// three folders, kept in the configuration table between openings, and hands them as typed to
+// the merge with the program's dialogs and command runner.
 #include "widgets/ventana_base.h"
 
 #include <QString>

@@ -65,4 +65,8 @@ long MemoriaKB(const char* campo) {
     return -1;
 }
 
+QStringList ArchivosAparte(const QString& carpeta) {
+    return QDir(carpeta).entryList({QStringLiteral("*.kvtmp")}, QDir::AllEntries | QDir::Hidden | QDir::System);
+}
+
 }  // namespace kv::prueba

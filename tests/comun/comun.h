@@ -1,6 +1,7 @@
 #pragma once
 // What every test shares: a data folder of its own (KV_DATOS, TEMP) and a QApplication.
 #include <QDir>
+#include <QStringList>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -51,5 +52,9 @@ bool BajoWine();
 // The process's resident memory in KB as /proc/self/status gives it: "VmRSS:" now, "VmHWM:"
 // its peak; -1 where there is no such file.
 long MemoriaKB(const char* campo);
+
+// The files written aside ("*.kvtmp") left in a folder: none once a write has ended, whatever
+// its outcome.
+QStringList ArchivosAparte(const QString& carpeta);
 
 }  // namespace kv::prueba

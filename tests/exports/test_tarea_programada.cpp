@@ -56,7 +56,14 @@ TEST(DefinicionTarea, LineasQueLeeElProgramador) {
     EXPECT_EQ(LineasTareaCmd(QStringLiteral(" ZavoCont "), QStringLiteral("C:\\d\\tarea.xml")),
               (QStringList{QStringLiteral("@echo off"), QStringLiteral("SCHTASKS /Delete /TN ZavoCont /F >NUL 2>&1"),
                            QStringLiteral("SCHTASKS /Create /TN ZavoCont /xml \"C:\\d\\tarea.xml\"")}));
-    EXPECT_EQ(LineasTareaCmd(QStringLiteral("Mi Tarea"), QStringLiteral("x.xml"))[1], QStringLiteral("SCHTASKS /Delete /TN \"Mi Tarea\" /F >NUL 2>&1"));
+    // A name with a blank, or one SCHTASKS would read as a switch, travels quoted in both lines.
+    const std::pair<const char*, const char*> citados[] = {{"Mi Tarea", "\"Mi Tarea\""}, {"/F", "\"/F\""}, {"/?", "\"/?\""},
+                                                           {"-Z", "\"-Z\""}, {"Tarea?", "\"Tarea?\""}, {"Tarea/F", "Tarea/F"}};
+    for (const auto& [nombre, tn] : citados) {
+        const QStringList lineas = LineasTareaCmd(QString::fromUtf8(nombre), QStringLiteral("x.xml"));
+        EXPECT_EQ(lineas[1], QStringLiteral("SCHTASKS /Delete /TN %1 /F >NUL 2>&1").arg(QString::fromUtf8(tn)));
+        EXPECT_EQ(lineas[2], QStringLiteral("SCHTASKS /Create /TN %1 /xml \"x.xml\"").arg(QString::fromUtf8(tn)));
+    }
 }
 
 TEST(LeeHoraTarea, SoloUnaHora) {

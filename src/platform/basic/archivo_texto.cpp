@@ -1,10 +1,10 @@
 #include "platform/basic/archivo_texto.h"
 
+#include "platform/basic/carpetas.h"
 #include "platform/basic/error_vb.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <memory>
@@ -216,18 +216,34 @@ QByteArray BytesUtf16(const QStringList& lineas) {
 void EscribeArchivoUtf16(const QString& ruta, const QStringList& lineas) { EscribeArchivosEnteros({{ruta, BytesUtf16(lineas)}}); }
 
 void EscribeArchivosEnteros(const QList<QPair<QString, QByteArray>>& archivos) {
-    std::vector<std::unique_ptr<QSaveFile>> aparte;
+    // Each written aside under a new name of its own in its folder, never through the file or
+    // link that holds its name (a link planted in a shared folder would have its target
+    // overwritten), and put in place in one step. What was written aside and not put in place
+    // goes, whatever stopped the writing.
+    struct Apartes {
+        std::vector<std::pair<QString, QString>> lista;  // aside, target
+        ~Apartes() {
+            for (const auto& a : lista) QFile::remove(a.first);
+        }
+    } apartes;
     for (const auto& [ruta, bytes] : archivos) {
-        auto f = std::make_unique<QSaveFile>(ruta);
-        if (!f->open(QIODevice::WriteOnly)) throw ErrorApertura(ruta, f->errorString());
+        QString motivo;
+        const QString aparte = CreaArchivoAparte(QFileInfo(ruta).absolutePath(), &motivo);
+        if (aparte.isEmpty()) throw ErrorApertura(ruta, motivo);
+        apartes.lista.emplace_back(aparte, ruta);
+        QFile f(aparte);
+        if (!f.open(QIODevice::WriteOnly)) throw ErrorApertura(ruta, f.errorString());
         // Written through to the system here, so that a full disk shows before any file is put
-        // in place; what is left to the commit is the rename.
-        if (f->write(bytes) != bytes.size() || !f->flush())
+        // in place; what is left is the rename.
+        if (f.write(bytes) != bytes.size() || !f.flush())
             throw ErrorVB(errores::ErrorES, QStringLiteral("Error de E/S en el dispositivo"), ruta);
-        aparte.push_back(std::move(f));
+        f.close();
+        if (f.error() != QFileDevice::NoError) throw ErrorVB(errores::ErrorES, QStringLiteral("Error de E/S en el dispositivo"), ruta);
     }
-    for (auto& f : aparte)
-        if (!f->commit()) throw ErrorVB(errores::ErrorES, QStringLiteral("Error de E/S en el dispositivo"), f->fileName());
+    for (auto& [aparte, ruta] : apartes.lista) {
+        if (!ReemplazaArchivo(aparte, ruta)) throw ErrorVB(errores::ErrorES, QStringLiteral("Error de E/S en el dispositivo"), ruta);
+        aparte.clear();
+    }
 }
 
 }  // namespace kv

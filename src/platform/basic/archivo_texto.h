@@ -31,7 +31,9 @@ void EscribeArchivoUtf16(const QString& ruta, const QStringList& lineas);
 
 // Files that belong together (a command file and the definition it names), each replacing its
 // old copy: every one is written aside first and only when all are written are they put in
-// place, so a failure (a full disk) leaves the old files as they were, never a cut one.
+// place, so a failure (a full disk) leaves the old files as they were, never a cut one. Written
+// aside under new names (CreaArchivoAparte): a link under a file's name is replaced, its target
+// never written.
 // Errors as ArchivoTexto's: 76 when a folder does not exist, 75 when a file cannot be
 // written there, 57 when the data could not be written.
 void EscribeArchivosEnteros(const QList<QPair<QString, QByteArray>>& archivos);

@@ -1,9 +1,12 @@
 #include "platform/basic/carpetas.h"
 
+#include "platform/basic/archivo_texto.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -11,7 +14,11 @@
 #include <windows.h>
 #else
 #include <cerrno>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace kv {
@@ -129,6 +136,11 @@ QString MotivoSinCarpeta(const QString& carpeta) {
         const QFileInfo nivel(niveles[i]);
         if (nivel.isDir()) continue;
         if (nivel.exists()) return QDir::toNativeSeparators(niveles[i]) + QStringLiteral(" es un archivo, no una carpeta");
+        // A link to nothing: the system would answer that the name is taken, and the folder
+        // still would not be there.
+        if (nivel.isSymbolicLink())
+            return QStringLiteral("%1 es un enlace a %2, que no existe")
+                .arg(QDir::toNativeSeparators(niveles[i]), QDir::toNativeSeparators(nivel.symLinkTarget()));
         if (i == 0) return QStringLiteral("no existe ") + QDir::toNativeSeparators(niveles[i]);
         if (QString motivo = CreaUnaCarpeta(niveles[i], niveles[i - 1]); !motivo.isEmpty()) return motivo;
     }
@@ -142,6 +154,79 @@ QString CreaCarpeta(const QString& carpeta) {
     const QString motivo = MotivoSinCarpeta(carpeta);
     if (motivo.isEmpty()) return {};
     return QStringLiteral("No se pudo crear la carpeta ") + QDir::toNativeSeparators(carpeta) + QStringLiteral(": ") + motivo + QLatin1Char('.');
+}
+
+QString CreaArchivoAparte(const QString& carpeta, QString* motivo) {
+    static const char letras[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    const QString nativa = QDir::toNativeSeparators(carpeta);
+    QString razon = QStringLiteral("no se encontró un nombre libre en ") + nativa;
+    for (int intento = 0; intento < 16; ++intento) {
+        QString nombre = QStringLiteral("~kv");
+        for (int i = 0; i < 10; ++i) nombre += QLatin1Char(letras[QRandomGenerator::system()->bounded(36)]);
+        const QString ruta = Ruta(carpeta, nombre + QStringLiteral(".kvtmp"));
+        // Created by the system or not at all (O_EXCL, CREATE_NEW): a name that is there, a link
+        // among them, is never opened.
+#ifdef _WIN32
+        const HANDLE h = CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(ruta).utf16()), GENERIC_WRITE, 0,
+                                     nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            CloseHandle(h);
+            return ruta;
+        }
+        const DWORD e = GetLastError();
+        if (e == ERROR_FILE_EXISTS || e == ERROR_ALREADY_EXISTS) continue;
+        razon = e == ERROR_ACCESS_DENIED || e == ERROR_WRITE_PROTECT ? QStringLiteral("no hay permiso para escribir en ") + nativa
+            : e == ERROR_DISK_FULL || e == ERROR_HANDLE_DISK_FULL  ? QStringLiteral("el disco de %1 está lleno").arg(nativa)
+            : e == ERROR_PATH_NOT_FOUND                            ? QStringLiteral("no existe la carpeta ") + nativa
+                : QStringLiteral("el sistema no permite crear archivos en %1 (error %2)").arg(nativa).arg(e);
+#else
+        const int fd = ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return ruta;
+        }
+        const int e = errno;
+        if (e == EEXIST) continue;
+        razon = e == EACCES || e == EPERM || e == EROFS ? QStringLiteral("no hay permiso para escribir en ") + nativa
+            : e == ENOSPC || e == EDQUOT                ? QStringLiteral("el disco de %1 está lleno").arg(nativa)
+            : e == ENOENT || e == ENOTDIR               ? QStringLiteral("no existe la carpeta ") + nativa
+                                                        : QStringLiteral("el sistema no permite crear archivos en ") + nativa;
+#endif
+        break;
+    }
+    if (motivo) *motivo = razon;
+    return {};
+}
+
+bool ReemplazaArchivo(const QString& desde, const QString& hacia) {
+#ifdef _WIN32
+    return MoveFileExW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(desde).utf16()),
+                       reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(hacia).utf16()),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+#else
+    // rename replaces the name itself: a link under it goes, its target is not touched.
+    return ::rename(QFile::encodeName(desde).constData(), QFile::encodeName(hacia).constData()) == 0;
+#endif
+}
+
+QStringList NombresIlegibles(const QString& carpeta) {
+    QStringList nombres;
+#ifndef _WIN32
+    const QByteArray lugar = QFile::encodeName(carpeta);
+    DIR* d = ::opendir(lugar.constData());
+    if (!d) return nombres;
+    while (const dirent* e = ::readdir(d)) {
+        const QByteArray nombre(e->d_name);
+        if (QFile::encodeName(QFile::decodeName(nombre)) == nombre) continue;
+        struct stat info{};
+        if (::stat((lugar + '/' + nombre).constData(), &info) == 0 && S_ISREG(info.st_mode)) nombres << DeWindows1252(nombre);
+    }
+    ::closedir(d);
+    nombres.sort();
+#else
+    (void)carpeta;
+#endif
+    return nombres;
 }
 
 QString Ruta(const QString& carpeta, const QString& nombre) {

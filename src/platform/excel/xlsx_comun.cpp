@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cstdio>
+#include <zlib.h>
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -101,7 +102,7 @@ lxw_error EscribeColumna(lxw_worksheet* hoja, int columna, double ancho, lxw_for
 lxw_worksheet* ArchivoXlsx::AgregaHoja(const QString& nombre) {
     if (!libro_) return nullptr;
     lxw_worksheet* x = workbook_add_worksheet(libro_, nombre.toUtf8().constData());
-    if (x) hojas_.push_back({x});
+    if (x) hojas_.push_back(HojaEscrita{x, 0, {}, {}});
     return x;
 }
 
@@ -111,30 +112,70 @@ lxw_error ArchivoXlsx::EscribeCelda(lxw_worksheet* hoja, int fila, int columna, 
     const auto f = static_cast<lxw_row_t>(fila - 1);
     const auto c = static_cast<lxw_col_t>(columna - 1);
     lxw_error e = LXW_NO_ERROR;
+    TipoCelda tipo = TipoCelda::Blanco;
+    QByteArray texto;  // of a text or a formula, as handed to libxlsxwriter
     if (const double* d = std::get_if<double>(&contenido)) {
         e = worksheet_write_number(hoja, f, c, *d, x);
+        tipo = TipoCelda::Numero;
     } else if (const QString* t = std::get_if<QString>(&contenido)) {
         if (t->size() > kMaxTextoCelda) {
             // The cut never splits a character of two UTF-16 units.
             qsizetype n = kMaxTextoCelda - kMarcaCorte.size();
             if (t->at(n - 1).isHighSurrogate()) --n;
-            e = worksheet_write_string(hoja, f, c, (t->left(n) + kMarcaCorte).toUtf8().constData(), x);
+            texto = (t->left(n) + kMarcaCorte).toUtf8();
+        } else if (!t->isEmpty()) {
+            texto = t->toUtf8();
+        }
+        if (texto.isEmpty()) {
+            e = worksheet_write_blank(hoja, f, c, x);
         } else {
-            e = t->isEmpty() ? worksheet_write_blank(hoja, f, c, x)
-                             : worksheet_write_string(hoja, f, c, t->toUtf8().constData(), x);
+            e = worksheet_write_string(hoja, f, c, texto.constData(), x);
+            tipo = TipoCelda::Texto;
         }
     } else if (const auto* fo = std::get_if<Formula>(&contenido)) {
-        e = worksheet_write_formula_num(hoja, f, c, fo->texto.toUtf8().constData(), x, valorFormula);
+        texto = fo->texto.toUtf8();
+        e = worksheet_write_formula_num(hoja, f, c, texto.constData(), x, valorFormula);
+        if (texto.startsWith('=')) texto.remove(0, 1);  // the sheet holds it without its "="
+        tipo = TipoCelda::Formula;
     } else {
         e = worksheet_write_blank(hoja, f, c, x);
     }
-    if (e == LXW_NO_ERROR)
-        for (HojaEscrita& h : hojas_)
-            if (h.x == hoja && h.ultimaFila != fila) {
-                h.ultimaFila = fila;
-                ++h.filas;
-            }
+    // A blank without a format is no cell: libxlsxwriter leaves it out.
+    if (e != LXW_NO_ERROR || (tipo == TipoCelda::Blanco && !x)) return e;
+    quint32 crc = 0;
+    qint64 largo = 0;
+    if (tipo == TipoCelda::Texto || tipo == TipoCelda::Formula) {
+        const QByteArray enHoja = TextoEnHoja(texto);
+        crc = static_cast<quint32>(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(enHoja.constData()),
+                                         static_cast<uInt>(enHoja.size())));
+        largo = enHoja.size();
+    }
+    for (HojaEscrita& h : hojas_)
+        if (h.x == hoja) Anota(h, fila, columna, HuellaCelda(fila, columna, tipo, crc, static_cast<quint64>(largo)));
     return e;
+}
+
+void ArchivoXlsx::Anota(HojaEscrita& h, int fila, int columna, quint64 marca) {
+    if (h.ultimaFila != fila) {
+        h.ultimaFila = fila;
+        ++h.huella.filas;
+        h.fila.clear();
+    }
+    for (auto& [col, previa] : h.fila)
+        if (col == columna) {
+            h.huella.suma += marca - previa;
+            previa = marca;
+            return;
+        }
+    h.fila.emplace_back(columna, marca);
+    ++h.huella.celdas;
+    h.huella.suma += marca;
+}
+
+std::vector<HuellaHoja> ArchivoXlsx::Huellas() const {
+    std::vector<HuellaHoja> r;
+    for (const HojaEscrita& h : hojas_) r.push_back(h.huella);
+    return r;
 }
 
 ArchivoXlsx::ArchivoXlsx(const QString& ruta)
@@ -155,7 +196,15 @@ ArchivoXlsx::ArchivoXlsx(const QString& ruta)
               QDir::toNativeSeparators(CarpetaTemporal()));
         return;
     }
-    temporal_ = destino.absoluteFilePath() + QStringLiteral(".kvtmp");
+    // Written under a name of its own, made new here: a link planted beside the target is never
+    // written through.
+    QString motivo;
+    temporal_ = CreaArchivoAparte(destino.absolutePath(), &motivo);
+    if (temporal_.isEmpty()) {
+        Falla(QStringLiteral("No se puede crear el archivo en la carpeta %1: %2.")
+                  .arg(QDir::toNativeSeparators(destino.absolutePath()), motivo));
+        return;
+    }
     carpetaTrabajo_ = QFile::encodeName(trabajo_.path());
     lxw_workbook_options opciones{};
     opciones.constant_memory = LXW_TRUE;
@@ -165,10 +214,11 @@ ArchivoXlsx::ArchivoXlsx(const QString& ruta)
 }
 
 ArchivoXlsx::~ArchivoXlsx() {
-    if (!libro_) return;
-    bool borradores = true;
-    Cierra(borradores);
-    QFile::remove(temporal_);
+    if (libro_) {
+        bool borradores = true;
+        Cierra(borradores);
+    }
+    if (!temporal_.isEmpty()) QFile::remove(temporal_);
 }
 
 bool ArchivoXlsx::Falla(const QString& motivo) {
@@ -242,8 +292,7 @@ lxw_error ArchivoXlsx::Cierra(bool& borradores) {
 
 bool ArchivoXlsx::Termina(lxw_error previo) {
     if (!libro_) return false;
-    std::vector<int> filas;
-    for (const HojaEscrita& h : hojas_) filas.push_back(h.filas);
+    const std::vector<HuellaHoja> huellas = Huellas();
     bool borradores = true;
     const lxw_error cierre = Cierra(borradores);
     const lxw_error e = previo != LXW_NO_ERROR ? previo : cierre;
@@ -257,19 +306,18 @@ bool ArchivoXlsx::Termina(lxw_error previo) {
                                     "temporal %1. Puede faltar espacio en su disco.")
                          .arg(QDir::toNativeSeparators(CarpetaTemporal())));
     }
-    if (const QString falta = FaltaEnLibro(temporal_, filas); !falta.isEmpty()) {
+    if (const QString falta = FaltaEnLibro(temporal_, huellas); !falta.isEmpty()) {
         QFile::remove(temporal_);
         return Falla(QStringLiteral("El libro quedó incompleto (%1). Puede faltar espacio en la carpeta temporal %2.")
                          .arg(falta, QDir::toNativeSeparators(CarpetaTemporal())));
     }
-    if (QFile::exists(ruta_) && !QFile::remove(ruta_)) {
+    // In one step: the old workbook stays until the new one takes its place, and a link under
+    // the name is replaced, never written through.
+    if (!ReemplazaArchivo(temporal_, ruta_)) {
         QFile::remove(temporal_);
         return Falla(QStringLiteral("No se puede reemplazar ") + ruta_);
     }
-    if (!QFile::rename(temporal_, ruta_)) {
-        QFile::remove(temporal_);
-        return Falla(QStringLiteral("No se puede escribir ") + ruta_);
-    }
+    temporal_.clear();
     return true;
 }
 

@@ -36,13 +36,33 @@ lxw_error EscribeColumna(lxw_worksheet* hoja, int columna, double ancho, lxw_for
 inline constexpr qsizetype kMaxTextoCelda = 32767;
 inline const QString kMarcaCorte = QStringLiteral(" [texto cortado]");
 
-// A workbook file written beside its target (`ruta` + ".kvtmp"), with libxlsxwriter's scratch
-// files in a folder of its own, and put in the target's place only when written whole: a
-// failed write never leaves half a workbook under the user's name.
-// What a written workbook lacks to be whole (a part missing, empty, damaged or cut, or a sheet
-// with other than its rows: `filas[i]` rows expected in sheet i + 1, when given), or empty when
-// it is whole.
-QString FaltaEnLibro(const QString& archivo, const std::vector<int>& filas = {});
+// What a sheet was given, to be counted back from its file: its rows, its cells, and the sum of
+// every cell's mark (HuellaCelda). A sum does not depend on the order in which the cells of a
+// row were written, and a cell written again replaces its mark.
+enum class TipoCelda : quint8 { Blanco, Numero, Texto, Formula };
+struct HuellaHoja {
+    int filas = 0;
+    qint64 celdas = 0;
+    quint64 suma = 0;
+};
+// A cell's mark: its place, its kind and, for a text or a formula, its text as the sheet holds it
+// (escapes undone): its checksum and its length in bytes.
+quint64 HuellaCelda(int fila, int columna, TipoCelda tipo, quint32 crcTexto, quint64 largoTexto);
+// The text of a cell as libxlsxwriter puts it in the sheet, given the UTF-8 bytes it was handed:
+// each control character other than tab and line feed as "_xHHHH_" (a formula without its
+// leading "="). `texto` itself when there is nothing to change.
+QByteArray TextoEnHoja(const QByteArray& texto);
+
+// What a written workbook lacks to be whole, or empty when it is whole: a part missing, empty,
+// damaged, cut or not well-formed XML (as a spreadsheet program would refuse to read it), or a
+// sheet with other than it was given (`hojas[i]` for sheet i + 1, when given): its rows, its
+// cells, or a text of a cell.
+QString FaltaEnLibro(const QString& archivo, const std::vector<HuellaHoja>& hojas = {});
+
+// A workbook file written beside its target under a name of its own, created new (never through
+// a file or link already there), with libxlsxwriter's scratch files in a folder of its own, and
+// put in the target's place only when written whole and read back: a failed write never leaves
+// half a workbook under the user's name.
 
 class ArchivoXlsx {
 public:
@@ -66,6 +86,8 @@ public:
     // shows it was cut. Each row written is counted, to be counted back from the file.
     lxw_error EscribeCelda(lxw_worksheet* hoja, int fila, int columna, const Contenido& contenido, lxw_format* x,
                            double valorFormula);
+    // What each sheet was given so far.
+    std::vector<HuellaHoja> Huellas() const;
     // Closes the workbook, reads it back (FaltaEnLibro) and puts it in place. `previo` is an
     // error met while writing: then nothing is put in place. False, with the reason in
     // Error(), when not written whole.
@@ -81,8 +103,11 @@ private:
     struct HojaEscrita {
         lxw_worksheet* x;
         int ultimaFila = 0;
-        int filas = 0;
+        HuellaHoja huella;
+        // The marks of the row being written, by column: a cell written again replaces its own.
+        std::vector<std::pair<int, quint64>> fila;
     };
+    void Anota(HojaEscrita& h, int fila, int columna, quint64 marca);
     std::vector<HojaEscrita> hojas_;
     QString ruta_, temporal_;
     QTemporaryDir trabajo_;  // in the program's temporary folder

@@ -78,11 +78,17 @@ QString TraduceCopy(const QStringList& palabras, bool& textoUsado) {
         for (const QString& f : fuentes) sh += QStringLiteral("kv_hasta_fin ") + CitaSh(f) + QStringLiteral(" && ");
         sh += QStringLiteral("printf '\\032'; }");
     }
-    // The destination may be one of the sources (copy A + B A): write aside, then move.
-    // A copy that failed ends the script with a failure, as copy sets its exit code.
-    return sh + QStringLiteral(" > ") + CitaSh(destino + QStringLiteral(".kvtmp")) + QStringLiteral(" && mv -f -- ") +
-           CitaSh(destino + QStringLiteral(".kvtmp")) + QLatin1Char(' ') + CitaSh(destino) + QStringLiteral(" || { rm -f -- ") +
-           CitaSh(destino + QStringLiteral(".kvtmp")) + QStringLiteral("; false; }");
+    // The destination may be one of the sources (copy A + B A): written aside, then moved. The
+    // file aside has a new random name beside the destination, short so that it fits wherever
+    // the destination's name fits, and is created by the write itself with noclobber on (set -C:
+    // O_EXCL), so a file or a link already under that name is never written through; only a
+    // file this copy created is removed. mv -T replaces the destination's name itself: a link
+    // there is not followed, nor a folder entered. A copy that failed ends the script with a
+    // failure, as copy sets its exit code.
+    const QString aparte = CitaSh(QFileInfo(destino).path() + QStringLiteral("/~kvXXXXXXXXXX.kvtmp"));
+    return QStringLiteral("kv_mio= && kv_t=$(mktemp -u -- ") + aparte + QStringLiteral(") && { kv_mio=1; ") + sh +
+           QStringLiteral("; } > \"$kv_t\" && mv -fT -- \"$kv_t\" ") + CitaSh(destino) +
+           QStringLiteral(" || { [ -n \"$kv_mio\" ] && rm -f -- \"$kv_t\"; false; }");
 }
 
 #ifdef Q_OS_WIN
@@ -267,6 +273,8 @@ QString TraduceComandos(const QStringList& lineas) {
         sh << traducida;
     }
     if (textoUsado) sh.prepend(QLatin1String(FuncionHastaFin));
+    // noclobber: what a copy writes aside is a file it creates (TraduceCopy).
+    if (!sh.isEmpty()) sh.prepend(QStringLiteral("set -C"));
     return sh.join(QLatin1Char('\n'));
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #ifndef _WIN32
 #include <sched.h>
@@ -167,6 +168,27 @@ TEST_F(ArchivoTextoTest, ArchivosEnterosOLosViejos) {
     umount2(QFile::encodeName(llena).constData(), MNT_DETACH);
 #endif
 }
+
+#ifndef _WIN32
+// A command file in a shared folder where someone planted a link under its name: the link is
+// replaced by the file, and the file it pointed to keeps what it had.
+TEST_F(ArchivoTextoTest, ArchivosEnterosNoEscribenAtravesDeUnEnlace) {
+    const QString ajeno = carpeta.archivo("ajeno.txt"), cmd = carpeta.archivo("UNIR.CMD");
+    {
+        QFile f(ajeno);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("del usuario");
+    }
+    ASSERT_TRUE(QFile::link(ajeno, cmd));
+    EscribeArchivosEnteros({{cmd, "copy a + b c\r\n"}});
+    QFile a(ajeno), c(cmd);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && c.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), QByteArray("del usuario"));
+    EXPECT_EQ(c.readAll(), QByteArray("copy a + b c\r\n"));
+    EXPECT_FALSE(QFileInfo(cmd).isSymLink());
+    EXPECT_EQ(QDir(carpeta.ruta()).entryList({QStringLiteral("*.kvtmp")}, QDir::AllEntries), QStringList());
+}
+#endif
 
 // One byte for each character the text holds: a pair of surrogates is one character, and what
 // the code page lacks is '?'.

@@ -65,4 +65,39 @@ TEST(Carpetas, CreaCarpetaOElMotivo) {
 #endif
 }
 
+// A file written aside is made new by the system, under a short name of its own, never through
+// what is already there; where none can be made the reason is in the user's words.
+TEST(Carpetas, UnArchivoAparteEsNuevoCortoYPropio) {
+    prueba::CarpetaPrueba c;
+    QStringList nombres;
+    for (int i = 0; i < 20; ++i) {
+        const QString aparte = CreaArchivoAparte(c.ruta());
+        ASSERT_FALSE(aparte.isEmpty());
+        const QFileInfo info(aparte);
+        EXPECT_TRUE(info.isFile());
+        EXPECT_EQ(info.size(), 0);
+        EXPECT_TRUE(info.fileName().startsWith(QStringLiteral("~kv")) && info.fileName().endsWith(QStringLiteral(".kvtmp")));
+        EXPECT_EQ(info.fileName().size(), 19);
+        nombres << info.fileName();
+    }
+    nombres.removeDuplicates();
+    EXPECT_EQ(nombres.size(), 20);
+    QString motivo;
+    const QString falta = c.archivo(QStringLiteral("no existe"));
+    EXPECT_EQ(CreaArchivoAparte(falta, &motivo), QString());
+    EXPECT_EQ(motivo, QStringLiteral("no existe la carpeta ") + falta);
+    // Put in place in one step, over a file and over a link, which is replaced, not followed.
+    const QString ajeno = c.Escribe(QStringLiteral("ajeno"), "del usuario");
+    const QString destino = c.archivo(QStringLiteral("destino"));
+#ifndef _WIN32
+    ASSERT_TRUE(QFile::link(ajeno, destino));
+#endif
+    const QString nuevo = c.Escribe(QStringLiteral("nuevo"), "nuevo");
+    EXPECT_TRUE(ReemplazaArchivo(nuevo, destino));
+    EXPECT_EQ(c.Lee(QStringLiteral("destino")), QByteArray("nuevo"));
+    EXPECT_EQ(c.Lee(QStringLiteral("ajeno")), QByteArray("del usuario"));
+    EXPECT_FALSE(QFileInfo(destino).isSymLink());
+    EXPECT_FALSE(ReemplazaArchivo(nuevo, destino));  // moved already
+}
+
 }  // namespace kv

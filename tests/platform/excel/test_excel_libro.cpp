@@ -4,7 +4,9 @@
 #include "comun/lector_xlsx.h"
 #include "platform/excel/excel.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace kv::prueba {
 namespace {
@@ -131,8 +133,43 @@ TEST_F(LibroXlsx, ReemplazaUnArchivoAnterior) {
     libro.ActiveSheet().Cells(1, 1).Value(QStringLiteral("nuevo"));
     ASSERT_TRUE(libro.SaveAs(ruta));
     EXPECT_EQ(LectorXlsx(ruta)[QStringLiteral("A1")].valor, QStringLiteral("nuevo"));
-    EXPECT_FALSE(QFile::exists(ruta + QStringLiteral(".kvtmp")));
+    EXPECT_EQ(ArchivosAparte(QFileInfo(ruta).path()), QStringList());
 }
+
+#ifndef _WIN32
+// Anyone who can write the destination folder may plant links there: under the name the workbook
+// used to be written aside with, or under its own name. A link is never written through: the
+// file it points to stays as it was, and the workbook takes the name as a file of its own.
+TEST_F(LibroXlsx, UnEnlacePlantadoEnLaCarpetaNoSeSigue) {
+    const struct {
+        const char* nombre;
+        const char* enlace;  // where the link is planted, beside libro.xlsx
+        bool roto;           // pointing at nothing
+    } casos[] = {{"junto al nombre aparte", "libro.xlsx.kvtmp", false},
+                 {"en el nombre del libro", "libro.xlsx", false},
+                 {"roto, en el nombre del libro", "libro.xlsx", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        CarpetaPrueba otra;
+        QDir().mkpath(otra.archivo(QStringLiteral("compartida")));
+        const QString ajeno = otra.Escribe(QStringLiteral("del usuario.txt"), "no se toca");
+        const QString enlace = otra.archivo(QStringLiteral("compartida/") + QLatin1String(c.enlace));
+        ASSERT_TRUE(QFile::link(c.roto ? otra.archivo(QStringLiteral("no existe.txt")) : ajeno, enlace));
+        const QString ruta = otra.archivo(QStringLiteral("compartida/libro.xlsx"));
+        Libro libro(1);
+        libro.ActiveSheet().Cells(1, 1).Value(QStringLiteral("nuevo"));
+        QString error;
+        ASSERT_TRUE(libro.SaveAs(ruta, &error)) << error.toStdString();
+        EXPECT_EQ(otra.Lee(QStringLiteral("del usuario.txt")), QByteArray("no se toca"));
+        EXPECT_FALSE(QFile::exists(otra.archivo(QStringLiteral("no existe.txt"))));
+        EXPECT_FALSE(QFileInfo(ruta).isSymLink());
+        EXPECT_EQ(LectorXlsx(ruta)[QStringLiteral("A1")].valor, QStringLiteral("nuevo"));
+        QStringList quedan = ArchivosAparte(QFileInfo(ruta).path());
+        quedan.removeOne(QLatin1String(c.enlace));
+        EXPECT_EQ(quedan, QStringList());
+    }
+}
+#endif
 
 TEST(HtmlDeHoja, EscapaLosTextosYMuestraLosFormatos) {
     Hoja h(QStringLiteral("Hoja1"));

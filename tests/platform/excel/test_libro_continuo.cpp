@@ -10,6 +10,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QXmlStreamReader>
+#include <functional>
+#include <zlib.h>
 
 namespace kv::prueba {
 namespace {
@@ -147,7 +150,7 @@ TEST_F(LibroContinuoXlsx, UnaFilaYaDejadaNoSeEscribeYNoQuedaArchivo) {
         EXPECT_EQ(error, QStringLiteral("La fila 1 ya se escribió"));
     }
     EXPECT_EQ(carpeta.Lee(QStringLiteral("libro.xlsx")), QByteArray("el libro de ayer"));
-    EXPECT_FALSE(QFile::exists(ruta + QStringLiteral(".kvtmp")));
+    EXPECT_EQ(ArchivosAparte(QFileInfo(ruta).path()), QStringList());
 
     // A workbook abandoned without Cierra leaves nothing either.
     const QString otra = carpeta.archivo(QStringLiteral("abandonado.xlsx"));
@@ -156,7 +159,7 @@ TEST_F(LibroContinuoXlsx, UnaFilaYaDejadaNoSeEscribeYNoQuedaArchivo) {
         libro.Escribe(1, 1, QStringLiteral("a medias"));
     }
     EXPECT_FALSE(QFile::exists(otra));
-    EXPECT_FALSE(QFile::exists(otra + QStringLiteral(".kvtmp")));
+    EXPECT_EQ(ArchivosAparte(QFileInfo(otra).path()), QStringList());
 
     LibroContinuo sinCarpeta(carpeta.archivo(QStringLiteral("no/existe/libro.xlsx")));
     EXPECT_FALSE(sinCarpeta.Bien());
@@ -178,7 +181,7 @@ TEST_F(LibroContinuoXlsx, ConLaCarpetaTemporalLlenaNoQuedaUnLibroRoto) {
         EXPECT_FALSE(escrito);
         EXPECT_TRUE(error.contains(QStringLiteral("temporal"))) << error.toStdString();
         EXPECT_EQ(carpeta.Lee(QStringLiteral("libro.xlsx")), QByteArray("el libro de ayer"));
-        EXPECT_FALSE(QFile::exists(ruta + QStringLiteral(".kvtmp")));
+        EXPECT_EQ(ArchivosAparte(QFileInfo(ruta).path()), QStringList());
     };
     {
         SCOPED_TRACE("escrito a medida que se llena");
@@ -198,57 +201,104 @@ TEST_F(LibroContinuoXlsx, ConLaCarpetaTemporalLlenaNoQuedaUnLibroRoto) {
     }
 }
 
+// Whether every part of a workbook reads as XML to its end, as a spreadsheet program reads it;
+// the first part that does not, with the parser's reason.
+QString ParteIlegible(const QString& ruta) {
+    for (const QString& parte : LectorXlsx::Partes(ruta)) {
+        if (!parte.endsWith(QLatin1String(".xml")) && !parte.endsWith(QLatin1String(".rels"))) continue;
+        QXmlStreamReader r(MiembroZip(ruta, parte));
+        while (!r.atEnd()) r.readNext();
+        if (r.hasError()) return parte + QStringLiteral(": ") + r.errorString();
+    }
+    return {};
+}
+
+// A workbook of `filas` rows of texts (`texto(f, c)`, column 2 on) after a number in column 1,
+// written with the temporary folder on a small disk of `kilobytes` that fills part-way, through
+// the model or as it is filled. A workbook announced reads whole, every part and every cell as
+// written; one refused is told with the temporary folder and leaves nothing. True when announced.
+bool EscribeConTemporalChico(const CarpetaPrueba& carpeta, int kilobytes, bool modelo, int filas, int columnas,
+                             const std::function<QString(int, int)>& texto) {
+    SCOPED_TRACE(QStringLiteral("%1 KB, %2 filas, %3").arg(kilobytes).arg(filas)
+                     .arg(modelo ? QStringLiteral("modelo") : QStringLiteral("continuo")).toStdString());
+    const QString temporal = carpeta.archivo(QStringLiteral("t%1-%2-%3").arg(kilobytes).arg(filas).arg(modelo));
+    DiscoLleno chico(temporal, kilobytes, false);
+    if (!chico.Hecho()) {
+        ADD_FAILURE() << chico.Motivo().toStdString();
+        return false;
+    }
+    VariableEntorno temp("TEMP", temporal), tmpdir("TMPDIR", temporal);
+    const QString ruta = carpeta.archivo(QStringLiteral("chico.xlsx"));
+    QFile::remove(ruta);
+    QString error;
+    bool escrito = false;
+    if (modelo) {
+        Libro libro(3);
+        for (int f = 1; f <= filas; ++f) {
+            libro.ActiveSheet().Cells(f, 1).Value(double(f));
+            for (int c = 2; c <= columnas; ++c) libro.ActiveSheet().Cells(f, c).Value(texto(f, c));
+        }
+        escrito = libro.SaveAs(ruta, &error);
+    } else {
+        LibroContinuo libro(ruta, 2);
+        for (int f = 1; f <= filas; ++f) {
+            for (int c = columnas; c >= 2; --c) libro.Escribe(f, c, texto(f, c));  // a row's cells in any order
+            libro.Escribe(f, 1, double(f));
+        }
+        escrito = libro.Cierra(&error);
+    }
+    if (escrito) {
+        EXPECT_EQ(ParteIlegible(ruta).toStdString(), "");
+        const LectorXlsx leido(ruta);
+        EXPECT_EQ(leido.Referencias().size(), filas * columnas);
+        for (int f = 1; f <= filas; ++f) {
+            EXPECT_EQ(leido[QStringLiteral("A%1").arg(f)].valor, QString::number(f));
+            for (int c = 2; c <= columnas; ++c)
+                if (leido[NombreColumna(c) + QString::number(f)].valor != texto(f, c))
+                    return ADD_FAILURE() << "fila " << f << ", columna " << c, true;
+        }
+    } else {
+        EXPECT_FALSE(QFile::exists(ruta));
+        EXPECT_TRUE(error.contains(QDir::toNativeSeparators(temporal))) << error.toStdString();
+    }
+    EXPECT_EQ(ArchivosAparte(QFileInfo(ruta).path()), QStringList());
+    // The scratch folder goes, whatever the outcome.
+    EXPECT_EQ(QDir(temporal).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    return escrito;
+}
+
 // A small temporary disk, empty at the start, runs out part-way through the rows: libxlsxwriter
 // loses rows and still closes the sheet well formed. A workbook is put in place only holding
 // every row it was given; else the reason names the temporary folder and nothing is left.
 TEST_F(LibroContinuoXlsx, UnDiscoTemporalChicoNoDejaPasarUnLibroConFilasDeMenos) {
+    if (const DiscoLleno prueba(carpeta.archivo(QStringLiteral("prueba"))); !prueba.Hecho()) GTEST_SKIP() << prueba.Motivo().toStdString();
     const struct {
         int kilobytes, filas;
     } casos[] = {{64, 400}, {128, 1500}, {256, 2500}, {512, 3000}, {512, 8000}, {512, 200}};
+    const auto texto = [](int f, int) { return QStringLiteral("fila %1 del libro de IVA, con su texto").arg(f); };
     int rechazados = 0;
-    for (const auto& c : casos) {
-        for (const bool modelo : {false, true}) {
-            SCOPED_TRACE(QStringLiteral("%1 KB, %2 filas, %3").arg(c.kilobytes).arg(c.filas)
-                             .arg(modelo ? QStringLiteral("modelo") : QStringLiteral("continuo")).toStdString());
-            const QString temporal = carpeta.archivo(QStringLiteral("t%1-%2-%3").arg(c.kilobytes).arg(c.filas).arg(modelo));
-            DiscoLleno chico(temporal, c.kilobytes, false);
-            if (!chico.Hecho()) GTEST_SKIP() << chico.Motivo().toStdString();
-            VariableEntorno temp("TEMP", temporal), tmpdir("TMPDIR", temporal);
-            const QString ruta = carpeta.archivo(QStringLiteral("chico.xlsx"));
-            QFile::remove(ruta);
-            const auto texto = [](int f) { return QStringLiteral("fila %1 del libro de IVA, con su texto").arg(f); };
-            QString error;
-            bool escrito = false;
-            if (modelo) {
-                Libro libro(3);
-                for (int f = 1; f <= c.filas; ++f) {
-                    libro.ActiveSheet().Cells(f, 1).Value(texto(f));
-                    libro.ActiveSheet().Cells(f, 2).Value(double(f));
-                }
-                escrito = libro.SaveAs(ruta, &error);
-            } else {
-                LibroContinuo libro(ruta, 2);
-                for (int f = 1; f <= c.filas; ++f) {
-                    libro.Escribe(f, 1, texto(f));
-                    libro.Escribe(f, 2, double(f));
-                }
-                escrito = libro.Cierra(&error);
-            }
-            if (escrito) {
-                const LectorXlsx leido(ruta);
-                for (int f = 1; f <= c.filas; ++f)
-                    ASSERT_EQ(leido[QStringLiteral("A%1").arg(f)].valor, texto(f)) << "fila " << f;
-            } else {
-                ++rechazados;
-                EXPECT_FALSE(QFile::exists(ruta));
-                EXPECT_TRUE(error.contains(QDir::toNativeSeparators(temporal))) << error.toStdString();
-            }
-            EXPECT_FALSE(QFile::exists(ruta + QStringLiteral(".kvtmp")));
-            // The scratch folder goes, whatever the outcome.
-            EXPECT_EQ(QDir(temporal).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
-        }
-    }
+    for (const auto& c : casos)
+        for (const bool modelo : {false, true}) rechazados += !EscribeConTemporalChico(carpeta, c.kilobytes, modelo, c.filas, 2, texto);
     EXPECT_GE(rechazados, 6);  // the larger sheets cannot fit
+}
+
+// A long supplier name in the last row, the temporary folder on a small disk that fills at some
+// point of every size: libxlsxwriter can lose a piece inside a text and still close the sheet
+// with all its rows (a tag cut in the middle of the name, or a name silently shorter). Neither
+// is announced.
+TEST_F(LibroContinuoXlsx, UnLibroAnunciadoSeLeeEnteroEnCadaTamanoDeDisco) {
+    if (const DiscoLleno prueba(carpeta.archivo(QStringLiteral("prueba"))); !prueba.Hecho()) GTEST_SKIP() << prueba.Motivo().toStdString();
+    constexpr int kFilas = 87;
+    const auto texto = [](int f, int c) {
+        if (c == 2 && f == kFilas) return QStringLiteral("PROVEEDOR ") + QString(12000, QLatin1Char('N')) + QStringLiteral(" FIN");
+        return c == 2 ? QStringLiteral("Proveedor %1 S.R.L. & Cía <compras>").arg(f) : QStringLiteral("dato %1 de la fila %2").arg(c).arg(f);
+    };
+    int anunciados = 0, rechazados = 0;
+    for (int kilobytes = 8; kilobytes <= 200; kilobytes += 4)
+        for (const bool modelo : {false, true}) (EscribeConTemporalChico(carpeta, kilobytes, modelo, kFilas, 12, texto) ? anunciados : rechazados)++;
+    // Both outcomes are met: the small disks refuse, the large ones hold the workbook.
+    EXPECT_GT(anunciados, 0);
+    EXPECT_GT(rechazados, 0);
 }
 
 // With the destination's disk full the reason is the user's: which folder, and why.
@@ -266,7 +316,7 @@ TEST_F(LibroContinuoXlsx, ConElDiscoDelDestinoLlenoLaRazonNombraLaCarpeta) {
     EXPECT_EQ(error, QStringLiteral("No se pudo escribir el libro en la carpeta %1: puede faltar espacio en su disco.")
                          .arg(QDir::toNativeSeparators(lleno.ruta())));
     EXPECT_FALSE(QFile::exists(ruta));
-    EXPECT_FALSE(QFile::exists(ruta + QStringLiteral(".kvtmp")));
+    EXPECT_EQ(ArchivosAparte(QFileInfo(ruta).path()), QStringList());
 }
 
 // Each workbook's scratch files go with it, those of its empty sheets included (libxlsxwriter
@@ -307,17 +357,48 @@ TEST_F(LibroContinuoXlsx, NoQuedaNingunaCarpetaDeTrabajoNiArchivoAbierto) {
 #endif
 }
 
-// The rows are counted back from each sheet: a whole workbook with other than its rows is not whole.
-TEST_F(LibroContinuoXlsx, LasFilasSeCuentanDeNuevoEnElArchivo) {
+// What each sheet was given is counted back from its file: a whole workbook with other than its
+// rows, its cells or its texts is not whole. Texts that look like the sheet's own markup ("<row",
+// references, control characters the sheet escapes) are counted as texts.
+TEST_F(LibroContinuoXlsx, LoQueCadaHojaRecibioSeCuentaDeNuevoEnElArchivo) {
     const QString ruta = carpeta.archivo(QStringLiteral("contado.xlsx"));
+    std::vector<xlsx::HuellaHoja> dadas;
     {
-        LibroContinuo libro(ruta, 2);
-        for (int f = 1; f <= 500; ++f) libro.Escribe(f, 1, QStringLiteral("<row fila %1").arg(f));
-        ASSERT_TRUE(libro.Cierra());
+        xlsx::ArchivoXlsx archivo(ruta);
+        lxw_worksheet* h1 = archivo.AgregaHoja(QStringLiteral("Hoja1"));
+        archivo.AgregaHoja(QStringLiteral("Hoja2"));
+        for (int f = 1; f <= 500; ++f) {
+            const QString texto = QStringLiteral("<row fila %1 &amp; ").arg(f) + QChar(1) + QStringLiteral("\r _x0041_");
+            ASSERT_EQ(archivo.EscribeCelda(h1, f, 2, texto, nullptr, 0), LXW_NO_ERROR);
+            ASSERT_EQ(archivo.EscribeCelda(h1, f, 1, double(f), nullptr, 0), LXW_NO_ERROR);  // a row's cells in any order
+        }
+        ASSERT_EQ(archivo.EscribeCelda(h1, 501, 1, Formula{QStringLiteral("=SUM(A1:A500)&\"<\"")}, nullptr, 125250), LXW_NO_ERROR);
+        ASSERT_EQ(archivo.EscribeCelda(h1, 501, 2, QStringLiteral("primero"), nullptr, 0), LXW_NO_ERROR);
+        ASSERT_EQ(archivo.EscribeCelda(h1, 501, 2, QStringLiteral("reemplazado"), nullptr, 0), LXW_NO_ERROR);  // written again
+        ASSERT_EQ(archivo.EscribeCelda(h1, 502, 1, QString(), nullptr, 0), LXW_NO_ERROR);  // no cell: nothing written
+        dadas = archivo.Huellas();
+        ASSERT_TRUE(archivo.Termina()) << archivo.Error().toStdString();
     }
-    EXPECT_EQ(xlsx::FaltaEnLibro(ruta, {500, 0}), QString());
-    EXPECT_EQ(xlsx::FaltaEnLibro(ruta, {501, 0}), QStringLiteral("la hoja 1 tiene 500 de sus 501 filas"));
-    EXPECT_EQ(xlsx::FaltaEnLibro(ruta, {500, 1}), QStringLiteral("la hoja 2 tiene 0 de sus 1 filas"));
+    ASSERT_EQ(dadas.size(), 2u);
+    EXPECT_EQ(dadas[0].filas, 501);
+    EXPECT_EQ(dadas[0].celdas, 1002);
+    EXPECT_EQ(xlsx::FaltaEnLibro(ruta, dadas), QString());
+    const auto otra = [&](auto cambio) {
+        std::vector<xlsx::HuellaHoja> h = dadas;
+        cambio(h);
+        return xlsx::FaltaEnLibro(ruta, h);
+    };
+    EXPECT_EQ(otra([](auto& h) { ++h[0].filas; }), QStringLiteral("la hoja 1 tiene 501 de sus 502 filas"));
+    EXPECT_EQ(otra([](auto& h) { h[1].filas = 1; }), QStringLiteral("la hoja 2 tiene 0 de sus 1 filas"));
+    EXPECT_EQ(otra([](auto& h) { --h[0].celdas; }), QStringLiteral("la hoja 1 tiene 1002 de sus 1001 celdas"));
+    // One text a byte shorter than it was given.
+    EXPECT_EQ(otra([](auto& h) {
+                  h[0].suma += xlsx::HuellaCelda(501, 2, xlsx::TipoCelda::Texto, 0, 10) -
+                      xlsx::HuellaCelda(501, 2, xlsx::TipoCelda::Texto,
+                                        static_cast<quint32>(crc32(0, reinterpret_cast<const Bytef*>("reemplazado"), 11)), 11);
+              }),
+              QStringLiteral("la hoja 1 no tiene en sus celdas lo que se escribió en ellas"));
+    EXPECT_EQ(otra([](auto& h) { h.push_back({}); }), QStringLiteral("falta la hoja 3"));
 }
 
 // The reading back that decides whether a workbook is whole: a written one is, one cut short or

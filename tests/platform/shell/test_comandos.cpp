@@ -107,7 +107,42 @@ TEST_F(Comandos, UnaFuenteQueFaltaNoDejaDestinoNiRestos) {
     EXPECT_NE(corrida.codigo, 0);  // the failure is the file's result, with the reason written
     EXPECT_TRUE(corrida.salida.contains(QStringLiteral("falta.txt"))) << corrida.salida.toStdString();
     EXPECT_FALSE(QFile::exists(carpeta.archivo(QStringLiteral("d.txt"))));
-    EXPECT_FALSE(QFile::exists(carpeta.archivo(QStringLiteral("d.txt.kvtmp"))));
+    EXPECT_EQ(ArchivosAparte(carpeta.ruta()), QStringList());
+}
+
+// The stand-in's copy writes aside under a new name of its own and moves the result into
+// place: a link planted under the name the copy used to write aside with, or under the
+// destination's own name, is never written through (the file it points to stays as it was);
+// a name as long as the system allows is copied, not refused for its name aside.
+TEST_F(Comandos, LaCopiaNoEscribeAtravesDeUnEnlacePlantado) {
+#ifdef _WIN32
+    GTEST_SKIP() << "this is the stand-in for Windows' copy";
+#endif
+    const QString largo = QString(246, QLatin1Char('n')) + QStringLiteral(".TXT");  // 250 characters
+    const struct {
+        const char* nombre;
+        QString destino, enlace;  // the link planted in D, and the name it takes
+    } casos[] = {{"enlace junto al nombre de antes", QStringLiteral("x.TXT"), QStringLiteral("x.TXT.kvtmp")},
+                 {"enlace en el destino", QStringLiteral("x.TXT"), QStringLiteral("x.TXT")},
+                 {"nombre de 250 caracteres", largo, {}}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        CarpetaPrueba otra;
+        QDir().mkpath(otra.archivo(QStringLiteral("D")));
+        const QString ajeno = otra.Escribe(QStringLiteral("ajeno.txt"), "del usuario");
+        const QString a = otra.Escribe(QStringLiteral("a.txt"), "uno\r\n"), b = otra.Escribe(QStringLiteral("b.txt"), "dos\r\n");
+        if (!c.enlace.isEmpty()) ASSERT_TRUE(QFile::link(ajeno, otra.archivo(QStringLiteral("D/") + c.enlace)));
+        const QString destino = otra.archivo(QStringLiteral("D/") + c.destino), cmd = otra.archivo(QStringLiteral("D/UNIR.CMD"));
+        EscribeArchivoComandos(cmd, {QStringLiteral("copy ") + a + QStringLiteral(" + ") + b + QLatin1Char(' ') + destino});
+        const CorridaComandos corrida = EjecutaArchivoComandos(cmd, {});
+        EXPECT_EQ(corrida.codigo, 0) << corrida.salida.toStdString();
+        EXPECT_EQ(otra.Lee(QStringLiteral("D/") + c.destino), QByteArray("uno\r\ndos\r\n\x1a"));
+        EXPECT_FALSE(QFileInfo(destino).isSymLink());
+        EXPECT_EQ(otra.Lee(QStringLiteral("ajeno.txt")), QByteArray("del usuario"));
+        QStringList quedan = ArchivosAparte(otra.archivo(QStringLiteral("D")));
+        quedan.removeOne(c.enlace);
+        EXPECT_EQ(quedan, QStringList());
+    }
 }
 
 TEST_F(Comandos, UnArchivoQueNoArrancaLlegaAlLlamador) {
