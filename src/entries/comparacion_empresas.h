@@ -65,6 +65,7 @@ public:
         SinComparacion,  // the comparison could not be read (its error was shown): the previous reports come back
         NombreInvalido,  // a DESTINO name was refused (the user was told): nothing was done
         SinEjercicio,    // the fiscal year could not be checked before a copy: nothing was written
+        InformeFallido,  // a report could not be written whole (the user was told what it holds)
     };
 
     // The services' error dialog answers the fiscal-year check only (empty: asked through the
@@ -110,6 +111,7 @@ private:
     // INSERT INTO DESTINO's `tabla` the rows of ours that `condicion` picks, by column name;
     // the description of its failure, or nothing.
     std::optional<QString> Copia(const QString& tabla, const QString& condicion);
+    void AsientaListado();
     QString Texto(const ado::Recordset& rs, const char* campo) const;
     bool Confirma();
     void AbreInforme(ArchivoInforme& archivo, const QString& nombre);
