@@ -6,9 +6,10 @@
 // moments leaves no committed change out of its report.
 #include "comun/disco_lleno.h"
 #include "comun/proceso_hijo.h"
-#include "entries/base_ajuste.h"
 #include "controles/informe.h"
 #include "entries/ajuste_balanceo.h"
+#include "entries/base_ajuste.h"
+#include "entries/comparacion_empresas.h"
 #include "entries/control_balanceo.h"
 #include "entries/correccion_fechas.h"
 #include "ivabooks/control_cuenta_iva.h"
@@ -70,19 +71,28 @@ protected:
                 ASSERT_TRUE(InsertaLineaAsiento(Base(), otra));
             }
         }
+        // Accounts the other company lacks, each listed and copied by the company comparison.
+        CreaBaseVacia(carpeta.ruta(), QStringLiteral("DEMO2"));
+        QStringList cuentas;
+        for (int i = 1; i <= kComprobantes; ++i)
+            cuentas << QStringLiteral("('CTA%1', 'Cuenta de la empresa para comparar %1')").arg(i, 4, 10, QLatin1Char('0'));
+        EjecutaEnBase(Base(), QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION) VALUES ") +
+                                  cuentas.join(QLatin1Char(',')));
         gDB().gCnn.Close();
-        original_ = carpeta.archivo(QStringLiteral("ORIGINAL.sqlite"));
-        ASSERT_TRUE(QFile::copy(Base(), original_));
+        for (const QString& b : {Base(), Base2()}) ASSERT_TRUE(QFile::copy(b, b + QStringLiteral(".original")));
         ConectaGlobal();
     }
+    QString Base2() const { return carpeta.archivo(QStringLiteral("DEMO2.sqlite")); }
 
     static QString Numero(int i) { return QStringLiteral("%1").arg(2 * i - 1, 8, 10, QLatin1Char('0')); }
 
     // The company as it was before any run.
     void Restaura() {
         gDB().gCnn.Close();
-        QFile::remove(Base());
-        ASSERT_TRUE(QFile::copy(original_, Base()));
+        for (const QString& b : {Base(), Base2()}) {
+            QFile::remove(b);
+            ASSERT_TRUE(QFile::copy(b + QStringLiteral(".original"), b));
+        }
         ConectaGlobal();
     }
 
@@ -94,6 +104,8 @@ protected:
                                         "IFNULL(LIVA_IMPNETOGRAV, '') || '|' || IFNULL(LIVA_IMPNETONGRAV, ''), ';') "
                                         "FROM (SELECT * FROM MV_ASIENTOS ORDER BY NUMERO, SECUENCIA) GROUP BY NUMERO")))
             r.insert(f.section(QLatin1Char('='), 0, 0), f.section(QLatin1Char('='), 1));
+        // And the other company's accounts.
+        for (const QString& c : ConsultaEnBase(Base2(), QStringLiteral("SELECT CODIGO FROM MA_CUENTAS"))) r.insert(c, c);
         return r;
     }
     // The vouchers whose entries differ from `antes`.
@@ -157,6 +169,18 @@ protected:
                  return Corrida{RutaInforme(c, AjusteBalanceo::NombreInforme(QTime(14, 5, 9))),
                                 [x] { return x->Ejecuta(); }};
              }},
+            {"comparación de cuentas, copiándolas", true,
+             [](InformesEnDisco& t, const QString& c, int r) {
+                 auto x = std::make_shared<ComparacionEmpresas>(
+                     EntradasComparacion{QStringLiteral("SQLITE"), QStringLiteral("DEMO2"), QStringLiteral("DEMO"),
+                                         QStringLiteral("2"), {}, [] { return true; }},
+                     t.Servicios(c, r));
+                 auto guion = t.guion;
+                 return Corrida{RutaInforme(c, ComparacionEmpresas::NombreInforme), [x, guion] {
+                                    guion->Responde(respuesta::Yes);  // the copy, confirmed
+                                    return x->ComparaCuentas() == ComparacionEmpresas::Fin::Terminada;
+                                }};
+             }},
             {"fechas", true,
              [](InformesEnDisco& t, const QString& c, int r) {
                  return De(std::make_shared<CorreccionFechas>(QStringLiteral("2"), t.Servicios(c, r)));
@@ -166,7 +190,6 @@ protected:
     }
 
     AvanceMudo avance;
-    QString original_;
 };
 
 QByteArray Bytes(const QString& ruta) {

@@ -157,11 +157,16 @@ void ArchivoTexto::Vacia(bool todo) {
         QByteArray bloque;
         bloque.reserve(n + cola_.size());
         bloque.append(pendiente_.constData(), n).append(cola_);
-        if (archivo_.seek(escrito_) && archivo_.write(bloque) == bloque.size()) {
+        const qint64 tomados = archivo_.seek(escrito_) ? archivo_.write(bloque) : -1;
+        if (tomados == bloque.size()) {
             escrito_ += n;
             pendiente_.remove(0, n);
             return;
         }
+        // The whole lines the disk took stay, as many as leave room for the tail in what it took.
+        const qint64 cabe = std::min<qint64>(tomados - cola_.size(), n);
+        const qsizetype fin = cabe >= 2 ? bloque.lastIndexOf("\r\n", cabe - 2) : -1;
+        if (fin >= 0) escrito_ += fin + 2;
     }
     pendiente_.clear();
     RestauraCola();

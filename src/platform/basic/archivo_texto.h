@@ -65,9 +65,10 @@ public:
 
     // A line kept on disk as the file's last one from now on: every later write goes in before
     // it, in the same write, so that the file on disk is at every moment its whole lines
-    // followed by the tail. A write the disk refuses puts the tail back where the lines end (its
-    // bytes were the file's before, so no room is needed for it). Error 57 when the tail itself
-    // cannot be written; the file then holds its whole lines only.
+    // followed by the tail. A write the disk refuses keeps the whole lines it took, as many as
+    // leave room for the tail in the bytes it took, and puts the tail back after them (those
+    // bytes were given to the file already, so no more room is needed). Error 57 when the tail
+    // itself cannot be written; the file then holds its whole lines only.
     void PoneCola(const QString& linea);
     // Writes what is pending and takes the tail off, the file staying open: error 57, and the
     // tail still on disk, when the pending lines could not be written.
