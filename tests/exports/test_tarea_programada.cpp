@@ -253,7 +253,7 @@ TEST_F(Registro, UnaTareaQueSchtasksRechazaSeDiceConSuMotivo) {
 TEST_F(Registro, UnSchtasksQueFallaCalladoSeDiceSinMotivo) {
     const auto previo = EstableceEjecutorComandos([](const QString&, const std::function<void()>&) { return CorridaComandos{4000, 1, {}}; });
     const bool hecho = RegistroTarea({carpeta.archivo(QStringLiteral("dest")), QStringLiteral("ZavoCont"), QStringLiteral("8:30"), {}, {}},
-                                     &FrmEstudioContable::EjecutarCmd, [](const QString&, const QString&, int) {},
+                                     *guion, &FrmEstudioContable::EjecutarCmd, [](const QString&, const QString&, int) {},
                                      [] { return QDateTime(QDate(2025, 3, 20), QTime(10, 0)); })
                            .Registra();
     EstableceEjecutorComandos(previo);
