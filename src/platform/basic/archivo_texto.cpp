@@ -120,12 +120,14 @@ void ArchivoTexto::Abre(const QString& ruta, ModoArchivo modo) {
     archivo_.setFileName(ruta);
     pendiente_.clear();
     // A file with a tail is written at a position of its own, which appending would not allow.
+    // An append that cannot open the file leaves it on disk as it was, tail and all.
     const bool conCola = modo == ModoArchivo::Agrega && colaEnDisco_;
-    colaEnDisco_ = false;
+    if (!conCola) colaEnDisco_ = false;
     const QIODevice::OpenMode m = conCola ? QIODevice::ReadWrite
                                   : modo == ModoArchivo::Agrega ? QIODevice::WriteOnly | QIODevice::Append
                                                                 : QIODevice::WriteOnly | QIODevice::Truncate;
     if (!archivo_.open(m | QIODevice::Unbuffered)) throw ErrorApertura(ruta, archivo_.errorString());
+    colaEnDisco_ = false;
     escrito_ = archivo_.size();
     if (conCola && escrito_ >= cola_.size() && archivo_.seek(escrito_ - cola_.size()) &&
         archivo_.read(cola_.size()) == cola_) {
