@@ -142,9 +142,10 @@ void ArchivoInforme::Termina() {
         QuitaCola();
         ArchivoTexto::Cierra();
     } catch (const ErrorVB& e) {
+        // Nothing is left to retry or to skip: the run's end tells what the report holds.
         Pierde(e);
         Abandona();
-        throw;
+        return;
     }
     if (anterior_) anterior_->Confirma();
     anterior_.reset();

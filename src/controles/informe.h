@@ -108,10 +108,10 @@ public:
     // The report lists changes made to the data: a run that does not finish keeps it.
     void AnotaCambios() { cambios_ = true; }
 
-    // The run reached its end: the mark taken off, closed, and the previous report let go of.
-    // A report that has lost a line is not ended as complete: it is let go of as Abandona does
-    // (no error: its failure was raised when it happened). Error 57 when the last lines could
-    // not be written; the report is then let go of as well.
+    // The run reached its end: the mark taken off, closed, and the previous report let go of;
+    // Estado is then Completo. A report that has lost a line, or whose last lines the disk
+    // refuses, is not ended as complete: it is let go of as Abandona does, without an error (the
+    // run's end tells the user what it holds, from Estado and Falla).
     void Termina();
     // The run did not reach its end: see the class. Does nothing without a run.
     void Abandona() noexcept;

@@ -93,7 +93,8 @@ TEST_F(AjusteInformeTest, UnProcesoMatadoNoDejaAjustesFueraDelInforme) {
             Corre(db, carpeta.ruta(), hora, [](const ErrorVB&) { return respuestas::Anular; });
             _exit(0);
         }
-        MataAlEstarListo(hijo, [&] { return QFile::exists(ruta) && LeeLineasAnsi(ruta).size() >= 7 + meta; });
+        // Seven lines of headings and the mark after the lines.
+        MataAlEstarListo(hijo, [&] { return QFile::exists(ruta) && LeeLineasAnsi(ruta).size() >= 8 + meta; });
         QSet<QString> nuevos = Ajustados() - antes;
         ASSERT_FALSE(nuevos.isEmpty());
         const QSet<QString> listados = Listados(ruta);
