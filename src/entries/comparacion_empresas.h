@@ -9,7 +9,9 @@
 // ".dbo." and the table. The typed names go in as identifiers between brackets; a name with
 // anything but letters, digits, blanks and a few signs is refused before anything is done.
 // A failing step is passed over and the run goes on; a failed copy is written to the report
-// and the user chooses whether to cancel the run. A copy names the columns both companies'
+// and the user chooses whether to cancel the run. What a copy copies is listed on disk before the
+// copy is made: a report that cannot be written ends the run, and a report that lost lines is
+// never announced as finished (the user is told what it holds). A copy names the columns both companies'
 // tables have, so a table whose columns stand in another order gets each value in its place.
 #include "controles/informe.h"
 #include "controles/servicios_control.h"

@@ -358,9 +358,9 @@ bool ControlNetos::Aplica(const QString& linea, const QString& sentencia) {
 
 bool ControlNetos::Termina(const ResultadoPasos& r) {
     // An abandoned run still lets go of its report and its rows; the previous report comes
-    // back unless this one lists corrections made.
-    if (FinCorrida(archivo_, r.Completo, s_.dialogos, TextoCambios())) return true;
-    return false;
+    // back unless this one lists corrections made. A report that failed is told, with what the
+    // run changed.
+    return FinCorrida(archivo_, r.Completo, s_.dialogos, TextoCambios());
 }
 
 QString ControlNetos::TextoCambios() const {
