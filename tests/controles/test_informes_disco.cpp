@@ -13,6 +13,7 @@
 #include "entries/control_balanceo.h"
 #include "entries/correccion_fechas.h"
 #include "ivabooks/control_cuenta_iva.h"
+#include "ivabooks/control_detalle.h"
 #include "ivabooks/control_huecos.h"
 #include "ivabooks/control_lineal.h"
 #include "ivabooks/control_netos.h"
@@ -71,6 +72,18 @@ protected:
                 ASSERT_TRUE(InsertaLineaAsiento(Base(), otra));
             }
         }
+        // Each voucher's goods come to less than its book header: a difference for the detail check.
+        QStringList cptes, stock;
+        for (int i = 1; i <= kComprobantes; ++i) {
+            const QString id = QStringLiteral("0001") + Numero(i) + QLatin1Char('A');
+            cptes << QStringLiteral("('FC', '%1', '2024-03-15 00:00:00', NULL, 0)").arg(id);
+            stock << QStringLiteral("('FC', '%1', 1, '2024-03-15 00:00:00', 'A1', -1, 900, 0, 0, 0)").arg(id);
+        }
+        EjecutaEnBase(Base(), QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA, PorcDescuento1, "
+                                             "Complementario) VALUES ") + cptes.join(QLatin1Char(',')));
+        EjecutaEnBase(Base(), QStringLiteral("INSERT INTO V_MV_Stock (TC, IDCOMPROBANTE, SECUENCIA, FECHA, IDArticulo, "
+                                             "Cantidad, IMPORTE_S_IVA, IMPUESTOS, DtoItem, Anulado) VALUES ") +
+                                  stock.join(QLatin1Char(',')));
         // Accounts the other company lacks, each listed and copied by the company comparison.
         CreaBaseVacia(carpeta.ruta(), QStringLiteral("DEMO2"));
         QStringList cuentas;
@@ -147,6 +160,11 @@ protected:
              [](InformesEnDisco& t, const QString& c, int r) {
                  return De(std::make_shared<ControlLineal>(FiltrosLineal{{}, {}, QStringLiteral("Ventas")},
                                                            t.Servicios(c, r)));
+             }},
+            {"libro contra detalle", false,
+             [](InformesEnDisco& t, const QString& c, int r) {
+                 return De(std::make_shared<ControlDetalle>(
+                     EntradasDetalle{{}, QStringLiteral("31/03/2024"), QStringLiteral("0.01")}, t.Servicios(c, r)));
              }},
             {"cuenta de IVA", false,
              [](InformesEnDisco& t, const QString& c, int r) {
