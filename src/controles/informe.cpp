@@ -51,12 +51,48 @@ const QString LineaInformeIncompleto =
     QStringLiteral("INFORME INCOMPLETO: el control se detuvo antes de terminar; faltan los hallazgos que siguen.");
 
 void ArchivoInforme::Abre(const QString& ruta, ModoArchivo modo) {
-    if (modo == ModoArchivo::Reemplaza && !anterior_) {
+    const bool nueva = modo == ModoArchivo::Reemplaza && estado_ != EstadoInforme::EnCurso;
+    if (nueva) {
         if (Abierto()) ArchivoTexto::CierraSinError();
         anterior_.emplace(ruta);
         cambios_ = false;
+        falla_.reset();
+        estado_ = EstadoInforme::EnCurso;
     }
-    ArchivoTexto::Abre(ruta, modo);
+    try {
+        ArchivoTexto::Abre(ruta, modo);
+        if (modo == ModoArchivo::Reemplaza) PoneCola(LineaInformeIncompleto);
+    } catch (const ErrorVB& e) {
+        // A report that cannot even say it is incomplete is no report: the run goes on, or
+        // not, without one.
+        Pierde(e);
+        Abandona();
+        throw;
+    }
+}
+
+void ArchivoInforme::Pierde(const ErrorVB& e) {
+    if (!falla_) falla_ = e;
+}
+
+// Once the report is cut no line goes in: a report with a gap would read as whole.
+template <class Escritura>
+void ArchivoInforme::Anota(Escritura escritura) {
+    if (falla_) return;
+    try {
+        escritura();
+    } catch (const ErrorVB& e) {
+        Pierde(e);
+        throw;
+    }
+}
+
+void ArchivoInforme::Escribe(const QString& linea) {
+    Anota([&] { ArchivoTexto::Escribe(linea); });
+}
+
+void ArchivoInforme::EscribeSinFin(const QString& texto) {
+    Anota([&] { ArchivoTexto::EscribeSinFin(texto); });
 }
 
 void ArchivoInforme::EscribeLineas(const QStringList& lineas) {
@@ -71,33 +107,125 @@ void ArchivoInforme::Registra(const QString& linea) noexcept {
     }
 }
 
+void ArchivoInforme::Asienta(const QString& linea) {
+    if (falla_) throw *falla_;
+    try {
+        EscribeEntera(linea);
+    } catch (const ErrorVB& e) {
+        Pierde(e);
+        throw;
+    }
+}
+
+void ArchivoInforme::AsientaPendiente() {
+    if (falla_) throw *falla_;
+    try {
+        Asegura();
+    } catch (const ErrorVB& e) {
+        Pierde(e);
+        throw;
+    }
+}
+
 void ArchivoInforme::Termina() {
-    Cierra();
+    if (estado_ != EstadoInforme::EnCurso) {
+        ArchivoTexto::Cierra();
+        return;
+    }
+    if (falla_) {
+        Abandona();
+        return;
+    }
+    try {
+        // Closed half-way, the report is on disk with its mark: it is taken up again to end it.
+        if (!Abierto()) ArchivoTexto::Abre(Ruta(), ModoArchivo::Agrega);
+        QuitaCola();
+        ArchivoTexto::Cierra();
+    } catch (const ErrorVB& e) {
+        // Nothing is left to retry or to skip: the run's end tells what the report holds.
+        Pierde(e);
+        Abandona();
+        return;
+    }
     if (anterior_) anterior_->Confirma();
     anterior_.reset();
     cambios_ = false;
+    estado_ = EstadoInforme::Completo;
 }
 
 void ArchivoInforme::Abandona() noexcept {
+    if (estado_ != EstadoInforme::EnCurso) {
+        ArchivoTexto::CierraSinError();
+        return;
+    }
+    bool marcado = false;
     if (Abierto()) {
         try {
-            // Whole or not at all: a full disk gets no half mark.
-            EscribeEntera(LineaInformeIncompleto);
-        } catch (...) {
-            // The disk that refused the findings refuses the mark too. A report of findings
-            // only gives up its last ones to make room for it, and with no room at all goes:
-            // unmarked, it would read as a finished run. A report of changes made keeps every
-            // line: it is their only record.
-            if (!cambios_ && !TerminaConLinea(LineaInformeIncompleto)) QFile::remove(Ruta());
+            // The lines found so far go in before the mark.
+            Asegura();
+        } catch (const ErrorVB& e) {
+            Pierde(e);
         }
-        // The report of changes already made is their only record: whatever the disk refused,
-        // it stays.
-        KV_INVARIANTE(!cambios_ || QFileInfo::exists(Ruta()));
+        marcado = ColaEnDisco();
+        // With no room even for the mark, a report of findings only gives up its last ones to
+        // make room for it, and with none at all goes: unmarked, it would read as a finished
+        // run. A report of changes made keeps every line: it is their only record.
+        if (!marcado && !cambios_) marcado = TerminaConLinea(LineaInformeIncompleto);
+        ArchivoTexto::CierraSinError();
+        if (!marcado && !cambios_) QFile::remove(Ruta());
+    } else {
+        marcado = ColaEnDisco();
     }
-    ArchivoTexto::CierraSinError();
+    // The report of changes already made is their only record: whatever the disk refused,
+    // it stays.
+    KV_INVARIANTE(!cambios_ || QFileInfo::exists(Ruta()));
+    const bool hayAnterior = anterior_ && !anterior_->Aparte().isEmpty();
     if (anterior_ && cambios_) anterior_->Confirma();
     anterior_.reset();  // puts the previous report back unless confirmed
+    estado_ = cambios_ ? (marcado ? EstadoInforme::Incompleto : EstadoInforme::SinMarca)
+              : hayAnterior ? EstadoInforme::Anterior
+              : marcado     ? EstadoInforme::Incompleto
+                            : EstadoInforme::Ninguno;
     cambios_ = false;
+}
+
+bool FinCorrida(ArchivoInforme& informe, bool completo, Dialogos& dialogos, const QString& cambios) {
+    if (completo && informe.Estado() == EstadoInforme::Completo) return true;
+    informe.Abandona();
+    AvisaInformeFallido(dialogos, informe, cambios);
+    return false;
+}
+
+Respondedor DetieneSiFallaInforme(const ArchivoInforme& informe, Respondedor respondedor) {
+    return [&informe, respondedor = std::move(respondedor)](const ErrorVB& e) {
+        return informe.Entero() ? respondedor(e) : respuestas::Anular;
+    };
+}
+
+bool AvisaInformeFallido(Dialogos& dialogos, const ArchivoInforme& informe, const QString& cambios) {
+    if (informe.Entero()) return false;
+    const QString crlf = QStringLiteral("\r\n");
+    QString texto = QStringLiteral("No se pudo escribir el informe ") + informe.Ruta() + crlf +
+                    QStringLiteral("(") + QString::number(informe.Falla()->Number) + QStringLiteral(") ") +
+                    informe.Falla()->Description + crlf;
+    switch (informe.Estado()) {
+    case EstadoInforme::Incompleto:
+        texto += QStringLiteral("El informe está incompleto: le faltan líneas y termina con \"INFORME INCOMPLETO\".");
+        break;
+    case EstadoInforme::SinMarca:
+        texto += QStringLiteral("El informe está incompleto: le faltan líneas y no hubo lugar para marcarlo "
+                                "\"INFORME INCOMPLETO\".");
+        break;
+    case EstadoInforme::Anterior:
+        texto += QStringLiteral("El archivo que quedó con ese nombre es el informe de la corrida anterior, no el de ésta.");
+        break;
+    default:
+        texto += QStringLiteral("No quedó ningún informe de esta corrida.");
+        break;
+    }
+    if (!cambios.isEmpty()) texto += crlf + cambios;
+    dialogos.MsgBox(texto, estilo::Exclamation, QStringLiteral("Aviso al Usuario"));
+    return true;
 }
 
 QStringList ArchivoInforme::EncabezadoAsientos(const QDateTime& fecha, const QString& base, const QString& titulo,

@@ -156,7 +156,7 @@ bool AjusteBalanceo::Ejecuta() {
     // A line of the report that cannot be written ends the run whatever the answer: no voucher
     // is adjusted that the report would not list.
     const Respondedor responde = [this](const ErrorVB& e) {
-        return fallaInforme_ ? respuestas::Anular : s_.respondedor(e);
+        return fallaInforme_ || !archivo_.Entero() ? respuestas::Anular : s_.respondedor(e);
     };
     std::vector<Paso> pasos{
         [this] { archivo_.Abre(ruta_); },
@@ -170,10 +170,13 @@ bool AjusteBalanceo::Ejecuta() {
     AgregaRecorrido(pasos, rs_, {[this] { AjustaFila(); }}, responde, {&s_.avance, &progreso_});
     pasos.push_back([this] { s_.avance.Mensaje({}); });
     pasos.push_back([this] { archivo_.Termina(); });
-    if (EjecutaPasos(pasos, responde)) return true;
+    if (EjecutaPasos(pasos, responde) && archivo_.Estado() == EstadoInforme::Completo) return true;
     // An abandoned run still lets go of its report; one that lists an adjusted voucher stays.
     archivo_.Abandona();
+    // A report that could not be opened, or a line of the window's that the disk refused, cut
+    // the report too.
     if (fallaInforme_) AvisaInforme(*fallaInforme_);
+    else if (archivo_.Falla()) AvisaInforme(*archivo_.Falla());
     return false;
 }
 

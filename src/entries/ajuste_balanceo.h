@@ -61,8 +61,9 @@ public:
     AjusteBalanceo(const AjusteBalanceo&) = delete;
     AjusteBalanceo& operator=(const AjusteBalanceo&) = delete;
 
-    // True when the run reached its end with the report closed; false when the inputs were
-    // refused (nothing written) or an answer abandoned it.
+    // True when the run reached its end with its report whole; false when the inputs were
+    // refused (nothing written), an answer abandoned it, or the report could not be written
+    // whole (the user was told).
     bool Ejecuta();
 
     // The report of this run: the folder, the time of day "hhmmss" at the start, ".xls".

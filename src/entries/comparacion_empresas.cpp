@@ -203,7 +203,14 @@ ComparacionEmpresas::Fin ComparacionEmpresas::Termina(const ResultadoPasos& r) {
         else Cada({[archivo] { archivo->Termina(); }});
     }
     asiento_.reset();
-    return fin;
+    // A report that lost lines is never announced as finished: the user is told what each holds.
+    bool fallido = false;
+    for (ArchivoInforme* archivo : {&informe_, &resumen_})
+        fallido |= AvisaInformeFallido(s_.dialogos, *archivo,
+                                       e_.insertar() ? QStringLiteral("Cada registro copiado a ") + e_.servidor +
+                                                           QLatin1Char('/') + e_.base + QStringLiteral(" está en el informe.")
+                                                     : QString());
+    return fallido ? Fin::InformeFallido : fin;
 }
 
 void ComparacionEmpresas::FallaCopia(const QString& fila, const QString& descripcion) {
@@ -242,7 +249,19 @@ QString ComparacionEmpresas::ColumnasComunes(const QString& tabla) {
     return columnas_[tabla] = comunes.join(QStringLiteral(", "));
 }
 
+// What is listed goes to disk before its copy is made: a copy the reports would not hold is not
+// made, and the run ends there.
+void ComparacionEmpresas::AsientaListado() {
+    try {
+        for (ArchivoInforme* archivo : {&informe_, &resumen_})
+            if (archivo->Abierto() || !archivo->Entero()) archivo->AsientaPendiente();
+    } catch (const ErrorVB&) {
+        throw ErrorVB(FinDeCorrida, QStringLiteral("informe no escrito"));
+    }
+}
+
 std::optional<QString> ComparacionEmpresas::Copia(const QString& tabla, const QString& condicion) {
+    AsientaListado();
     const QString columnas = ColumnasComunes(tabla);
     if (columnas.isEmpty())
         return QStringLiteral("No se pudieron leer las columnas de ") + Destino(tabla) + QStringLiteral(" y de ") + tabla;

@@ -9,7 +9,9 @@
 // ".dbo." and the table. The typed names go in as identifiers between brackets; a name with
 // anything but letters, digits, blanks and a few signs is refused before anything is done.
 // A failing step is passed over and the run goes on; a failed copy is written to the report
-// and the user chooses whether to cancel the run. A copy names the columns both companies'
+// and the user chooses whether to cancel the run. What a copy copies is listed on disk before the
+// copy is made: a report that cannot be written ends the run, and a report that lost lines is
+// never announced as finished (the user is told what it holds). A copy names the columns both companies'
 // tables have, so a table whose columns stand in another order gets each value in its place.
 #include "controles/informe.h"
 #include "controles/servicios_control.h"
@@ -65,6 +67,7 @@ public:
         SinComparacion,  // the comparison could not be read (its error was shown): the previous reports come back
         NombreInvalido,  // a DESTINO name was refused (the user was told): nothing was done
         SinEjercicio,    // the fiscal year could not be checked before a copy: nothing was written
+        InformeFallido,  // a report could not be written whole (the user was told what it holds)
     };
 
     // The services' error dialog answers the fiscal-year check only (empty: asked through the
@@ -110,6 +113,7 @@ private:
     // INSERT INTO DESTINO's `tabla` the rows of ours that `condicion` picks, by column name;
     // the description of its failure, or nothing.
     std::optional<QString> Copia(const QString& tabla, const QString& condicion);
+    void AsientaListado();
     QString Texto(const ado::Recordset& rs, const char* campo) const;
     bool Confirma();
     void AbreInforme(ArchivoInforme& archivo, const QString& nombre);

@@ -170,11 +170,12 @@ void ControlBalanceo::RegistroFechas() {
 // ---------------------------------------------------------------- end
 
 bool ControlBalanceo::Termina(const ResultadoPasos& r) {
-    if (r.Completo && EjecutaPasos({[this] { s_.avance.Mensaje({}); }, [this] { archivo_.Termina(); }}, s_.respondedor))
-        return true;
-    // An abandoned run still lets go of its report, and the previous one comes back.
-    archivo_.Abandona();
-    return false;
+    // An abandoned run still lets go of its report, and the previous one comes back; so does
+    // one whose report lost lines, and the user is told.
+    return FinCorrida(archivo_,
+                      r.Completo && EjecutaPasos({[this] { s_.avance.Mensaje({}); }, [this] { archivo_.Termina(); }},
+                                                 s_.respondedor),
+                      s_.dialogos);
 }
 
 }  // namespace kv

@@ -42,8 +42,9 @@ public:
     ControlBalanceo(const ControlBalanceo&) = delete;
     ControlBalanceo& operator=(const ControlBalanceo&) = delete;
 
-    // Runs the mode the inputs ask for. True when the run reached its end with the report
-    // closed; false when the year was refused (nothing written) or an answer abandoned it.
+    // Runs the mode the inputs ask for. True when the run reached its end with its report
+    // whole; false when the year was refused (nothing written), an answer abandoned it, or the
+    // report lost lines (the user was told what it holds).
     bool Ejecuta();
 
     // The report of this run (known before it runs).

@@ -57,6 +57,7 @@ void CorreccionFechas::DelInforme(const std::function<void()>& paso) {
 
 void CorreccionFechas::Asienta(const QStringList& lineas, ModoArchivo modo) {
     DelInforme([&] {
+        // Appending goes in before the mark, which stays the last line until the run ends.
         archivo_.Abre(RutaInforme(), modo);
         // Each line whole or not at all: a full disk leaves no half line after the last one.
         for (const QString& l : lineas) archivo_.Asienta(l);
@@ -88,7 +89,7 @@ bool CorreccionFechas::Ejecuta() {
     fallaInforme_.reset();
     // Other failing steps are passed over; one of the report ends the run.
     const Respondedor responde = [this](const ErrorVB& e) {
-        return fallaInforme_ ? respuestas::Anular : s_.respondedor(e);
+        return fallaInforme_ || !archivo_.Entero() ? respuestas::Anular : s_.respondedor(e);
     };
     std::vector<Paso> pasos{
         [this] { Asienta({}, ModoArchivo::Reemplaza); },
@@ -102,10 +103,13 @@ bool CorreccionFechas::Ejecuta() {
     pasos.push_back([this] { s_.avance.Mensaje({}); });
     pasos.push_back([this] { DelInforme([this] { archivo_.Termina(); }); });
     const ResultadoPasos r = EjecutaPasos(pasos, responde);
-    if (r.Completo) return true;
+    if (r.Completo && archivo_.Estado() == EstadoInforme::Completo) return true;
     archivo_.Abandona();
     s_.avance.Mensaje({});
+    // A report that could not be opened, or a line of the window's that the disk refused, cut
+    // the report too.
     if (fallaInforme_) AvisaInforme(*fallaInforme_);
+    else if (archivo_.Falla()) AvisaInforme(*archivo_.Falla());
     return false;
 }
 

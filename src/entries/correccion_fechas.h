@@ -32,8 +32,8 @@ public:
     CorreccionFechas(const CorreccionFechas&) = delete;
     CorreccionFechas& operator=(const CorreccionFechas&) = delete;
 
-    // True when the run reached its end; the report is then closed. False when the report
-    // could not be written (the user has been told why).
+    // True when the run reached its end with its report whole. False when the report could not
+    // be written whole (the user has been told why).
     bool Ejecuta();
 
     QString RutaInforme() const;

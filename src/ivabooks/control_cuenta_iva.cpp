@@ -152,17 +152,14 @@ bool ControlCuentaIVA::Ejecuta() {
                          {[this] { Registra(); }, [this] { Avanza(); }, [this] { libro_.MoveNext(); }},
                          s_.respondedor),
             [this] { s_.db.CierraRecordset(libro_); },
-            [this] { archivo_.Cierra(); },
+            [this, &leido] {
+                // A book that was never read is no clean book: the report is not ended.
+                if (leido) archivo_.Termina();
+            },
         },
         s_.respondedor);
-    if (r.Completo && leido) {
-        archivo_.Termina();
-        return true;
-    }
-    // A book that was never read is no clean book: the report is not offered, and the
-    // previous one comes back.
-    archivo_.Abandona();
-    return false;
+    // Otherwise the report is not offered, and the previous one comes back.
+    return FinCorrida(archivo_, r.Completo && leido, s_.dialogos);
 }
 
 // Each row the statement gives carries IVA and either no line of the account or a line that

@@ -33,8 +33,9 @@ public:
     ControlCuentaIVA(const ControlCuentaIVA&) = delete;
     ControlCuentaIVA& operator=(const ControlCuentaIVA&) = delete;
 
-    // True when the run reached its end with the report closed; false when a date was
-    // refused (nothing written), the book could not be read, or an answer abandoned the run.
+    // True when the run reached its end with its report whole; false when a date was refused
+    // (nothing written), the book could not be read, an answer abandoned the run, or the report
+    // lost lines (the user was told what it holds).
     bool Ejecuta();
 
     // "controlic", the month of the from date without a leading zero, ".xls".

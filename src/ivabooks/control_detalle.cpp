@@ -208,8 +208,7 @@ bool ControlDetalle::Ejecuta() {
             [this] { archivo_.Termina(); },
         },
         s_.respondedor);
-    if (!r.Completo) archivo_.Abandona();
-    return r.Completo;
+    return FinCorrida(archivo_, r.Completo, s_.dialogos);
 }
 
 // The header total: a Null amount is none. What the row held before is forgotten first.

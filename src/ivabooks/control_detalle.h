@@ -39,7 +39,8 @@ public:
     ControlDetalle(const ControlDetalle&) = delete;
     ControlDetalle& operator=(const ControlDetalle&) = delete;
 
-    // True when the run reached its end with the report closed. False when the date-to was
+    // True when the run reached its end with its report whole (false, with the user told, when
+    // the report lost lines). False when the date-to was
     // missing (said to the user, nothing written), when a date or the tolerance could not be
     // read (whatever the answer to the error dialog: nothing written), or when an answer to
     // the error dialog abandoned it.

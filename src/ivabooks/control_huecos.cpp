@@ -179,8 +179,7 @@ bool ControlHuecos::Ejecuta() {
         },
         s_.respondedor);
     // An abandoned run still lets go of its report, and the previous one comes back.
-    if (!r.Completo) archivo_.Abandona();
-    return r.Completo;
+    return FinCorrida(archivo_, r.Completo, s_.dialogos);
 }
 
 void ControlHuecos::LeeTodos() {

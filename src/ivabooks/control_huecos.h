@@ -47,9 +47,10 @@ public:
     ControlHuecos(const ControlHuecos&) = delete;
     ControlHuecos& operator=(const ControlHuecos&) = delete;
 
-    // True when the run reached its end with the report closed; false when an answer to the
-    // error dialog abandoned it, or when a date could not be read (whatever the answer:
-    // nothing is checked and no report is written).
+    // True when the run reached its end with its report whole; false when an answer to the
+    // error dialog abandoned it, when the report lost lines (the user was told what it holds),
+    // or when a date could not be read (whatever the answer: nothing is checked and no report
+    // is written).
     bool Ejecuta();
 
     QString RutaInforme() const;

@@ -159,12 +159,11 @@ bool ControlLineal::Ejecuta() {
             [this] { archivo_.Termina(); },
         },
         s_.respondedor);
-    if (r.Completo) return true;
+    if (r.Completo && archivo_.Estado() == EstadoInforme::Completo) return true;
     // An abandoned run still lets go of its report (the previous one comes back) and clears
     // its status.
-    archivo_.Abandona();
     s_.avance.Mensaje(QString());
-    return false;
+    return FinCorrida(archivo_, false, s_.dialogos);
 }
 
 // Looking each column up by name on every row would cost more than the check itself.

@@ -42,8 +42,8 @@ public:
     ControlLineal(const ControlLineal&) = delete;
     ControlLineal& operator=(const ControlLineal&) = delete;
 
-    // True when the run reached its end with the report closed; false when an answer
-    // abandoned it.
+    // True when the run reached its end with its report whole; false when an answer abandoned
+    // it or the report lost lines (the user was told what it holds).
     bool Ejecuta();
 
     QString RutaInforme() const;

@@ -2,11 +2,14 @@
 
 #include "controles/informe.h"
 #include "controles/literales_sql.h"
+#include "controles/transaccion.h"
 #include "data/db_dll.h"
 #include "data/empresa_bloqueada.h"
 #include "data/sentencia.h"
 #include "platform/basic/conversiones.h"
 #include "platform/utilidades/utilidades.h"
+
+#include <optional>
 
 namespace kv {
 
@@ -81,6 +84,9 @@ QString NoAplicado(QString motivo) {
 ControlNetos::ControlNetos(EntradasNetos entradas, ServiciosControl servicios)
     : e_(std::move(entradas)), s_(std::move(servicios)) {
     CompletaServicios(s_);
+    // A correction whose line cannot reach the report is not made: once the report fails the
+    // run ends there, unasked.
+    s_.respondedor = DetieneSiFallaInforme(archivo_, std::move(s_.respondedor));
     columnas_.fill(-1);
 }
 
@@ -188,9 +194,8 @@ void ControlNetos::CorrigeNoGravado() {
     const Moneda neto = CCur(V(Neto), s_.regional);
     const QString sentencia = QStringLiteral("UPDATE MV_ASIENTOS SET LIVA_ImpNetoGrav = ") + neto.TextoSQL() +
                               QStringLiteral(", LIVA_ImpNetoNGrav = 0") + CondicionLinea();
-    archivo_.EscribeSinFin(
-        LineaInforme({Texto(Fecha), Comprobante(), neto.Texto(s_.regional), importe.Texto(s_.regional)}));
-    if (Aplica(sentencia)) {
+    if (Aplica(LineaInforme({Texto(Fecha), Comprobante(), neto.Texto(s_.regional), importe.Texto(s_.regional)}),
+               sentencia)) {
         archivo_.AnotaCambios();
         ++noGravadosBorrados_;
     }
@@ -263,7 +268,7 @@ void ControlNetos::DecideCorreccion() {
     corrige_ = TotalNoCuadra();
 }
 
-// The line goes to the report before the correction runs: no correction overwrites a net whose
+// The line is on disk before the correction is committed: no correction overwrites a net whose
 // old value the report does not hold, and a correction that did not apply says so on it.
 void ControlNetos::Registra() {
     if (!informado_) return;
@@ -275,8 +280,7 @@ void ControlNetos::Registra() {
     }
     const QString sentencia =
         QStringLiteral("UPDATE MV_ASIENTOS SET LIVA_ImpNetoGrav = ") + calculado_.TextoSQL() + CondicionLinea();
-    archivo_.EscribeSinFin(linea);
-    if (Aplica(sentencia)) {
+    if (Aplica(linea, sentencia)) {
         archivo_.AnotaCambios();
         ++corregidos_;
     }
@@ -305,39 +309,67 @@ QString ControlNetos::CondicionLinea() const {
            Clave(Cuenta) + QStringLiteral("'");
 }
 
-// Runs a change whose report line is written up to its end, and ends the line with what came
-// of it: nothing more when the database applied it, a last field saying why when it refused it
-// or found no line to change. A refusal is asked about here, so that Retry runs the statement
-// alone again and the line tells how it ended; leaving the run leaves it with the line ended.
-bool ControlNetos::Aplica(const QString& sentencia) {
+// Runs a change in a transaction of its own and lists it: the line, as the report shows it, is
+// on disk before the commit, so that a run stopped at any moment (a process killed, a full disk)
+// leaves no change out of the report; a line that cannot be written takes the change back. A
+// change the database refused (or found no line for) is listed with a last field saying why. A
+// refusal is asked about here, so that Retry runs the statement alone again; leaving the run
+// leaves it with the line listed.
+bool ControlNetos::Aplica(const QString& linea, const QString& sentencia) {
     QString motivo;
     bool pendiente = true;
+    std::optional<Transaccion> t;
     const Paso intento = PasoMientras([&] { return std::exchange(pendiente, false); },
                                       {[&] {
+                                          t.reset();
+                                          try {
+                                              t.emplace(s_.db.gCnn);
+                                          } catch (const ErrorVB& e) {
+                                              motivo = e.Description;
+                                              throw;
+                                          }
                                           long afectadas = 0;
                                           const auto falla = EjecutaSentencia(s_.db, sentencia, &afectadas);
                                           motivo = falla ? MotivoFalla(falla->error)
                                                    : afectadas > 0 ? QString()
                                                                    : QStringLiteral("no hay una línea del asiento con esa clave");
-                                          if (falla) throw falla->ComoError(QStringLiteral("ControlNetos"));
+                                          if (falla) {
+                                              t.reset();
+                                              throw falla->ComoError(QStringLiteral("ControlNetos"));
+                                          }
                                       }},
                                       s_.respondedor);
     try {
         intento();
     } catch (...) {
-        archivo_.Escribe(NoAplicado(motivo));
+        t.reset();
+        // The report's own failure is kept by the report and told at the end.
+        if (!motivo.isEmpty()) archivo_.Registra(linea + NoAplicado(motivo));
         throw;
     }
-    archivo_.Escribe(motivo.isEmpty() ? QString() : NoAplicado(motivo));
-    return motivo.isEmpty();
+    if (!motivo.isEmpty()) {
+        t.reset();
+        archivo_.Escribe(linea + NoAplicado(motivo));
+        return false;
+    }
+    archivo_.Asienta(linea);
+    t->Confirma();
+    return true;
 }
 
 bool ControlNetos::Termina(const ResultadoPasos& r) {
-    if (r.Completo) return true;
     // An abandoned run still lets go of its report and its rows; the previous report comes
-    // back unless this one lists corrections made.
-    archivo_.Abandona();
-    return false;
+    // back unless this one lists corrections made. A report that failed is told, with what the
+    // run changed.
+    return FinCorrida(archivo_, r.Completo, s_.dialogos, TextoCambios());
+}
+
+QString ControlNetos::TextoCambios() const {
+    if (corregidos_ == 0 && noGravadosBorrados_ == 0) return QStringLiteral("No se corrigió nada en la empresa.");
+    QString texto = QStringLiteral("Diferencias corregidas en la empresa: ") + QString::number(corregidos_);
+    if (e_.ventas && e_.corrigeNoGravado)
+        texto += QStringLiteral("\r\nLíneas con el no gravado puesto en 0: ") + QString::number(noGravadosBorrados_);
+    return texto + QStringLiteral("\r\nCada cambio hecho está en el informe.");
 }
 
 }  // namespace kv

@@ -7,10 +7,12 @@
 // of the report before the differences. A line whose change the database refused (or found no
 // line for) ends with a field that says so.
 //
-// Every statement is sent and committed on its own: a run that stops half-way keeps the
-// corrections already made. Failing steps ask the error dialog: Retry runs the step again,
-// Ignore goes on with the next one, any other answer abandons the run (its report is closed;
-// the previous run's report comes back unless this one lists a correction made).
+// Every statement is sent and committed on its own, its line on disk before the commit: a run
+// that stops half-way keeps the corrections already made, each in the report. A report that
+// cannot be written ends the run before the next correction, and the user is told what the
+// report holds. Other failing steps ask the error dialog: Retry runs the step again, Ignore goes
+// on with the next one, any other answer abandons the run (its report is closed, marked; the
+// previous run's report comes back unless this one lists a correction made).
 #include "controles/servicios_control.h"
 #include "platform/ado/ado.h"
 #include "controles/informe.h"
@@ -43,8 +45,8 @@ public:
     ControlNetos(const ControlNetos&) = delete;
     ControlNetos& operator=(const ControlNetos&) = delete;
 
-    // True when the run reached its end with the report closed; false when an answer to the
-    // error dialog abandoned it.
+    // True when the run reached its end with its report whole; false when an answer to the
+    // error dialog abandoned it, or when the report could not be written (the user was told).
     bool Ejecuta();
 
     QString RutaInforme() const;
@@ -87,9 +89,11 @@ private:
     void Registra();
     void CorrigeNoGravado();
     bool TotalNoCuadra() const;
-    bool Aplica(const QString& sentencia);
+    bool Aplica(const QString& linea, const QString& sentencia);
     QString CondicionLinea() const;
     bool Termina(const ResultadoPasos& r);
+    // What the run changed in the company, for the box of a report that failed.
+    QString TextoCambios() const;
     Valor V(Col c) const;
     QString Texto(Col c) const;
     QString Comprobante() const;

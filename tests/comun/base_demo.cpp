@@ -135,4 +135,18 @@ void EmpresaTomada::Suelta() {
     db_ = nullptr;
 }
 
+LineaAsiento VentaACorregir(const QString& numero, int asiento) {
+    LineaAsiento l;
+    l.livaTipo = QStringLiteral("VENTAS");
+    l.numero = numero;
+    l.asiento = asiento;
+    l.detalle = QStringLiteral("FC ") + numero;
+    l.netoGravado = 1000;
+    l.netoNoGravado = 5;
+    l.iva = 231;
+    l.alicuota = 21;
+    l.total = 1336;
+    return l;
+}
+
 }  // namespace kv::prueba

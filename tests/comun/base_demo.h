@@ -56,6 +56,11 @@ struct LineaAsiento {
 };
 bool InsertaLineaAsiento(const QString& archivo, const LineaAsiento& linea);
 
+// Sales voucher FC 0001-`numero` A, entry `asiento`, whose net (1000) disagrees with its IVA
+// (231 at 21 per cent) on a total (1336) that disagrees with its parts, with a non-taxed amount
+// of 5: the net-taxed correction clears the non-taxed amount and corrects the net.
+LineaAsiento VentaACorregir(const QString& numero, int asiento);
+
 // Another program holding the company: its own connection to the file inside BEGIN EXCLUSIVE
 // (readers of the company's log still read; writers and new connections wait), until Suelta or
 // the end of the object.

@@ -146,8 +146,8 @@ TEST(Informe, UnaCorridaFallidaDevuelveElInformeAnterior) {
     EXPECT_EQ(c.Lee(QStringLiteral("Huecos.xls")), QByteArray("parcial"));
 }
 
-// A report let go of before its run ended (abandoned, or destroyed half-way) says so in its
-// last line; one closed at the end of its run does not.
+// A report let go of before its run ended (abandoned, closed half-way, or destroyed) says so in
+// its last line; one ended with its run does not.
 TEST(Informe, ElInformeAbandonadoDiceQueEstaIncompleto) {
     CarpetaPrueba carpeta;
     const QString ruta = RutaInforme(carpeta.ruta(), QStringLiteral("x.xls"));
@@ -156,8 +156,17 @@ TEST(Informe, ElInformeAbandonadoDiceQueEstaIncompleto) {
         ArchivoInforme terminado(ruta);
         terminado.Escribe(fin[0]);
         terminado.Escribe(fin[1]);
-        terminado.Cierra();
+        terminado.Termina();
         terminado.CierraSinError();  // closing again marks nothing
+    }
+    EXPECT_EQ(LeeLineasAnsi(ruta), fin);
+    EXPECT_EQ(QDir(carpeta.ruta()).entryList(QDir::Files), QStringList{QStringLiteral("x.xls")});
+    // Only closed, it is no finished report: the previous one comes back.
+    {
+        ArchivoInforme cerrado(ruta);
+        cerrado.Escribe(QStringLiteral("otro"));
+        cerrado.Cierra();
+        EXPECT_EQ(LeeLineasAnsi(ruta), (QStringList{QStringLiteral("otro"), LineaInformeIncompleto}));
     }
     EXPECT_EQ(LeeLineasAnsi(ruta), fin);
     // Without a previous report the unfinished one stays, marked.

@@ -3,21 +3,18 @@
 // that fills half-way), no half line is left, and a voucher whose transaction cannot begin is
 // not adjusted.
 #include "entries/ajuste_balanceo.h"
+#include "comun/proceso_hijo.h"
 #include "entries/base_ajuste.h"
 #include "platform/basic/regional.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSet>
-#include <QThread>
 
 #ifndef _WIN32
-#include <csignal>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -96,21 +93,8 @@ TEST_F(AjusteInformeTest, UnProcesoMatadoNoDejaAjustesFueraDelInforme) {
             Corre(db, carpeta.ruta(), hora, [](const ErrorVB&) { return respuestas::Anular; });
             _exit(0);
         }
-        QElapsedTimer espera;
-        espera.start();
-        bool termino = false;  // reaped: its number may be another process's by now
-        while (espera.elapsed() < 30000) {
-            if (QFile::exists(ruta) && LeeLineasAnsi(ruta).size() >= 7 + meta) break;
-            if (waitpid(hijo, nullptr, WNOHANG) == hijo) {
-                termino = true;
-                break;
-            }
-            QThread::usleep(200);
-        }
-        if (!termino) {
-            kill(hijo, SIGKILL);
-            waitpid(hijo, nullptr, 0);
-        }
+        // Seven lines of headings and the mark after the lines.
+        MataAlEstarListo(hijo, [&] { return QFile::exists(ruta) && LeeLineasAnsi(ruta).size() >= 8 + meta; });
         QSet<QString> nuevos = Ajustados() - antes;
         ASSERT_FALSE(nuevos.isEmpty());
         const QSet<QString> listados = Listados(ruta);

@@ -2,6 +2,8 @@
 // guard that keeps a run from being re-entered or cut by closing the window.
 #include "comun/base_asientos.h"
 #include "comun/comun.h"
+#include "comun/disco_lleno.h"
+#include "comun/variable_entorno.h"
 #include "entries/casientos.h"
 #include "platform/basic/regional.h"
 #include "widgets/ayuda_carga.h"
@@ -151,6 +153,40 @@ TEST_F(CAsientosTest, EjecutarTerminaConMensajeYAbreElInforme) {
     EXPECT_EQ(LineasInforme("Tervaloquindrex.XLS").size(), 8);
     EXPECT_EQ(w.LblMensaje->text(), QString());
     EXPECT_TRUE(w.Marco.Ejecutar->isEnabled());
+}
+
+// The data folder on a disk that fills half-way through the report, with the report of a run
+// before: the run is not announced as finished nor its report opened; the user is told that the
+// file under the report's name is the previous run's, which is there as it was.
+TEST_F(CAsientosTest, UnInformeCortadoNoSeAnunciaYElAnteriorSeDiceAnterior) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a small file system of its own is a Linux mount";
+#else
+    for (int i = 1; i <= 200; ++i) Comprobante("2024-03-01", QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')), 5);
+    const QByteArray anterior = "el informe de la corrida anterior\r\n";
+    DiscoLleno disco(carpeta.archivo(QStringLiteral("datos")), 8, false, [&](const QString& d) {
+        QFile f(d + QStringLiteral("/Tervaloquindrex.XLS"));
+        if (f.open(QIODevice::WriteOnly)) f.write(anterior);
+    });
+    if (!disco.Hecho()) GTEST_SKIP() << disco.Motivo().toStdString();
+    VariableEntorno datos("KV_DATOS", disco.ruta());
+    CAsientos w;
+    w.Form_Load();
+    Campo(w, "Anio")->setText("2024");
+    QTest::mouseClick(w.Marco.Ejecutar, Qt::LeftButton);
+    const QString ruta = disco.ruta() + QStringLiteral("/Tervaloquindrex.XLS");
+    EXPECT_TRUE(Finales().isEmpty());
+    EXPECT_TRUE(abiertos.isEmpty());
+    ASSERT_EQ(guion->preguntas().size(), 1u);
+    EXPECT_EQ(guion->preguntas()[0].texto,
+              QStringLiteral("No se pudo escribir el informe ") + ruta +
+                  QStringLiteral("\r\n(57) Error de E/S en el dispositivo\r\nEl archivo que quedó con ese nombre es el "
+                                 "informe de la corrida anterior, no el de ésta."));
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), anterior);
+    EXPECT_TRUE(w.Marco.Ejecutar->isEnabled());
+#endif
 }
 
 // "Omitir Dif" that is no amount of 0 or more (the runtime answered a huge one with "(6)

@@ -200,7 +200,8 @@ TEST_F(CorreccionFechasTest, LineaQueNoSeEscribeDetieneLaCorrida) {
         QString informe, copia;
         bool hecho = false;
         void Cede() override {
-            if (hecho || LeeLineasAnsiSiHay(informe).size() < 7) return;
+            // The headings, the first finding and the mark that follows the lines.
+            if (hecho || LeeLineasAnsiSiHay(informe).size() < 8) return;
             hecho = QFile::rename(informe, copia) && QFile::link(QStringLiteral("/dev/full"), informe);
         }
         static QStringList LeeLineasAnsiSiHay(const QString& ruta) {
@@ -216,7 +217,7 @@ TEST_F(CorreccionFechasTest, LineaQueNoSeEscribeDetieneLaCorrida) {
     EXPECT_EQ(Fechas("00000002"), (QStringList{"2024-03-15 00:00:00", "2024-03-16 00:00:00"}));
     EXPECT_EQ(Fechas("00000003"), (QStringList{"2024-03-15 00:00:00", "2024-03-16 00:00:00"}));
     EXPECT_EQ(LeeLineasAnsi(llena.copia).mid(6),
-              QStringList{"Subdiario:V  Comprobante: FC 0001-00000001A  Fecha:16/03/2024"});
+              (QStringList{"Subdiario:V  Comprobante: FC 0001-00000001A  Fecha:16/03/2024", LineaInformeIncompleto}));
     EXPECT_EQ(fechas->Corregidos(), 1);
     const QStringList avisos = Avisos();
     ASSERT_EQ(avisos.size(), 1);

@@ -168,7 +168,7 @@ TEST_F(CuentaIvaTest, UnImporteNuloEsCero) {
 }
 
 // A book that cannot be read is no clean book: with the error ignored, the run ends without
-// offering its report.
+// offering its report, which says it is incomplete.
 TEST_F(CuentaIvaTest, UnLibroIlegibleNoSeOfrece) {
     Venta("00000091", 210, -1);
     ASSERT_TRUE(EjecutaEnBase(Base(), "DROP VIEW LIBROIVAVENTAS"));
@@ -180,7 +180,7 @@ TEST_F(CuentaIvaTest, UnLibroIlegibleNoSeOfrece) {
                                                  }});
     EXPECT_FALSE(c.Ejecuta());
     EXPECT_FALSE(errores.isEmpty());
-    EXPECT_EQ(Informe(), QByteArray());
+    EXPECT_EQ(Informe(), AWindows1252(LineaInformeIncompleto) + "\r\n");
 }
 
 // The database hands over only the vouchers the check must judge: the progress counts those.

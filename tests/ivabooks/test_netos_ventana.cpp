@@ -1,5 +1,7 @@
 // The net-taxed control's window, offscreen: how it opens, a run with the question at its end,
 // and a run left after an error.
+#include "comun/disco_lleno.h"
+#include "comun/variable_entorno.h"
 #include "ivabooks/base_netos.h"
 #include "ivabooks/frmkvlivadif.h"
 #include "widgets/ayuda_carga.h"
@@ -202,6 +204,42 @@ TEST_F(VentanaNetos, UnRangoQueNoEsRangoNoCorrigeNada) {
         EXPECT_EQ(Netos(), netos);
         EXPECT_EQ(Informe(), informePrevio);
     }
+}
+
+// The temporary folder on a disk that fills half-way through the report: the corrections made
+// are in it, it says it is incomplete, and the run ends telling so and what it changed, never
+// as finished nor offering the report; the window stays open.
+TEST_F(VentanaNetos, UnInformeCortadoSeDiceYNoSeOfrece) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a small file system of its own is a Linux mount";
+#else
+    for (int i = 1; i <= 150; ++i)
+        ASSERT_TRUE(InsertaLineaAsiento(Base(), VentaACorregir(QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')), i)));
+    DiscoLleno disco(carpeta.archivo(QStringLiteral("temp")), 8, false);
+    if (!disco.Hecho()) GTEST_SKIP() << disco.Motivo().toStdString();
+    VariableEntorno temp("TEMP", disco.ruta());
+    frmKVLIVADIF w;
+    w.show();
+    w.ChkMurgal->setChecked(true);
+    w.Marco.Ejecutar->click();
+    ASSERT_EQ(guion->preguntas().size(), 1u);
+    const QString texto = guion->preguntas()[0].texto;
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("No se pudo escribir el informe ") + RutaInforme())) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("termina con \"INFORME INCOMPLETO\"")));
+    EXPECT_TRUE(texto.endsWith(QStringLiteral("Cada cambio hecho está en el informe.")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("Finalizado")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("¿Desea abrirlo?")));
+    EXPECT_TRUE(abiertos.isEmpty());
+    EXPECT_TRUE(w.isVisible());
+    const QStringList lineas = Informe();
+    EXPECT_EQ(lineas.last(), LineaInformeIncompleto);
+    // Every voucher whose amounts changed is listed.
+    const QString informe = lineas.join(QLatin1Char('\n'));
+    for (const QString& n : ConsultaEnBase(Base(), QStringLiteral("SELECT NUMERO FROM MV_ASIENTOS WHERE "
+                                                                  "LIVA_IMPNETONGRAV = 0 OR LIVA_IMPNETOGRAV <> 1000")))
+        EXPECT_TRUE(informe.contains(QStringLiteral("FC0001") + n)) << n.toStdString();
+    EXPECT_FALSE(ConsultaEnBase(Base(), QStringLiteral("SELECT NUMERO FROM MV_ASIENTOS WHERE LIVA_IMPNETONGRAV = 0")).isEmpty());
+#endif
 }
 
 // Leaving after an error shows nothing more and keeps the window open for another try.

@@ -119,10 +119,22 @@ void ArchivoTexto::Abre(const QString& ruta, ModoArchivo modo) {
     if (archivo_.isOpen()) CierraSinError();
     archivo_.setFileName(ruta);
     pendiente_.clear();
-    const QIODevice::OpenMode m = modo == ModoArchivo::Agrega ? QIODevice::WriteOnly | QIODevice::Append
-                                                              : QIODevice::WriteOnly | QIODevice::Truncate;
+    // A file with a tail is written at a position of its own, which appending would not allow.
+    // An append that cannot open the file leaves it on disk as it was, tail and all.
+    const bool conCola = modo == ModoArchivo::Agrega && colaEnDisco_;
+    if (!conCola) colaEnDisco_ = false;
+    const QIODevice::OpenMode m = conCola ? QIODevice::ReadWrite
+                                  : modo == ModoArchivo::Agrega ? QIODevice::WriteOnly | QIODevice::Append
+                                                                : QIODevice::WriteOnly | QIODevice::Truncate;
     if (!archivo_.open(m | QIODevice::Unbuffered)) throw ErrorApertura(ruta, archivo_.errorString());
+    colaEnDisco_ = false;
     escrito_ = archivo_.size();
+    if (conCola && escrito_ >= cola_.size() && archivo_.seek(escrito_ - cola_.size()) &&
+        archivo_.read(cola_.size()) == cola_) {
+        escrito_ -= cola_.size();
+        colaEnDisco_ = true;
+    }
+    archivo_.seek(archivo_.size());
 }
 
 void ArchivoTexto::EscribeBytes(const QByteArray& bytes) {
@@ -136,15 +148,72 @@ void ArchivoTexto::EscribeBytes(const QByteArray& bytes) {
 void ArchivoTexto::Vacia(bool todo) {
     const qsizetype n = todo ? pendiente_.size() : pendiente_.lastIndexOf("\r\n") + 2;
     if (n <= 0) return;
-    if (archivo_.write(pendiente_.constData(), n) == n) {
-        escrito_ += n;
-        pendiente_.remove(0, n);
+    if (cola_.isEmpty() || !colaEnDisco_) {
+        if (archivo_.write(pendiente_.constData(), n) == n) {
+            escrito_ += n;
+            pendiente_.remove(0, n);
+            return;
+        }
+    } else {
+        // The lines over the old tail and the tail after them, in one write.
+        QByteArray bloque;
+        bloque.reserve(n + cola_.size());
+        bloque.append(pendiente_.constData(), n).append(cola_);
+        const qint64 tomados = archivo_.seek(escrito_) ? archivo_.write(bloque) : -1;
+        if (tomados == bloque.size()) {
+            escrito_ += n;
+            pendiente_.remove(0, n);
+            return;
+        }
+        // The whole lines the disk took stay, as many as leave room for the tail in what it took.
+        const qint64 cabe = std::min<qint64>(tomados - cola_.size(), n);
+        const qsizetype fin = cabe >= 2 ? bloque.lastIndexOf("\r\n", cabe - 2) : -1;
+        if (fin >= 0) escrito_ += fin + 2;
+    }
+    pendiente_.clear();
+    RestauraCola();
+    throw ErrorEscritura(archivo_.fileName());
+}
+
+void ArchivoTexto::RestauraCola() {
+    // The tail's bytes were the file's before the write: writing them again over themselves
+    // takes no room the disk has not already given.
+    if (colaEnDisco_ && archivo_.seek(escrito_) && archivo_.write(cola_) == cola_.size() &&
+        archivo_.resize(escrito_ + cola_.size()))
+        return;
+    colaEnDisco_ = false;
+    archivo_.resize(escrito_);
+    archivo_.seek(escrito_);
+}
+
+void ArchivoTexto::PoneCola(const QString& linea) {
+    if (!archivo_.isOpen())
+        throw ErrorVB(errores::ArchivoIncorrecto, QStringLiteral("Nombre o número de archivo incorrecto"),
+                      archivo_.fileName());
+    cola_ = AWindows1252(linea) + "\r\n";
+    colaEnDisco_ = false;
+    // Written through with the pending lines, which it then follows.
+    if (archivo_.seek(escrito_) && archivo_.write(pendiente_ + cola_) == pendiente_.size() + cola_.size()) {
+        escrito_ += pendiente_.size();
+        pendiente_.clear();
+        colaEnDisco_ = true;
         return;
     }
     pendiente_.clear();
-    archivo_.resize(escrito_);
-    archivo_.seek(escrito_);
+    RestauraCola();
     throw ErrorEscritura(archivo_.fileName());
+}
+
+void ArchivoTexto::QuitaCola() {
+    if (!archivo_.isOpen()) return;
+    Vacia(true);
+    if (colaEnDisco_ && !archivo_.resize(escrito_)) {
+        RestauraCola();
+        throw ErrorEscritura(archivo_.fileName());
+    }
+    colaEnDisco_ = false;
+    cola_.clear();
+    archivo_.seek(escrito_);
 }
 
 void ArchivoTexto::Escribe(const QString& linea) { EscribeBytes(AWindows1252(linea) + "\r\n"); }

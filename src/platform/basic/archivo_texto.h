@@ -50,7 +50,8 @@ public:
     ArchivoTexto& operator=(const ArchivoTexto&) = delete;
 
     // Creates or replaces the file, or appends to it. Error 76 when its folder does not
-    // exist, 75 when it cannot be opened for writing.
+    // exist, 75 when it cannot be opened for writing. Appending to a file that ends with this
+    // object's tail (PoneCola) goes on before the tail.
     void Abre(const QString& ruta, ModoArchivo modo = ModoArchivo::Reemplaza);
     // The text and CR LF.
     void Escribe(const QString& linea = {});
@@ -61,8 +62,23 @@ public:
     // began, so that no half line is left, and error 57 is raised.
     void EscribeEntera(const QString& linea);
     // Flushes and closes; error 57 when the data could not be written. Closing a closed
-    // file does nothing.
+    // file does nothing. A tail stays on disk.
     void Cierra();
+
+    // A line kept on disk as the file's last one from now on: every later write goes in before
+    // it, in the same write, so that the file on disk is at every moment its whole lines
+    // followed by the tail. A write the disk refuses keeps the whole lines it took, as many as
+    // leave room for the tail in the bytes it took, and puts the tail back after them (those
+    // bytes were given to the file already, so no more room is needed). Error 57 when the tail
+    // itself cannot be written; the file then holds its whole lines only.
+    void PoneCola(const QString& linea);
+    // Writes what is pending and takes the tail off, the file staying open: error 57, and the
+    // tail still on disk, when the pending lines could not be written.
+    void QuitaCola();
+    // Hands every pending line to the system (error 57 as Cierra), the file staying open.
+    void Asegura() { Vacia(true); }
+    // Whether the file on disk ends with the tail.
+    bool ColaEnDisco() const { return colaEnDisco_; }
     // Closes without raising: for destructors and abandoned runs, where the report is let go
     // of and there is nobody left to tell of a failed flush.
     void CierraSinError() noexcept;
@@ -78,6 +94,9 @@ public:
 
 private:
     void EscribeBytes(const QByteArray& bytes);
+    // After a write the disk refused: the file cut back to its whole lines, with the tail after
+    // them when it was there.
+    void RestauraCola();
     // Hands the pending bytes to the system in one write: every whole line when `todo` is
     // false, everything when true. When the system does not take all of it the file is cut
     // back to where the write began (so no part of a line stays), the bytes are let go of and
@@ -88,6 +107,8 @@ private:
     // a disk that fills.
     QByteArray pendiente_;
     qint64 escrito_ = 0;  // the bytes on disk: whole lines
+    QByteArray cola_;     // the tail, written after escrito_
+    bool colaEnDisco_ = false;
 };
 
 }  // namespace kv

@@ -131,7 +131,9 @@ TEST_F(Comandos, LaCopiaNoEscribeAtravesDeUnEnlacePlantado) {
         QDir().mkpath(otra.archivo(QStringLiteral("D")));
         const QString ajeno = otra.Escribe(QStringLiteral("ajeno.txt"), "del usuario");
         const QString a = otra.Escribe(QStringLiteral("a.txt"), "uno\r\n"), b = otra.Escribe(QStringLiteral("b.txt"), "dos\r\n");
-        if (!c.enlace.isEmpty()) ASSERT_TRUE(QFile::link(ajeno, otra.archivo(QStringLiteral("D/") + c.enlace)));
+        if (!c.enlace.isEmpty()) {
+            ASSERT_TRUE(QFile::link(ajeno, otra.archivo(QStringLiteral("D/") + c.enlace)));
+        }
         const QString destino = otra.archivo(QStringLiteral("D/") + c.destino), cmd = otra.archivo(QStringLiteral("D/UNIR.CMD"));
         EscribeArchivoComandos(cmd, {QStringLiteral("copy ") + a + QStringLiteral(" + ") + b + QLatin1Char(' ') + destino});
         const CorridaComandos corrida = EjecutaArchivoComandos(cmd, {});
