@@ -202,7 +202,9 @@ TEST_F(Unir, UnDestinoQueNoEsCarpetaNoUneNadaYLoDice) {
         else Escribe(QStringLiteral("D"), "un archivo");
         EXPECT_EQ(UneEnD().intentados, 0);
         EXPECT_EQ(Cajas(), QStringList{QStringLiteral("No se pudo crear la carpeta ") + d + QStringLiteral(": ") + c.motivo});
-        if (!c.enlace) EXPECT_EQ(carpeta.Lee(QStringLiteral("D")), QByteArray("un archivo"));
+        if (!c.enlace) {
+            EXPECT_EQ(carpeta.Lee(QStringLiteral("D")), QByteArray("un archivo"));
+        }
         EXPECT_FALSE(QFileInfo::exists(nada));
     }
 }
@@ -292,10 +294,11 @@ TEST_F(Unir, UnaUnionQueNoSeHaceDejaElArchivoDeLaAnterior) {
         EXPECT_EQ(ArchivosAparte(d), QStringList());
         const QStringList cajas = Cajas();
         ASSERT_FALSE(cajas.isEmpty());
-        if (c.dichoEnSuCaja)
+        if (c.dichoEnSuCaja) {
             EXPECT_TRUE(cajas[0].startsWith(QStringLiteral("No se pudo unir a.txt: ")) &&
                         cajas[0].endsWith(QStringLiteral("; queda en el destino el a.txt de una unión anterior. Comuniquese con el encargado de sistemas")))
                 << cajas[0].toStdString();
+        }
     }
 }
 
@@ -323,7 +326,9 @@ TEST_F(Unir, UnEnlacePlantadoNoSeSigueYUnNombreLargoSeUne) {
         }
         QDir().mkpath(otra.archivo(QStringLiteral("D")));
         const QString ajeno = otra.Escribe(QStringLiteral("ajeno.txt"), "del usuario");
-        if (!c.enlace.isEmpty()) ASSERT_TRUE(QFile::link(ajeno, otra.archivo(QStringLiteral("D/") + c.enlace)));
+        if (!c.enlace.isEmpty()) {
+            ASSERT_TRUE(QFile::link(ajeno, otra.archivo(QStringLiteral("D/") + c.enlace)));
+        }
         guion->Olvida();
         const ResultadoUnion r = Une(otra.archivo(QStringLiteral("A")), otra.archivo(QStringLiteral("B")), otra.archivo(QStringLiteral("D")));
         EXPECT_EQ(Cajas(), QStringList{QStringLiteral("Finalizado")});
