@@ -210,7 +210,8 @@ protected:
     AvanceMudo avance;
 };
 
-QByteArray Bytes(const QString& ruta) {
+// Unused where the sweep is skipped.
+[[maybe_unused]] QByteArray Bytes(const QString& ruta) {
     QFile f(ruta);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -222,7 +223,7 @@ TEST_F(InformesEnDisco, CadaControlTerminaConSuInformeEnteroODiceQueQuedo) {
 #ifdef _WIN32
     GTEST_SKIP() << "a small file system of its own is a Linux mount";
 #else
-        // A page, two pages; the ample disk is the reference run's.
+    // A page, two pages; the ample disk is the reference run's.
     const int tamanos[] = {4, 8};
     for (const Control& control : Controles()) {
         SCOPED_TRACE(control.nombre);
