@@ -125,7 +125,8 @@ QStringList LineasTareaCmd(const QString& nombre, const QString& archivoXml) {
     // The delete finds no task the first time: its answer is no failure of the registration,
     // and the file's result is the create's.
     // Echo off: run by hand, the file shows SCHTASKS's answer alone, as the failure box does.
-    QString tn = CitaRutaComando(nombre.trimmed());
+    // The name is the scheduler's, not a path: its slashes stay as typed.
+    QString tn = CitaPalabraComando(nombre.trimmed());
     // A name that reads as one of SCHTASKS's switches ("/F", "/?", "-Z") would be taken for it:
     // it travels quoted too.
     if (!tn.startsWith(QLatin1Char('"')) && (tn.startsWith(QLatin1Char('/')) || tn.startsWith(QLatin1Char('-')) || tn.contains(QLatin1Char('?'))))

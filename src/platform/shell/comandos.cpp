@@ -278,18 +278,21 @@ QString TraduceComandos(const QStringList& lineas) {
     return sh.join(QLatin1Char('\n'));
 }
 
-QString CitaRutaComando(const QString& ruta) {
+QString CitaPalabraComando(const QString& palabra) {
     // Besides the blank, these would split the word or start another command (a file named
     // "a&b.txt" must not run "b.txt"); "+" and "," would join or separate copy's sources.
     static const QString especiales = QStringLiteral(" &|<>^()+,;=");
-#ifdef Q_OS_WIN
-    // The interpreter's commands take only native paths: copy with "/" copies nothing.
-    const QString palabra = QDir::toNativeSeparators(ruta);
-#else
-    const QString& palabra = ruta;
-#endif
     const bool cita = std::any_of(palabra.begin(), palabra.end(), [](QChar c) { return especiales.contains(c); });
     return cita ? QLatin1Char('"') + palabra + QLatin1Char('"') : palabra;
+}
+
+QString CitaRutaComando(const QString& ruta) {
+#ifdef Q_OS_WIN
+    // The interpreter's commands take only native paths: copy with "/" copies nothing.
+    return CitaPalabraComando(QDir::toNativeSeparators(ruta));
+#else
+    return CitaPalabraComando(ruta);
+#endif
 }
 
 QString CitaComponentesRuta(const QString& ruta) {

@@ -79,6 +79,9 @@ QStringList PalabrasComando(const QString& linea);
 // quoted again, as the interpreter's callers have always done.
 // On Windows the path is given in native form.
 QString CitaRutaComando(const QString& ruta);
+// A word that is no path (a task's name) as one word of a command line, quoted as a path is,
+// its slashes kept as typed on every system.
+QString CitaPalabraComando(const QString& palabra);
 // A path whose components holding a blank are put between double quotes, each followed by
 // its separator ("/" or "\"); the text after the last separator stays as it is.
 QString CitaComponentesRuta(const QString& ruta);
