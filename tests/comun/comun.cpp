@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <cstring>
 #include <ctime>
 #ifdef _WIN32
@@ -67,6 +68,33 @@ long MemoriaKB(const char* campo) {
 
 QStringList ArchivosAparte(const QString& carpeta) {
     return QDir(carpeta).entryList({QStringLiteral("*.kvtmp")}, QDir::AllEntries | QDir::Hidden | QDir::System);
+}
+
+const std::vector<EnlacePlantado>& CasosEnlacePlantado() {
+    static const std::vector<EnlacePlantado> casos = {
+        {"enlace junto al nombre aparte de antes", QStringLiteral("x.TXT"), QStringLiteral("x.TXT.kvtmp")},
+        {"enlace en el nombre del resultado", QStringLiteral("x.TXT"), QStringLiteral("x.TXT")},
+        {"nombre de 250 caracteres", QString(246, QLatin1Char('n')) + QStringLiteral(".TXT"), {}},
+    };
+    return casos;
+}
+
+bool PlantaEnlace(const CarpetaPrueba& otra, const EnlacePlantado& caso) {
+    QDir().mkpath(otra.archivo(QStringLiteral("D")));
+    const QString ajeno = otra.Escribe(QStringLiteral("ajeno.txt"), "del usuario");
+    if (caso.enlace.isEmpty()) return true;
+    const bool hecho = QFile::link(ajeno, otra.archivo(QStringLiteral("D/") + caso.enlace));
+    EXPECT_TRUE(hecho) << "no se pudo plantar el enlace " << caso.enlace.toStdString();
+    return hecho;
+}
+
+void SinEscribirPorElEnlace(const CarpetaPrueba& otra, const EnlacePlantado& caso, const QByteArray& esperado) {
+    EXPECT_EQ(otra.Lee(QStringLiteral("D/") + caso.archivo), esperado);
+    EXPECT_FALSE(QFileInfo(otra.archivo(QStringLiteral("D/") + caso.archivo)).isSymLink());
+    EXPECT_EQ(otra.Lee(QStringLiteral("ajeno.txt")), QByteArray("del usuario"));
+    QStringList quedan = ArchivosAparte(otra.archivo(QStringLiteral("D")));
+    quedan.removeOne(caso.enlace);
+    EXPECT_EQ(quedan, QStringList());
 }
 
 }  // namespace kv::prueba

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace kv::prueba {
 
 // A fresh data folder for one test: sets KV_DATOS and TEMP to it while it lives.
@@ -56,5 +58,21 @@ long MemoriaKB(const char* campo);
 // The files written aside ("*.kvtmp") left in a folder: none once a write has ended, whatever
 // its outcome.
 QStringList ArchivosAparte(const QString& carpeta);
+
+// What anyone who can write a destination folder may plant: a link under the name a write used
+// to go aside with, or under the result's own name; and a name as long as the system allows,
+// which a longer name aside would not fit. `archivo` is the result's name in the folder D,
+// `enlace` the link planted there (none for the long name).
+struct EnlacePlantado {
+    const char* nombre;
+    QString archivo, enlace;
+};
+const std::vector<EnlacePlantado>& CasosEnlacePlantado();
+// In `otra`: the folder D, the user's file "ajeno.txt" elsewhere and, for a case with one, the
+// link to it planted in D. False, with a test failure, when the link could not be made.
+bool PlantaEnlace(const CarpetaPrueba& otra, const EnlacePlantado& caso);
+// After the write: D's result is a file of its own holding `esperado`, the user's file is as it
+// was, and nothing is left aside in D but the planted link.
+void SinEscribirPorElEnlace(const CarpetaPrueba& otra, const EnlacePlantado& caso, const QByteArray& esperado);
 
 }  // namespace kv::prueba

@@ -310,35 +310,19 @@ TEST_F(Unir, UnEnlacePlantadoNoSeSigueYUnNombreLargoSeUne) {
 #ifdef _WIN32
     GTEST_SKIP() << "links in a folder are planted by administrators on Windows";
 #endif
-    const QString largo = QString(246, QLatin1Char('n')) + QStringLiteral(".TXT");  // 250 characters
-    const struct {
-        const char* nombre;
-        QString archivo, enlace;
-    } casos[] = {{"enlace junto al nombre aparte de antes", QStringLiteral("x.TXT"), QStringLiteral("x.TXT.kvtmp")},
-                 {"enlace en el nombre unido", QStringLiteral("x.TXT"), QStringLiteral("x.TXT")},
-                 {"nombre de 250 caracteres", largo, {}}};
-    for (const auto& c : casos) {
+    for (const EnlacePlantado& c : CasosEnlacePlantado()) {
         SCOPED_TRACE(c.nombre);
         CarpetaPrueba otra;
         for (const QString& lado : {QStringLiteral("A/"), QStringLiteral("B/")}) {
             QDir().mkpath(otra.archivo(lado));
             otra.Escribe(lado + c.archivo, lado.toLatin1());
         }
-        QDir().mkpath(otra.archivo(QStringLiteral("D")));
-        const QString ajeno = otra.Escribe(QStringLiteral("ajeno.txt"), "del usuario");
-        if (!c.enlace.isEmpty()) {
-            ASSERT_TRUE(QFile::link(ajeno, otra.archivo(QStringLiteral("D/") + c.enlace)));
-        }
+        if (!PlantaEnlace(otra, c)) continue;
         guion->Olvida();
         const ResultadoUnion r = Une(otra.archivo(QStringLiteral("A")), otra.archivo(QStringLiteral("B")), otra.archivo(QStringLiteral("D")));
         EXPECT_EQ(Cajas(), QStringList{QStringLiteral("Finalizado")});
         EXPECT_EQ(r.unidos, 1);
-        EXPECT_EQ(otra.Lee(QStringLiteral("D/") + c.archivo), QByteArray("A/B/\x1a"));
-        EXPECT_FALSE(QFileInfo(otra.archivo(QStringLiteral("D/") + c.archivo)).isSymLink());
-        EXPECT_EQ(otra.Lee(QStringLiteral("ajeno.txt")), QByteArray("del usuario"));
-        QStringList quedan = ArchivosAparte(otra.archivo(QStringLiteral("D")));
-        quedan.removeOne(c.enlace);
-        EXPECT_EQ(quedan, QStringList());
+        SinEscribirPorElEnlace(otra, c, QByteArray("A/B/\x1a"));
     }
 }
 

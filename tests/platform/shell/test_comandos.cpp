@@ -118,32 +118,16 @@ TEST_F(Comandos, LaCopiaNoEscribeAtravesDeUnEnlacePlantado) {
 #ifdef _WIN32
     GTEST_SKIP() << "this is the stand-in for Windows' copy";
 #endif
-    const QString largo = QString(246, QLatin1Char('n')) + QStringLiteral(".TXT");  // 250 characters
-    const struct {
-        const char* nombre;
-        QString destino, enlace;  // the link planted in D, and the name it takes
-    } casos[] = {{"enlace junto al nombre de antes", QStringLiteral("x.TXT"), QStringLiteral("x.TXT.kvtmp")},
-                 {"enlace en el destino", QStringLiteral("x.TXT"), QStringLiteral("x.TXT")},
-                 {"nombre de 250 caracteres", largo, {}}};
-    for (const auto& c : casos) {
+    for (const EnlacePlantado& c : CasosEnlacePlantado()) {
         SCOPED_TRACE(c.nombre);
         CarpetaPrueba otra;
-        QDir().mkpath(otra.archivo(QStringLiteral("D")));
-        const QString ajeno = otra.Escribe(QStringLiteral("ajeno.txt"), "del usuario");
         const QString a = otra.Escribe(QStringLiteral("a.txt"), "uno\r\n"), b = otra.Escribe(QStringLiteral("b.txt"), "dos\r\n");
-        if (!c.enlace.isEmpty()) {
-            ASSERT_TRUE(QFile::link(ajeno, otra.archivo(QStringLiteral("D/") + c.enlace)));
-        }
-        const QString destino = otra.archivo(QStringLiteral("D/") + c.destino), cmd = otra.archivo(QStringLiteral("D/UNIR.CMD"));
+        if (!PlantaEnlace(otra, c)) continue;
+        const QString destino = otra.archivo(QStringLiteral("D/") + c.archivo), cmd = otra.archivo(QStringLiteral("D/UNIR.CMD"));
         EscribeArchivoComandos(cmd, {QStringLiteral("copy ") + a + QStringLiteral(" + ") + b + QLatin1Char(' ') + destino});
         const CorridaComandos corrida = EjecutaArchivoComandos(cmd, {});
         EXPECT_EQ(corrida.codigo, 0) << corrida.salida.toStdString();
-        EXPECT_EQ(otra.Lee(QStringLiteral("D/") + c.destino), QByteArray("uno\r\ndos\r\n\x1a"));
-        EXPECT_FALSE(QFileInfo(destino).isSymLink());
-        EXPECT_EQ(otra.Lee(QStringLiteral("ajeno.txt")), QByteArray("del usuario"));
-        QStringList quedan = ArchivosAparte(otra.archivo(QStringLiteral("D")));
-        quedan.removeOne(c.enlace);
-        EXPECT_EQ(quedan, QStringList());
+        SinEscribirPorElEnlace(otra, c, QByteArray("uno\r\ndos\r\n\x1a"));
     }
 }
 
